@@ -1,0 +1,48 @@
+# Every .cpp below the given folders. Adding a file touches no list.
+function(vantrel_sources result)
+    list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A precompiled header that other targets reuse.
+function(vantrel_precompiled_header name header)
+    file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+    add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    target_precompile_headers(${name} PRIVATE ${header})
+    target_compile_options(${name} PRIVATE ${ARGN})
+endfunction()
+
+# One layer of the code. Classes register themselves by name, so nothing refers to most object files: they are
+# handed to whatever links the layer, where an archive would drop them.
+function(vantrel_layer name)
+    cmake_parse_arguments(ARG "" "PCH" "SOURCES;USES;PRIVATE;FLAGS" ${ARGN})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_USES})
+    if(NOT ARG_SOURCES)
+        return()
+    endif()
+    add_library(${name}_objects OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name}_objects PRIVATE ${ARG_PRIVATE})
+    target_compile_options(${name}_objects PRIVATE ${ARG_FLAGS})
+    target_precompile_headers(${name}_objects REUSE_FROM ${ARG_PCH})
+    target_sources(${name} INTERFACE $<TARGET_OBJECTS:${name}_objects>)
+    foreach(library ${ARG_PRIVATE})
+        target_link_libraries(${name} INTERFACE $<LINK_ONLY:${library}>)
+    endforeach()
+endfunction()
+
+# A program made of the sources in one folder.
+function(vantrel_program name folder)
+    cmake_parse_arguments(ARG "" "PCH" "USES" ${ARGN})
+    vantrel_sources(sources ${folder})
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_USES})
+    if(ARG_PCH)
+        target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
+    endif()
+    add_dependencies(${name} resources)
+endfunction()
