@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace Files {
+
+/// Throws FileError.
+std::string Read(const std::filesystem::path& file);
+std::optional<std::string> TryRead(const std::filesystem::path& file);
+
+/// Creates or replaces a file that only its owner can read. The old contents stay whole until the new ones are safely
+/// on disk. Throws FileError, also when the folder is missing.
+void Replace(const std::filesystem::path& file, std::string_view bytes);
+
+/// Creates a folder, with its parents, that only its owner can enter. Throws FileError.
+void CreatePrivateDirectory(const std::filesystem::path& directory);
+
+/// Every file below a folder that has the extension (".xml"; empty for all), sorted. Empty when the folder is missing.
+std::vector<std::filesystem::path> List(const std::filesystem::path& directory, std::string_view extension = {});
+
+/// For names that come from a server, a save or game data: nothing when `relative` is empty, absolute or has a ".."
+/// part.
+std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& root, std::string_view relative);
+/// A single file name: not empty, "." or "..", and without separators or control characters.
+bool IsPlainName(std::string_view name);
+
+/// The folder above the executable's bin/, which holds the three below.
+const std::filesystem::path& InstallDirectory();
+std::filesystem::path AssetsDirectory();
+std::filesystem::path ContentDirectory();
+std::filesystem::path GeneratedDirectory();
+
+/// $XDG_DATA_HOME/vantrel, or its equivalent in the home folder. Not created.
+std::filesystem::path DefaultDataDirectory();
+
+}  // namespace Files
+
+/// Keeps a second copy of the program out of a folder for as long as it lives.
+class DirectoryLock {
+public:
+    /// Creates the folder when it is missing. Throws FileError when it is already locked.
+    explicit DirectoryLock(const std::filesystem::path& directory);
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    int descriptor = -1;
+};
+
+/// A new, empty folder that is removed with everything in it.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+}  // namespace Engine
