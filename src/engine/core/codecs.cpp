@@ -161,7 +161,8 @@ std::string HexDecode(std::string_view text) {
     std::string bytes(text.size() / 2, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char* digits = text.data() + 2 * i;
-        Require(std::from_chars(digits, digits + 2, Out(bytes)[i], 16).ptr == digits + 2, "The text is not hexadecimal");
+        Require(std::from_chars(digits, digits + 2, Out(bytes)[i], 16).ptr == digits + 2,
+                "The text is not hexadecimal");
     }
     return bytes;
 }

@@ -149,7 +149,8 @@ bool ParseToken(Scanner& scanner, const Token& token, Fields& fields) {
             if (!twoDigits(fields.Year)) return false;
             fields.Year += fields.Year < 50 ? 2000 : 1900;
             return true;
-        case 'M': return token.Count < 3 ? twoDigits(fields.Month) : scanner.Name(fields.Month, MonthNames, token.Count);
+        case 'M':
+            return token.Count < 3 ? twoDigits(fields.Month) : scanner.Name(fields.Month, MonthNames, token.Count);
         case 'd': {
             int weekday = 0;
             return token.Count < 3 ? twoDigits(fields.Day) : scanner.Name(weekday, DayNames, token.Count);

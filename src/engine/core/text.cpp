@@ -357,7 +357,8 @@ std::string FormatTextWith(std::string_view pattern, std::initializer_list<Forma
         if (pattern.starts_with("{{") || pattern.starts_with("}}")) {
             result += pattern.front();
             pattern.remove_prefix(2);
-        } else if (auto filled = close == npos ? std::nullopt : FillPlaceholder(pattern.substr(1, close - 1), arguments)) {
+        } else if (auto filled =
+                       close == npos ? std::nullopt : FillPlaceholder(pattern.substr(1, close - 1), arguments)) {
             result += *filled;
             pattern.remove_prefix(close + 1);
         } else {
@@ -371,7 +372,8 @@ std::string FormatTextWith(std::string_view pattern, std::initializer_list<Forma
 std::string UrlEscape(std::string_view text) {
     std::string result;
     for (const char c : text) {
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || Contains("-._~", c);
+        const bool plain =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || Contains("-._~", c);
         result += plain ? std::string(1, c) : fmt::format("%{:02X}", static_cast<unsigned char>(c));
     }
     return result;
