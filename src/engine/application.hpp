@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/event.hpp"
+#include "engine/core/task.hpp"
+
+namespace Engine {
+
+/// Owns all state and runs the frame. Destroying it ends the game completely; another can then be made.
+class Application {
+public:
+    Application();
+    ~Application();
+
+    static Application& Current();
+
+    /// One frame that took `elapsed`. `draw` runs between layout and the end-of-frame waits.
+    void Step(Seconds elapsed, const Action& draw = {});
+
+    /// A paused application must not be stepped; its real time runs on through `Clock::Skip`.
+    void SetPaused(bool value);
+    bool IsPaused() const { return paused; }
+    void SetFocused(bool value);
+    bool IsFocused() const { return focused; }
+
+    /// Asks the main loop to end after this frame.
+    void RequestQuit() { quitRequested = true; }
+    bool IsQuitRequested() const { return quitRequested; }
+    /// Tells the game that it is ending. Skipping this is what a killed process does.
+    void Quit();
+    /// True while everything is being destroyed.
+    bool IsEnding() const { return ending; }
+
+    Event<bool> PauseChanged;
+    Event<bool> FocusChanged;
+    Event<> Quitting;
+    /// The last moment at which all nodes and globals still exist.
+    Event<> Ending;
+
+private:
+    Globals globals;
+    bool paused = false;
+    bool focused = true;
+    bool quitRequested = false;
+    bool ending = false;
+};
+
+}  // namespace Engine
