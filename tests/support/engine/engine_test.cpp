@@ -1,0 +1,39 @@
+#include "support/engine/engine_test.hpp"
+
+#include "engine/scene/template.hpp"
+#include "engine/scene/template_library.hpp"
+
+namespace Engine {
+
+EngineTest::EngineTest() {
+    application.emplace();
+}
+
+EngineTest::~EngineTest() {
+    application.reset();
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
+void EngineTest::Step(int frames) {
+    for (int i = 0; i < frames; ++i) application->Step(FrameLength);
+}
+
+void EngineTest::RunFor(Seconds duration) {
+    Step(RoundToInt(duration / FrameLength));
+}
+
+bool EngineTest::RunUntil(const std::function<bool()>& condition, Seconds limit) {
+    for (Seconds waited{}; waited < limit; waited += FrameLength) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+Node& EngineTest::Build(std::string_view xml, Node* parent) {
+    const std::string name = fmt::format("Built{}", ++built);
+    Global<TemplateLibrary>().Add(xml, name + ".xml");
+    return Template::Find(name).Instantiate(parent);
+}
+
+}  // namespace Engine
