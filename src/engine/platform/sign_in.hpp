@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/named_enum.hpp"
+#include "engine/core/task.hpp"
+#include "engine/platform/provided.hpp"
+
+namespace Engine {
+
+NAMED_ENUM(SignInInteractivity, CanPromptOnce, CanPromptAlways);
+NAMED_ENUM(SignInStatus, Success, UiSignInRequired, DeveloperError, NetworkError, InternalError, Canceled,
+           AlreadyInProgress, Failed, NotAuthenticated);
+
+struct SignInConfiguration {
+    bool RequestServerAuthCode = false;
+    bool ForceNewAuthCode = false;
+    bool RequestIdToken = false;
+    bool DebugLog = false;
+};
+
+/// The platform's game service. Reach it with `Provided<PlatformSignIn>()`.
+class PlatformSignIn {
+public:
+    /// One local account, named by the settings PLATFORM_PLAYER_ID (empty: one per installation) and
+    /// PLATFORM_PLAYER_NAME. An automatic sign-in succeeds only once the player has asked for one.
+    static std::shared_ptr<PlatformSignIn> CreateDefault();
+
+    virtual ~PlatformSignIn() = default;
+    virtual void Initialize(const SignInConfiguration& configuration) = 0;
+    virtual bool IsAuthenticated() const = 0;
+    /// Both are empty while nobody is signed in.
+    virtual std::string UserId() const = 0;
+    virtual std::string DisplayName() const = 0;
+    /// Always answers, perhaps before it returns.
+    virtual void Authenticate(SignInInteractivity interactivity, std::function<void(SignInStatus)> answer) = 0;
+    virtual void SignOut() = 0;
+};
+
+/// The identity provider's sign-in on the device. Reach it with `Provided<NativeSignIn>()`.
+/// Each call answers on a later frame with JSON text: "Id", "IdToken" and "ServerAuthCode", or "Error" and "StatusCode".
+class NativeSignIn : public Object {
+public:
+    /// Signs the platform's local account in without asking.
+    static std::shared_ptr<NativeSignIn> CreateDefault();
+
+    virtual Task<std::string> Login(std::string clientId) = 0;
+    virtual Task<std::string> Authorize(std::string clientId) = 0;
+    virtual Task<std::string> Logout() = 0;
+};
+
+}  // namespace Engine
