@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "framework/utility/utility.hpp"
+
+namespace Halvery::Vantrel {
+
+enum class AlchemyCardType;
+enum class ActionCategory;
+
+namespace Utility {
+
+/// By the server's clock, in single precision: it moves in steps of 128 seconds.
+float SecondsSince1970();
+
+std::string GetCardTypeString(AlchemyCardType cardType);
+std::string GetCardActionCategoryString(ActionCategory actionCategory);
+std::string GetActionCategoryDescription(ActionCategory actionCategory);
+
+}  // namespace Utility
+}  // namespace Halvery::Vantrel

@@ -1,0 +1,140 @@
+#include "framework/storage/file_util.hpp"
+
+#include <istream>
+#include <ostream>
+
+#include "engine/core/codecs.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/core/text.hpp"
+
+namespace Ostrell::Tamber {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool Has(FileFlags flags, FileFlags flag) {
+    return (flags | flag) == flags;
+}
+
+std::string Encrypt(std::string_view text, FileFlags flags, PassPhrase password) {
+    if (Has(flags, FileFlags::SimpleEncryption)) return SimpleEncryptUtil::EncryptString(text);
+    if (Has(flags, FileFlags::RijndaelEncryption)) return RijndaelEncryptUtil::EncryptString(text, password);
+    return std::string(text);
+}
+
+std::string Decrypt(std::string_view text, FileFlags flags, PassPhrase password) {
+    if (Has(flags, FileFlags::SimpleEncryption)) return SimpleEncryptUtil::DecryptString(text);
+    if (Has(flags, FileFlags::RijndaelEncryption)) return RijndaelEncryptUtil::DecryptString(text, password);
+    return std::string(text);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    return text.starts_with(Mark) ? text.substr(Mark.size()) : text;
+}
+
+std::size_t LastSeparator(std::string_view filename) {
+    const std::size_t slash = filename.rfind('/');
+    return slash != npos ? slash : filename.rfind('\\');
+}
+
+std::string Scramble(std::string bytes) {
+    const int key = Settings::GetInt("SCRAMBLER_BYTE");
+    for (char& byte : bytes) byte = static_cast<char>(byte ^ key);
+    return bytes;
+}
+
+std::string AesKey(PassPhrase passPhrase) {
+    constexpr int Iterations = 100;
+    constexpr std::size_t KeyBytes = 16;
+    return Pbkdf1(passPhrase ? std::string(*passPhrase) : Settings::Get("AES_DEFAULT_PASS_PHRASE"), "", Iterations, KeyBytes);
+}
+
+std::string AesInitVector() {
+    return Settings::Get("AES_INIT_VECTOR");
+}
+
+}  // namespace
+
+void FileUtil::WriteFile(const std::filesystem::path& path, std::string_view contents, FileFlags flags,
+                         PassPhrase encryptionPassword) {
+    const std::string text = Encrypt(contents, flags, encryptionPassword);
+    Files::Replace(path, Has(flags, FileFlags::Compressed) ? ZipUnZipUtil::Zip(text) : text);
+}
+
+std::string FileUtil::ReadFile(const std::filesystem::path& path, FileFlags flags, PassPhrase encryptionPassword) {
+    std::optional<std::string> fileString;
+    return ReadFile(path, fileString, flags, encryptionPassword);
+}
+
+std::string FileUtil::ReadFile(const std::filesystem::path& path, std::optional<std::string>& fileString,
+                               FileFlags flags, PassPhrase encryptionPassword) {
+    fileString.reset();
+    const std::string bytes = Files::Read(path);
+    fileString = ToValidUtf8(WithoutByteOrderMark(bytes));
+    if (Has(flags, FileFlags::Compressed)) fileString = ZipUnZipUtil::Unzip(bytes);
+    return Decrypt(*fileString, flags, encryptionPassword);
+}
+
+std::string FileUtil::GetFilePath(std::string_view filename) {
+    const std::size_t separator = LastSeparator(filename);
+    return std::string(separator == npos ? "" : filename.substr(0, separator));
+}
+
+std::string FileUtil::GetFileName(std::string_view filename) {
+    const std::size_t separator = LastSeparator(filename);
+    return std::string(separator == npos ? filename : filename.substr(separator + 1));
+}
+
+std::string FileUtil::ExtractFileExt(std::string_view filename) {
+    return std::string(filename.substr(0, filename.rfind('.')));
+}
+
+std::string FileUtil::ChangeFileExt(std::string_view filename, std::string_view extension) {
+    return ExtractFileExt(filename).append(Contains(filename, '.') ? extension : "");
+}
+
+std::string FileUtil::GetFileExt(std::string_view filename) {
+    const std::size_t dot = filename.rfind('.');
+    return std::string(dot == npos ? filename : filename.substr(dot));
+}
+
+std::string ZipUnZipUtil::Zip(std::string_view text) {
+    return Gzip(text);
+}
+
+std::string ZipUnZipUtil::Unzip(std::string_view buffer) {
+    return ToValidUtf8(Gunzip(buffer));
+}
+
+std::string ZipUnZipUtil::Compress(std::string_view uncompressedString) {
+    return Base64Encode(Deflate(uncompressedString));
+}
+
+std::string ZipUnZipUtil::Decompress(std::string_view compressedString) {
+    return ToValidUtf8(Inflate(Base64Decode(compressedString)));
+}
+
+void ZipUnZipUtil::CopyTo(std::istream& source, std::ostream& destination) {
+    char block[4096];
+    while (source.read(block, sizeof block).gcount() > 0) destination.write(block, source.gcount());
+}
+
+std::string SimpleEncryptUtil::EncryptString(std::string_view plainText, PassPhrase) {
+    return Base64Encode(Scramble(ToUtf16LE(plainText)));
+}
+
+std::string SimpleEncryptUtil::DecryptString(std::string_view cipherTextB64, PassPhrase) {
+    return FromUtf16LE(Scramble(Base64Decode(cipherTextB64)));
+}
+
+std::string RijndaelEncryptUtil::EncryptString(std::string_view plainText, PassPhrase passPhrase) {
+    return Base64Encode(AesCbcEncrypt(plainText, AesKey(passPhrase), AesInitVector()));
+}
+
+std::string RijndaelEncryptUtil::DecryptString(std::string_view cipherText, PassPhrase passPhrase) {
+    return ToValidUtf8(AesCbcDecrypt(Base64Decode(cipherText), AesKey(passPhrase), AesInitVector()));
+}
+
+}  // namespace Ostrell::Tamber
