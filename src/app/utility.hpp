@@ -2,14 +2,10 @@
 
 #include <string>
 
+#include "cards/model/card_fwd.hpp"
 #include "framework/utility/utility.hpp"
 
-namespace Halvery::Vantrel {
-
-enum class AlchemyCardType;
-enum class ActionCategory;
-
-namespace Utility {
+namespace Halvery::Vantrel::Utility {
 
 /// By the server's clock, in single precision: it moves in steps of 128 seconds.
 float SecondsSince1970();
@@ -18,5 +14,4 @@ std::string GetCardTypeString(AlchemyCardType cardType);
 std::string GetCardActionCategoryString(ActionCategory actionCategory);
 std::string GetActionCategoryDescription(ActionCategory actionCategory);
 
-}  // namespace Utility
-}  // namespace Halvery::Vantrel
+}  // namespace Halvery::Vantrel::Utility

@@ -144,7 +144,8 @@ bool OpenAudioDevice() {
     if (output) return true;
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // SDL converts the mixed stream if it must, so loading a clip is only a copy.
-    if (started && Mix_OpenAudioDevice(WaveHeader::Rate, AUDIO_S16SYS, WaveHeader::Channels, BufferFrames, nullptr, 0) == 0) {
+    if (started &&
+        Mix_OpenAudioDevice(WaveHeader::Rate, AUDIO_S16SYS, WaveHeader::Channels, BufferFrames, nullptr, 0) == 0) {
         output = std::make_shared<AudioOutput>();
         return true;
     }

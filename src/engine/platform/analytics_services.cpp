@@ -16,7 +16,9 @@ class LocalAnalytics final : public AnalyticsService {
 public:
     Task<> Initialize(std::string) override { return {}; }
     std::string SessionId() const override { return sessionId; }
-    std::string UserId() const override { return externalUserId.empty() ? InstallationId("analytics") : externalUserId; }
+    std::string UserId() const override {
+        return externalUserId.empty() ? InstallationId("analytics") : externalUserId;
+    }
     void SetExternalUserId(const std::string& id) override { externalUserId = id; }
     void StartDataCollection() override { collecting = true; }
     void StopDataCollection() override { collecting = false; }
@@ -46,7 +48,8 @@ public:
         for (const auto& [name, value] : event.CallbackParameters) parameters[name] = value;
         JsonObject entry{{"service", "attribution"}, {"event", event.Token}, {"parameters", parameters}};
         if (event.Revenue) {
-            entry.insert({{"revenue", *event.Revenue}, {"currency", event.Currency}, {"transaction", event.TransactionId}});
+            entry.insert(
+                {{"revenue", *event.Revenue}, {"currency", event.Currency}, {"transaction", event.TransactionId}});
         }
         journal.Append(std::move(entry));
     }

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
+#include "engine/core/log_observer.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
 #include "engine/platform/journal.hpp"
 
 namespace Engine {

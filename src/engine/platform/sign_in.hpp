@@ -40,7 +40,8 @@ public:
 };
 
 /// The identity provider's sign-in on the device. Reach it with `Provided<NativeSignIn>()`.
-/// Each call answers on a later frame with JSON text: "Id", "IdToken" and "ServerAuthCode", or "Error" and "StatusCode".
+/// Each call answers on a later frame with JSON text: "Id", "IdToken" and "ServerAuthCode", or "Error" and
+/// "StatusCode".
 class NativeSignIn : public Object {
 public:
     /// Signs the platform's local account in without asking.

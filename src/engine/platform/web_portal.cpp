@@ -5,8 +5,8 @@
 namespace Plexaro {
 
 std::string CatalogItem::ToString() const {
-    return fmt::format("{{Id: {}, Identifier: {}, Name: {}, Description: {}, Price: {}, Tags: {{{}}}, ImageURL: {}}}", Id,
-                       Identifier, Name, Description, Price, fmt::join(Tags, ", "), ImageURL);
+    return fmt::format("{{Id: {}, Identifier: {}, Name: {}, Description: {}, Price: {}, Tags: {{{}}}, ImageURL: {}}}",
+                       Id, Identifier, Name, Description, Price, fmt::join(Tags, ", "), ImageURL);
 }
 
 std::string UserItem::ToString() const {

@@ -48,7 +48,8 @@ std::string Scramble(std::string bytes) {
 std::string AesKey(PassPhrase passPhrase) {
     constexpr int Iterations = 100;
     constexpr std::size_t KeyBytes = 16;
-    return Pbkdf1(passPhrase ? std::string(*passPhrase) : Settings::Get("AES_DEFAULT_PASS_PHRASE"), "", Iterations, KeyBytes);
+    return Pbkdf1(passPhrase ? std::string(*passPhrase) : Settings::Get("AES_DEFAULT_PASS_PHRASE"), "", Iterations,
+                  KeyBytes);
 }
 
 std::string AesInitVector() {

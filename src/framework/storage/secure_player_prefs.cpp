@@ -99,8 +99,9 @@ float GetFloat(const std::string& key, float defaultValue, EncryptionMethod meth
 void SetString(const std::string& key, const std::string& value, EncryptionMethod method) {
     std::string stored = value;
     if (method != EncryptionMethod::None) {
-        stored = method == EncryptionMethod::Rijndael ? RijndaelEncryptUtil::EncryptString(value, EncryptionPassphrase())
-                                                      : SimpleEncryptUtil::EncryptString(value);
+        stored = method == EncryptionMethod::Rijndael
+                     ? RijndaelEncryptUtil::EncryptString(value, EncryptionPassphrase())
+                     : SimpleEncryptUtil::EncryptString(value);
         const bool compress = stored.size() > LongestUncompressedText;
         if (compress) stored = Base64Encode(ZipUnZipUtil::Zip(stored));
         SetCompressed(key, compress);

@@ -4,7 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 
-namespace Ostrell::Tamber::UI {
+namespace Ostrell::Tamber {
 namespace {
 
 struct WaitingTable {
@@ -30,7 +30,7 @@ std::optional<std::string>& StringsManager::CSVValues() {
     return Global<WaitingTable>().Csv;
 }
 
-void StringsManager::Initialize(LoadingTextCallback) {
+void StringsManager::Initialize(LoadingTextFn) {
     state = ManagerStates::Uninitialized;
     const std::optional<std::string> csv = std::exchange(CSVValues(), std::nullopt);
     if (!csv) return Log::Error("CSVValues must be set before initializing the StringsManager");
@@ -94,4 +94,4 @@ std::string Localized(std::string_view stringID, const StringsReplacements& repl
     return StringsManager::Instance().GetString(stringID, replacements);
 }
 
-}  // namespace Ostrell::Tamber::UI
+}  // namespace Ostrell::Tamber

@@ -13,7 +13,7 @@ namespace Engine {
 class Label;
 }
 
-namespace Ostrell::Tamber::UI {
+namespace Ostrell::Tamber {
 
 /// Placeholder names, without their braces, to values. They are applied in this order.
 using StringsReplacements = OrderedMap<std::string, std::string>;
@@ -38,7 +38,7 @@ public:
     static std::optional<std::string>& CSVValues();
 
     ManagerStates CurrentState() const override { return state; }
-    void Initialize(LoadingTextCallback updateLoadingScreenTextFn = {}) override;
+    void Initialize(LoadingTextFn updateLoadingScreenTextFn = {}) override;
 
     /// An unknown id gives a text that says so, and a warning.
     std::string GetString(std::string_view stringID, const StringsReplacements& replacements = {},
@@ -67,4 +67,4 @@ private:
 /// Short for `StringsManager::Instance().GetString`.
 std::string Localized(std::string_view stringID, const StringsReplacements& replacements = {});
 
-}  // namespace Ostrell::Tamber::UI
+}  // namespace Ostrell::Tamber

@@ -16,13 +16,34 @@ struct NamePart {
     char Letter;
 };
 
-constexpr std::array<NamePart, 19> Prefixes{
-    {{"M", 'M'},          {"B", 'B'},           {"Tr", 't'},       {"Quadr", 'q'},     {"Quint", 'Q'},
-     {"Sext", 's'},       {"Sept", 'S'},        {"Oct", 'o'},      {"Non", 'n'},       {"Dec", 'd'},
-     {"Vigint", 'V'},     {"Trigint", 'T'},     {"Quadragint", 'q'}, {"Quinquagint", 'Q'}, {"Sexagint", 's'},
-     {"Septuagint", 'S'}, {"Octogint", 'O'},    {"Nonagint", 'N'}, {"Cent", 'C'}}};
-constexpr std::array<NamePart, 9> PrePrefixes{{{"Un", 'U'}, {"Duo", 'D'}, {"Tre", 'T'}, {"Quattuor", 'q'}, {"Quin", 'Q'},
-                                               {"Sex", 's'}, {"Septen", 'S'}, {"Octo", 'O'}, {"Novem", 'N'}}};
+constexpr std::array<NamePart, 19> Prefixes{{{"M", 'M'},
+                                             {"B", 'B'},
+                                             {"Tr", 't'},
+                                             {"Quadr", 'q'},
+                                             {"Quint", 'Q'},
+                                             {"Sext", 's'},
+                                             {"Sept", 'S'},
+                                             {"Oct", 'o'},
+                                             {"Non", 'n'},
+                                             {"Dec", 'd'},
+                                             {"Vigint", 'V'},
+                                             {"Trigint", 'T'},
+                                             {"Quadragint", 'q'},
+                                             {"Quinquagint", 'Q'},
+                                             {"Sexagint", 's'},
+                                             {"Septuagint", 'S'},
+                                             {"Octogint", 'O'},
+                                             {"Nonagint", 'N'},
+                                             {"Cent", 'C'}}};
+constexpr std::array<NamePart, 9> PrePrefixes{{{"Un", 'U'},
+                                               {"Duo", 'D'},
+                                               {"Tre", 'T'},
+                                               {"Quattuor", 'q'},
+                                               {"Quin", 'Q'},
+                                               {"Sex", 's'},
+                                               {"Septen", 'S'},
+                                               {"Octo", 'O'},
+                                               {"Novem", 'N'}}};
 constexpr std::string_view Postfix = "illion";
 
 std::string SimpleName(int index, bool abbreviation) {
@@ -149,7 +170,8 @@ std::string DoubleToTextUnit(double b, bool abbreviation) {
     const int tens = (zeros >= 306 ? 10 : 9) + zeros / 33 - 1;
     if (unit == 9) return SimpleName(tens + 1, abbreviation);
     const NamePart& first = PrePrefixes.at(unit);
-    return abbreviation ? first.Letter + SimpleName(tens, true) : std::string(first.Word) + ToLower(SimpleName(tens, false));
+    return abbreviation ? first.Letter + SimpleName(tens, true)
+                        : std::string(first.Word) + ToLower(SimpleName(tens, false));
 }
 
 int GetZerosCount(double b) {

@@ -33,7 +33,8 @@ std::string SecondsToString(int seconds, bool condensed) {
     const int minutes = seconds % SecondsPerHour / SecondsPerMinute;
     const auto minutesText = [&] { return GetUnitString(minutes, "unit_minute_shortName", "unit_minutes_shortName"); };
     if (seconds >= SecondsPerHour) {
-        const std::string hours = GetUnitString(seconds / SecondsPerHour, "unit_hour_shortName", "unit_hours_shortName");
+        const std::string hours =
+            GetUnitString(seconds / SecondsPerHour, "unit_hour_shortName", "unit_hours_shortName");
         return minutes > 0 && !condensed ? hours + " " + minutesText() : hours;
     }
     if (minutes > 0) return minutesText();
@@ -41,7 +42,8 @@ std::string SecondsToString(int seconds, bool condensed) {
 }
 
 std::string SecondsToLargestUnitString(int seconds) {
-    if (seconds >= SecondsPerDay) return GetUnitString(seconds / SecondsPerDay, "unit_day_fullName", "unit_days_fullName");
+    if (seconds >= SecondsPerDay)
+        return GetUnitString(seconds / SecondsPerDay, "unit_day_fullName", "unit_days_fullName");
     if (seconds >= SecondsPerHour) {
         return GetUnitString(seconds / SecondsPerHour, "unit_hour_fullName", "unit_hours_fullName");
     }
@@ -92,7 +94,7 @@ std::string GetStringInColor(std::string_view str, std::string_view colorHex) {
 }
 
 Color GetColorFromStr(std::string_view str) {
-    return ParseColor(str).value_or(Color{0, 0, 0, 0});
+    return Color::FromHtml(str).value_or(Color::Clear);
 }
 
 std::string GetRarityString(std::string_view rarity) {
@@ -175,7 +177,8 @@ namespace Halvery::Vantrel::StaticUtility {
 std::string ConvertNumberToStringShortenedForm(std::int64_t value) {
     constexpr std::pair<std::int64_t, char> Units[] = {{1'000'000'000, 'G'}, {1'000'000, 'M'}, {1'000, 'K'}};
     for (const auto& [size, letter] : Units) {
-        if (value >= size) return FormatText("{0:0.#}{1}", static_cast<float>(value) / static_cast<float>(size), letter);
+        if (value >= size)
+            return FormatText("{0:0.#}{1}", static_cast<float>(value) / static_cast<float>(size), letter);
     }
     return std::to_string(value);
 }

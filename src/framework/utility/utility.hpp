@@ -70,7 +70,8 @@ float CalculateTimeToEvent(const Animator& animator, std::string_view eventName)
 Task<> TweenCounter(Ref<Label> text, int endValue, float tweenTime);
 
 template <std::ranges::sized_range Items>
-std::ranges::range_value_t<Items> GetRandom(const Items& elements, std::ranges::range_value_t<Items> defaultValue = {}) {
+std::ranges::range_value_t<Items> GetRandom(const Items& elements,
+                                            std::ranges::range_value_t<Items> defaultValue = {}) {
     return std::ranges::empty(elements) ? defaultValue : RulesRandom().Pick(elements);
 }
 
