@@ -1,0 +1,50 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/input_event.hpp"
+
+namespace Engine {
+
+/// What the game is shown on, with or without a window: `Global<Display>()`.
+/// Pixels count from the bottom left. World units count from the middle, and the display is always 768 of them high.
+class Display {
+public:
+    static constexpr float WorldHeight = 768;
+
+    glm::ivec2 PixelSize() const { return size; }
+    int Width() const { return size.x; }
+    int Height() const { return size.y; }
+    void Resize(glm::ivec2 pixels);
+
+    /// In pixels; the whole display unless set.
+    Rect SafeArea() const { return safeArea.value_or(Rect::FromCorners({}, size)); }
+    void SetSafeArea(std::optional<Rect> area);
+
+    float PixelsPerWorldUnit() const { return float(size.y) / WorldHeight; }
+    Vec2 WorldSize() const { return Vec2(size) / PixelsPerWorldUnit(); }
+    Vec2 WorldToPixel(Vec2 world) const { return world * PixelsPerWorldUnit() + Vec2(size) / 2.0f; }
+    Vec3 PixelToWorld(Vec2 pixel) const { return {(pixel - Vec2(size) / 2.0f) / PixelsPerWorldUnit(), 0}; }
+
+    /// The size or the safe area changed.
+    Event<> Resized;
+    /// Filled by the window or a driver, emptied by the event system.
+    std::deque<InputEvent> Input;
+
+private:
+    glm::ivec2 size{1024, 768};
+    std::optional<Rect> safeArea;
+};
+
+inline void Display::Resize(glm::ivec2 pixels) {
+    pixels = glm::max(pixels, 1);
+    if (std::exchange(size, pixels) != pixels) Resized.Raise();
+}
+
+inline void Display::SetSafeArea(std::optional<Rect> area) {
+    if (std::exchange(safeArea, area) != area) Resized.Raise();
+}
+
+}  // namespace Engine

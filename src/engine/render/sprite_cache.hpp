@@ -1,0 +1,38 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/sprite.hpp"
+
+namespace Engine {
+
+/// Sprites as painted at the sizes they were shown at. Each texture has a clear border of one pixel, which smooths its
+/// edges when it is turned.
+class SpriteCache {
+public:
+    explicit SpriteCache(std::size_t byteLimit = 192 << 20) : byteLimit(byteLimit) {}
+
+    TexturePtr Exactly(const Sprite& sprite, Vec2 pixels);
+    /// For a size that is changing: settles for a painting that is close.
+    TexturePtr Roughly(const Sprite& sprite, Vec2 pixels);
+
+    /// Forgets the paintings unused for longest until the rest are within the limit. Those of this frame stay.
+    void EndFrame();
+    std::size_t Bytes() const { return bytes; }
+
+private:
+    struct Painting {
+        Sprite Source;
+        glm::ivec2 Size;
+        TexturePtr Picture;
+        std::uint64_t LastFrame;
+    };
+
+    std::unordered_map<const Recipe*, std::vector<Painting>> paintings;
+    std::size_t byteLimit;
+    std::size_t bytes = 0;
+    std::uint64_t frame = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/input_event.hpp"
+
+namespace Engine {
+
+class DrawList;
+
+enum class WindowEvent { CloseRequested, Minimised, Restored, FocusGained, FocusLost };
+
+/// The desktop window. It outlives a restart of the game, so it holds none of the game's state.
+class Window {
+public:
+    struct Options {
+        std::string Title;
+        glm::ivec2 Size{1024, 768};
+        bool Fullscreen = false;
+    };
+
+    /// Throws std::runtime_error when there is no display.
+    explicit Window(const Options& options);
+    ~Window();
+
+    /// Tells the Display the window's size and what the player did, and returns what happened to the window itself.
+    std::vector<WindowEvent> Poll();
+    void Present(const DrawList& frame);
+
+    glm::ivec2 PixelSize() const;
+    bool IsMinimised() const;
+
+private:
+    struct Native;
+    std::unique_ptr<Native> native;
+};
+
+}  // namespace Engine
