@@ -18,7 +18,7 @@ struct SharedSecrets {
     std::string LegacyCryptoKey;
     std::string PexoCryptoKey;
 
-    /// Reads assets/config/protocol.json and its overrides from the environment, such as VANTREL_SIGNING_SALT.
+    /// Reads the settings SIGNING_SALT, PLAYER_ID_TEXT, OPPONENT_TEXT, LEGACY_CRYPTO_KEY and PEXO_CRYPTO_KEY.
     static SharedSecrets FromSettings();
 };
 
