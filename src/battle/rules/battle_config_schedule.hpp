@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "app/data/from_1970_date.hpp"
+#include "battle/rules/battle_types.hpp"
+
+namespace Halvery::Vantrel {
+
+/// When a battleground configuration applies.
+struct BattleConfigSchedule {
+    static constexpr int Any = -1;
+
+    BattleType Mode = BattleType::Adventure;
+    int RoundNumber = Any;
+    int SeasonNumber = Any;
+    From1970Date StartDate = DateTime::MinValue();
+    From1970Date EndDate = DateTime::MaxValue();
+    /// The event that the entry applies to; blank for any.
+    std::string ActivationKey;
+    std::string BattleEffectConfigId;
+
+    void Fields(auto& field) {
+        field("Mode", Mode);
+        field("RoundNumber", RoundNumber);
+        field("SeasonNumber", SeasonNumber);
+        field("StartDate", StartDate);
+        field("EndDate", EndDate);
+        field("ActivationKey", ActivationKey);
+        field("BattleEffectConfigId", BattleEffectConfigId);
+    }
+};
+
+}  // namespace Halvery::Vantrel

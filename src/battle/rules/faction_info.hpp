@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/namespaces.hpp"
+
+namespace Halvery::Vantrel {
+
+struct FactionInfo {
+    std::string DisplayName;
+    /// The name of the faction's power.
+    std::string FactionAbility;
+    std::vector<std::string> Members;
+
+    void Fields(auto& field) {
+        field("DisplayName", DisplayName);
+        field("FactionAbility", FactionAbility);
+        field("Members", Members);
+    }
+};
+
+}  // namespace Halvery::Vantrel
