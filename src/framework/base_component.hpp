@@ -19,7 +19,8 @@ public:
     static void SetActive(const Ref<Component>& component, bool value);
     static void SetText(const Ref<Label>& label, std::string text);
     static void SetText(const Ref<Label>& label, std::int64_t number);
-    static void SetTextForID(const Ref<Label>& label, std::string_view stringId, const StringsReplacements& replacements = {},
+    static void SetTextForID(const Ref<Label>& label, std::string_view stringId,
+                             const StringsReplacements& replacements = {},
                              StringsReplacementStrategy strategy = StringsReplacementStrategy::NORMAL);
     static void SetSprite(const Ref<Image>& image, const Sprite& sprite);
     static void SetColor(const Ref<Graphic>& graphic, Color color);

@@ -11,8 +11,8 @@ namespace Ostrell::Tamber {
 
 struct IPopupAnalytics {
     virtual ~IPopupAnalytics() = default;
-    virtual void SendPopupEvent(const std::string& eventName, const std::string& popupName, const std::string& rewardType,
-                                int rewardAmount) = 0;
+    virtual void SendPopupEvent(const std::string& eventName, const std::string& popupName,
+                                const std::string& rewardType, int rewardAmount) = 0;
 };
 
 struct IInterfaceSounds {
