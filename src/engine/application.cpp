@@ -1,6 +1,8 @@
 #include "engine/application.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/scene/scenes.hpp"
 
 namespace Engine {
@@ -37,8 +39,6 @@ void Application::Step(Seconds elapsed, const Action& draw) {
     auto& scheduler = Global<Scheduler>();
 
     Time().BeginFrame(elapsed);
-    // network replies
-
     // input
 
     scenes.RunStarts();
@@ -62,6 +62,12 @@ void Application::SetPaused(bool value) {
     if (std::exchange(paused, value) == value) return;
     Global<Scenes>().NotifyPause(value);
     PauseChanged.Raise(value);
+    SuspendAudio(value);
+    if (value) {
+        // A paused application may never be resumed.
+        Prefs().Save();
+        Secrets().Flush();
+    }
 }
 
 void Application::SetFocused(bool value) {

@@ -47,8 +47,9 @@ class LocalNativeSignIn final : public NativeSignIn {
 public:
     Task<std::string> Login(std::string clientId) override {
         co_await NextFrame();
-        const std::string id = LocalAccountId();
-        co_return WriteJson(JsonObject{{"Id", id}, {"IdToken", IdentityToken(id, clientId)}});
+        // The local back end knows an outside account by its token alone, so the token must not change.
+        const std::string token = HexEncode(HmacSha256(Device().UniqueIdentifier(), clientId));
+        co_return WriteJson(JsonObject{{"Id", LocalAccountId()}, {"IdToken", token}});
     }
 
     Task<std::string> Authorize(std::string clientId) override { return Login(std::move(clientId)); }
@@ -56,14 +57,6 @@ public:
     Task<std::string> Logout() override {
         co_await NextFrame();
         co_return "{}";
-    }
-
-private:
-    /// Signed with a key that the local back end knows, in place of the provider's own.
-    static std::string IdentityToken(const std::string& subject, const std::string& audience) {
-        const std::string content = Base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})") + "." +
-                                    Base64UrlEncode(WriteJson(JsonObject{{"sub", subject}, {"aud", audience}}));
-        return content + "." + Base64UrlEncode(HmacSha256(Settings::Get("IDENTITY_PROVIDER_KEY"), content));
     }
 };
 

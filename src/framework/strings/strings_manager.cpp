@@ -3,6 +3,7 @@
 #include "engine/core/global.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "engine/ui/label.hpp"
 
 namespace Ostrell::Tamber {
 namespace {
@@ -44,6 +45,7 @@ void StringsManager::Initialize(LoadingTextFn) {
         }
     }
     state = ManagerStates::Initialized;
+    Label::SetTextLookup([](const std::string& id) { return Localized(id); });
 }
 
 std::string StringsManager::GetString(std::string_view stringID, const StringsReplacements& replacements,
@@ -60,6 +62,14 @@ std::string StringsManager::TryGetString(std::string_view stringID, std::string_
     Log::Warning("Missing String ID: {}", stringID);
     std::string text(defaultString);
     return performReplacementsOnDefault ? Replace(std::move(text), replacements, strategy) : text;
+}
+
+void StringsManager::SetString(const Ref<Label>& text, std::string_view stringID,
+                               const StringsReplacements& replacements, StringsReplacementStrategy strategy) const {
+    if (!text) return Log::Warning("Can't set string to null text");
+    const std::optional<std::string> found = Lookup(stringID, replacements, strategy);
+    if (!found) Log::Warning("Missing String ID: {} - For object {}", stringID, text->GetNode().Path());
+    text->SetText(found ? *found : MissingText(stringID));
 }
 
 bool StringsManager::HasString(std::string_view stringID) const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/strings/strings_manager.hpp"
 
 namespace Halvery::Vantrel::Utility {
@@ -163,6 +164,20 @@ int StringDistance(std::string_view a, std::string_view b) {
         }
     }
     return row.back();
+}
+
+Task<> TweenCounter(Ref<Label> text, int endValue, float tweenTime) {
+    const std::optional<int> shown = ParseInt(text->Text());
+    if (!shown) throw std::invalid_argument(fmt::format("The counter {} shows no number", text->GetNode().Path()));
+    const auto initial = static_cast<float>(*shown);
+    for (float elapsed = 0; elapsed < tweenTime;) {
+        elapsed += Time().DeltaTime();
+        const float value = initial + (static_cast<float>(endValue) - initial) * std::min(elapsed / tweenTime, 1.F);
+        text->SetText(std::to_string(static_cast<std::int64_t>(value)));
+        co_await NextFrame();
+        if (!text) co_return;
+    }
+    text->SetText(std::to_string(endValue));
 }
 
 void ThrowUnreadableFlag(std::string_view key, const std::type_info& type, const Json& value) {
