@@ -1,0 +1,274 @@
+#include "engine/core/files.hpp"
+#include "engine/render/art_library.hpp"
+#include "engine/render/display.hpp"
+#include "engine/render/sprite_cache.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
+#include "sample_popup.hpp"
+#include "support/engine/engine_test.hpp"
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr Pixel Black{0, 0, 0, 255}, Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255};
+
+class DrawingTest : public EngineTest {
+protected:
+    Node& Show(std::string_view content, int depth = 0) {
+        return Build(fmt::format(R"(<node class="Canvas" depth="{}">{}</node>)", depth, content));
+    }
+
+    /// Points count from the middle of the display, y up.
+    static Pixel At(const Bitmap& picture, int x, int y) {
+        return picture.At(picture.Width() / 2 + x, picture.Height() / 2 - 1 - y);
+    }
+
+    static std::vector<std::string> HitAt(float x, float y) {
+        std::vector<std::string> names;
+        for (const auto& hit : GraphicsAt(Global<Display>().WorldToPixel({x, y}))) names.push_back(hit->Name());
+        return names;
+    }
+};
+
+TEST_F(DrawingTest, ScreenCanvasFollowsTheDisplay) {
+    Node& root = Show(R"(<node id="corner" anchor="top-right" size="100"/>)");
+    Global<Display>().Resize({2560, 1080});
+    EXPECT_FLOAT_EQ(root.Height(), 768);
+    EXPECT_NEAR(PixelRect(*root.FindChild("corner")).Max().x, 2560, 0.01);
+    EXPECT_TRUE(ContainsPixel(*root.FindChild("corner"), {2430, 950}));
+    EXPECT_FALSE(ContainsPixel(*root.FindChild("corner"), {2410, 950}));
+
+    root.GetComponent<Canvas>()->SetMatch(0);
+    EXPECT_FLOAT_EQ(root.Width(), 1024);
+    EXPECT_NEAR(PixelRect(root).Height, 1080, 0.01);
+}
+
+TEST_F(DrawingTest, DepthOutranksSortOrderWhichOutranksTheTree) {
+    Show(R"(<image id="front" color="#00f" size="20"/>)", 1);
+    Show(R"(<image id="lifted" class="Canvas" sortOrder="9" color="#0f0" size="60"/>
+            <image id="early" color="#fff" size="100"/><image id="late" color="#f00" size="100"/>)");
+    const Bitmap picture = CaptureDisplay();
+    EXPECT_EQ(At(picture, 0, 0), Blue);
+    EXPECT_EQ(At(picture, 20, 0), Green);
+    EXPECT_EQ(At(picture, 49, 0), Red);
+    EXPECT_EQ(At(picture, 50, 0), Black);
+    EXPECT_THAT(HitAt(0, 0), ElementsAre("front", "lifted", "late", "early"));
+}
+
+TEST_F(DrawingTest, MasksLimitDrawingAndHitsAlike) {
+    Show(R"(<node class="RectMask" size="200 100" maskPadding="-10 0 0 0">
+              <node class="SpriteMask" mask="UI/Circle" size="100 300" x="-100"><image id="a" color="#f00" size="900"/></node>
+              <node class="RectMask" size="40" x="50" rotation="45"><image id="b" color="#0f0" size="900"/></node>
+              <image id="c" class="Canvas" sortOrder="1" color="#00f" size="10" y="200"/>
+            </node>)");
+    const Bitmap picture = CaptureDisplay();
+    const std::tuple<int, int, Pixel> cases[] = {{-105, 0, Red}, {-115, 0, Black}, {-90, 60, Black}, {-45, 0, Black},
+                                                 {75, 0, Green}, {68, 18, Black},  {0, 200, Blue}};
+    for (const auto& [x, y, expected] : cases) {
+        EXPECT_EQ(At(picture, x, y), expected) << x << ' ' << y;
+        EXPECT_EQ(HitAt(float(x), float(y)).empty(), expected == Black) << x << ' ' << y;
+    }
+}
+
+TEST_F(DrawingTest, GroupsFadeAndBlockUnlessIgnored) {
+    Node& root = Show(R"(<node class="CanvasGroup" alpha="0.5" blocksRaycasts="false" groupInteractable="false">
+                           <image id="faded" class="CanvasGroup" alpha="0.5" color="#f00" size="20"/>
+                           <image id="apart" class="CanvasGroup" ignoreParentGroups="true" color="#f00" size="20" x="50"/>
+                         </node>)");
+    const Bitmap picture = CaptureDisplay();
+    EXPECT_NEAR(At(picture, 0, 0).R, 64, 1);
+    EXPECT_EQ(At(picture, 50, 0), Red);
+    EXPECT_THAT(HitAt(0, 0), IsEmpty());
+    EXPECT_THAT(HitAt(50, 0), ElementsAre("apart"));
+    EXPECT_FALSE(IsInteractable(*root.FindDescendant("faded")));
+    EXPECT_TRUE(IsInteractable(*root.FindDescendant("apart")));
+}
+
+TEST_F(DrawingTest, ImagesFitSliceAndFill) {
+    struct Case {
+        std::string_view Attributes;
+        glm::ivec2 Painted, Bare;
+    };
+    const Case cases[] = {
+        {R"(sprite="UI/Circle")", {45, 0}, {55, 0}},
+        {R"(sprite="UI/Circle" fit="Stretch")", {95, 0}, {85, 40}},
+        {R"(sprite="UI/Circle" fit="Cover")", {80, 45}, {0, 55}},
+        {R"(sprite="UI/Rounded")", {86, 49}, {99, 49}},
+        {R"(fillAmount="0.25")", {-51, 0}, {-50, 0}},
+        {R"(fillAmount="0.25" fillFrom="Top")", {0, 25}, {0, 24}},
+        {R"(fillAmount="0.375" fillFrom="Clockwise")", {40, -30}, {30, -40}},
+    };
+    for (const auto& [attributes, painted, bare] : cases) {
+        Node& root = Show(fmt::format(R"(<image color="#f00" size="200 100" {}/>)", attributes));
+        const Bitmap picture = CaptureDisplay();
+        EXPECT_GT(At(picture, painted.x, painted.y).R, 240) << attributes;
+        EXPECT_EQ(At(picture, bare.x, bare.y), Black) << attributes;
+        root.SetActive(false);
+    }
+}
+
+TEST_F(DrawingTest, AnImageWithoutItsSpriteShowsNothingButTakesThePointer) {
+    Show(R"(<image id="empty" size="50"/><image id="ring" sprite="UI/Ring" size="200" alphaHitThreshold="0.5"/>)");
+    EXPECT_EQ(At(CaptureDisplay(), 0, 0), Black);
+    EXPECT_THAT(HitAt(0, 0), ElementsAre("empty"));
+    EXPECT_THAT(HitAt(93, 0), ElementsAre("ring"));
+}
+
+TEST_F(DrawingTest, APopupLooksTheSameAtTwiceTheDensity) {
+    Build(SamplePopup);
+    const Bitmap small = CaptureDisplay();
+    Global<Display>().Resize(small.Size() * 2);
+    const Bitmap large = CaptureDisplay();
+    int different = 0;
+    for (int y = 0; y < small.Height(); ++y) {
+        for (int x = 0; x < small.Width(); ++x) {
+            different += std::abs(small.At(x, y).G - large.Sample(Vec2(x, y) * 2.0f + 1.0f).G) > 96;
+        }
+    }
+    EXPECT_LT(different, small.Width() * small.Height() / 200);
+}
+
+class ArtTest : public EngineTest {
+protected:
+    ArtLibrary& Library(std::string_view entries) {
+        Files::Replace(folder.Path() / "test.xml", fmt::format("<art>\n{}</art>", entries));
+        return library.emplace(folder.Path());
+    }
+
+    TemporaryDirectory folder;
+    std::optional<ArtLibrary> library;
+};
+
+TEST_F(ArtTest, RecipesTakeParametersFromSetsSpritesAndUses) {
+    auto& art = Library(R"(
+        <recipe name="Flag" size="30 10" ground="#f00" spot="">
+          <gradient fill="{ground}"/><use sprite="{spot}" at="5 5" size="10" paint="#00f" mirror="true"/>
+        </recipe>
+        <recipe name="Spot"><rect fill="{paint}"/></recipe>
+        <set prefix="A/" from="Flag" ground="#0f0"><sprite name="Bare"/><sprite name="Spotted" spot="Spot" ground="#f00"/></set>)");
+    EXPECT_THAT(art.Names(), ElementsAre("A/Bare", "A/Spotted"));
+    EXPECT_EQ(art.Find("A/Bare").Paint({30, 10}).At(5, 5), Green);
+    const Bitmap spotted = art.Find("A/Spotted").Paint({60, 20});
+    EXPECT_THAT((std::array{spotted.At(10, 10), spotted.At(30, 10), spotted.At(50, 10)}), ElementsAre(Blue, Red, Blue));
+}
+
+TEST_F(ArtTest, AFaultyRecipeIsReportedWithItsLine) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"(<sprite name="A"><blob/></sprite>)", "unknown layer"},
+        {R"(<sprite name="A"><rect fil="red"/></sprite>)", "no attribute"},
+        {R"(<sprite name="A"><rect fill="{x}"/></sprite>)", "no parameter"},
+        {R"(<sprite name="A"><rect fill="mauvish"/></sprite>)", "not a colour"},
+        {R"(<sprite name="A"><use sprite="A"/></sprite>)", "contains itself"},
+        {R"(<sprite name="A" from="A"/>)", "starts from itself"},
+        {R"(<sprite name="A"><drawing name="../drawings/wolf"/></sprite>)", "there is no"},
+    };
+    for (const auto& [entry, problem] : cases) {
+        EXPECT_FALSE(Library(entry).Find("A")) << entry;
+        EXPECT_THAT(log.TakeErrors(), ElementsAre(testing::AllOf(HasSubstr("test.xml:2"), HasSubstr(problem))));
+    }
+}
+
+TEST_F(ArtTest, EverySpriteOfTheGamePaintsSomething) {
+    for (const auto& name : Sprite::Names()) {
+        const Bitmap picture = Sprite::Load(name).Paint({24, 24});
+        EXPECT_TRUE(std::any_of(picture.Row(0), picture.Row(24), [](Pixel pixel) { return pixel.A > 0; })) << name;
+    }
+}
+
+TEST_F(ArtTest, TheCacheKeepsWhatIsInUseAndStaysWithinItsLimit) {
+    constexpr std::size_t limit = 200'000;
+    SpriteCache cache(limit);
+    const Sprite circle = Sprite::Load("UI/Circle");
+    const TexturePtr inUse = cache.Exactly(circle, {50, 50});
+    EXPECT_EQ(cache.Roughly(circle, {55, 55}), inUse);
+    for (int side = 100; side < 130; ++side) {
+        cache.Exactly(circle, Vec2(side));
+        EXPECT_EQ(cache.Exactly(circle, {50, 50}), inUse);
+        cache.EndFrame();
+        EXPECT_LE(cache.Bytes(), limit);
+    }
+}
+
+class LabelTest : public EngineTest {
+protected:
+    Label& Make(std::string_view attributes, std::string text) {
+        Label& label = *Build(fmt::format("<label {}/>", attributes)).GetComponent<Label>();
+        label.SetText(std::move(text));
+        return label;
+    }
+
+    static std::string Shown(const Label& label) {
+        std::string shown;
+        for (int line = 0; const auto& character : label.Layout().Characters) {
+            if (std::exchange(line, character.Line) != character.Line) shown += '|';
+            shown += character.Code < 128 ? char(character.Code) : '~';
+        }
+        return shown;
+    }
+};
+
+TEST_F(LabelTest, TagsStyleTheTextAndStrayOnesStay) {
+    Label& label = Make(R"(fontSize="20" size="900 90")",
+                        "a<color=#FF0000>b<size=40px>c</color><b>d</b></size><sprite=\"UI/Dot\" index=0><x> 1<2");
+    const auto& characters = label.Layout().Characters;
+    EXPECT_EQ(Shown(label), "abcd~<x> 1<2");
+    EXPECT_EQ(characters[2].Fill, Color::Red);
+    EXPECT_EQ(characters[2].Size, 40);
+    EXPECT_EQ(characters[3].Fill, std::nullopt);
+    EXPECT_EQ(characters[3].Typeface, Font::Bold);
+    EXPECT_EQ(characters[4].Picture.Name(), "UI/Dot");
+    EXPECT_EQ(characters[5].Size, 20);
+}
+
+TEST_F(LabelTest, OtherPeoplesWordsAreNeverTags) {
+    const std::string name = "</noparse><size=900>Bob<br>";
+    Label& label = Make("", "<b>" + EscapeRichText(name) + "</b>");
+    EXPECT_EQ(label.VisibleText(), name);
+    label.SetPlainText(name);
+    EXPECT_EQ(label.VisibleText(), name);
+    EXPECT_EQ(Make(R"(plain="true")", name).VisibleText(), name);
+}
+
+TEST_F(LabelTest, TextWrapsShrinksAndIsCutShort) {
+    EXPECT_EQ(Shown(Make(R"(size="100 200")", "one two three\nfour")), "one two |three\n|four");
+
+    const TextLayout& shrunk = Make(R"(size="100 200" fontSize="40" minFontSize="10")", "Unbreakable").Layout();
+    EXPECT_EQ(shrunk.Lines, 1);
+    EXPECT_NEAR(shrunk.Size.x, 97, 3.1);
+    EXPECT_FALSE(shrunk.Overflows);
+
+    const Label& cut = Make(R"(size="100 30" wrap="false" ellipsis="true")", "A name that is far too long");
+    EXPECT_THAT(Shown(cut), testing::MatchesRegex("A name.*~"));
+    EXPECT_LE(cut.Layout().Size.x, 100.1);
+    EXPECT_TRUE(Make(R"(size="0 0" ellipsis="true")", "\xff tiny").Layout().Overflows);
+}
+
+TEST_F(LabelTest, ABoxOfThePreferredSizeHoldsTheText) {
+    Label& label = Make("", "The quick brown fox jumps over the lazy dog");
+    label.GetNode().SetSize(label.PreferredSize());
+    EXPECT_EQ(label.Layout().Lines, 1);
+    label.GetNode().SetSize({120, label.PreferredSize(120).y});
+    EXPECT_TRUE(label.NeedsLayout());
+    EXPECT_GT(label.Layout().Lines, 2);
+    EXPECT_EQ(label.Layout().FontSize, label.FontSize());
+    EXPECT_FALSE(label.NeedsLayout());
+}
+
+TEST_F(LabelTest, AnIdIsLookedUpUntilAnotherTextIsSet) {
+    Label::SetTextLookup([](const std::string& id) { return "text of " + id; });
+    Node& node = Build(R"(<label text="@Title"/>)");
+    Label& label = *node.GetComponent<Label>();
+    EXPECT_EQ(label.Text(), "text of Title");
+    label.SetText("@Wren");
+    node.SetActive(false);
+    node.SetActive(true);
+    EXPECT_EQ(label.Text(), "@Wren");
+}
+
+}  // namespace
+}  // namespace Engine
