@@ -1,0 +1,232 @@
+#include <csignal>
+#include <set>
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include "engine/core/codecs.hpp"
+#include "engine/core/date_time.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/global.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/core/text.hpp"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+namespace fs = std::filesystem;
+
+TEST(DateTime, KnowsTheCalendar) {
+    const DateTime leapDay(2024, 2, 29, 13, 5, 9, 250);
+    EXPECT_EQ(leapDay.UnixSeconds(), 1'709'211'909);
+    EXPECT_EQ(leapDay.DayOfWeek(), DayOfWeek::Thursday);
+    EXPECT_EQ(leapDay.DayOfYear(), 60);
+    EXPECT_EQ(leapDay.Date() + 24h, DateTime(2024, 3, 1));
+    EXPECT_EQ(leapDay.AddYears(1).Date(), DateTime(2025, 2, 28));
+    EXPECT_EQ(DateTime(1970, 1, 1), DateTime::UnixEpoch());
+    EXPECT_EQ(DateTime(1, 1, 1), DateTime());
+    EXPECT_DOUBLE_EQ(TotalHours(leapDay + 1.5h - leapDay), 1.5);
+    EXPECT_THROW(DateTime(2023, 2, 29), std::out_of_range);
+}
+
+TEST(DateTime, ArithmeticStopsAtTheEnds) {
+    EXPECT_EQ(DateTime() - 1s, DateTime::MinValue());
+    EXPECT_EQ(DateTime::FromUnixSeconds(INT64_MAX), DateTime::MaxValue());
+    EXPECT_EQ(DateTime::FromUnixSeconds(INT64_MIN), DateTime::MinValue());
+    EXPECT_EQ(DateTime::MaxValue().AddDays(1e300).ToIso8601(), "9999-12-31T23:59:59.9999999Z");
+}
+
+TEST(DateTime, FormatsAndParsesPatterns) {
+    const DateTime date(2031, 5, 7, 20, 3, 0);
+    for (const auto& [pattern, text] : std::vector<std::pair<std::string, std::string>>{
+             {"yyyy-MM-ddHH:mm:ss", "2031-05-0720:03:00"},
+             {"ddMMyyyHH:mm", "0705203120:03"},
+             {"dddd, MMMM d, yyyy h:mm tt", "Wednesday, May 7, 2031 8:03 PM"},
+             {"ddd, dd MMM yyyy HH:mm:ss 'GMT'", "Wed, 07 May 2031 20:03:00 GMT"}}) {
+        EXPECT_EQ(date.Format(pattern), text);
+        EXPECT_EQ(DateTime::Parse(text, pattern), date) << pattern;
+        EXPECT_FALSE(DateTime::Parse(text + "x", pattern)) << pattern;
+    }
+    for (const char* text : {"2031-05-07T20:03:00Z", "2031-05-07 20:03", "2031-05-07T22:33:00.000000000+02:30"}) {
+        EXPECT_EQ(DateTime::Parse(text), date) << text;
+    }
+    for (const char* text :
+         {"", "2031-13-01", "2031-02-30", "2031-05-07T", "2031-05-07T24:00", "2031-05-07T20:03:00+"}) {
+        EXPECT_FALSE(DateTime::Parse(text)) << text;
+    }
+    EXPECT_EQ(date.ToIso8601(), "2031-05-07T20:03:00Z");
+}
+
+TEST(Text, SplitsTrimsAndReplaces) {
+    EXPECT_THAT(Split(",a,,b,", ','), ElementsAre("", "a", "", "b", ""));
+    EXPECT_THAT(Split("a, , b", ", ", EmptyParts::Drop), ElementsAre("a", "b"));
+    EXPECT_EQ(Trim(" \t a b\r\n"), "a b");
+    EXPECT_EQ(Trim("  "), "");
+    EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(UrlEscape("a b&é~"), "a%20b%26%C3%A9~");
+    EXPECT_EQ(UrlUnescape("a+b%26%C3%A9%4"), "a b&é%4");
+}
+
+TEST(Text, ParsesOnlyWholeNumbers) {
+    EXPECT_EQ(ParseInt(" +12 "), 12);
+    EXPECT_EQ(ParseFloat("-2.5e1"), -25.F);
+    for (const char* text : {"", "1x", "1.5", "+-1", "2147483648"}) EXPECT_FALSE(ParseInt(text)) << text;
+    for (const char* text : {"nan", "inf", "1e99"}) EXPECT_FALSE(ParseFloat(text)) << text;
+}
+
+TEST(Text, CountsCharactersAndSurvivesBadBytes) {
+    EXPECT_EQ(Utf8Length("añ😀"), 3);
+    EXPECT_EQ(Utf8Substring("añ😀z", 1, 2), "ñ😀");
+    EXPECT_EQ(Utf8Substring("a", 5), "");
+    EXPECT_EQ(ToUpper("émile×жž"), "ÉMILE×ЖŽ");
+    EXPECT_TRUE(EqualsIgnoreCase("ÉMile", "émILE"));
+    EXPECT_EQ(HexEncode(ToUtf16LE("a😀")), "61003dd800de");
+    EXPECT_EQ(FromUtf16LE(HexDecode("61003dd800de3dd861")), "a😀\uFFFD\uFFFD");
+    EXPECT_EQ(ToValidUtf8("a\xFF"
+                          "b\xE2\x82"),
+              "a\uFFFDb\uFFFD");
+}
+
+TEST(Text, FormatsNumbersByPicture) {
+    for (const auto& [number, picture, text] :
+         std::vector<std::tuple<double, std::string, std::string>>{{5, "00", "05"},
+                                                                   {123, "00.", "123"},
+                                                                   {2.5, "0", "3"},
+                                                                   {-2.5, "0", "-3"},
+                                                                   {1.15, "0.#", "1.2"},
+                                                                   {999.96, "0.#", "1000"},
+                                                                   {-0.04, "0.#", "0"},
+                                                                   {0, "#", ""},
+                                                                   {1234567, "N0", "1,234,567"},
+                                                                   {1234.5, "C2", "$1,234.50"},
+                                                                   {0.256, "P0", "26%"},
+                                                                   {1234, "#,##0", "1,234"}}) {
+        EXPECT_EQ(FormatNumber(number, picture), text) << number << " as " << picture;
+    }
+    EXPECT_EQ(FormatText("{1}:{0:00} {{0}} {2} {name} {", 7, "m"), "m:07 {0} {2} {name} {");
+    EXPECT_EQ(GroupThousands(-123456), "-123,456");
+}
+
+TEST(Codecs, MatchPublishedVectors) {
+    EXPECT_EQ(Base64Encode("fooba"), "Zm9vYmE=");
+    EXPECT_EQ(Base64Decode("Zm9v\r\nYg=="), "foob");
+    EXPECT_EQ(Base64UrlEncode("\xFB\xFF"), "-_8");
+    EXPECT_EQ(Base64UrlDecode("-_8"), "\xFB\xFF");
+    EXPECT_EQ(HexEncode(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(HexEncode(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(HexEncode(HmacSha256("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    EXPECT_EQ(HexEncode(Pbkdf1("password", HexDecode("78578e5a5d63cb06"), 1000, 16)),
+              "dc19847e05c64d2faf10ebfb4a3d2a20");
+    EXPECT_EQ(HexEncode(Scrypt("pleaseletmein", "SodiumChloride", 16, 16384)), "7023bdcb3afd7348461c06cd81fd38eb");
+    EXPECT_THAT(HexEncode(AesCbcEncrypt(HexDecode("6bc1bee22e409f96e93d7e117393172a"),
+                                        HexDecode("2b7e151628aed2a6abf7158809cf4f3c"),
+                                        HexDecode("000102030405060708090a0b0c0d0e0f"))),
+                testing::StartsWith("7649abac8119b246cee98e9b12e9197d"));
+    EXPECT_EQ(Inflate(HexDecode("4b4c4a0600")), "abc");
+    EXPECT_THAT(NewGuid(),
+                testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+}
+
+TEST(Codecs, RefuseDamagedOrOversizedInput) {
+    for (const char* text : {"Zm9", "Zm=v", "Z===", "Zm9*"}) EXPECT_THROW(Base64Decode(text), CodecError) << text;
+    const std::string large(200'000, 'x');
+    const std::string zipped = Gzip(large);
+    EXPECT_EQ(Gunzip(zipped, large.size()), large);
+    EXPECT_THROW(Gunzip(zipped, large.size() - 1), CodecError);
+    EXPECT_THROW(Gunzip(zipped.substr(0, zipped.size() - 1)), CodecError);
+    EXPECT_THROW(Gunzip(""), CodecError);
+    EXPECT_THROW(AesCbcEncrypt("a", "short key", std::string(16, 'i')), CodecError);
+
+    const std::string key(32, 'k');
+    std::string sealed = AesGcmEncrypt("secret", key);
+    EXPECT_EQ(AesGcmDecrypt(sealed, key), "secret");
+    EXPECT_NE(AesGcmEncrypt("secret", key), sealed);
+    sealed[13] ^= 1;
+    EXPECT_THROW(AesGcmDecrypt(sealed, key), CodecError);
+}
+
+TEST(Files, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    const TemporaryDirectory directory;
+    const fs::path file = directory.Path() / "save";
+    Files::Replace(file, "old");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit fullDisk{10, usual.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &fullDisk);
+    EXPECT_THROW(Files::Replace(file, std::string(100, 'n')), FileError);
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_EQ(Files::Read(file), "old");
+    EXPECT_THAT(Files::List(directory.Path()), ElementsAre(file));
+}
+
+TEST(Files, NamesCannotLeaveTheirRoot) {
+    EXPECT_EQ(Files::SafeJoin("/root", "a/b..c"), fs::path("/root/a/b..c"));
+    for (const std::string_view name : {"", "/etc/passwd", "..", "a/../../b", "a\nb"}) {
+        EXPECT_FALSE(Files::SafeJoin("/root", name)) << name;
+        EXPECT_FALSE(Files::IsPlainName(name)) << name;
+    }
+    EXPECT_FALSE(Files::SafeJoin("/root", std::string_view("..\0", 3)));
+}
+
+TEST(Files, ADirectoryIsLockedByOneHolderAtATime) {
+    const TemporaryDirectory parent;
+    const fs::path directory = parent.Path() / "data";
+    {
+        const DirectoryLock lock(directory);
+        EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all);
+        EXPECT_THROW(DirectoryLock{directory}, FileError);
+    }
+    EXPECT_NO_THROW(DirectoryLock{directory});
+}
+
+TEST(Random, RangesLeaveOutTheirEnd) {
+    Random random(1);
+    const auto drawn = [&](int min, int max) {
+        std::set<int> values;
+        for (int i = 0; i < 200; ++i) values.insert(random.Range(min, max));
+        return values;
+    };
+    EXPECT_THAT(drawn(-1, 2), ElementsAre(-1, 0, 1));
+    EXPECT_THAT(drawn(2, -1), ElementsAre(0, 1, 2));
+    EXPECT_THAT(drawn(4, 4), ElementsAre(4));
+
+    std::set<std::string> orders;
+    for (int i = 0; i < 200; ++i) {
+        std::string letters = "abc";
+        random.Shuffle(letters);
+        orders.insert(letters);
+    }
+    EXPECT_EQ(orders.size(), 6);
+}
+
+TEST(Random, LooksDoNotDisturbTheRules) {
+    const Globals globals;
+    SeedRandom(7);
+    const std::uint64_t first = RulesRandom().NextBits();
+    SeedRandom(7);
+    EXPECT_NE(LooksRandom().NextBits(), first);
+    EXPECT_EQ(RulesRandom().NextBits(), first);
+}
+
+TEST(Settings, TheEnvironmentOverridesTheFile) {
+    const int shipped = Settings::GetInt("SCRAMBLER_BYTE");
+    setenv("VANTREL_SCRAMBLER_BYTE", "many", 1);
+    EXPECT_EQ(Settings::Get("SCRAMBLER_BYTE"), "many");
+    EXPECT_THROW(Settings::GetInt("SCRAMBLER_BYTE"), std::runtime_error);
+    unsetenv("VANTREL_SCRAMBLER_BYTE");
+    EXPECT_EQ(Settings::GetInt("SCRAMBLER_BYTE"), shipped);
+    EXPECT_THROW(Settings::Get("NO_SUCH_SETTING"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace Engine

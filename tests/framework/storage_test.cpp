@@ -1,0 +1,108 @@
+#include "engine/core/codecs.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/platform/preferences.hpp"
+#include "framework/storage/file_util.hpp"
+#include "framework/storage/secure_player_prefs.hpp"
+#include "support/engine/engine_test.hpp"
+
+namespace Ostrell::Tamber {
+namespace {
+
+using enum SecurePlayerPrefs::EncryptionMethod;
+
+constexpr FileFlags SaveFlags = FileFlags::Compressed | FileFlags::SimpleEncryption;
+
+class StorageTest : public EngineTest {
+protected:
+    TemporaryDirectory directory;
+    std::filesystem::path file = directory.Path() / "file";
+};
+
+TEST_F(StorageTest, FilesOfEveryFlagValueRoundTrip) {
+    for (int value = 0; value < 8; ++value) {
+        for (const std::string text : {"", "{\"name\":\"Zoë 🐉\"}"}) {
+            const auto flags = static_cast<FileFlags>(value);
+            FileUtil::WriteFile(file, text, flags, "password");
+            EXPECT_EQ(FileUtil::ReadFile(file, flags, "password"), text) << "flags " << value;
+        }
+    }
+}
+
+TEST_F(StorageTest, ASaveIsGzipOfBase64OfScrambledUtf16) {
+    FileUtil::WriteFile(file, "Hé", SaveFlags | FileFlags::RijndaelEncryption, "ignored");
+    std::string bytes = Base64Decode(Gunzip(Files::Read(file)));
+    for (char& byte : bytes) byte = static_cast<char>(byte ^ Settings::GetInt("SCRAMBLER_BYTE"));
+    EXPECT_EQ(HexEncode(bytes), "4800e900");
+    EXPECT_EQ(Inflate(Base64Decode(ZipUnZipUtil::Compress("state"))), "state");
+    EXPECT_EQ(ZipUnZipUtil::Decompress(ZipUnZipUtil::Compress("")), "");
+}
+
+TEST_F(StorageTest, AFailedReadHandsBackTheTextItReached) {
+    std::optional<std::string> reached = "stale";
+    EXPECT_THROW(FileUtil::ReadFile(file, reached, SaveFlags), FileError);
+    EXPECT_EQ(reached, std::nullopt);
+    for (const FileFlags written : {FileFlags::Normal, FileFlags::Compressed}) {
+        FileUtil::WriteFile(file, "not scrambled!", written);
+        EXPECT_THROW(FileUtil::ReadFile(file, reached, SaveFlags), CodecError);
+        EXPECT_EQ(reached, "not scrambled!");
+    }
+    EXPECT_THROW(FileUtil::WriteFile(directory.Path() / "missing/file", "", SaveFlags), FileError);
+}
+
+TEST_F(StorageTest, AByteOrderMarkIsSkipped) {
+    Files::Replace(file, "\xEF\xBB\xBFtext");
+    EXPECT_EQ(FileUtil::ReadFile(file, FileFlags::Normal), "text");
+}
+
+TEST_F(StorageTest, PathHelpersCutAtTheLastSlashOrDot) {
+    EXPECT_EQ(FileUtil::GetFileName("a/b\\c"), "b\\c");
+    EXPECT_EQ(FileUtil::GetFileName("a\\b"), "b");
+    EXPECT_EQ(FileUtil::GetFilePath("a/b/c"), "a/b");
+    EXPECT_EQ(FileUtil::GetFilePath("name"), "");
+    EXPECT_EQ(FileUtil::ChangeFileExt("a.b.txt", ".json"), "a.b.json");
+    EXPECT_EQ(FileUtil::ChangeFileExt("name", ".json"), "name");
+    EXPECT_EQ(FileUtil::GetFileExt("a.txt"), ".txt");
+    EXPECT_EQ(FileUtil::GetFileExt("name"), "name");
+}
+
+TEST_F(StorageTest, SecurePreferencesRoundTripByEveryMethod) {
+    for (const auto method : {None, Simple, Rijndael}) {
+        EXPECT_EQ(SecurePlayerPrefs::GetInt("key", 5, method), 5);
+        SecurePlayerPrefs::SetInt("key", -7, method);
+        EXPECT_EQ(SecurePlayerPrefs::GetInt("key", 0, method), -7);
+        SecurePlayerPrefs::SetFloat("key", 1.2345F, method);
+        EXPECT_EQ(SecurePlayerPrefs::GetFloat("key", 0, method), 1.2345F);
+        for (const std::string& text : {std::string(300, 'x'), std::string("short")}) {
+            SecurePlayerPrefs::SetString("key", text, method);
+            EXPECT_EQ(SecurePlayerPrefs::GetString("key", "", method), text);
+        }
+        SecurePlayerPrefs::DeleteKey("key");
+    }
+}
+
+TEST_F(StorageTest, ATamperedPreferenceReadsAsTheDefault) {
+    const std::vector<Action> tamperings{
+        [] { Prefs().SetInt("key", 8); }, [] { Prefs().DeleteKey("key_encryption_check"); },
+        [] { Prefs().SetInt("key_used_key", (Prefs().GetInt("key_used_key") + 1) % 6); },
+        [] { Prefs().SetInt("key_used_key", 6); }, [] { Prefs().SetInt("key_used_key", -1); }};
+    for (const Action& tamper : tamperings) {
+        SecurePlayerPrefs::SetInt("key", 7, None);
+        tamper();
+        EXPECT_EQ(SecurePlayerPrefs::GetInt("key", -1, None), -1);
+    }
+}
+
+TEST_F(StorageTest, OnlyLongEncryptedPreferencesAreCompressed) {
+    SecurePlayerPrefs::SetString("key", std::string(51, 'x'), Simple);
+    EXPECT_EQ(Prefs().GetString("key").size(), 136);
+    EXPECT_FALSE(Prefs().HasKey("keykmprs"));
+    SecurePlayerPrefs::SetString("key", std::string(52, 'x'), Simple);
+    EXPECT_EQ(Prefs().GetInt("keykmprs"), 1);
+    SecurePlayerPrefs::DeleteKey("key");
+    for (const char* entry : {"key", "keykmprs", "key_used_key", "key_encryption_check"})
+        EXPECT_FALSE(Prefs().HasKey(entry));
+}
+
+}  // namespace
+}  // namespace Ostrell::Tamber
