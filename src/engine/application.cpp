@@ -1,6 +1,8 @@
 #include "engine/application.hpp"
 
 #include "engine/audio/audio.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/tween.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/scene/scenes.hpp"
@@ -45,7 +47,8 @@ void Application::Step(Seconds elapsed, const Action& draw) {
     scenes.RunUpdates();
     scheduler.Run(Scheduler::Phase::Frame);
 
-    // tweens, then animators
+    Tweens::Update();
+    Animator::UpdateAll();
 
     // What a task or a clip event has just created must not be drawn before it has started.
     scenes.RunStarts();

@@ -24,12 +24,15 @@ public:
     }
 
     Markup Read(pugi::xml_node element) const {
-        Markup markup{.Tag = element.name(), .Text = element.child_value(), .Where = Where(element.offset_debug())};
+        Markup markup{.Tag = element.name(), .Where = Where(element.offset_debug())};
         for (const auto attribute : element.attributes()) {
             markup.Attributes.push_back({attribute.name(), attribute.value(), markup.Where});
         }
         for (const auto child : element.children()) {
             if (child.type() == pugi::node_element) markup.Children.push_back(Read(child));
+            // A comment or an element cuts the text into pieces.
+            if (child.type() == pugi::node_pcdata)
+                markup.Text.append(markup.Text.empty() ? "" : "\n").append(child.value());
         }
         return markup;
     }
