@@ -1,8 +1,8 @@
 #include "engine/application.hpp"
 
-#include "engine/audio/audio.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/tween.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/scene/scenes.hpp"
