@@ -1,0 +1,153 @@
+#include <map>
+
+#include <fmt/format.h>
+
+#include "cards/model/alchemy_card.hpp"
+#include "content/content_files.hpp"
+#include "engine/core/files.hpp"
+#include "engine/render/bitmap.hpp"
+#include "engine/render/sprite.hpp"
+#include "framework/strings/strings_manager.hpp"
+#include "support/engine/engine_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using ContentFiles::Entry;
+using ContentFiles::Select;
+using ContentResources = EngineTest;
+
+/// The values at a path, each behind a prefix, are names of something.
+struct Reference {
+    const char* Path;
+    std::string Prefix = {};
+};
+
+void ExpectSprite(const std::string& name, const Entry& source) {
+    EXPECT_TRUE(Sprite::Find(name)) << source.Where << ": no sprite " << name;
+}
+
+void ExpectString(const std::string& id, const Entry& source) {
+    EXPECT_TRUE(StringsManager::Instance().HasString(id)) << source.Where << ": no string " << id;
+}
+
+TEST_F(ContentResources, EveryStringThatIsNamedExists) {
+    std::string table;
+    for (const auto& file : Files::List(Files::ContentDirectory() / "strings", ".csv")) table += Files::Read(file);
+    StringsManager::Load(table);
+
+    for (const auto* path : {"FTUEStepsData/*/*/DialogueID", "PelkAdventureMapRewards/*/RequirementMessage",
+                             "PelkAdventureMapRewards/*/EarnedMessage", "DailyLoginRewards/ReadytoClaim_Text1",
+                             "DailyLoginRewards/Claimed_Text1",
+                             "BattleEffectConfigData/*/BattlegroundEffects/*/EffectParameters/DisplayName",
+                             "BattleEffectConfigData/*/BattlegroundEffects/*/EffectParameters/TooltipDescription"}) {
+        for (const Entry& id : Select(path)) ExpectString(id.Text(), id);
+    }
+    for (const Entry& world : Select("PelkAdventureWorldsData/*")) ExpectString(world.Key, world);
+    for (const Entry& power : Select("FusionData/*")) {
+        for (const auto* prefix : {"Power_Name_", "Power_Description_", "Power_Description_Glossary_"}) {
+            ExpectString(prefix + power.Key, power);
+        }
+        if (power["StatusEffectTarget"].Text().ends_with("HUD")) {
+            ExpectString("Power_Description_StatusEffect_" + power.Key, power);
+        }
+    }
+    for (const Entry& dialogue : Select("DialoguesData/*")) {
+        for (int line = 1; line <= dialogue["LinesCount"].Int(); ++line) {
+            ExpectString(fmt::format("{}_Line_{}", dialogue.Key, line), dialogue);
+        }
+    }
+}
+
+TEST_F(ContentResources, EverySoundThatIsNamedExists) {
+    for (const auto* member : {"Impact", "StatusEffectApplied", "StatusEffectActivated", "StatusEffectRemoved"}) {
+        for (const Entry& sound : Select(fmt::format("FusionData/*/SoundName{}", member))) {
+            const auto file = Files::GeneratedDirectory() / "sound/Audio/Sound" / (sound.Text() + ".wav");
+            EXPECT_TRUE(std::filesystem::exists(file)) << sound.Where << ": no sound " << sound.Text();
+        }
+    }
+}
+
+TEST_F(ContentResources, EverySpriteThatIsNamedExists) {
+    const std::string picture = "CardsArt/CardImage";
+    const Reference references[] = {
+        {"AlchemyCardData/*/Picture", picture},
+        {"CardThumbnailData/*/*/spriteName", picture},
+        {"DialoguesData/*/LinesData/*/*/Portrait", picture},
+        {"GoblinData/*/Portrait", picture},
+        {"HeroicValuesData/Opponents/*/Portrait", picture},
+        {"PortalBossData/Bosses/*/Difficulty/*/Portrait", picture},
+        {"AlchemyCardGlobalPresets/IPPresets/*/Background"},
+        {"FusionData/*/Icon", "Card/Icons/FusionAbilities/"},
+        {"BattleBackgrounds/*", "Sprites/BattleBackgrounds/"},
+        {"PelkAdventureWorldsData/*/MapsData/*/Locations/*", "Sprites/Locations/"},
+        {"PortalConfigData/PortalConfigs/*/BattlegroundEffectsIcon", "Sprites/BattlegroundEffectsIcon/"},
+        {"BattleEffectConfigData/*/BattlegroundEffects/*/*/IconSpriteName", "Sprites/BattlegroundEffectsIcon/"},
+        {"ArenaTierData/*/Image", "Sprites/Atlases/ArenaAtlas/"},
+        {"DailyLoginRewards/DayConfigs/*/ReadytoClaim_Asset"},
+        {"DailyLoginRewards/DayConfigs/*/Claimed_Asset"},
+    };
+    for (const auto& [path, prefix] : references) {
+        for (const Entry& name : Select(path)) ExpectSprite(prefix + name.Text(), name);
+    }
+    for (const auto* path : {"ShopItemData/*/Image", "ShopItemData/*/saleBannerImage",
+                             "PortalConfigData/PortalConfigs/*/BackgroundImage"}) {
+        for (const Entry& image : Select(path)) {
+            ExpectSprite("Sprites/Atlases/" + image["AtlasName"].Text() + "/" + image["SpriteName"].Text(), image);
+        }
+    }
+    for (const Entry& card : Select("AlchemyCardData/*")) {
+        if (card["UseHeroCardArt"].Bool()) continue;
+        const Entry preset = ContentFiles::Record("AlchemyCardGlobalPresets")["IPPresets"][card["IP"].Text()];
+        const std::string land = preset["IsDefault"].Bool() ? "" : preset["Name"].Text();
+        ExpectSprite(AlchemyCard::GetBGNamingConventionName(card.Key, land), card);
+    }
+}
+
+struct Sheet {
+    const char* Name;
+    const char* Prefix;
+    glm::ivec2 Cell{112, 112};
+    int Columns = 16;
+};
+
+std::string_view BytesOf(const Bitmap& picture) {
+    return {reinterpret_cast<const char*>(picture.Row(0)), picture.Bytes()};
+}
+
+void PasteOver(Bitmap& sheet, const Bitmap& picture, glm::ivec2 corner) {
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            Pixel& below = sheet.Row(corner.y + y)[corner.x + x];
+            const glm::vec4 above = picture.At(x, y).ToVector();
+            below = Pixel::From(above + below.ToVector() * (1 - above.a));
+        }
+    }
+}
+
+TEST_F(ContentResources, NoPictureIsBlankOrRepeated) {
+    const Sheet sheets[] = {
+        {"Pictures", "CardsArt/CardImage"},      {"Powers", "Card/Icons/FusionAbilities/"},
+        {"Wares", "Sprites/Atlases/ShopItems/"}, {"Leagues", "Sprites/Atlases/ArenaAtlas/League"},
+        {"Locations", "Sprites/Locations/"},     {"Landscapes", "Sprites/BattleBackgrounds/", {448, 192}, 4},
+    };
+    for (const auto& [title, prefix, cell, columns] : sheets) {
+        const auto names = Sprite::Names(prefix);
+        ASSERT_FALSE(names.empty()) << prefix;
+        const int count = int(names.size());
+        Bitmap sheet(cell * glm::ivec2(columns, (count + columns - 1) / columns), {104, 92, 160, 255});
+        std::map<std::string, std::string> namesByPixels;
+        for (int i = 0; i < count; ++i) {
+            const Bitmap picture = Sprite::Load(names[i]).Paint(cell);
+            const auto bytes = BytesOf(picture);
+            EXPECT_LT(std::ranges::count(bytes, 0), std::ssize(bytes) * 9 / 10) << names[i] << " is all but blank";
+            const auto [twin, isNew] = namesByPixels.emplace(bytes, names[i]);
+            EXPECT_TRUE(isNew) << names[i] << " repeats " << twin->second;
+            PasteOver(sheet, picture, cell * glm::ivec2(i % columns, i / columns));
+        }
+        sheet.SavePng(Files::InstallDirectory().parent_path() / "gallery" / fmt::format("Sheet{}.png", title));
+    }
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
