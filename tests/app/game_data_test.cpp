@@ -1,34 +1,35 @@
 #include "adventure/data/adventure_data.hpp"
 #include "adventure/data/adventure_opponent.hpp"
 #include "adventure/data/dialogue_data.hpp"
+#include "adventure/data/goblin_opponent.hpp"
 #include "app/config/app_info.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/feature_manager.hpp"
 #include "app/data/name_generation_data.hpp"
+#include "app/data/starter_deck_info.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "arena/data/arena_data.hpp"
+#include "battle/rules/battle_config_schedule.hpp"
+#include "battle/rules/battle_effect_config.hpp"
+#include "battle/rules/faction_info.hpp"
 #include "battle/rules/power_info.hpp"
+#include "battle/rules/pvp_power_info.hpp"
+#include "cards/combos/combo_info.hpp"
 #include "cards/lists/list_settings.hpp"
 #include "cards/model/card_art_states.hpp"
 #include "cards/model/card_info.hpp"
 #include "cards/model/card_thumbnail_info.hpp"
 #include "engine/core/codecs.hpp"
-#include "framework/strings/strings_manager.hpp"
-#include "home/data/daily_login_rewards_config.hpp"
-#include "shop/data/card_pack_shop_item.hpp"
-#include "shop/data/loot_data.hpp"
+#include "engine/core/text.hpp"
 #include "engine/platform/device.hpp"
 #include "events/data/heroic_data.hpp"
-#include "adventure/data/goblin_opponent.hpp"
-#include "app/data/starter_deck_info.hpp"
-#include "battle/rules/battle_config_schedule.hpp"
 #include "events/data/portal_data.hpp"
-#include "cards/combos/combo_info.hpp"
-#include "home/data/ftue_step_data.hpp"
-#include "battle/rules/battle_effect_config.hpp"
-#include "battle/rules/faction_info.hpp"
-#include "battle/rules/pvp_power_info.hpp"
+#include "framework/strings/strings_manager.hpp"
 #include "home/data/achievement_info.hpp"
+#include "home/data/daily_login_rewards_config.hpp"
+#include "home/data/ftue_step_data.hpp"
+#include "shop/data/card_pack_shop_item.hpp"
+#include "shop/data/loot_data.hpp"
 #include "support/game/data_fixture.hpp"
 
 namespace Halvery::Vantrel {
@@ -42,7 +43,9 @@ class Download : public DataFixture {
 protected:
     std::vector<fs::path> CachedFiles() const { return Files::List(dataDirectory.Path() / "GameData"); }
 
-    std::ptrdiff_t FilesDownloaded() const { return std::ranges::count(network->Requests, "GET", &HttpRequest::Method); }
+    std::ptrdiff_t FilesDownloaded() const {
+        return std::ranges::count(network->Requests, "GET", &HttpRequest::Method);
+    }
 
     bool Attempt() {
         network->Requests.clear();
@@ -70,7 +73,8 @@ TEST_F(Download, ASecondStartFetchesOnlyWhatChangedOrIsUnreadable) {
 
 TEST_F(Download, AManifestCannotReachOutsideTheCache) {
     const auto before = CachedFiles();
-    for (const char* manifest : {R"({"a":"../pdatafile"})", R"({"../a":"b.json"})", R"({"a":""})", R"({"a":"/x"})", "[]"}) {
+    for (const char* manifest :
+         {R"({"a":"../pdatafile"})", R"({"../a":"b.json"})", R"({"a":""})", R"({"a":"/x"})", "[]"}) {
         network->AnswerCommand("getGameDataManifest", JsonObject{{"Manifest", *ParseJson(manifest)}});
         EXPECT_FALSE(Attempt()) << manifest;
         EXPECT_TRUE(log.TakeError("getGameDataManifest Failed"));
@@ -85,7 +89,9 @@ TEST_F(Download, KeepsOnlyFilesThatPassValidation) {
         std::string FileName;
         std::string Text;
         bool IsValid;
-    } cases[] = {{digest + ".csv", "a,b", true}, {ToUpper(digest) + ".csv", "a,b", false}, {"1.json", "[1]", true}, {"2.json", "null", false}, {"3.json", "", false}, {"4.json", "{\"a\":", false}};
+    } cases[] = {{digest + ".csv", "a,b", true}, {ToUpper(digest) + ".csv", "a,b", false},
+                 {"1.json", "[1]", true},        {"2.json", "null", false},
+                 {"3.json", "", false},          {"4.json", "{\"a\":", false}};
     for (const auto& [fileName, text, isValid] : cases) {
         network->AnswerCommand("getGameDataManifest", JsonObject{{"Manifest", JsonObject{{"Record", fileName}}}});
         network->Tamper = [&](const HttpRequest& request, HttpResponse& response) {
@@ -126,7 +132,8 @@ protected:
         Await(GameData().GetGameDataMethodWithRetry());
         network->Tamper = [this](const HttpRequest&, HttpResponse& response) {
             const Json reply = ParseJson(response.Body).value();
- for (const auto& file : AsArray(Member(Member(reply, "data"), "files"))) received.push_back(AsText(Member(file, "name")));
+            for (const auto& file : AsArray(Member(Member(reply, "data"), "files")))
+                received.push_back(AsText(Member(file, "name")));
         };
         received.clear();
         Await(GameData().CheckAndDownloadJsonFilesFromServer());
@@ -167,7 +174,9 @@ TEST_F(OlderMode, UnreadableFilesAreFetchedAgain) {
 TEST_F(OlderMode, StoresOnlyWhatItAskedFor) {
     Start();
     Files::Replace(dataDirectory.Path() / "pdatafile", "the save");
-    network->AnswerCommand("getPropertyListFiles", *ParseJson(R"({"files":[{"name":"pdatafile","deleted":true},{"name":"pdatafile","data":"x"},7]})"));
+    network->AnswerCommand(
+        "getPropertyListFiles",
+        *ParseJson(R"({"files":[{"name":"pdatafile","deleted":true},{"name":"pdatafile","data":"x"},7]})"));
     Await(GameData().CheckAndDownloadJsonFilesFromServer());
     EXPECT_TRUE(log.TakeError("unrequested record"));
     EXPECT_EQ(Files::Read(dataDirectory.Path() / "pdatafile"), "the save");
@@ -180,10 +189,22 @@ TEST_F(Records, AllServedRecordsParseWithoutComplaint) {
     using Data = GameDataManager;
     const auto expectFilled = [](auto... accessors) {
         int position = 0;
-        const auto check = [&](auto accessor) { EXPECT_FALSE((GameData().*accessor)().empty()) << "accessor " << position; ++position; };
+        const auto check = [&](auto accessor) {
+            EXPECT_FALSE((GameData().*accessor)().empty()) << "accessor " << position;
+            ++position;
+        };
         (check(accessors), ...);
     };
-    expectFilled(&Data::LevelUpData, &Data::LevelExperienceData, &Data::ComboData, &Data::AlchemyCardData, &Data::ComboIdMapData, &Data::FactionData, &Data::AdventureWorldsData, &Data::AdventureLocationsData, &Data::AdventureOpponentsData, &Data::AdventureMapRewardsData, &Data::DialoguesData, &Data::CardsThumbnailData, &Data::BattleBackgrounds, &Data::AchievementData, &Data::PVPPowersData, &Data::PVPPowersValues, &Data::ProfaneWords, &Data::HeroicTierRewards, &Data::HeroicRewardCardPools, &Data::GoblinOpponents, &Data::DrawRules, &Data::CardPackShopItemData, &Data::SalesData, &Data::StarterDeckData, &Data::FusionData, &Data::GachaCardListData, &Data::SeasonalCardList, &Data::SpeechData, &Data::PortalData, &Data::PortalConfigsData, &Data::PortalBossData, &Data::ArenaData, &Data::SeasonRewardData, &Data::LootBoxes, &Data::LootTables, &Data::FTUEsStepsData, &Data::BattleConfigScheduleData, &Data::BattleEffectConfigData);
+    expectFilled(&Data::LevelUpData, &Data::LevelExperienceData, &Data::ComboData, &Data::AlchemyCardData,
+                 &Data::ComboIdMapData, &Data::FactionData, &Data::AdventureWorldsData, &Data::AdventureLocationsData,
+                 &Data::AdventureOpponentsData, &Data::AdventureMapRewardsData, &Data::DialoguesData,
+                 &Data::CardsThumbnailData, &Data::BattleBackgrounds, &Data::AchievementData, &Data::PVPPowersData,
+                 &Data::PVPPowersValues, &Data::ProfaneWords, &Data::HeroicTierRewards, &Data::HeroicRewardCardPools,
+                 &Data::GoblinOpponents, &Data::DrawRules, &Data::CardPackShopItemData, &Data::SalesData,
+                 &Data::StarterDeckData, &Data::FusionData, &Data::GachaCardListData, &Data::SeasonalCardList,
+                 &Data::SpeechData, &Data::PortalData, &Data::PortalConfigsData, &Data::PortalBossData,
+                 &Data::ArenaData, &Data::SeasonRewardData, &Data::LootBoxes, &Data::LootTables, &Data::FTUEsStepsData,
+                 &Data::BattleConfigScheduleData, &Data::BattleEffectConfigData);
     EXPECT_FALSE(GameData().HeroicValuesData().Opponents.empty());
     EXPECT_FALSE(GameData().FragmentData().Pool.empty());
     EXPECT_FALSE(GameData().PVPDailyRewardData().DailyCoinRewards.empty());
@@ -191,18 +212,23 @@ TEST_F(Records, AllServedRecordsParseWithoutComplaint) {
     EXPECT_TRUE(GameData().DefaultIPPreset());
     EXPECT_TRUE(GameData().GetFilterSettingsData(SortAndFilterScreenTypes::Upgrade));
     EXPECT_FALSE(GameData().GetScreenSortingData(SortAndFilterScreenTypes::Library).SortingOptions.empty());
-    for (const auto& [name, card] : GameData().AlchemyCardData()) GameData().TryGetAlchemyCardState(card.CardType, name, 1);
+    for (const auto& [name, card] : GameData().AlchemyCardData())
+        GameData().TryGetAlchemyCardState(card.CardType, name, 1);
 
     EXPECT_EQ(GameData().AdventureWorldsData().at("World1").WorldKey, "World1");
-    EXPECT_EQ(GameData().AdventureOpponentsData().back().second->OpponentKey, GameData().AdventureOpponentsData().back().first);
+    EXPECT_EQ(GameData().AdventureOpponentsData().back().second->OpponentKey,
+              GameData().AdventureOpponentsData().back().first);
     EXPECT_EQ(GameData().DailyLoginRewardsConfig().DayRewardConfigs.at(1).Day, 2);
     const auto powers = GameData().GetPowersListSortedByAlpha();
-    EXPECT_TRUE(std::ranges::is_sorted(powers, {}, [](const PowerInfo& power) { return ToLower(power.DisplayName()); }));
+    EXPECT_TRUE(
+        std::ranges::is_sorted(powers, {}, [](const PowerInfo& power) { return ToLower(power.DisplayName()); }));
 }
 
 TEST_F(Records, AreParsedOnceAndReadAsEmptyWhenAbsent) {
     int runs = 0;
-    const auto read = [&] { return GameData().GetData<std::vector<std::string>>("SpeechData", [&](auto&) { ++runs; }); };
+    const auto read = [&] {
+        return GameData().GetData<std::vector<std::string>>("SpeechData", [&](auto&) { ++runs; });
+    };
     EXPECT_EQ(read(), read());
     EXPECT_EQ(runs, 1);
 
@@ -215,7 +241,8 @@ TEST_F(Records, SettingsKeepTheDefaultsThatTheRecordLeavesOut) {
     SetRecord("Settings", R"({"CardLevelSettings": {"MaxChampionCardUpgradeLevel": 20},
         "PostBattleSettingsData": {"GameModesForSuggestions": ["ArenaMode"]},
         "ResearchDurationInSecondsPerRarity": [1], "StarterPacksDuration": 2,
-        "MigrationBetaVersions": [")" + Device().AppVersion + R"(_Android"], "MigrationSettingsBeta": {"Reward": 9}})");
+        "MigrationBetaVersions": [")" +
+                              Device().AppVersion + R"(_Android"], "MigrationSettingsBeta": {"Reward": 9}})");
     const auto& settings = GameData().Settings();
     EXPECT_EQ(settings.CardLevelSettings.GetCardMaxLevel(AlchemyCardType::Hero), 20);
     EXPECT_EQ(settings.CardLevelSettings.GetCardMaxLevel(AlchemyCardType::Combo), 10);
@@ -270,29 +297,40 @@ TEST_F(Records, LootOverridesArriveWithTheFeatureFlags) {
 TEST_F(Records, FeatureFlagsOutliveAReplyThatLeavesThemOut) {
     auto& features = FeatureManager::Instance();
     SetFeature("zelvora.text", false, "MainMenu");
-    network->AnswerCommand("getFeatures", *ParseJson(R"({"zelvora.on": {"enabled": true, "variation": 2, "payload": {"a": [1]}}})"));
+    network->AnswerCommand("getFeatures",
+                           *ParseJson(R"({"zelvora.on": {"enabled": true, "variation": 2, "payload": {"a": [1]}}})"));
     Await(features.GetFeatures());
     EXPECT_TRUE(features.IsFeatureEnabled("zelvora.on"));
     EXPECT_FALSE(features.IsFeatureEnabled("zelvora.text"));
     EXPECT_EQ(features.GetFeatureValueForFeature<std::string>("zelvora.text"), "MainMenu");
     EXPECT_EQ(features.GetFeatureValueForFeature<std::string>("zelvora.unknown"), std::nullopt);
-    EXPECT_EQ(features.GetFeatureData("zelvora.text")->GetFeatureDebugDescription(), "Enabled: False - Variation: -1\n\"MainMenu\"");
-    EXPECT_EQ(features.GetFeatureData("zelvora.on")->GetFeatureDebugDescription(), "Enabled: True - Variation: 2\n{\n  \"a\": [\n    1\n  ]\n}");
+    EXPECT_EQ(features.GetFeatureData("zelvora.text")->GetFeatureDebugDescription(),
+              "Enabled: False - Variation: -1\n\"MainMenu\"");
+    EXPECT_EQ(features.GetFeatureData("zelvora.on")->GetFeatureDebugDescription(),
+              "Enabled: True - Variation: 2\n{\n  \"a\": [\n    1\n  ]\n}");
 }
 
 class CardArt : public DataFixture {
 protected:
     CardArt() {
         backend.SetGameDataRecord("Settings", "{}");
-        backend.SetGameDataRecord("AlchemyCardData", R"({"Hero": {"CardType": "Hero", "IP": "wenk"}, "Action": {"CardType": "Action"}})");
-        backend.SetGameDataRecord("AlchemyCardGlobalPresets", R"({"MaskPresets": {"DefaultMask": {"RectWidth": 100}, "Wide": {"RectWidth": 200, "LocalPosition": {"x": 8}}}})");
+        backend.SetGameDataRecord("AlchemyCardData",
+                                  R"({"Hero": {"CardType": "Hero", "IP": "wenk"}, "Action": {"CardType": "Action"}})");
+        backend.SetGameDataRecord(
+            "AlchemyCardGlobalPresets",
+            R"({"MaskPresets": {"DefaultMask": {"RectWidth": 100}, "Wide": {"RectWidth": 200, "LocalPosition": {"x": 8}}}})");
         backend.SetGameDataRecord("AlchemyCardStates", R"({"Hero": {"1": {"Level": 1}, "5": {"Level": 5}}})");
-        backend.SetGameDataRecord("CardReplacementNames", R"({"HeroRarityNames": {"Rare": "own"}, "WENKRarityNames": {"Common": "show"}, "GenericActionNames": {"Utility": "any"}})");
-        SetRecord("ScalableCardStates", R"({"Action": {"MaskStartLevel": 4, "MaskPresetName": "Wide", "MaskEndRectWidth": 20,
+        backend.SetGameDataRecord(
+            "CardReplacementNames",
+            R"({"HeroRarityNames": {"Rare": "own"}, "WENKRarityNames": {"Common": "show"}, "GenericActionNames": {"Utility": "any"}})");
+        SetRecord("ScalableCardStates",
+                  R"({"Action": {"MaskStartLevel": 4, "MaskPresetName": "Wide", "MaskEndRectWidth": 20,
             "ArtStartScale": {"x": 1}, "ArtEndScale": {"x": 2}, "BackgroundOverrideStartLevel": 3, "BackgroundOverride": "Sky"}})");
     }
 
-    static CharacterArtState State(const std::string& card, int level) { return GameData().GetScalableAlchemyCardState(card, level).value(); }
+    static CharacterArtState State(const std::string& card, int level) {
+        return GameData().GetScalableAlchemyCardState(card, level).value();
+    }
 };
 
 TEST_F(CardArt, IsInterpolatedByLevel) {

@@ -21,7 +21,9 @@ protected:
     void Connect() { ASSERT_TRUE(Await(ConnectivityManager::Instance().ServerConnectionCheck())); }
 
     void AnswerWith(std::string body, int status = 200) {
-        network->Tamper = [=](const HttpRequest&, HttpResponse& response) { response = HttpResponse::Answered(status, body); };
+        network->Tamper = [=](const HttpRequest&, HttpResponse& response) {
+            response = HttpResponse::Answered(status, body);
+        };
     }
 
     static SettingsData& ReadySettings() {
@@ -75,7 +77,8 @@ TEST_F(ServerLink, CommandsCarryTheCommonFieldsAndASignatureThatTheServerAccepts
 
     Prefs().SetString("LastLoadedPlayerID", "42");
     ServiceRequest request("getMinimumVersion");
-    request.Parameters["extra"] = JsonObject{{"half", 0.5}, {"whole", 2.0}, {"none", nullptr}, {"list", JsonArray{true, "a"}}};
+    request.Parameters["extra"] =
+        JsonObject{{"half", 0.5}, {"whole", 2.0}, {"none", nullptr}, {"list", JsonArray{true, "a"}}};
     EXPECT_EQ(Await(request.Run(true, true)).Error, "");
 
     const JsonObject sent = network->Commands("getMinimumVersion").at(0);
@@ -197,7 +200,8 @@ TEST_F(ServerLink, ABatchGivesEachMemberItsOwnReplyWhateverTheOthersDo) {
 }
 
 TEST_F(ServerLink, AFormUploadReachesTheServerAndItsReplyIsNotParsed) {
-    const auto result = Await(Service::PutRequest(AppInfo::ServerUrl() + "player/PlayerDataBackup?playerId=7", {{"playerData", "broken save"}}));
+    const auto result = Await(Service::PutRequest(AppInfo::ServerUrl() + "player/PlayerDataBackup?playerId=7",
+                                                  {{"playerData", "broken save"}}));
     EXPECT_EQ(result.ErrorMessage, "");
     EXPECT_FALSE(result.Data);
     EXPECT_THAT(network->Requests.back().Body, HasSubstr("broken save"));

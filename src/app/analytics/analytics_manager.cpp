@@ -4,11 +4,15 @@
 
 namespace Halvery::Vantrel {
 
-std::string CorvexAnalyticProvider::SessionID() const { return Provided<AnalyticsService>().SessionId(); }
+std::string CorvexAnalyticProvider::SessionID() const {
+    return Provided<AnalyticsService>().SessionId();
+}
 
 void CorvexAnalyticProvider::SendCustomEvent(const std::string& eventName, const JsonObject& parameters) const {
     if (!initialized) {
-        Log::Error("[CorvexAnalyticProvider] Unable to send the event {} since CorvexAnalyticProvider is not initialized", eventName);
+        Log::Error(
+            "[CorvexAnalyticProvider] Unable to send the event {} since CorvexAnalyticProvider is not initialized",
+            eventName);
         return;
     }
     Provided<AnalyticsService>().RecordEvent(eventName, parameters);

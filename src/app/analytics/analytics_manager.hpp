@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+
 #include "engine/core/json.hpp"
 #include "framework/singleton.hpp"
 

@@ -14,7 +14,8 @@ namespace {
 std::string Indented(const Json& json, int depth = 0) {
     const std::string indent(2 * (depth + 1), ' ');
     std::vector<std::string> lines;
-    for (const auto& [key, value] : AsObject(json)) lines.push_back(indent + WriteJson(Json(key)) + ": " + Indented(value, depth + 1));
+    for (const auto& [key, value] : AsObject(json))
+        lines.push_back(indent + WriteJson(Json(key)) + ": " + Indented(value, depth + 1));
     for (const Json& element : AsArray(json)) lines.push_back(indent + Indented(element, depth + 1));
     if (lines.empty()) return WriteJson(json);
     const std::string_view brackets = json.is_object() ? "{}" : "[]";
@@ -24,7 +25,8 @@ std::string Indented(const Json& json, int depth = 0) {
 }  // namespace
 
 std::string FeatureData::GetFeatureDebugDescription() const {
-    return fmt::format("Enabled: {} - Variation: {}\n{}", Enabled ? "True" : "False", Variation.value_or(-1), Indented(Payload));
+    return fmt::format("Enabled: {} - Variation: {}\n{}", Enabled ? "True" : "False", Variation.value_or(-1),
+                       Indented(Payload));
 }
 
 }  // namespace Halvery::Vantrel::Models
@@ -43,7 +45,8 @@ Task<> FeatureManager::FetchAtStartup() {
 }
 
 Task<> FeatureManager::GetFeatures() {
-    co_await RetryUntilSuccess([self = Ref<FeatureManager>(this)] { return self->GetFeaturesFromServer(); }, {"UI_InternetRequiredPopup_Title", "UI_CannotReachServer"});
+    co_await RetryUntilSuccess([self = Ref<FeatureManager>(this)] { return self->GetFeaturesFromServer(); },
+                               {"UI_InternetRequiredPopup_Title", "UI_CannotReachServer"});
     hasFetched = true;
     FeaturesUpdated.Raise();
 }

@@ -22,9 +22,13 @@ namespace fs = std::filesystem;
 constexpr std::chrono::seconds QuickCommandTimeout{15};
 constexpr FileFlags StoredFileFlags = FileFlags::Compressed | FileFlags::SimpleEncryption;
 
-fs::path CacheDirectory() { return Device().DataDirectory() / "GameData"; }
+fs::path CacheDirectory() {
+    return Device().DataDirectory() / "GameData";
+}
 
-fs::path StoredRecordPath(std::string_view name) { return Device().DataDirectory() / name; }
+fs::path StoredRecordPath(std::string_view name) {
+    return Device().DataDirectory() / name;
+}
 
 bool Exists(const fs::path& file) {
     std::error_code ignored;
@@ -55,7 +59,9 @@ bool WriteStored(const fs::path& file, const std::string& text) {
     }
 }
 
-bool IsSafeName(std::string_view name) { return Files::IsPlainName(name) && !Contains(name, ".."); }
+bool IsSafeName(std::string_view name) {
+    return Files::IsPlainName(name) && !Contains(name, "..");
+}
 
 /// File names by data type.
 using Manifest = OrderedMap<std::string, std::string>;
@@ -69,7 +75,8 @@ std::optional<Manifest> ReadManifest(const ServiceReply& reply) {
     auto manifest = TryFromJson<Manifest>(Member(reply.Data(), "Manifest"));
     if (!manifest) return fail("Unknown Error");
     for (const auto& [dataType, fileName] : *manifest) {
-        if (!IsSafeName(dataType) || !IsSafeName(fileName)) return fail(fmt::format("'{}.{}' is not a plain name", dataType, fileName));
+        if (!IsSafeName(dataType) || !IsSafeName(fileName))
+            return fail(fmt::format("'{}.{}' is not a plain name", dataType, fileName));
     }
     return manifest;
 }
@@ -91,7 +98,9 @@ bool IsValidRecord(const fs::path& fileName, const std::string& text) {
     return json && !json->is_null();
 }
 
-RetryTexts DownloadFailedTexts() { return {"UI_GameDataDownloadFailed_Title", "UI_GameDataDownloadFailed", "UI_GameDataDownloadFailedAgain"}; }
+RetryTexts DownloadFailedTexts() {
+    return {"UI_GameDataDownloadFailed_Title", "UI_GameDataDownloadFailed", "UI_GameDataDownloadFailedAgain"};
+}
 
 struct PropertyListFilesRequestDTO {
     std::string Name;
@@ -138,7 +147,8 @@ const SettingsData& GameDataManager::NetworkSettings() {
 }
 
 Task<> GameDataManager::GetGameDataMethodWithRetry() {
-    co_await RetryUntilSuccess([self = Ref<GameDataManager>(this)] { return self->GetGameDataMethod(); }, DownloadFailedTexts());
+    co_await RetryUntilSuccess([self = Ref<GameDataManager>(this)] { return self->GetGameDataMethod(); },
+                               DownloadFailedTexts());
 }
 
 Task<bool> GameDataManager::GetGameDataMethod() {
@@ -151,7 +161,8 @@ Task<bool> GameDataManager::GetGameDataMethod() {
 }
 
 Task<> GameDataManager::GetGameDataWithRetry() {
-    co_await RetryUntilSuccess([self = Ref<GameDataManager>(this)] { return self->GetGameData(); }, DownloadFailedTexts());
+    co_await RetryUntilSuccess([self = Ref<GameDataManager>(this)] { return self->GetGameData(); },
+                               DownloadFailedTexts());
 }
 
 Task<bool> GameDataManager::GetGameData() {
@@ -163,7 +174,8 @@ Task<bool> GameDataManager::GetGameData() {
 
     std::vector<Task<bool>> downloads;
     for (const auto& [dataType, fileName] : *manifest) {
-        if (!unusedFiles.erase(fileName) || !LoadCachedFile(dataType, fileName)) downloads.push_back(DownloadFile(dataType, fileName));
+        if (!unusedFiles.erase(fileName) || !LoadCachedFile(dataType, fileName))
+            downloads.push_back(DownloadFile(dataType, fileName));
     }
     bool allArrived = true;
     for (const auto& download : downloads) allArrived &= co_await download;
@@ -256,7 +268,8 @@ Task<> GameDataManager::RequestChangedRecords(std::vector<std::string> names) {
 
 void GameDataManager::StoreChangedRecord(const Json& entry, const std::vector<std::string>& requestedNames) {
     const auto file = TryFromJson<PropertyListFilesResponseDTO>(entry);
-    if (!file || !(file->Deleted || file->Data) || std::ranges::find(requestedNames, file->Name) == requestedNames.end()) {
+    if (!file || !(file->Deleted || file->Data) ||
+        std::ranges::find(requestedNames, file->Name) == requestedNames.end()) {
         Log::Error("[GameData] Skipping the malformed or unrequested record '{}'", AsText(Member(entry, "name")));
         return;
     }
@@ -282,7 +295,27 @@ std::optional<std::string> GameDataManager::StringsData() {
 
 Task<> GameDataManager::PreloadGameData() {
     using Self = GameDataManager;
-    const std::function<void(Self&)> accessors[] = {&Self::AlchemyCardData, &Self::CardPackShopItemData, &Self::AdventureLocationsData, &Self::AdventureOpponentsData, &Self::SalesData, &Self::GachaCardListData, &Self::SeasonalCardList, &Self::PortalConfigsData, &Self::PortalData, &Self::PortalBossData, &Self::Settings, &Self::AchievementData, &Self::PVPPowersData, &Self::DailyLoginRewardsConfig, &Self::PrioritySettings, &Self::CardsThumbnailData, &Self::ArenaBotData, &Self::LootBoxes, &Self::LootTables,};
+    const std::function<void(Self&)> accessors[] = {
+        &Self::AlchemyCardData,
+        &Self::CardPackShopItemData,
+        &Self::AdventureLocationsData,
+        &Self::AdventureOpponentsData,
+        &Self::SalesData,
+        &Self::GachaCardListData,
+        &Self::SeasonalCardList,
+        &Self::PortalConfigsData,
+        &Self::PortalData,
+        &Self::PortalBossData,
+        &Self::Settings,
+        &Self::AchievementData,
+        &Self::PVPPowersData,
+        &Self::DailyLoginRewardsConfig,
+        &Self::PrioritySettings,
+        &Self::CardsThumbnailData,
+        &Self::ArenaBotData,
+        &Self::LootBoxes,
+        &Self::LootTables,
+    };
     co_await NextFrame();
     for (const auto& read : accessors) {
         read(*this);
@@ -293,7 +326,8 @@ Task<> GameDataManager::PreloadGameData() {
 const GameDataManager::Table<std::string>& GameDataManager::GetAllLocalGameData() {
     if (!localGameData) {
         localGameData.emplace();
-        for (const auto& file : Files::List(Files::AssetsDirectory() / "GameData")) localGameData->emplace(file.stem().string(), Files::Read(file));
+        for (const auto& file : Files::List(Files::AssetsDirectory() / "GameData"))
+            localGameData->emplace(file.stem().string(), Files::Read(file));
     }
     return *localGameData;
 }

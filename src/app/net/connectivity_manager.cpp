@@ -3,10 +3,10 @@
 #include "app/analytics/analytics_manager.hpp"
 #include "app/config/app_info.hpp"
 #include "app/data/game_data_manager.hpp"
-#include "app/screens/internet_required_popup.hpp"
 #include "app/net/service.hpp"
-#include "engine/application.hpp"
+#include "app/screens/internet_required_popup.hpp"
 #include "app/startup/startup_manager.hpp"
+#include "engine/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/http.hpp"
 #include "framework/popups/processing_popup.hpp"
@@ -16,27 +16,40 @@ namespace Halvery::Vantrel {
 
 namespace {
 
-bool IsGameDataReady() { return GameDataManager::Instance().CurrentState() == ManagerStates::Initialized; }
+bool IsGameDataReady() {
+    return GameDataManager::Instance().CurrentState() == ManagerStates::Initialized;
+}
 
-bool HasStartedUp() { return StartupManager::IsReady() && StartupManager::Instance().GameInitialized(); }
+bool HasStartedUp() {
+    return StartupManager::IsReady() && StartupManager::Instance().GameInitialized();
+}
 
-const SettingsData& NetworkSettings() { return GameDataManager::Instance().NetworkSettings(); }
+const SettingsData& NetworkSettings() {
+    return GameDataManager::Instance().NetworkSettings();
+}
 
 void Stop(std::optional<CancellationSource>& source) {
     if (source) source->Cancel();
     source.reset();
 }
 
-std::string TimeOrNone(const std::optional<From1970Date>& time) { return time ? fmt::format("{}", DateTime(*time)) : "None"; }
+std::string TimeOrNone(const std::optional<From1970Date>& time) {
+    return time ? fmt::format("{}", DateTime(*time)) : "None";
+}
 
 }  // namespace
 
-std::string MaintenanceModeStatus::ToString() const { return fmt::format("Start Time {}, Warning Time {}", TimeOrNone(MaintenanceStart), TimeOrNone(WarningStart)); }
+std::string MaintenanceModeStatus::ToString() const {
+    return fmt::format("Start Time {}, Warning Time {}", TimeOrNone(MaintenanceStart), TimeOrNone(WarningStart));
+}
 
-ConnectivityManager::ConnectivityManager() { Application::Current().PauseChanged.Subscribe(this, &ConnectivityManager::OnAppPaused); }
+ConnectivityManager::ConnectivityManager() {
+    Application::Current().PauseChanged.Subscribe(this, &ConnectivityManager::OnAppPaused);
+}
 
 Task<bool> ConnectivityManager::IsConnectedOnceChecked() {
-    if (status == ConnectionStatus::Connecting) co_await WaitWhile([this] { return status == ConnectionStatus::Connecting; });
+    if (status == ConnectionStatus::Connecting)
+        co_await WaitWhile([this] { return status == ConnectionStatus::Connecting; });
     co_return IsConnectedToServer();
 }
 
@@ -109,7 +122,8 @@ bool ConnectivityManager::UpdateConnectionStatus(bool succeeded) {
 }
 
 Task<bool> ConnectivityManager::CheckInternetConnectionAsync() {
-    const HttpResponse response = co_await Http().Send({.Method = "HEAD", .Url = Service::GetUserService() + "?cmd=ping"});
+    const HttpResponse response =
+        co_await Http().Send({.Method = "HEAD", .Url = Service::GetUserService() + "?cmd=ping"});
     auto& analytics = AnalyticsManager::Instance();
     const bool isWorthReporting = !IsGameDataReady() || NetworkSettings().LogConnectionCheckError;
     if (!response.Succeeded() && isWorthReporting && analytics.CurrentState() == ManagerStates::Initialized) {
@@ -169,7 +183,9 @@ Task<> ConnectivityManager::PollMaintenanceMode(CancellationToken token) {
 }
 
 Task<> ConnectivityManager::AwaitNewStatus(CancellationToken token) {
-    const auto period = maintenanceStatus.IsOn(MaintenanceModeReferenceDateTime()) ? AppInfo::MaintenanceModeActivePollingPeriodMS() : AppInfo::MaintenanceModePollingPeriodMS();
+    const auto period = maintenanceStatus.IsOn(MaintenanceModeReferenceDateTime())
+                            ? AppInfo::MaintenanceModeActivePollingPeriodMS()
+                            : AppInfo::MaintenanceModePollingPeriodMS();
     std::optional<MaintenanceModeStatus> latest;
     while (!latest || *latest == maintenanceStatus) {
         co_await Delay(period, token);
@@ -183,7 +199,8 @@ Task<> ConnectivityManager::AwaitNewStatus(CancellationToken token) {
 Task<> ConnectivityManager::TrySetReferenceTime(CancellationToken token) {
     if (referenceClock) co_return;
     const Stopwatch roundTrip;
-    const HttpResponse response = co_await Http().Send({.Method = "HEAD", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
+    const HttpResponse response =
+        co_await Http().Send({.Method = "HEAD", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
     token.ThrowIfCancelled();
     if (const auto date = DateTime::Parse(response.Header("Date").value_or(""), "ddd, dd MMM yyyy HH:mm:ss 'GMT'")) {
         referenceClock.emplace(*date + roundTrip.Elapsed() / 2);
@@ -193,7 +210,8 @@ Task<> ConnectivityManager::TrySetReferenceTime(CancellationToken token) {
 }
 
 Task<std::optional<MaintenanceModeStatus>> ConnectivityManager::CheckMaintenanceMode(CancellationToken token) {
-    const HttpResponse response = co_await Http().Send({.Method = "GET", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
+    const HttpResponse response =
+        co_await Http().Send({.Method = "GET", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
     token.ThrowIfCancelled();
     if (!response.Succeeded()) {
         Log::Warning("[Maintenance Mode] Polling message error code: {}", response.Status);
@@ -268,7 +286,9 @@ Task<> ConnectivityManager::BeginLockout() {
     if (maintenanceModeActivated) BeginMaintenanceMode.Raise();
 }
 
-void ConnectivityManager::AddCleanupForMaintenanceLockout(const Object* owner, std::function<Task<>()> action) { cleanups.push_back({owner, std::move(action)}); }
+void ConnectivityManager::AddCleanupForMaintenanceLockout(const Object* owner, std::function<Task<>()> action) {
+    cleanups.push_back({owner, std::move(action)});
+}
 
 void ConnectivityManager::RemoveCleanupForMaintenanceLockout(const Object* owner) {
     std::erase_if(cleanups, [owner](const Cleanup& cleanup) { return !cleanup.Owner || cleanup.Owner.Get() == owner; });

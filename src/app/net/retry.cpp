@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* RetryPopupName = "RetryPopup";
 
-bool IsRetryPopupOpen() { return UIManager::IsReady() && UI().IsActive(RetryPopupName); }
+bool IsRetryPopupOpen() {
+    return UIManager::IsReady() && UI().IsActive(RetryPopupName);
+}
 
 /// Finishes with a successful retry, and is cancelled when the popup is destroyed without one.
 Task<> ShowRetryPopup(std::function<Task<bool>()> attempt, const RetryTexts& texts) {

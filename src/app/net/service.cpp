@@ -14,7 +14,9 @@ namespace {
 constexpr Seconds LongRequest{10};
 constexpr const char* JsonContentType = "application/json";
 
-const SettingsData& NetworkSettings() { return GameDataManager::Instance().NetworkSettings(); }
+const SettingsData& NetworkSettings() {
+    return GameDataManager::Instance().NetworkSettings();
+}
 
 bool IsExcluded(const HttpResponse& response) {
     static const std::vector<std::string> defaults{HttpErrors::CannotResolveHost, HttpErrors::NoConnection};
@@ -27,7 +29,8 @@ void LogLongRequest(std::string_view url, Seconds elapsed) {
     if (elapsed < LongRequest || query == std::string_view::npos) return;
     for (const auto& parameter : Split(url.substr(query + 1), '&')) {
         if (const auto parts = Split(parameter, '='); parts.size() == 2 && parts[0] == "cmd") {
-            return Log::Warning("[Service] Long Request! cmd = {}, seconds = {}", parts[1], static_cast<float>(elapsed.count()));
+            return Log::Warning("[Service] Long Request! cmd = {}, seconds = {}", parts[1],
+                                static_cast<float>(elapsed.count()));
         }
     }
 }
@@ -49,7 +52,8 @@ Task<Service::Result> Exchange(HttpRequest request) {
 
     Service::Result result{.ResponseText = std::move(response.Body)};
     if (!response.Succeeded()) {
-        result.ErrorMessage = fmt::format("Result: {} - Error: {} (Code: {})", response.Result, response.Error, response.Status);
+        result.ErrorMessage =
+            fmt::format("Result: {} - Error: {} (Code: {})", response.Result, response.Error, response.Status);
         result.ExcludeError = IsExcluded(response);
     } else if (result.ResponseText.empty()) {
         result.ErrorMessage = "Empty response";
@@ -61,20 +65,31 @@ Task<Service::Result> Exchange(HttpRequest request) {
 
 Task<Service::Result> Upload(HttpRequest request, std::string command, int retryCount) {
     co_await (retryCount > 0 ? Delay(Seconds(NetworkSettings().RetryDelay * retryCount)) : NextFrame());
-    if (request.Timeout == std::chrono::seconds::zero()) request.Timeout = std::chrono::seconds(NetworkSettings().ServiceRequestTimeout);
-    Log::Info("[Service {} Request] URL: {}, cmd: {}, retryCount: {}{}", request.Method, request.Url, command, retryCount, TimeManager::Instance().LogSuffix());
+    if (request.Timeout == std::chrono::seconds::zero())
+        request.Timeout = std::chrono::seconds(NetworkSettings().ServiceRequestTimeout);
+    Log::Info("[Service {} Request] URL: {}, cmd: {}, retryCount: {}{}", request.Method, request.Url, command,
+              retryCount, TimeManager::Instance().LogSuffix());
     co_return co_await Exchange(std::move(request));
 }
 
 }  // namespace
 
-std::string Service::GetUserService() { return AppInfo::ServerUrl() + "server/UserService.php"; }
-
-Task<Service::Result> Service::PostRequest(std::string url, JsonObject postData, std::chrono::seconds timeout, int retryCount) {
-    return Upload({.Method = "POST", .Url = std::move(url), .Headers = {{"Content-Type", JsonContentType}}, .Body = WriteJson(postData), .Timeout = timeout}, AsText(Member(postData, "cmd"), "No Command"), retryCount);
+std::string Service::GetUserService() {
+    return AppInfo::ServerUrl() + "server/UserService.php";
 }
 
-Task<Service::Result> Service::PutRequest(std::string url, std::vector<FormField> form, std::chrono::seconds timeout, int retryCount) {
+Task<Service::Result> Service::PostRequest(std::string url, JsonObject postData, std::chrono::seconds timeout,
+                                           int retryCount) {
+    return Upload({.Method = "POST",
+                   .Url = std::move(url),
+                   .Headers = {{"Content-Type", JsonContentType}},
+                   .Body = WriteJson(postData),
+                   .Timeout = timeout},
+                  AsText(Member(postData, "cmd"), "No Command"), retryCount);
+}
+
+Task<Service::Result> Service::PutRequest(std::string url, std::vector<FormField> form, std::chrono::seconds timeout,
+                                          int retryCount) {
     MultipartForm multipart;
     for (const auto& field : form) {
         if (field.IsFile) {
@@ -83,9 +98,16 @@ Task<Service::Result> Service::PutRequest(std::string url, std::vector<FormField
             multipart.AddField(field.Name, field.Value);
         }
     }
-    return Upload({.Method = "PUT", .Url = std::move(url), .Headers = {{"Content-Type", multipart.ContentType()}}, .Body = multipart.Body(), .Timeout = timeout}, "", retryCount);
+    return Upload({.Method = "PUT",
+                   .Url = std::move(url),
+                   .Headers = {{"Content-Type", multipart.ContentType()}},
+                   .Body = multipart.Body(),
+                   .Timeout = timeout},
+                  "", retryCount);
 }
 
-Task<Service::Result> Service::Request(std::string url, std::chrono::seconds timeout) { return Exchange({.Url = std::move(url), .Timeout = timeout}); }
+Task<Service::Result> Service::Request(std::string url, std::chrono::seconds timeout) {
+    return Exchange({.Url = std::move(url), .Timeout = timeout});
+}
 
 }  // namespace Halvery::Vantrel

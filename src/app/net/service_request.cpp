@@ -26,7 +26,9 @@ struct ProtocolState {
     bool ValidateAccountOnResponses = false;
 };
 
-const std::string& Salt() { return Global<ProtocolState>().Salt; }
+const std::string& Salt() {
+    return Global<ProtocolState>().Salt;
+}
 
 /// The value of an envelope field, when it is a JSON integer.
 std::optional<std::int64_t> IntegerField(const JsonObject& body, std::string_view name) {
@@ -52,7 +54,9 @@ void TryToStoreMinVersion(const JsonObject& body) {
     if (version && version->is_string()) Prefs().SetString(Constants::LastClientMinVersionFromServer, AsText(*version));
 }
 
-bool IsExpectedData(const Json& data) { return !data.is_number() || ParseInt(AsText(data)); }
+bool IsExpectedData(const Json& data) {
+    return !data.is_number() || ParseInt(AsText(data));
+}
 
 /// Empty when the reply reports success and carries a usable result.
 std::string FindResultError(const JsonObject& body, bool verify) {
@@ -63,7 +67,8 @@ std::string FindResultError(const JsonObject& body, bool verify) {
     const Json* data = body.if_contains("data");
     if (!data) return "Missing response data";
     if (!IsExpectedData(*data)) return "Unexpected data format";
-    if (verify && !ConstantTimeEquals(AsText(Member(body, "_sig")), Protocol::ReplySignature(Salt(), *data))) return "Signature Check Failed";
+    if (verify && !ConstantTimeEquals(AsText(Member(body, "_sig")), Protocol::ReplySignature(Salt(), *data)))
+        return "Signature Check Failed";
     return {};
 }
 
@@ -81,14 +86,17 @@ void LogFailure(const std::string& cmd, Service::Result result, const std::strin
 
 /// Acts on the reply's envelope and judges the reply. Stays pending while the invalid-account popup is up.
 Task<ServiceReply> ValidResponseData(std::string cmd, bool verify, Service::Result result) {
-    Log::Info("[Service Request] Request Completed for Cmd {}{}. Validating Response Data", cmd, TimeManager::Instance().LogSuffix());
+    Log::Info("[Service Request] Request Completed for Cmd {}{}. Validating Response Data", cmd,
+              TimeManager::Instance().LogSuffix());
     std::string error = ServiceRequest::NetworkErrorMessage;
     if (result.Data && result.ErrorMessage.empty()) {
         const JsonObject& body = *result.Data;
         const bool isValidAccount = co_await IsValidAccount(IntegerField(body, "_accountStatus"));
         const bool isValidVersion = IsValidVersion(body);
         TryToStoreMinVersion(body);
-        error = !isValidAccount ? "Invalid Account" : !isValidVersion ? "Invalid Version" : FindResultError(body, verify);
+        error = !isValidAccount   ? "Invalid Account"
+                : !isValidVersion ? "Invalid Version"
+                                  : FindResultError(body, verify);
     }
     if (error.empty()) co_return ServiceReply{.Body = std::move(*result.Data)};
     LogFailure(cmd, std::move(result), error);
@@ -97,7 +105,9 @@ Task<ServiceReply> ValidResponseData(std::string cmd, bool verify, Service::Resu
 
 }  // namespace
 
-bool ServiceReply::IsNetworkError() const { return Error == ServiceRequest::NetworkErrorMessage; }
+bool ServiceReply::IsNetworkError() const {
+    return Error == ServiceRequest::NetworkErrorMessage;
+}
 
 ServiceRequest::ServiceRequest(std::string cmd) : Cmd(std::move(cmd)) {
     Parameters["cmd"] = Cmd;
@@ -110,13 +120,16 @@ ServiceRequest::ServiceRequest(std::string cmd) : Cmd(std::move(cmd)) {
     }
     if (Cmd != "getServerTime") {
         // The protocol takes this through single precision, which makes it a multiple of 128.
-        Parameters["ts"] = static_cast<std::int64_t>(static_cast<float>(TimeManager::Instance().GetCurrentTimeTotalSeconds()));
+        Parameters["ts"] =
+            static_cast<std::int64_t>(static_cast<float>(TimeManager::Instance().GetCurrentTimeTotalSeconds()));
     }
     Parameters["_os"] = "android";
     Parameters["_v"] = Device().AppVersion;
 }
 
-void ServiceRequest::OnCompleted(const Object* owner, CompletedHandler handler) { handlers.emplace_back(owner->KeepAlive(std::move(handler))); }
+void ServiceRequest::OnCompleted(const Object* owner, CompletedHandler handler) {
+    handlers.emplace_back(owner->KeepAlive(std::move(handler)));
+}
 
 void ServiceRequest::Complete(const ServiceReply& reply) const {
     for (const auto& handler : handlers) handler(reply);
@@ -136,7 +149,8 @@ Task<ServiceReply> ServiceRequest::Run(bool sign, bool verify, std::string url, 
     return Send(std::move(request), verify, std::move(url), timeout);
 }
 
-Task<ServiceReply> ServiceRequest::Send(ServiceRequest request, bool verify, std::string url, std::chrono::seconds timeout) {
+Task<ServiceReply> ServiceRequest::Send(ServiceRequest request, bool verify, std::string url,
+                                        std::chrono::seconds timeout) {
     for (int retryCount = 0;; ++retryCount) {
         Service::Result result = co_await Service::PostRequest(url, request.Parameters, timeout, retryCount);
         const auto& settings = GameDataManager::Instance().NetworkSettings();
@@ -152,7 +166,8 @@ Task<ServiceReply> ServiceRequest::Send(ServiceRequest request, bool verify, std
     }
 }
 
-Task<> ServiceRequest::RunBatch(std::vector<std::optional<ServiceRequest>> requests, bool sign, bool verify, bool liveOverride) {
+Task<> ServiceRequest::RunBatch(std::vector<std::optional<ServiceRequest>> requests, bool sign, bool verify,
+                                bool liveOverride) {
     std::erase(requests, std::nullopt);
     ServiceRequest batch("batchRequest");
     batch.LiveOverride = liveOverride;
@@ -173,8 +188,12 @@ Task<> ServiceRequest::RunBatch(std::vector<std::optional<ServiceRequest>> reque
     }
 }
 
-bool ServiceRequest::ValidateAccountOnResponses() { return Global<ProtocolState>().ValidateAccountOnResponses; }
+bool ServiceRequest::ValidateAccountOnResponses() {
+    return Global<ProtocolState>().ValidateAccountOnResponses;
+}
 
-void ServiceRequest::SetValidateAccountOnResponses(bool validate) { Global<ProtocolState>().ValidateAccountOnResponses = validate; }
+void ServiceRequest::SetValidateAccountOnResponses(bool validate) {
+    Global<ProtocolState>().ValidateAccountOnResponses = validate;
+}
 
 }  // namespace Halvery::Vantrel

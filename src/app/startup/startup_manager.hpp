@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+
 #include "framework/component_singleton.hpp"
 
 namespace Engine {
@@ -25,7 +26,8 @@ public:
 
     /// Null when no start-up transaction is running.
     std::shared_ptr<TraceSpan> GetLastActiveSpan() const;
-    std::shared_ptr<TraceSpan> StartSpan(const std::string& operation, const std::string& description, const std::shared_ptr<TraceSpan>& parentSpan = {});
+    std::shared_ptr<TraceSpan> StartSpan(const std::string& operation, const std::string& description,
+                                         const std::shared_ptr<TraceSpan>& parentSpan = {});
     void EndSpan(const std::shared_ptr<TraceSpan>& span);
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+
 #include "cards/model/card_fwd.hpp"
 
 namespace Halvery::Vantrel {

@@ -4,6 +4,8 @@
 
 namespace Halvery::Vantrel {
 
-std::string PlayerDataManager::GetLastLoadedPlayerID() { return Prefs().GetString(LAST_PLAYER_ID_KEY, NO_PREVIOUS_ID); }
+std::string PlayerDataManager::GetLastLoadedPlayerID() {
+    return Prefs().GetString(LAST_PLAYER_ID_KEY, NO_PREVIOUS_ID);
+}
 
 }  // namespace Halvery::Vantrel

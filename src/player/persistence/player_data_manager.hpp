@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+
 #include "app/net/service_request.hpp"
 #include "framework/singleton.hpp"
 #include "player/model/player_fwd.hpp"
@@ -55,7 +56,8 @@ public:
     Task<bool> CheckLocalAccountStatusAndPromptUser();
     void UpdateLocalAccountStatus(Vantrel::AccountStatus status, bool allowActivation);
     Task<> DeleteAccountOnServer(JsonObject parameters = {});
-    void ContactCustomerSupport(const std::optional<std::string>& subject = {}, const std::optional<std::string>& message = {});
+    void ContactCustomerSupport(const std::optional<std::string>& subject = {},
+                                const std::optional<std::string>& message = {});
     std::optional<ServiceRequest> GetSavePVPStatsRequest();
     void SavePVPStatsToServer();
 

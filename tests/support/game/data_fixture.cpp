@@ -11,14 +11,17 @@ namespace Halvery::Vantrel {
 
 namespace {
 
-JsonObject ParametersOf(const HttpRequest& request) { return AsObject(ParseJson(request.Body).value_or(Json())); }
+JsonObject ParametersOf(const HttpRequest& request) {
+    return AsObject(ParseJson(request.Body).value_or(Json()));
+}
 
 }  // namespace
 
 std::vector<JsonObject> TestNetwork::Commands(std::string_view cmd) const {
     std::vector<JsonObject> commands;
     for (const auto& request : Requests) {
-        if (auto parameters = ParametersOf(request); AsText(Member(parameters, "cmd")) == cmd) commands.push_back(std::move(parameters));
+        if (auto parameters = ParametersOf(request); AsText(Member(parameters, "cmd")) == cmd)
+            commands.push_back(std::move(parameters));
     }
     return commands;
 }
@@ -28,7 +31,8 @@ HttpResponse TestNetwork::Answer(const HttpRequest& request) {
     HttpResponse response;
     if (const Json* data = answers.Find(AsText(Member(ParametersOf(request), "cmd")))) {
         const std::string signature = Protocol::ReplySignature(Settings::Get("SIGNING_SALT"), *data);
-        response = HttpResponse::Answered(200, WriteJson(JsonObject{{"_success", 1}, {"data", *data}, {"_sig", signature}}));
+        response =
+            HttpResponse::Answered(200, WriteJson(JsonObject{{"_success", 1}, {"data", *data}, {"_sig", signature}}));
     } else {
         response = InProcessHttpClient::Answer(request);
     }
@@ -37,16 +41,19 @@ HttpResponse TestNetwork::Answer(const HttpRequest& request) {
 }
 
 LinkFixture::LinkFixture()
-    : backend({.Clock = [this] {
-                   const DateTime now = StartTime + earlierRuns + Time().RealTime();
-                   return std::chrono::system_clock::time_point(std::chrono::milliseconds(now.UnixMilliseconds()));
-               },
+    : backend({.Clock =
+                   [this] {
+                       const DateTime now = StartTime + earlierRuns + Time().RealTime();
+                       return std::chrono::system_clock::time_point(std::chrono::milliseconds(now.UnixMilliseconds()));
+                   },
                .Seed = 1}) {
     Link();
 }
 
 // The application still writes to the data directory while it ends.
-LinkFixture::~LinkFixture() { application.reset(); }
+LinkFixture::~LinkFixture() {
+    application.reset();
+}
 
 void LinkFixture::RestartApplication() {
     const Seconds ran = Time().RealTime();

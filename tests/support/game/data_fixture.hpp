@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "app/data/game_data_manager.hpp"
 #include "backend/backend.hpp"
 #include "driver/in_process_http_client.hpp"
