@@ -4,8 +4,10 @@
 #include "engine/animation/tween.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/input/event_system.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/scene/scenes.hpp"
+#include "engine/ui/scroll_view.hpp"
 
 namespace Engine {
 namespace {
@@ -41,7 +43,7 @@ void Application::Step(Seconds elapsed, const Action& draw) {
     auto& scheduler = Global<Scheduler>();
 
     Time().BeginFrame(elapsed);
-    // input
+    Input().Process();
 
     scenes.RunStarts();
     scenes.RunUpdates();
@@ -54,7 +56,9 @@ void Application::Step(Seconds elapsed, const Action& draw) {
     scenes.RunStarts();
     scenes.RunLateUpdates();
 
-    // layout and scrolling
+    Layout::Flush();
+    ScrollView::AdvanceAll();
+    Layout::Flush();
 
     if (draw) draw();
     scheduler.Run(Scheduler::Phase::EndOfFrame);

@@ -64,9 +64,10 @@ void ReadPlacement(NodeBlueprint& node) {
     float degrees = 0;
 
     bool placed = Take(element, "anchor", anchors);
-    placed |= Take(element, "size", size);
-    placed |= Take(element, "width", size.x);
-    placed |= Take(element, "height", size.y);
+    node.Sized = glm::bvec2(Take(element, "size", size));
+    node.Sized.x |= Take(element, "width", size.x);
+    node.Sized.y |= Take(element, "height", size.y);
+    placed |= glm::any(node.Sized);
     if (!placed) anchors = {Vec2(0), Vec2(1)};
     place.AnchorMin = anchors.Min;
     place.AnchorMax = anchors.Max;

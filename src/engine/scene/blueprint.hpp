@@ -28,6 +28,8 @@ struct NodeBlueprint {
     int Scope = 0;
     Markup Element;
     Placement Place;
+    /// Whether a width and a height were written.
+    glm::bvec2 Sized{false};
     bool Active = true;
     std::vector<ComponentBlueprint> Components;
     std::vector<std::unique_ptr<NodeBlueprint>> Children;

@@ -146,6 +146,8 @@ public:
     Vec2 Size() const { return size; }
     float Width() const { return size.x; }
     float Height() const { return size.y; }
+    /// False when its template gave it no width (axis 0) or no height (axis 1), which leaves that to a layout.
+    bool HasAuthoredSize(int axis) const;
     /// Whatever the anchors are.
     void SetSize(Vec2 value) { SetSizeDelta(SizeDelta() + value - size); }
     /// In the node's own space, whose origin is the pivot.

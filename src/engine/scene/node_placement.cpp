@@ -1,3 +1,4 @@
+#include "engine/scene/blueprint.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/node.hpp"
 
@@ -52,6 +53,10 @@ void Node::SetSizeDelta(Vec2 value) {
 void Node::SetOffsets(Vec2 min, Vec2 max) {
     SetAnchoredPosition(min + (max - min) * Pivot());
     SetSizeDelta(max - min);
+}
+
+bool Node::HasAuthoredSize(int axis) const {
+    return !blueprint || blueprint->Sized[axis];
 }
 
 Vec2 Node::AnchorPoint() const {

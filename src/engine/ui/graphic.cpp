@@ -3,6 +3,7 @@
 #include "engine/render/display.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/scene/binder.hpp"
+#include "engine/ui/layout.hpp"
 
 namespace Engine {
 
@@ -44,14 +45,7 @@ void Graphic::Draw(Painter& painter) const {
 }
 
 void Graphic::PreferredSizeChanged() const {
-    if (IsDestroyed()) return;
-    for (const Node* node : {&GetNode(), GetNode().Parent()}) {
-        if (!node) continue;
-        for (const auto& component : node->Components()) {
-            if (auto* listener = dynamic_cast<PreferredSizeListener*>(component.get()))
-                listener->OnPreferredSizeChanged();
-        }
-    }
+    if (!IsDestroyed()) Engine::Layout::Invalidate(GetNode());
 }
 
 glm::mat3x2 DrawingTransform(const Node& node) {

@@ -9,15 +9,6 @@ namespace Engine {
 class Painter;
 struct Mesh;
 
-/// For layout components: told when the preferred size of a graphic on their node, or on a child, may have changed.
-class PreferredSizeListener {
-public:
-    virtual void OnPreferredSizeChanged() = 0;
-
-protected:
-    ~PreferredSizeListener() = default;
-};
-
 /// A component that has a say in drawing and hit testing.
 class CanvasElement : public Component {
 public:
