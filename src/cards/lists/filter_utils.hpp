@@ -9,7 +9,7 @@
 namespace Halvery::Vantrel::FilterUtils {
 
 /// Also updates `IsFilterOn` of the settings.
-CardList ToFilteredCollection(CardList cards, FilterSettings& filterSettings);
+CardList ToFilteredCollection(CardList cards, FilterSettings& filter);
 
 bool IsMatchingRarity(const CardPtr& card, const std::vector<std::string>& rarities);
 bool IsMatchingLevel(const CardPtr& card, const std::vector<int>& levels);

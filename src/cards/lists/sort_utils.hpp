@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "cards/combos/combo_info.hpp"
 #include "cards/lists/list_settings.hpp"
@@ -13,6 +16,20 @@ NAMED_ENUM(ResearchSortPriority, UntestedComboPriority, LowLevelComboPriority, L
 
 /// Every order is stable and gives a new list.
 namespace SortUtils {
+
+/// Ascending by `keyOf(card)`, which is asked once for each card.
+CardList SortedBy(const CardList& cards, auto keyOf) {
+    std::vector<decltype(keyOf(cards.front()))> keys;
+    keys.reserve(cards.size());
+    for (const CardPtr& card : cards) keys.push_back(keyOf(card));
+    std::vector<std::size_t> order(cards.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](std::size_t left, std::size_t right) { return keys[left] < keys[right]; });
+    CardList sorted;
+    sorted.reserve(cards.size());
+    for (const std::size_t index : order) sorted.push_back(cards[index]);
+    return sorted;
+}
 
 /// The loaded player serves the orders that need one.
 CardList ToSortedCollection(const CardList& cards, SortTypes sortType,

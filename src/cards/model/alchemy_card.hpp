@@ -35,6 +35,7 @@ public:
     static constexpr float EditDeckCardScale = 0.54347825f;
     static constexpr float SmallCardScale = 0.3f;
 
+    static constexpr const char* CardAcquireDate = "AcquireDate";
     static constexpr const char* CardIsStarter = "IsStarter";
 
     /// No name, data or flags until `Init`.
@@ -222,6 +223,9 @@ public:
 /// A level 1 card from the game data's definition of that name.
 CardPtr MakeCard(const std::string& cardName);
 CardPtr MakeUpgradeCard(const std::string& rarity);
+
+/// The maximum level of the card type that goes highest.
+int HighestCardLevel();
 
 /// Whether the list holds this very card.
 bool HoldsCard(const CardList& cards, const CardPtr& card);

@@ -177,6 +177,7 @@ public:
     void IncreaseLearnedComboResults(std::string_view comboResult) { ++LearnedComboResults[comboResult]; }
     void RegisterLearnedCombo(const std::string& cardName1, const std::string& cardName2);
     bool WasComboLearned(std::string_view resultCardName) const { return LearnedComboResults.contains(resultCardName); }
+    bool IsResearching(const std::string& comboId) const;
     void CheckResearchAvailable();
     /// Looks for a new research hint when the stored one names this pair.
     void ConsumeResearchHint(const std::string& cardName1, const std::string& cardName2);
