@@ -48,6 +48,7 @@ public:
     static constexpr const char* PlayerPVPNotif = "PlayerPVPNotif";
     static constexpr const char* NewAchievements = "NewAchievements";
     static constexpr const char* MustAddUpdatedStarerDeckCards = "MustAddUpdatedStarerDeckCards";
+    static constexpr const char* AchievementDateSuffix = "_date";
     static constexpr const char* ConfirmRecycle = "ConfirmUpgrade2";
     static constexpr const char* ConfirmRecycleComboLimit = "ConfirmRecycleComboLimit";
     static constexpr const char* StarterDeckBundle = "StarterDeckBundle";
@@ -131,6 +132,8 @@ public:
     CardList& Deck() { return SavedDecks.at(CurrentDeckSaveIndex); }
     const CardList& Deck() const { return SavedDecks.at(CurrentDeckSaveIndex); }
     int DecksCount() const;
+    /// The slot is unlocked and was filled.
+    bool IsDeckInUse(int index) const;
     int GetSavedDeckSize(int index) const;
     /// A bad index is logged and gives an empty deck. To change a deck, write to `SavedDecks`.
     const CardList& GetDeckByIndex(int index) const;
@@ -309,7 +312,10 @@ public:
     int PostBattleGoToResearchCounter = 0;
 
 private:
+    void CompleteIdentity();
     void CreateListSettings();
+    void ResizeDeckSlots();
+    const CardList& DefenseDeck();
     bool EarnExperienceAtMaxLevel(int amount);
     void LevelUp();
     void LevelDown();
@@ -317,6 +323,8 @@ private:
     void CheckAllD0BundledEvents();
     void LoadPostBattleCounters();
     SuggestionCooldowns& GetPostBattleDictData(const char* preferenceKey) const;
+    void StoreUpgradeCards(CardList cards);
+    void AddOwnedCard(CardPtr card, bool ignoreNewFlag);
     bool RemoveUpgradeCard(const CardPtr& card);
     bool RemoveOwnedCard(const CardPtr& card);
 

@@ -1,0 +1,79 @@
+#include "player/model/player.hpp"
+#include "engine/core/codecs.hpp"
+#include "engine/platform/crash_reports.hpp"
+#include "player/save/player_blob_upgrader.hpp"
+
+namespace Halvery::Vantrel::Models {
+namespace PlayerBlobVersioning {
+
+VersionedPlayerErrors::VersionedPlayerErrors(std::string playerBlob)
+    : PlayerBlobErrorInstanceId(NewGuid()), PlayerBlob(std::move(playerBlob)) {
+    SetUploadName(PlayerBlob.empty() ? "(Empty Blob)" : PlayerBlobErrorInstanceId);
+}
+
+void VersionedPlayerErrors::SetUploadName(std::string name) {
+    uploadName = std::move(name);
+    CrashReports().SetTag("blob-upload-name", uploadName);
+}
+
+void VersionedPlayerErrors::SetIsCorruptionLocal(bool isLocal) {
+    isCorruptionLocal = isLocal;
+    CrashReports().SetTag("blob-corruption-is-local", isLocal ? "True" : "False");
+}
+
+}  // namespace PlayerBlobVersioning
+
+namespace {
+
+using namespace PlayerBlobVersioning;
+
+VersionedPlayerResult Refused(const std::string& text, bool VersionedPlayerErrors::* reason) {
+    VersionedPlayerErrors errors(text);
+    errors.*reason = true;
+    return {.Errors = std::move(errors)};
+}
+
+VersionedPlayerResult Unreadable(const std::string& text, std::string_view reason) {
+    Log::Warning("Player Data Loading Error - {}", reason);
+    Log::Error("Player Data Loading Error");
+    Log::Error("[Player] Error deserializing player data");
+    return Refused(text, &VersionedPlayerErrors::IsPlayerBlobCorrupt);
+}
+
+/// 0 for a document from before there were versions; none when it is not a number.
+std::optional<int> VersionOf(const Json& document) {
+    const Json& version = Member(document, "Version");
+    return version.is_null() ? 0 : TryFromJson<int>(version);
+}
+
+}  // namespace
+
+std::string Player::GetSaveJSON() const { return WriteJson(ToJson<PlayerBlob>(*this)); }
+
+VersionedPlayerResult Player::GetPlayerFromJSON(const std::string& playerString,
+                                                const std::function<void(const std::string&)>& updateLoadingScreenText) {
+    std::string syntaxError;
+    std::optional<Json> document = ParseJson(playerString, &syntaxError);
+    if (!document) return Unreadable(playerString, syntaxError);
+    if (!document->is_object()) return Unreadable(playerString, "the document is not an object");
+    const std::optional<int> version = VersionOf(*document);
+    if (!version) return Unreadable(playerString, "'Version' is not a number");
+    if (*version > CurrentVersion) {
+        Log::Warning("PlayerBlob is a higher version than is supported by this client! Blob Version: {} Max Supported Version: {}", *version, CurrentVersion);
+        return Refused(playerString, &VersionedPlayerErrors::IsPlayerBlobVersionIncompatible);
+    }
+
+    try {
+        if (*version < CurrentVersion) {
+            if (updateLoadingScreenText) updateLoadingScreenText("Updating data. Load time may take a little longer than usual.");
+            PlayerBlobUpgrader::UpgradeRecord(document->get_object(), *version);
+        }
+        auto player = std::make_shared<Player>(FromJson<PlayerBlob>(*document));
+        if (player->PostLoadCheckAndFixes()) return {.Player = std::move(player)};
+    } catch (const std::exception& failure) {
+        return Unreadable(playerString, failure.what());
+    }
+    return Refused(playerString, &VersionedPlayerErrors::IsPlayerBlobCorrupt);
+}
+
+}  // namespace Halvery::Vantrel::Models
