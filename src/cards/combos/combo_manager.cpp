@@ -61,10 +61,10 @@ void ShowError(const std::string& message) {
 
 }  // namespace
 
-void ComboManager::Initialize(LoadingTextCallback) {
+void ComboManager::Initialize(LoadingTextFn) {
     AnalyticsManager::Instance().CorvexAnalyticProvider().SendCustomEvent("ComboManagerInitializeStart");
     GenerateComboList();
-    SetCurrentState(ManagerStates::Initialized);
+    state = ManagerStates::Initialized;
 }
 
 void ComboManager::GenerateComboList() {

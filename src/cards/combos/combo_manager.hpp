@@ -30,7 +30,8 @@ public:
     };
     using Candidates = std::vector<ComboInfoWithCards>;
 
-    void Initialize(LoadingTextCallback updateLoadingScreenText = {}) override;
+    ManagerStates CurrentState() const override { return state; }
+    void Initialize(LoadingTextFn updateLoadingScreenTextFn = {}) override;
     void GenerateComboList();
     int TotalComboCount() const { return static_cast<int>(combos.size()); }
 
@@ -102,6 +103,7 @@ private:
                            Candidates& available) const;
     Candidates GetValidCombosWithLibraryCards(const Player& player) const;
 
+    ManagerStates state = ManagerStates::Uninitialized;
     std::vector<ComboInfo> combos;
     OrderedMap<std::string, ComboList> combosByHeroCard;
     OrderedMap<std::string, ComboList> combosByActionCard;

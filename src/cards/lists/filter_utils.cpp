@@ -68,9 +68,9 @@ StatRange StatsRangesFilterData::GetCombinedDefaultValues() const { return Range
 
 FilterSettings::FilterSettings(ScreensFilterData filterData) : FilterDefaultData(std::move(filterData)) {
     const ScreensFilterData& data = FilterDefaultData;
-    for (const PowerInfo* power : GameDataManager::Instance().GetPowersListSortedByAlpha()) {
-        if (power->ShowInGlossary && (!data.OnlyOrbPower || EqualsIgnoreCase(power->Id, "Orb"))) {
-            PowersDefaultValues.push_back(power->Id);
+    for (const PowerInfo& power : GameDataManager::Instance().GetPowersListSortedByAlpha()) {
+        if (power.ShowInGlossary && (!data.OnlyOrbPower || EqualsIgnoreCase(power.Id, "Orb"))) {
+            PowersDefaultValues.push_back(power.Id);
         }
     }
     StatsRangesDefaultValues = {data.StatsRages.GetAttackDefaultValues(), data.StatsRages.GetDefenseDefaultValues(),

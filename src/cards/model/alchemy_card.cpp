@@ -10,7 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 #include "framework/popups/error_popup.hpp"
-#include "framework/strings_manager.hpp"
+#include "framework/strings/strings_manager.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -198,8 +198,8 @@ void UpgradeAlchemyCard::Init(const std::string& rarity) {
     } else {
         Log::Error("Invalid Upgrade Card rarity {}", rarity);
     }
-    DisplayName = StringsManager::Instance().GetString("Upgrade_Card_Name_" + rarity);
-    CardDescription = StringsManager::Instance().GetString("Upgrade_Card_Description");
+    DisplayName = Localized("Upgrade_Card_Name_" + rarity);
+    CardDescription = Localized("Upgrade_Card_Description");
     AliasFull = AliasNormal = AliasIcon = true;
 }
 
@@ -211,7 +211,7 @@ CurrencyCard::CurrencyCard(RewardTypes rewardType) {
         return;
     }
     CardImage = "CardBackSlime";
-    DisplayName = StringsManager::Instance().GetString("UI_Currency_Dust_Singular");
+    DisplayName = Localized("UI_Currency_Dust_Singular");
 }
 
 }  // namespace Halvery::Vantrel

@@ -70,6 +70,8 @@ std::string GetEventDeckSelectIndicesKey(std::string_view eventSaveName) {
 
 }  // namespace StaticUtility
 
+namespace Utility {
+
 void AddUnownedFragmentCards(CardList& cardsList, const Player& player) {
     for (const std::string& name : GameDataManager::Instance().FragmentData().Pool) {
         if (player.GetFragmentCard(name)) continue;
@@ -88,4 +90,5 @@ std::optional<std::string> GetFragNameFromPool() {
     return RulesRandom().Pick(pool);
 }
 
+}  // namespace Utility
 }  // namespace Halvery::Vantrel

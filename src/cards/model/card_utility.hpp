@@ -45,8 +45,11 @@ std::string GetEventDeckSelectIndicesKey(std::string_view eventSaveName);
 
 }  // namespace StaticUtility
 
+namespace Utility {
+
 /// Adds a placeholder for each fragment card the player lacks; those that can be crafted now go in front.
 void AddUnownedFragmentCards(CardList& cardsList, const Player& player);
 std::optional<std::string> GetFragNameFromPool();
 
+}  // namespace Utility
 }  // namespace Halvery::Vantrel

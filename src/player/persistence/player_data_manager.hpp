@@ -43,13 +43,15 @@ public:
     void SetPlayerId(int playerId);
     void UpdateLastLoadedPlayerID(const std::optional<std::string>& forceValue = {});
     static std::string GetLastLoadedPlayerID();
-    std::string GetOrSetUUID();
+    static std::string GetOrSetUUID();
     void DeletePlayerData(bool retainIntroVideoPlayedState);
     void DeletePlayerDataAndRestart(bool retainIntroVideoPlayedState);
 
     static std::string GetStarterDeck(ThaumerType thaumerType);
     static std::string GetStarterPortraitName(ThaumerType thaumerType);
     static ThaumerType GetThaumerTypeForIP(std::string_view ip);
+
+    static std::string GenerateRandomName();
 
     /// Both are true when play may go on.
     Task<bool> ValidatePlayerAccount();
@@ -65,5 +67,8 @@ private:
     PlayerPtr player;
     Vantrel::AccountStatus accountStatus = Vantrel::AccountStatus::Active;
 };
+
+/// The loaded player. Throws when there is none.
+Player& CurrentPlayer();
 
 }  // namespace Halvery::Vantrel

@@ -1,5 +1,6 @@
 #include "player/model/player.hpp"
 #include "engine/core/codecs.hpp"
+#include "engine/core/log.hpp"
 #include "engine/platform/crash_reports.hpp"
 #include "player/save/player_blob_upgrader.hpp"
 

@@ -151,6 +151,12 @@ struct CardPackShopItem {
     bool IsLimitedTimeItem = false;
     bool PriceChanged = false;
 
+    void ChangeCost(int newValue) {
+        Cost = newValue;
+        IsFree = newValue == 0;
+        PriceChanged = true;
+    }
+    void ChangeIsPremium(bool newValue) { IsPremium = newValue; }
     bool IsVariantItem() const { return !BaseItemKey.empty(); }
 
     /// A new item with this one's offer, without its place on the shop's tiles and its run-time state.
