@@ -7,9 +7,13 @@
 
 namespace Halvery::Zelvora::Models {
 
-bool PelkAdventureProgressIdentifier::IsEmpty() const { return IsBlank(WorldKey); }
+bool PelkAdventureProgressIdentifier::IsEmpty() const {
+    return IsBlank(WorldKey);
+}
 
-std::string PelkAdventureProgressIdentifier::ToString() const { return fmt::format("{};{};{};{}", WorldKey, MapIndex, LocationKey, BossKey); }
+std::string PelkAdventureProgressIdentifier::ToString() const {
+    return fmt::format("{};{};{};{}", WorldKey, MapIndex, LocationKey, BossKey);
+}
 
 std::string PelkAdventureProgressIdentifier::GetDescription() const {
     if (IsEmpty()) return "Empty Path";

@@ -22,15 +22,21 @@ int ResearchData::GetRemainingTime() const {
     return static_cast<int>(TimeManager::Instance().GetTimeIntervalSinceNow(StartTime) + ResearchTime);
 }
 
-const std::string& ComboManager::ResearchAvailable() const { return CurrentPlayer().ResearchAvailable; }
-void ComboManager::SetResearchAvailable(std::string hint) { CurrentPlayer().ResearchAvailable = std::move(hint); }
-std::vector<ResearchSlotData>& ComboManager::ResearchSlots() const { return CurrentPlayer().Research; }
+const std::string& ComboManager::ResearchAvailable() const {
+    return CurrentPlayer().ResearchAvailable;
+}
+void ComboManager::SetResearchAvailable(std::string hint) {
+    CurrentPlayer().ResearchAvailable = std::move(hint);
+}
+std::vector<ResearchSlotData>& ComboManager::ResearchSlots() const {
+    return CurrentPlayer().Research;
+}
 
 void ComboManager::Research(const CardPtr& card1, const CardPtr& card2, int slotIndex, const std::string& gameFeature) {
     const ComboInfo* combo = FindComboFromCards(card1, card2);
     if (!combo) {
-        Log::Error("Failed to find combination to research in slot {}.  Attempted {} + {}", slotIndex, card1->CardName(),
-                   card2->CardName());
+        Log::Error("Failed to find combination to research in slot {}.  Attempted {} + {}", slotIndex,
+                   card1->CardName(), card2->CardName());
         return;
     }
     const CardPtr result = MakeCard(combo->FinalFormCard);
@@ -42,9 +48,14 @@ void ComboManager::Research(const CardPtr& card1, const CardPtr& card2, int slot
     CompareToAvailableResearch(card1->CardName(), card2->CardName());
     player.SendD0BundleResearchEvent();
     PlayerDataManager::Instance().SaveGame(false);
-    AnalyticsManager::Instance().CorvexAnalyticProvider().SendCustomEvent("Research", {{"action", "start"},
-        {"timeRemaining", duration}, {"rarity", result->CardRarity}, {"card1", card1->CardName()},
-        {"card2", card2->CardName()}, {"is_migrated", player.MigrationCompleted}, {"gameFeature", gameFeature}});
+    AnalyticsManager::Instance().CorvexAnalyticProvider().SendCustomEvent("Research",
+                                                                          {{"action", "start"},
+                                                                           {"timeRemaining", duration},
+                                                                           {"rarity", result->CardRarity},
+                                                                           {"card1", card1->CardName()},
+                                                                           {"card2", card2->CardName()},
+                                                                           {"is_migrated", player.MigrationCompleted},
+                                                                           {"gameFeature", gameFeature}});
 }
 
 void ComboManager::ResearchOnAnySlot(const CardPtr& card1, const CardPtr& card2, const std::string& gameFeature) {
@@ -57,7 +68,8 @@ int ComboManager::CalculateResearchTime(const CardPtr& resultCard) const {
     const auto& durations = GameDataManager::Instance().Settings().ResearchDurationInSecondsPerRarity;
     const int rarityIndex = resultCard->RarityIndex();
     if (rarityIndex >= 0 && rarityIndex < std::ssize(durations)) return durations[rarityIndex];
-    Log::Error("[Research] Could not find research duration for {} card {}.", resultCard->CardRarity, resultCard->CardName());
+    Log::Error("[Research] Could not find research duration for {} card {}.", resultCard->CardRarity,
+               resultCard->CardName());
     return -1;
 }
 
@@ -71,7 +83,9 @@ std::vector<int> ComboManager::GetSlotsUnlockLevel() const {
     return levels;
 }
 
-bool ComboManager::AreSlotsAvailable() const { return std::ranges::any_of(ResearchSlots(), &ResearchSlotData::IsFree); }
+bool ComboManager::AreSlotsAvailable() const {
+    return std::ranges::any_of(ResearchSlots(), &ResearchSlotData::IsFree);
+}
 
 bool ComboManager::IsComboBeingResearched(const ComboInfo& combo) const {
     const PlayerPtr& player = PlayerDataManager::Instance().Player();
@@ -86,7 +100,8 @@ bool ComboManager::HasCardCombosAvailableToResearch(const CardPtr& card) const {
     const Player& player = CurrentPlayer();
     return std::ranges::any_of(TryGetCombosForCard(card), [&](const ComboInfo* combo) {
         const std::string& partner = PartnerName(*combo, card);
-        return partner != card->CardName() && player.GetNumberOwned(partner) > 0 && !IsComboUnlocked(*combo, true, &player);
+        return partner != card->CardName() && player.GetNumberOwned(partner) > 0 &&
+               !IsComboUnlocked(*combo, true, &player);
     });
 }
 
@@ -96,7 +111,8 @@ std::optional<ComboManager::ComboInfoWithCards> ComboManager::GetSuggestedComboA
     Candidates candidates = GetValidCombosInCardList(player.Deck());
     if (candidates.empty()) {
         for (const CardList& deck : player.SavedDecks) {
-            if (&deck != &player.Deck()) std::ranges::move(GetValidCombosInCardList(deck), std::back_inserter(candidates));
+            if (&deck != &player.Deck())
+                std::ranges::move(GetValidCombosInCardList(deck), std::back_inserter(candidates));
         }
     }
     if (candidates.empty()) candidates = GetValidCombosWithLibraryCards(player);

@@ -18,7 +18,11 @@ public:
     std::string SessionID() const;
     /// Drops the event, with an error, until the provider is initialised.
     void SendCustomEvent(const std::string& eventName, const JsonObject& parameters = {}) const;
-    void SendResourceChangeEvent(const std::string& resourceType, const std::string& resourceCategory, int amount, int startingBalance, int endingBalance, const std::string& gameFeature, const CardPackShopItem* itemData = nullptr, const std::string& itemIdOverride = {}, const std::string& eventsTrackType = {}, std::optional<int> eventsTier = {}, const std::string& eventsID = {}) const;
+    void SendResourceChangeEvent(const std::string& resourceType, const std::string& resourceCategory, int amount,
+                                 int startingBalance, int endingBalance, const std::string& gameFeature,
+                                 const CardPackShopItem* itemData = nullptr, const std::string& itemIdOverride = {},
+                                 const std::string& eventsTrackType = {}, std::optional<int> eventsTier = {},
+                                 const std::string& eventsID = {}) const;
 
 private:
     bool initialized = false;

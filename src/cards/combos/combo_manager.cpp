@@ -26,8 +26,8 @@ const ComboList& CombosOf(const OrderedMap<std::string, ComboList>& index, const
 }
 
 const ComboInfo* FindPartner(const ComboList& combos, std::string ComboInfo::* side, const std::string& partnerName) {
-    const auto found =
-        std::ranges::find_if(combos, [&](const ComboInfo* combo) { return EqualsIgnoreCase(combo->*side, partnerName); });
+    const auto found = std::ranges::find_if(
+        combos, [&](const ComboInfo* combo) { return EqualsIgnoreCase(combo->*side, partnerName); });
     return found == combos.end() ? nullptr : *found;
 }
 
@@ -35,7 +35,9 @@ std::optional<std::string> ResultOf(const ComboInfo* combo) {
     return combo ? std::optional(combo->FinalFormCard) : std::nullopt;
 }
 
-const Player* LoadedPlayer() { return PlayerDataManager::Instance().Player().get(); }
+const Player* LoadedPlayer() {
+    return PlayerDataManager::Instance().Player().get();
+}
 
 bool ReachesLevelOf(const ComboInfo& combo, const CardPtr& card) {
     return card->CardLevel >= (card->IsChampionCard() ? combo.MinLevel : 1);
@@ -94,7 +96,9 @@ const ComboInfo* ComboManager::FindComboFromCards(const CardPtr& card1, const Ca
     return nullptr;
 }
 
-const ComboInfo* ComboManager::FindComboFromId(const std::string& comboId) const { return combosById.ValueOr(comboId); }
+const ComboInfo* ComboManager::FindComboFromId(const std::string& comboId) const {
+    return combosById.ValueOr(comboId);
+}
 
 std::optional<std::string> ComboManager::FindResultFromCombination(const CardPtr& card1, const CardPtr& card2) const {
     return ResultOf(FindComboFromCards(card1, card2));
@@ -120,7 +124,9 @@ const ComboList& ComboManager::TryGetCombosForResultCard(const CardPtr& card) co
     return CombosOf(combosByResultCard, card->CardName());
 }
 
-int ComboManager::ComboCountForCard(const CardPtr& card) const { return static_cast<int>(TryGetCombosForCard(card).size()); }
+int ComboManager::ComboCountForCard(const CardPtr& card) const {
+    return static_cast<int>(TryGetCombosForCard(card).size());
+}
 
 const std::string& ComboManager::PartnerName(const ComboInfo& combo, const CardPtr& card) {
     return card->IsChampionCard() ? combo.ActionCardName : combo.HeroCardName;
@@ -134,11 +140,13 @@ int ComboManager::LearnedComboCountForCard(const CardPtr& card) const {
     for (const CardPtr& owned : player->Library) ownedNames.insert(owned->CardName());
     return static_cast<int>(std::ranges::count_if(cardCombos, [&](const ComboInfo* combo) {
         const std::string& partner = PartnerName(*combo, card);
-        return (combo->MinLevel <= 0 && ownedNames.contains(partner)) || player->HasLearnedCombo(card->CardName(), partner);
+        return (combo->MinLevel <= 0 && ownedNames.contains(partner)) ||
+               player->HasLearnedCombo(card->CardName(), partner);
     }));
 }
 
-bool ComboManager::IsComboUnlocked(const ComboInfo& combo, bool includeCombosBeingResearched, const Player* player) const {
+bool ComboManager::IsComboUnlocked(const ComboInfo& combo, bool includeCombosBeingResearched,
+                                   const Player* player) const {
     if (combo.MinLevel < 1) return true;
     if (!player) player = LoadedPlayer();
     if (!player) return false;
@@ -244,7 +252,8 @@ void ComboManager::CheckAndFillCombosAvailableInfo(const CardPtr& card, Candidat
     for (ComboInfoWithCards& candidate : candidates) {
         const ComboInfo& combo = *candidate.ComboInfo;
         if ((isHero ? combo.HeroCardName : combo.ActionCardName) != card->CardName()) continue;
-        if (IsValidCombo(isHero ? candidate.ActionCard : candidate.HeroCard, card) != ComboResults::ValidCombo) continue;
+        if (IsValidCombo(isHero ? candidate.ActionCard : candidate.HeroCard, card) != ComboResults::ValidCombo)
+            continue;
         (isHero ? candidate.HeroCard : candidate.ActionCard) = card;
         if (!player || !player->IsComboOnPostBattleCooldown(combo.Id)) available.push_back(candidate);
     }

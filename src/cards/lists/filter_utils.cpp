@@ -47,7 +47,9 @@ CardList WithinRange(const CardList& cards, auto stat, float min, float max) {
     });
 }
 
-bool Lists(const auto& values, const auto& value) { return std::ranges::find(values, value) != values.end(); }
+bool Lists(const auto& values, const auto& value) {
+    return std::ranges::find(values, value) != values.end();
+}
 
 bool IsHigherVersion(const CardPtr& card, const CardPtr& other) {
     return std::pair(card->CardLevel, card->RarityIndex()) > std::pair(other->CardLevel, other->RarityIndex());
@@ -62,9 +64,15 @@ void RemoveChosenResearchCards(CardList& cards) {
 
 }  // namespace
 
-StatRange StatsRangesFilterData::GetAttackDefaultValues() const { return RangeOrDefault(Attack, "Attack", MaxRangeDefaultValue); }
-StatRange StatsRangesFilterData::GetDefenseDefaultValues() const { return RangeOrDefault(Defense, "Defense", MaxRangeDefaultValue); }
-StatRange StatsRangesFilterData::GetCombinedDefaultValues() const { return RangeOrDefault(Combined, "Combined", 2 * MaxRangeDefaultValue); }
+StatRange StatsRangesFilterData::GetAttackDefaultValues() const {
+    return RangeOrDefault(Attack, "Attack", MaxRangeDefaultValue);
+}
+StatRange StatsRangesFilterData::GetDefenseDefaultValues() const {
+    return RangeOrDefault(Defense, "Defense", MaxRangeDefaultValue);
+}
+StatRange StatsRangesFilterData::GetCombinedDefaultValues() const {
+    return RangeOrDefault(Combined, "Combined", 2 * MaxRangeDefaultValue);
+}
 
 FilterSettings::FilterSettings(ScreensFilterData filterData) : FilterDefaultData(std::move(filterData)) {
     const ScreensFilterData& data = FilterDefaultData;
@@ -129,11 +137,21 @@ CardList ToFilteredCollection(CardList cards, FilterSettings& filter) {
     return filter.RemoveNoCombo ? FilteredByComboAvailability(cards) : cards;
 }
 
-bool IsMatchingRarity(const CardPtr& card, const std::vector<std::string>& rarities) { return Lists(rarities, card->CardRarity); }
-bool IsMatchingLevel(const CardPtr& card, const std::vector<int>& levels) { return Lists(levels, card->CardLevel); }
-bool IsMatchingCardType(const CardPtr& card, const std::vector<AlchemyCardType>& cardTypes) { return Lists(cardTypes, card->CardType); }
-bool IsMatchingIP(const CardPtr& card, const std::vector<std::string>& shows) { return Lists(shows, card->IP); }
-bool IsMatchingPower(const CardPtr& card, const std::vector<std::string>& powers) { return Lists(powers, card->FusionAbility); }
+bool IsMatchingRarity(const CardPtr& card, const std::vector<std::string>& rarities) {
+    return Lists(rarities, card->CardRarity);
+}
+bool IsMatchingLevel(const CardPtr& card, const std::vector<int>& levels) {
+    return Lists(levels, card->CardLevel);
+}
+bool IsMatchingCardType(const CardPtr& card, const std::vector<AlchemyCardType>& cardTypes) {
+    return Lists(cardTypes, card->CardType);
+}
+bool IsMatchingIP(const CardPtr& card, const std::vector<std::string>& shows) {
+    return Lists(shows, card->IP);
+}
+bool IsMatchingPower(const CardPtr& card, const std::vector<std::string>& powers) {
+    return Lists(powers, card->FusionAbility);
+}
 
 bool IsHighestLevelCardVersion(const CardPtr& card, const CardList& cards) {
     return std::ranges::none_of(cards, [&](const CardPtr& other) {
@@ -174,9 +192,15 @@ CardList FilteredBySearchString(const CardList& cards, std::string_view searchSt
     });
 }
 
-CardList FilteredByAttackRange(const CardList& cards, float min, float max) { return WithinRange(cards, &AlchemyCard::AttackPower, min, max); }
-CardList FilteredByDefenseRange(const CardList& cards, float min, float max) { return WithinRange(cards, &AlchemyCard::DefensePower, min, max); }
-CardList FilteredByCombinedRange(const CardList& cards, float min, float max) { return WithinRange(cards, &AlchemyCard::TotalPower, min, max); }
+CardList FilteredByAttackRange(const CardList& cards, float min, float max) {
+    return WithinRange(cards, &AlchemyCard::AttackPower, min, max);
+}
+CardList FilteredByDefenseRange(const CardList& cards, float min, float max) {
+    return WithinRange(cards, &AlchemyCard::DefensePower, min, max);
+}
+CardList FilteredByCombinedRange(const CardList& cards, float min, float max) {
+    return WithinRange(cards, &AlchemyCard::TotalPower, min, max);
+}
 
 CardList FilteredByHighestLevelVersion(const CardList& cards) {
     std::unordered_map<std::string_view, const CardPtr*> best;

@@ -29,10 +29,16 @@ struct Descending {
     bool operator==(const Descending&) const = default;
 };
 
-Descending<int> HighestLevel(const CardPtr& card) { return {card->CardLevel}; }
-Descending<int> Rarest(const CardPtr& card) { return {card->RarityIndex()}; }
+Descending<int> HighestLevel(const CardPtr& card) {
+    return {card->CardLevel};
+}
+Descending<int> Rarest(const CardPtr& card) {
+    return {card->RarityIndex()};
+}
 
-bool CanBeCrafted(const CardPtr& card, const Player& player) { return card->IsUnowned() && IsUpgradable(card, player); }
+bool CanBeCrafted(const CardPtr& card, const Player& player) {
+    return card->IsUnowned() && IsUpgradable(card, player);
+}
 
 bool IsInUse(const CardPtr& card, const Player& player) {
     return player.IsProtectedStarterCard(card) || player.DeckContainsAlchemyCard(card);
@@ -75,48 +81,131 @@ CardList SortedByDefault(const CardList& cards, SortAndFilterScreenTypes screenT
     }
 }
 
-CardList SortedByAlpha(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(GetSortName(card), HighestLevel(card), Rarest(card)); }); }
+CardList SortedByAlpha(const CardList& cards) {
+    return SortedBy(
+        cards, [](const CardPtr& card) { return std::tuple(GetSortName(card), HighestLevel(card), Rarest(card)); });
+}
 
-CardList SortedByAlphaDescending(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(Descending{GetSortName(card)}, HighestLevel(card), Rarest(card)); }); }
+CardList SortedByAlphaDescending(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) {
+        return std::tuple(Descending{GetSortName(card)}, HighestLevel(card), Rarest(card));
+    });
+}
 
-CardList SortedByNewest(const CardList& cards, const Player& player) {  return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(Descending{player.IsCardNew(card->CardName())}, Descending{card->GetDateAcquired()}, GetSortName(card)); }); }
+CardList SortedByNewest(const CardList& cards, const Player& player) {
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(Descending{player.IsCardNew(card->CardName())}, Descending{card->GetDateAcquired()},
+                          GetSortName(card));
+    });
+}
 
-CardList SortedByOldest(const CardList& cards, const Player& player) {  return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(player.IsCardNew(card->CardName()), card->GetDateAcquired().Date(), GetSortName(card)); }); }
+CardList SortedByOldest(const CardList& cards, const Player& player) {
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(player.IsCardNew(card->CardName()), card->GetDateAcquired().Date(), GetSortName(card));
+    });
+}
 
-CardList SortedByRarityAscending(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(card->RarityIndex(), GetSortName(card)); }); }
+CardList SortedByRarityAscending(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) { return std::tuple(card->RarityIndex(), GetSortName(card)); });
+}
 
-CardList SortedByRarityDescending(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(Rarest(card), GetSortName(card)); }); }
+CardList SortedByRarityDescending(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) { return std::tuple(Rarest(card), GetSortName(card)); });
+}
 
-CardList SortedByInCurrentDeck(const CardList& cards, const Player& player) {  return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(Descending{HoldsCard(player.Deck(), card)}, GetSortName(card)); }); }
+CardList SortedByInCurrentDeck(const CardList& cards, const Player& player) {
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(Descending{HoldsCard(player.Deck(), card)}, GetSortName(card));
+    });
+}
 
-CardList SortedByLevel(const CardList& cards, const Player& player) {  return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(Descending{CanBeCrafted(card, player)}, HighestLevel(card), GetSortName(card)); }); }
+CardList SortedByLevel(const CardList& cards, const Player& player) {
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(Descending{CanBeCrafted(card, player)}, HighestLevel(card), GetSortName(card));
+    });
+}
 
-CardList SortedByAttack(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(Descending{card->AttackPower}, HighestLevel(card), GetSortName(card)); }); }
+CardList SortedByAttack(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) {
+        return std::tuple(Descending{card->AttackPower}, HighestLevel(card), GetSortName(card));
+    });
+}
 
-CardList SortedByDefense(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(Descending{card->DefensePower}, HighestLevel(card), GetSortName(card)); }); }
+CardList SortedByDefense(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) {
+        return std::tuple(Descending{card->DefensePower}, HighestLevel(card), GetSortName(card));
+    });
+}
 
-CardList SortedByCardType(const CardList& cards, AlchemyCardType type1, AlchemyCardType type2, AlchemyCardType type3) { const std::array types{type1, type2, type3}; return SortedBy(cards, [&](const CardPtr& card) { const auto typeRank = std::ranges::find(types, card->CardType) - types.begin(); return std::tuple(typeRank, Rarest(card), HighestLevel(card), GetSortName(card), Descending{card->AttackPower}, Descending{card->DefensePower}); }); }
+CardList SortedByCardType(const CardList& cards, AlchemyCardType type1, AlchemyCardType type2, AlchemyCardType type3) {
+    const std::array types{type1, type2, type3};
+    return SortedBy(cards, [&](const CardPtr& card) {
+        const auto typeRank = std::ranges::find(types, card->CardType) - types.begin();
+        return std::tuple(typeRank, Rarest(card), HighestLevel(card), GetSortName(card), Descending{card->AttackPower},
+                          Descending{card->DefensePower});
+    });
+}
 
-CardList SortedByTotalPower(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(Descending{card->TotalPower()}, Descending{card->GetFusionRank()}, Rarest(card)); }); }
+CardList SortedByTotalPower(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) {
+        return std::tuple(Descending{card->TotalPower()}, Descending{card->GetFusionRank()}, Rarest(card));
+    });
+}
 
-CardList SortedByLibraryDefault(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(card->CardType, GetSortName(card), HighestLevel(card)); }); }
+CardList SortedByLibraryDefault(const CardList& cards) {
+    return SortedBy(
+        cards, [](const CardPtr& card) { return std::tuple(card->CardType, GetSortName(card), HighestLevel(card)); });
+}
 
-CardList SortedByEditDeckDefault(const CardList& cards) { return SortedByLibraryDefault(cards); }
+CardList SortedByEditDeckDefault(const CardList& cards) {
+    return SortedByLibraryDefault(cards);
+}
 
-CardList SortedByUpgradeDefault(const CardList& cards, const Player& player) {  return SortedBy(cards, [&](const CardPtr& card) { const bool isFusionReady = card->IsFusionReady(); return std::tuple(CanBeCrafted(card, player), Descending{isFusionReady}, Descending{!isFusionReady && IsInUse(card, player)}, GetSortName(card), HighestLevel(card)); }); }
+CardList SortedByUpgradeDefault(const CardList& cards, const Player& player) {
+    return SortedBy(cards, [&](const CardPtr& card) {
+        const bool isFusionReady = card->IsFusionReady();
+        return std::tuple(CanBeCrafted(card, player), Descending{isFusionReady},
+                          Descending{!isFusionReady && IsInUse(card, player)}, GetSortName(card), HighestLevel(card));
+    });
+}
 
-CardList SortedByRecycleDefault(const CardList& cards, const Player& player) {  return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(Descending{card->IsUpgrade()}, Descending{card->IsUpgrade() ? card->RarityIndex() : 0}, IsInUse(card, player), GetSortName(card), HighestLevel(card)); }); }
+CardList SortedByRecycleDefault(const CardList& cards, const Player& player) {
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(Descending{card->IsUpgrade()}, Descending{card->IsUpgrade() ? card->RarityIndex() : 0},
+                          IsInUse(card, player), GetSortName(card), HighestLevel(card));
+    });
+}
 
-CardList SortedByResearchDefault(const CardList& cards) { const ComboManager& combos = ComboManager::Instance(); return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(Descending{combos.HasCardCombosAvailableToResearch(card)}, card->CardType, Rarest(card), HighestLevel(card), GetSortName(card)); }); }
+CardList SortedByResearchDefault(const CardList& cards) {
+    const ComboManager& combos = ComboManager::Instance();
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(Descending{combos.HasCardCombosAvailableToResearch(card)}, card->CardType, Rarest(card),
+                          HighestLevel(card), GetSortName(card));
+    });
+}
 
-CardList SortedByResearchCombo(const CardList& cards) { const CardPtr& first = ComboManager::Instance().ResearchFirstSelected;
-if (!first) return SortedByResearchDefault(cards); return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(GetComboResearchPriority(first, card), Rarest(card), HighestLevel(card), GetSortName(card)); }); }
+CardList SortedByResearchCombo(const CardList& cards) {
+    const CardPtr& first = ComboManager::Instance().ResearchFirstSelected;
+    if (!first) return SortedByResearchDefault(cards);
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(GetComboResearchPriority(first, card), Rarest(card), HighestLevel(card), GetSortName(card));
+    });
+}
 
-CardList SortedByBestUpgradeSuggestion(const CardList& cards) { const Player& player = CurrentPlayer(); return SortedBy(cards, [&](const CardPtr& card) {  return std::tuple(Rarest(card), HighestLevel(card), Descending{player.GetDecksContainingCard(card).size()}); }); }
+CardList SortedByBestUpgradeSuggestion(const CardList& cards) {
+    const Player& player = CurrentPlayer();
+    return SortedBy(cards, [&](const CardPtr& card) {
+        return std::tuple(Rarest(card), HighestLevel(card), Descending{player.GetDecksContainingCard(card).size()});
+    });
+}
 
-CardList SortedByBestOptimizeSuggestion(const CardList& cards) {  return SortedBy(cards, [](const CardPtr& card) {  return std::tuple(Rarest(card), HighestLevel(card)); }); }
+CardList SortedByBestOptimizeSuggestion(const CardList& cards) {
+    return SortedBy(cards, [](const CardPtr& card) { return std::tuple(Rarest(card), HighestLevel(card)); });
+}
 
-std::string GetSortName(const CardPtr& card) { return ToLower(card->DisplayName); }
+std::string GetSortName(const CardPtr& card) {
+    return ToLower(card->DisplayName);
+}
 
 bool IsUpgradable(const CardPtr& card, const Player& player) {
     if (card->IsMaxLevel()) return false;

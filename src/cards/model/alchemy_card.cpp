@@ -37,7 +37,9 @@ std::string_view CurrentNameOf(std::string_view name) {
     return renamed == RenamedCards.end() ? name : renamed->CurrentName;
 }
 
-const char* TruthText(bool value) { return value ? "True" : "False"; }
+const char* TruthText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -57,15 +59,29 @@ const AlchemyCardInfo* FindCardInfo(const std::string& cardName) {
     return GameDataManager::Instance().AlchemyCardData().Find(cardName);
 }
 
-bool AlchemyCardIP::IsQUIB(std::string_view ip) { return EqualsIgnoreCase(ip, QUIB); }
-bool AlchemyCardIP::IsORVY(std::string_view ip) { return EqualsIgnoreCase(ip, Orvyfin); }
-bool AlchemyCardIP::IsWENK(std::string_view ip) { return EqualsIgnoreCase(ip, Wenkora); }
+bool AlchemyCardIP::IsQUIB(std::string_view ip) {
+    return EqualsIgnoreCase(ip, QUIB);
+}
+bool AlchemyCardIP::IsORVY(std::string_view ip) {
+    return EqualsIgnoreCase(ip, Orvyfin);
+}
+bool AlchemyCardIP::IsWENK(std::string_view ip) {
+    return EqualsIgnoreCase(ip, Wenkora);
+}
 
-CardPtr MakeCard(const std::string& cardName) { return std::make_shared<AlchemyCard>(cardName); }
-CardPtr MakeUpgradeCard(const std::string& rarity) { return std::make_shared<UpgradeAlchemyCard>(rarity); }
-bool HoldsCard(const CardList& cards, const CardPtr& card) { return std::ranges::find(cards, card) != cards.end(); }
+CardPtr MakeCard(const std::string& cardName) {
+    return std::make_shared<AlchemyCard>(cardName);
+}
+CardPtr MakeUpgradeCard(const std::string& rarity) {
+    return std::make_shared<UpgradeAlchemyCard>(rarity);
+}
+bool HoldsCard(const CardList& cards, const CardPtr& card) {
+    return std::ranges::find(cards, card) != cards.end();
+}
 
-AlchemyCard::AlchemyCard(const std::string& cardName) { AlchemyCard::Init(cardName); }
+AlchemyCard::AlchemyCard(const std::string& cardName) {
+    AlchemyCard::Init(cardName);
+}
 
 AlchemyCard::AlchemyCard(std::string cardName, const AlchemyCardInfo* cardInfo) : cardName(std::move(cardName)) {
     if (cardInfo) SetDataFromTemplate(*cardInfo);
@@ -113,8 +129,12 @@ void AlchemyCard::SetDataFromTemplate(const AlchemyCardInfo& cardInfo) {
     SetFusionRank(GetFusionRankFromLevel());
 }
 
-int AlchemyCard::CardNumberInt() const { return ParseInt(CardNumber).value_or(0); }
-std::string AlchemyCard::CardNumberAndLevelId() const { return fmt::format("{}_{}", CardNumber, CardLevel); }
+int AlchemyCard::CardNumberInt() const {
+    return ParseInt(CardNumber).value_or(0);
+}
+std::string AlchemyCard::CardNumberAndLevelId() const {
+    return fmt::format("{}_{}", CardNumber, CardLevel);
+}
 
 std::string AlchemyCard::ToString() const {
     std::vector<std::string> flags;
@@ -139,7 +159,9 @@ std::string AlchemyCard::GetBGNamingConventionName(std::string_view cardName, st
     return "Card/Backgrounds/BG_Card_" + franchise + ReplaceAll(cardName, " ", "_");
 }
 
-bool AlchemyCard::IsComboCard() const { return GetComboCount() > 0; }
+bool AlchemyCard::IsComboCard() const {
+    return GetComboCount() > 0;
+}
 
 bool AlchemyCard::CanTypesCombo(AlchemyCardType type1, AlchemyCardType type2) {
     using enum AlchemyCardType;
@@ -160,31 +182,67 @@ int AlchemyCard::RarityIndexOf(std::string_view rarity) {
     return found == RarityOrder.end() ? -1 : static_cast<int>(found - RarityOrder.begin());
 }
 
-int AlchemyCard::GetFusionRankFromRarity(int rarityIndex) { return rarityIndex < 0 ? 0 : FusionRankOrder.at(rarityIndex); }
+int AlchemyCard::GetFusionRankFromRarity(int rarityIndex) {
+    return rarityIndex < 0 ? 0 : FusionRankOrder.at(rarityIndex);
+}
 
 int AlchemyCard::GetOrbCostFromRarity(int rarityIndex) {
     if (rarityIndex < 0) return 0;
     return GameDataManager::Instance().Settings().GetFinalFormOrbCostForRarity(RarityOrder.at(rarityIndex));
 }
 
-void AlchemyCard::ClearCardFlag(std::string_view key) { cardFlags.stable_erase(key); }
-void AlchemyCard::OverrideFlags(JsonObject flags) { cardFlags = std::move(flags); }
-bool AlchemyCard::IsLTECard() const { return GetCardFlag<bool>(LTEFlag); }
-bool AlchemyCard::IsBossCard() const { return GetCardFlag<bool>(BossFlag); }
-bool AlchemyCard::IsBossCard2() const { return GetCardFlag<bool>(Boss2Flag); }
-bool AlchemyCard::IsMap2() const { return GetCardFlag<bool>(Map2Flag); }
-bool AlchemyCard::IsStarter() const { return GetCardFlag<bool>(CardIsStarter); }
-bool AlchemyCard::IsSeasonalExclusive(std::string_view season) const { return GetCardFlag<std::optional<std::string>>(SeasonalFlag) == season; }
-DateTime AlchemyCard::GetDateAcquired() const { return GetCardFlag<DateTime>(CardAcquireDate); }
-void AlchemyCard::SetFragment(int count) { SetCardFlag(FragmentFlag, count); }
-int AlchemyCard::GetFragment() const { return GetCardFlag<int>(FragmentFlag); }
-void AlchemyCard::SetUnowned() { SetCardFlag(UnownedFlag, 1); }
-void AlchemyCard::SetOwned() { ClearCardFlag(UnownedFlag); }
-bool AlchemyCard::IsUnowned() const { return GetCardFlag<int>(UnownedFlag) > 0; }
-int AlchemyCard::GetFusionRank() const { return GetCardFlag<int>(FusionRankFlag); }
-void AlchemyCard::SetFusionRank(int rank) { SetCardFlag(FusionRankFlag, rank); }
+void AlchemyCard::ClearCardFlag(std::string_view key) {
+    cardFlags.stable_erase(key);
+}
+void AlchemyCard::OverrideFlags(JsonObject flags) {
+    cardFlags = std::move(flags);
+}
+bool AlchemyCard::IsLTECard() const {
+    return GetCardFlag<bool>(LTEFlag);
+}
+bool AlchemyCard::IsBossCard() const {
+    return GetCardFlag<bool>(BossFlag);
+}
+bool AlchemyCard::IsBossCard2() const {
+    return GetCardFlag<bool>(Boss2Flag);
+}
+bool AlchemyCard::IsMap2() const {
+    return GetCardFlag<bool>(Map2Flag);
+}
+bool AlchemyCard::IsStarter() const {
+    return GetCardFlag<bool>(CardIsStarter);
+}
+bool AlchemyCard::IsSeasonalExclusive(std::string_view season) const {
+    return GetCardFlag<std::optional<std::string>>(SeasonalFlag) == season;
+}
+DateTime AlchemyCard::GetDateAcquired() const {
+    return GetCardFlag<DateTime>(CardAcquireDate);
+}
+void AlchemyCard::SetFragment(int count) {
+    SetCardFlag(FragmentFlag, count);
+}
+int AlchemyCard::GetFragment() const {
+    return GetCardFlag<int>(FragmentFlag);
+}
+void AlchemyCard::SetUnowned() {
+    SetCardFlag(UnownedFlag, 1);
+}
+void AlchemyCard::SetOwned() {
+    ClearCardFlag(UnownedFlag);
+}
+bool AlchemyCard::IsUnowned() const {
+    return GetCardFlag<int>(UnownedFlag) > 0;
+}
+int AlchemyCard::GetFusionRank() const {
+    return GetCardFlag<int>(FusionRankFlag);
+}
+void AlchemyCard::SetFusionRank(int rank) {
+    SetCardFlag(FusionRankFlag, rank);
+}
 
-UpgradeAlchemyCard::UpgradeAlchemyCard(const std::string& rarity) { UpgradeAlchemyCard::Init(rarity); }
+UpgradeAlchemyCard::UpgradeAlchemyCard(const std::string& rarity) {
+    UpgradeAlchemyCard::Init(rarity);
+}
 
 void UpgradeAlchemyCard::Init(const std::string& rarity) {
     static constexpr std::array Names{"Bronze Upgrade", "Silver Upgrade", "Gold Upgrade", "Diamond Upgrade",

@@ -23,7 +23,9 @@ bool ModifiesStats(const CardEffect& effect) {
            dynamic_cast<IBattleDefenseValueModifier*>(effect.get());
 }
 
-const std::type_info& ClassOf(const IBattleCardStatusEffect& effect) { return typeid(effect); }
+const std::type_info& ClassOf(const IBattleCardStatusEffect& effect) {
+    return typeid(effect);
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ void AlchemyCard::UpdateAndConsumeAttackDefenseStatusEffects() {
 
 void AlchemyCard::OnRemovedFromHand() {
     const CardPtr self = shared_from_this();
-    std::erase_if(StatusEffects, [&](const CardEffect& effect) { return effect->ShouldRemoveFromCardWhenPlayed(self); });
+    std::erase_if(StatusEffects,
+                  [&](const CardEffect& effect) { return effect->ShouldRemoveFromCardWhenPlayed(self); });
 }
 
 void AlchemyCard::UpdateCardFromComboSources(const CardPtr& comboSource1, const CardPtr& comboSource2) {

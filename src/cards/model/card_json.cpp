@@ -60,7 +60,9 @@ void JsonConverter<CardPtr>::Read(const Json& json, CardPtr& value, JsonReader&)
     value = json.is_null() ? nullptr : ReadCard(JsonDetail::RequireObject(json));
 }
 
-Json JsonConverter<CardList>::Write(const CardList& value) { return JsonDetail::WriteElements(value); }
+Json JsonConverter<CardList>::Write(const CardList& value) {
+    return JsonDetail::WriteElements(value);
+}
 
 void JsonConverter<CardList>::Read(const Json& json, CardList& value, JsonReader& reader) {
     const JsonArray& elements = JsonDetail::RequireArray(json);

@@ -17,11 +17,17 @@ constexpr RarityBonus DiamondBonus{7, 5, 3, 0, 0};
 constexpr RarityBonus OnyxBonus{4, 3, 2, 3, 0};
 constexpr RarityBonus OnyxComboResultBonus{9, 7, 5, 3, 0};
 
-int BonusFor(const RarityBonus& bonus, int rarityIndex) { return rarityIndex < 0 ? 0 : bonus[rarityIndex]; }
+int BonusFor(const RarityBonus& bonus, int rarityIndex) {
+    return rarityIndex < 0 ? 0 : bonus[rarityIndex];
+}
 
-const SettingsData& GameSettings() { return GameDataManager::Instance().Settings(); }
+const SettingsData& GameSettings() {
+    return GameDataManager::Instance().Settings();
+}
 
-bool IsFusionLevel(int level) { return std::ranges::count(GameSettings().CardLevelSettings.CardFusionLevels, level) > 0; }
+bool IsFusionLevel(int level) {
+    return std::ranges::count(GameSettings().CardLevelSettings.CardFusionLevels, level) > 0;
+}
 
 const std::vector<int>* FindRow(const auto& table, const AlchemyCard& card) {
     const auto* byRarity = table.Find(card.CardType);
@@ -32,7 +38,8 @@ const std::vector<int>* FindRow(const auto& table, const AlchemyCard& card) {
 
 int HighestCardLevel() {
     const auto& levels = GameSettings().CardLevelSettings;
-    return std::max({levels.MaxActionCardUpgradeLevel, levels.MaxFinalFormCardUpgradeLevel, levels.MaxChampionCardUpgradeLevel});
+    return std::max(
+        {levels.MaxActionCardUpgradeLevel, levels.MaxFinalFormCardUpgradeLevel, levels.MaxChampionCardUpgradeLevel});
 }
 
 void AlchemyCard::SetStats(int attack, int defense) {
@@ -51,8 +58,12 @@ void AlchemyCard::StepThroughLevels(int first, int last) {
     SetFusionRank(GetFusionRankFromLevel());
 }
 
-void AlchemyCard::UpgradeToLevel(int newLevel) { StepThroughLevels(2, newLevel); }
-void AlchemyCard::IncreaseCardToLevel(int newLevel) { StepThroughLevels(CardLevel + 1, newLevel); }
+void AlchemyCard::UpgradeToLevel(int newLevel) {
+    StepThroughLevels(2, newLevel);
+}
+void AlchemyCard::IncreaseCardToLevel(int newLevel) {
+    StepThroughLevels(CardLevel + 1, newLevel);
+}
 
 void AlchemyCard::SetCardLevel(int newLevel) {
     const AlchemyCardInfo* info = FindCardInfo(cardName);
@@ -89,8 +100,12 @@ void AlchemyCard::UpgradeFragmentCard(int fragmentsToAdd) {
     }
 }
 
-int AlchemyCard::MaxLevel() const { return GameSettings().CardLevelSettings.GetCardMaxLevel(CardType); }
-bool AlchemyCard::IsFusionReady() const { return CardLevel >= 2 && IsFusionLevel(CardLevel + 1); }
+int AlchemyCard::MaxLevel() const {
+    return GameSettings().CardLevelSettings.GetCardMaxLevel(CardType);
+}
+bool AlchemyCard::IsFusionReady() const {
+    return CardLevel >= 2 && IsFusionLevel(CardLevel + 1);
+}
 
 int AlchemyCard::GetUpgradeStatBonusForRarity() const {
     const int rarityIndex = RarityIndex();
@@ -102,7 +117,9 @@ void AlchemyCard::Boost(const char* rarity, int bonus) {
     CardRarity = rarity;
 }
 
-void AlchemyCard::BoostToDiamond() { Boost(CardRarityDiamond, BonusFor(DiamondBonus, RarityIndex())); }
+void AlchemyCard::BoostToDiamond() {
+    Boost(CardRarityDiamond, BonusFor(DiamondBonus, RarityIndex()));
+}
 
 void AlchemyCard::BoostToOnyx(bool isComboResult) {
     Boost(CardRarityOnyx, BonusFor(isComboResult ? OnyxComboResultBonus : OnyxBonus, RarityIndex()));

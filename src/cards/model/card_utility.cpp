@@ -25,11 +25,13 @@ RewardCardText GetCardNameWithRarityAndLevel(std::string_view cardNameString) {
         if (level) {
             rarity = parts[2];
         } else if (level = ParseInt(parts[2]); !level) {
-            Log::Error("Invalid card level for parsing string - CardString[{}] Level String[{}]", cardNameString, parts[2]);
+            Log::Error("Invalid card level for parsing string - CardString[{}] Level String[{}]", cardNameString,
+                       parts[2]);
         }
     }
     if (rarity && AlchemyCard::RarityIndexOf(*rarity) < 0) {
-        Log::Error("Invalid card rarity string for parsing string - CardString[{}] Rarity[{}]", cardNameString, *rarity);
+        Log::Error("Invalid card rarity string for parsing string - CardString[{}] Rarity[{}]", cardNameString,
+                   *rarity);
         return {};
     }
     return {parts[0], rarity.value_or(""), level.value_or(0)};

@@ -11,6 +11,8 @@ int TutorialManager::GetTutorialCurrentStep(std::string_view tag, const Player& 
     return isEnabled ? player.GetUserFlag<int>(tag) : FTUEStepsCompleted;
 }
 
-int TutorialManager::GetTutorialCurrentStep(std::string_view tag) const { return GetTutorialCurrentStep(tag, CurrentPlayer()); }
+int TutorialManager::GetTutorialCurrentStep(std::string_view tag) const {
+    return GetTutorialCurrentStep(tag, CurrentPlayer());
+}
 
 }  // namespace Halvery::Vantrel

@@ -1,8 +1,9 @@
 #include <algorithm>
-#include "player/model/player.hpp"
+
 #include "app/data/settings_data.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/lists/sort_utils.hpp"
+#include "player/model/player.hpp"
 
 namespace Halvery::Vantrel::Models {
 namespace {
@@ -38,7 +39,9 @@ CardList First(CardList cards, int count) {
     return cards;
 }
 
-void Append(CardList& cards, const CardList& more) { cards.insert(cards.end(), more.begin(), more.end()); }
+void Append(CardList& cards, const CardList& more) {
+    cards.insert(cards.end(), more.begin(), more.end());
+}
 
 void FillUp(CardList& deck, const CardList& pool, int size) {
     for (const CardPtr& card : pool) {
@@ -57,7 +60,8 @@ std::optional<int> UnlockedComboPower(const CardPtr& hero, const CardPtr& action
 CardList RankHeroes(const CardList& heroes, const CardList& actions, const Player& player) {
     Ranking ranking;
     for (const CardPtr& hero : heroes) {
-        for (const CardPtr& action : actions) ranking.Record(hero, UnlockedComboPower(hero, action, player).value_or(0));
+        for (const CardPtr& action : actions)
+            ranking.Record(hero, UnlockedComboPower(hero, action, player).value_or(0));
     }
     return ranking.BestFirst();
 }
@@ -93,8 +97,9 @@ bool Player::OptimizeDeck(CardList& deck) const {
     FillUp(deck, SortUtils::SortedByTotalPower(rest), rules.MinimumDeckSize);
 
     if (std::ssize(deck) >= rules.MinimumDeckSize) return true;
-    Log::Error("OptimizeDeck failed to create deck above the minimum deck size. DeckCount[{}] MinDeckSize[{}] Library[{}]",
-               deck.size(), rules.MinimumDeckSize, Library.size());
+    Log::Error(
+        "OptimizeDeck failed to create deck above the minimum deck size. DeckCount[{}] MinDeckSize[{}] Library[{}]",
+        deck.size(), rules.MinimumDeckSize, Library.size());
     return false;
 }
 

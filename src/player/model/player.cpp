@@ -1,6 +1,7 @@
 #include "player/model/player.hpp"
-#include "app/data/game_data_manager.hpp"
+
 #include "app/data/constants.hpp"
+#include "app/data/game_data_manager.hpp"
 #include "app/data/starter_deck_info.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
@@ -34,7 +35,8 @@ void LearnStarterCombos(const StarterDeckInfo& starter, Player& player) {
     for (const std::string& pair : *starter.Research) {
         const std::vector<std::string> names = Split(pair, ',');
         if (names.size() < 2) continue;
-        if (const auto* combo = combos.FindComboFromCards(MakeCard(names[0]), MakeCard(names[1]))) player.LearnCombo(*combo);
+        if (const auto* combo = combos.FindComboFromCards(MakeCard(names[0]), MakeCard(names[1])))
+            player.LearnCombo(*combo);
     }
 }
 
@@ -165,8 +167,14 @@ SortTypes& Player::SortFor(SortAndFilterScreenTypes screen) {
     return SortSettings.at(static_cast<std::size_t>(screen));
 }
 
-void Player::ResetFilterSetting(SortAndFilterScreenTypes screen) { FilterFor(screen) = FilterSettings::ForScreen(screen); }
-TimeSpan Player::TimeSinceInstall() const { return TimeManager::Instance().GetCurrentTime() - InstallDate; }
-const DeckSettingsData& Player::DeckSettings() { return GameDataManager::Instance().Settings().DeckSettings; }
+void Player::ResetFilterSetting(SortAndFilterScreenTypes screen) {
+    FilterFor(screen) = FilterSettings::ForScreen(screen);
+}
+TimeSpan Player::TimeSinceInstall() const {
+    return TimeManager::Instance().GetCurrentTime() - InstallDate;
+}
+const DeckSettingsData& Player::DeckSettings() {
+    return GameDataManager::Instance().Settings().DeckSettings;
+}
 
 }  // namespace Halvery::Vantrel::Models

@@ -1,9 +1,10 @@
 #include <algorithm>
-#include "player/model/player.hpp"
+
 #include "app/analytics/analytics_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
 #include "engine/platform/preferences.hpp"
+#include "player/model/player.hpp"
 
 namespace Halvery::Vantrel {
 
@@ -21,7 +22,9 @@ namespace {
 
 constexpr std::string_view D0EventsFlag = "D0BundleEvents";
 
-const SettingsData& GameSettings() { return GameDataManager::Instance().Settings(); }
+const SettingsData& GameSettings() {
+    return GameDataManager::Instance().Settings();
+}
 
 /// The user flag that holds a map, created when there is none.
 JsonObject& MapFlag(Player& player, std::string_view key) {
@@ -54,9 +57,15 @@ void OnPostBattleSuggestionIgnored(int& entry, int maxIgnoredAmount, int coolDow
 
 }  // namespace
 
-void Player::ClearUserFlag(std::string_view key) { UserFlags.stable_erase(key); }
-void Player::SetDeclinedPopup(std::string key) { declinedPopups.push_back(std::move(key)); }
-bool Player::HasDeclinedPopup(std::string_view key) const { return std::ranges::count(declinedPopups, key) > 0; }
+void Player::ClearUserFlag(std::string_view key) {
+    UserFlags.stable_erase(key);
+}
+void Player::SetDeclinedPopup(std::string key) {
+    declinedPopups.push_back(std::move(key));
+}
+bool Player::HasDeclinedPopup(std::string_view key) const {
+    return std::ranges::count(declinedPopups, key) > 0;
+}
 
 void Player::SavePopupShownTime(std::string_view popupName) {
     MapFlag(*this, PlayerLastPopupTime)[popupName] = ToJson(TimeManager::Instance().GetCurrentTime());
@@ -79,24 +88,37 @@ bool Player::CheckShowPopup(std::string_view popupName) const {
     return EntryOf<std::optional<bool>>(*this, PlayerShowPopup, popupName).value_or(true);
 }
 
-void Player::SaveShowPopup(std::string_view popupName, bool show) { MapFlag(*this, PlayerShowPopup)[popupName] = show; }
-bool Player::CheckIfPackDoNotShow(std::string_view name) const { return EntryOf<bool>(*this, PlayerDoNotShow, name); }
-void Player::SaveDoNotShowForPack(std::string_view name, bool value) { MapFlag(*this, PlayerDoNotShow)[name] = value; }
-void Player::ClearDotNoShow() { MapFlag(*this, PlayerDoNotShow).clear(); }
+void Player::SaveShowPopup(std::string_view popupName, bool show) {
+    MapFlag(*this, PlayerShowPopup)[popupName] = show;
+}
+bool Player::CheckIfPackDoNotShow(std::string_view name) const {
+    return EntryOf<bool>(*this, PlayerDoNotShow, name);
+}
+void Player::SaveDoNotShowForPack(std::string_view name, bool value) {
+    MapFlag(*this, PlayerDoNotShow)[name] = value;
+}
+void Player::ClearDotNoShow() {
+    MapFlag(*this, PlayerDoNotShow).clear();
+}
 
 bool Player::CanShowResearchPopup() const {
     return ResearchRequirementsMet && !HasDeclinedPopup("Research") && !CheckIfPackDoNotShow("Research");
 }
 
-bool Player::CheckIfPackPurchased(std::string_view salePackName) const { return EntryOf<bool>(*this, PlayerSalePacksPurchased, salePackName); }
-void Player::PurchasedSalePack(std::string_view salePackName) { MapFlag(*this, PlayerSalePacksPurchased)[salePackName] = true; }
+bool Player::CheckIfPackPurchased(std::string_view salePackName) const {
+    return EntryOf<bool>(*this, PlayerSalePacksPurchased, salePackName);
+}
+void Player::PurchasedSalePack(std::string_view salePackName) {
+    MapFlag(*this, PlayerSalePacksPurchased)[salePackName] = true;
+}
 
 void Player::TrackMilestoneProgress(const std::string& token, float delta, float target) {
     AttributionMilestones.emplace(token, {.Target = target}).first->second.AddProgress(token, delta);
 }
 
 void Player::SendD0BundleBattlesEvent() {
-    if (TotalPVEGamesPlayed() >= GameSettings().D0BattlesThreshold) SendD0BundleEvent(D0BundleEvents::D0Bundle1_battles);
+    if (TotalPVEGamesPlayed() >= GameSettings().D0BattlesThreshold)
+        SendD0BundleEvent(D0BundleEvents::D0Bundle1_battles);
 }
 
 void Player::SendD0BundleEvent(D0BundleEvents event) {
@@ -110,32 +132,48 @@ void Player::SendD0BundleEvent(D0BundleEvents event) {
 
 void Player::CheckAllD0BundledEvents() {
     using enum D0BundleEvents;
-    if (WasSent(*this, D0Bundle1_battles) && WasSent(*this, D0Bundle2_battles_research) && WasSent(*this, D0Bundle3_battles_upgrade)) {
+    if (WasSent(*this, D0Bundle1_battles) && WasSent(*this, D0Bundle2_battles_research) &&
+        WasSent(*this, D0Bundle3_battles_upgrade)) {
         SendOnce(*this, D0Bundle4_all);
     }
 }
 
 void Player::OnPostBattleUpgradeIgnored(std::string_view key) {
     const auto& rules = GameSettings().PostBattleSettings;
-    OnPostBattleSuggestionIgnored(PostBattleUpgradeCardsIgnoredOrCooldown()[key], rules.UpgradeFusionMaxIgnoredAmount, rules.UpgradeFusionCooldownDuration);
+    OnPostBattleSuggestionIgnored(PostBattleUpgradeCardsIgnoredOrCooldown()[key], rules.UpgradeFusionMaxIgnoredAmount,
+                                  rules.UpgradeFusionCooldownDuration);
 }
 
 void Player::OnPostBattleResearchIgnored(std::string_view comboId) {
     const auto& rules = GameSettings().PostBattleSettings;
-    OnPostBattleSuggestionIgnored(PostBattleCombosIgnoredOrCooldown()[comboId], rules.ResearchMaxIgnoredAmount, rules.ResearchCooldownDuration);
+    OnPostBattleSuggestionIgnored(PostBattleCombosIgnoredOrCooldown()[comboId], rules.ResearchMaxIgnoredAmount,
+                                  rules.ResearchCooldownDuration);
 }
 
 void Player::OnPostBattleOptimizeIgnored(std::string_view key) {
     const auto& rules = GameSettings().PostBattleSettings;
-    OnPostBattleSuggestionIgnored(PostBattleOptimizeIgnoredOrCooldown()[key], rules.OptimizeMaxIgnoredAmount, rules.OptimizeCooldownDuration);
+    OnPostBattleSuggestionIgnored(PostBattleOptimizeIgnoredOrCooldown()[key], rules.OptimizeMaxIgnoredAmount,
+                                  rules.OptimizeCooldownDuration);
 }
 
-void Player::OnPostBattleUpgradeTaken(std::string_view key) { PostBattleUpgradeCardsIgnoredOrCooldown().erase(key); }
-void Player::OnPostBattleResearchTaken(std::string_view comboId) { PostBattleCombosIgnoredOrCooldown().erase(comboId); }
-void Player::OnPostBattleOptimizeTaken(std::string_view key) { PostBattleOptimizeIgnoredOrCooldown().erase(key); }
-bool Player::IsCardOnPostBattleUpgradeCooldown(std::string_view key) const { return PostBattleUpgradeCardsIgnoredOrCooldown().ValueOr(key) > 0; }
-bool Player::IsComboOnPostBattleCooldown(std::string_view comboId) const { return PostBattleCombosIgnoredOrCooldown().ValueOr(comboId) > 0; }
-bool Player::IsCardOnPostBattleOptimizeCooldown(std::string_view key) const { return PostBattleOptimizeIgnoredOrCooldown().ValueOr(key) > 0; }
+void Player::OnPostBattleUpgradeTaken(std::string_view key) {
+    PostBattleUpgradeCardsIgnoredOrCooldown().erase(key);
+}
+void Player::OnPostBattleResearchTaken(std::string_view comboId) {
+    PostBattleCombosIgnoredOrCooldown().erase(comboId);
+}
+void Player::OnPostBattleOptimizeTaken(std::string_view key) {
+    PostBattleOptimizeIgnoredOrCooldown().erase(key);
+}
+bool Player::IsCardOnPostBattleUpgradeCooldown(std::string_view key) const {
+    return PostBattleUpgradeCardsIgnoredOrCooldown().ValueOr(key) > 0;
+}
+bool Player::IsComboOnPostBattleCooldown(std::string_view comboId) const {
+    return PostBattleCombosIgnoredOrCooldown().ValueOr(comboId) > 0;
+}
+bool Player::IsCardOnPostBattleOptimizeCooldown(std::string_view key) const {
+    return PostBattleOptimizeIgnoredOrCooldown().ValueOr(key) > 0;
+}
 
 void Player::RefreshPostBattleCooldowns() {
     for (const char* preferenceKey : {PostBattleUpgradeDictKey, PostBattleResearchDictKey, PostBattleOptimizeDictKey}) {
@@ -148,7 +186,8 @@ void Player::RefreshPostBattleCooldowns() {
 }
 
 void Player::SavePostBattleDictionaries() const {
-    for (const auto& [preferenceKey, cooldowns] : suggestionCooldowns) Prefs().SetString(preferenceKey, WriteJson(ToJson(cooldowns)));
+    for (const auto& [preferenceKey, cooldowns] : suggestionCooldowns)
+        Prefs().SetString(preferenceKey, WriteJson(ToJson(cooldowns)));
     Prefs().Save();
 }
 
@@ -163,9 +202,15 @@ void Player::LoadPostBattleCounters() {
     PostBattleGoToResearchCounter = Prefs().GetInt(PostBattleGoToResearchKey);
 }
 
-Player::SuggestionCooldowns& Player::PostBattleUpgradeCardsIgnoredOrCooldown() const { return GetPostBattleDictData(PostBattleUpgradeDictKey); }
-Player::SuggestionCooldowns& Player::PostBattleCombosIgnoredOrCooldown() const { return GetPostBattleDictData(PostBattleResearchDictKey); }
-Player::SuggestionCooldowns& Player::PostBattleOptimizeIgnoredOrCooldown() const { return GetPostBattleDictData(PostBattleOptimizeDictKey); }
+Player::SuggestionCooldowns& Player::PostBattleUpgradeCardsIgnoredOrCooldown() const {
+    return GetPostBattleDictData(PostBattleUpgradeDictKey);
+}
+Player::SuggestionCooldowns& Player::PostBattleCombosIgnoredOrCooldown() const {
+    return GetPostBattleDictData(PostBattleResearchDictKey);
+}
+Player::SuggestionCooldowns& Player::PostBattleOptimizeIgnoredOrCooldown() const {
+    return GetPostBattleDictData(PostBattleOptimizeDictKey);
+}
 
 Player::SuggestionCooldowns& Player::GetPostBattleDictData(const char* preferenceKey) const {
     if (SuggestionCooldowns* loaded = suggestionCooldowns.Find(preferenceKey)) return *loaded;

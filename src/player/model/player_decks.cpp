@@ -1,15 +1,16 @@
 #include <algorithm>
-#include "player/model/player.hpp"
-#include "app/data/game_data_manager.hpp"
+
 #include "app/data/constants.hpp"
 #include "app/data/feature_manager.hpp"
+#include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/model/card_utility.hpp"
 #include "engine/core/text.hpp"
-#include "events/portal_manager.hpp"
 #include "events/data/portal_data.hpp"
+#include "events/portal_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
+#include "player/model/player.hpp"
 
 namespace Halvery::Vantrel::Models {
 namespace {
@@ -25,7 +26,8 @@ int EncodeCard(const AlchemyCard& card) {
 }
 
 CardPtr DecodeCard(int code) {
-    const auto* name = Constants::Instance().ReverseCardNumberLookup.Find(std::to_string(code % OnyxPlace / NumberPlace));
+    const auto* name =
+        Constants::Instance().ReverseCardNumberLookup.Find(std::to_string(code % OnyxPlace / NumberPlace));
     if (!name) return nullptr;
     CardPtr card = MakeCard(*name);
     if (code / OnyxPlace % 2 == 1) card->BoostToOnyx(!card->IsComboCard());
@@ -37,7 +39,9 @@ std::optional<std::string> JoinedOrNone(const auto& parts) {
     return parts.empty() ? std::nullopt : std::optional(Join(parts, ","));
 }
 
-bool IsIndexOf(const auto& list, int index) { return index >= 0 && index < std::ssize(list); }
+bool IsIndexOf(const auto& list, int index) {
+    return index >= 0 && index < std::ssize(list);
+}
 
 bool CanSelectAndNameDecks() {
     return GameDataManager::Instance().Settings().IsHiddenFeatureEnabled(Constants::DeckSelectAndNamingFeature);
@@ -50,12 +54,15 @@ void Player::ResizeDeckSlots() {
     SavedDecks.resize(count);
     UsedDecks.resize(count);
     SavedThaumerPowers.resize(count);
-    for (int index = std::ssize(SavedDeckNames); index < count; ++index) SavedDeckNames.push_back(GetDefaultDeckName(index));
+    for (int index = std::ssize(SavedDeckNames); index < count; ++index)
+        SavedDeckNames.push_back(GetDefaultDeckName(index));
     SavedDeckNames.resize(count);
     if (CurrentDeckSaveIndex >= count) CurrentDeckSaveIndex = 0;
 }
 
-int Player::DecksCount() const { return DeckSlotsUnlocked ? DeckSettings().MaximumNumberOfDecks : 1; }
+int Player::DecksCount() const {
+    return DeckSlotsUnlocked ? DeckSettings().MaximumNumberOfDecks : 1;
+}
 
 int Player::GetSavedDeckSize(int index) const {
     return static_cast<int>((DeckSlotsUnlocked ? GetDeckByIndex(index) : Deck()).size());
@@ -93,7 +100,8 @@ void Player::UpdateSavedDeckName(std::string name, int index) {
 }
 
 std::string Player::GetDeckNameForIndex(int index) const {
-    return CanSelectAndNameDecks() && IsIndexOf(SavedDeckNames, index) ? SavedDeckNames[index] : GetDefaultDeckName(index);
+    return CanSelectAndNameDecks() && IsIndexOf(SavedDeckNames, index) ? SavedDeckNames[index]
+                                                                       : GetDefaultDeckName(index);
 }
 
 std::string Player::GetDefaultDeckName(int deckIndex) {
@@ -106,12 +114,17 @@ void Player::SetPVPPowerName(std::string powerName) {
 }
 
 const std::string& Player::PVPPowerNameForDeck(int index) const {
-    return index != CurrentDeckSaveIndex && IsIndexOf(SavedThaumerPowers, index) ? SavedThaumerPowers[index] : PVPPowerName;
+    return index != CurrentDeckSaveIndex && IsIndexOf(SavedThaumerPowers, index) ? SavedThaumerPowers[index]
+                                                                                 : PVPPowerName;
 }
 
-void Player::UpdateEditDeckLastVisit() { LastEditDeckVisit = TimeManager::Instance().GetCurrentTime(); }
+void Player::UpdateEditDeckLastVisit() {
+    LastEditDeckVisit = TimeManager::Instance().GetCurrentTime();
+}
 
-int Player::GetDeckIndex(std::string_view key) { return DeckSaveIndices.emplace(key, CurrentDeckSaveIndex).first->second; }
+int Player::GetDeckIndex(std::string_view key) {
+    return DeckSaveIndices.emplace(key, CurrentDeckSaveIndex).first->second;
+}
 
 void Player::UpdateSavedDeckIndex(std::string_view key, int index) {
     DeckSaveIndices[key] = index;
@@ -120,8 +133,10 @@ void Player::UpdateSavedDeckIndex(std::string_view key, int index) {
 }
 
 int Player::GetAttackDeckIndexByGameMode(DeckSelectGameMode mode) {
-    const PortalConfigData* portal = mode == DeckSelectGameMode::Events ? PortalManager::Instance().SelectedPortal : nullptr;
-    return GetDeckIndex(StaticUtility::GetDeckSelectConfiguration(mode, portal ? portal->SaveName : "").AttackDeckSaveKey);
+    const PortalConfigData* portal =
+        mode == DeckSelectGameMode::Events ? PortalManager::Instance().SelectedPortal : nullptr;
+    return GetDeckIndex(
+        StaticUtility::GetDeckSelectConfiguration(mode, portal ? portal->SaveName : "").AttackDeckSaveKey);
 }
 
 void Player::CleanUpUnusedEventDecks() {
@@ -162,8 +177,9 @@ void Player::ValidateSavedDecks() {
             Log::Error("Error optimizing player deck that was below min deck size: {}", failure.what());
         }
         if (std::ssize(deck) < minimum) {
-            Log::Error("Validate Saved Decks failed for SavedDeckIdx[{}]; Reason = Deck size[{}] below minimum deck size[{}]",
-                       index, deck.size(), minimum);
+            Log::Error(
+                "Validate Saved Decks failed for SavedDeckIdx[{}]; Reason = Deck size[{}] below minimum deck size[{}]",
+                index, deck.size(), minimum);
         }
     }
 }

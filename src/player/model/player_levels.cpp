@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <limits>
-#include "player/model/player.hpp"
+
 #include "app/analytics/analytics_manager.hpp"
-#include "app/data/game_data_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/feature_manager.hpp"
 #include "app/data/feature_values.hpp"
+#include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
 #include "engine/core/text.hpp"
 #include "player/currencies/currencies_manager.hpp"
+#include "player/model/player.hpp"
 
 namespace Halvery::Vantrel::Models {
 namespace {
@@ -16,7 +17,9 @@ namespace {
 /// What analytics calls the level of a player who earns a refill at the maximum level.
 constexpr int PostMaxLevel = 101;
 
-const SettingsData& GameSettings() { return GameDataManager::Instance().Settings(); }
+const SettingsData& GameSettings() {
+    return GameDataManager::Instance().Settings();
+}
 
 int MaxEnergyAt(int level, const auto& rules) {
     const int step = rules.LevelsPerNewAdventureEnergy;
@@ -58,9 +61,10 @@ void SendLevelUp(const JsonObject& parameters) {
 }  // namespace
 
 int Player::GetMaxEnergy() const {
-    const auto overrides =
-        FeatureManager::Instance().GetFeatureValueForFeature<EconomyOverridesFeatureValue>(FeatureNames::EconomyOverride);
-    return overrides && overrides->EnergyTestEnabled ? MaxEnergyAt(Level, *overrides) : MaxEnergyAt(Level, GameSettings());
+    const auto overrides = FeatureManager::Instance().GetFeatureValueForFeature<EconomyOverridesFeatureValue>(
+        FeatureNames::EconomyOverride);
+    return overrides && overrides->EnergyTestEnabled ? MaxEnergyAt(Level, *overrides)
+                                                     : MaxEnergyAt(Level, GameSettings());
 }
 
 void Player::SetEnergy(int amount) {
@@ -74,8 +78,12 @@ void Player::DeductEnergy(int amount) {
     if (wasFull && !HasMaxEnergy()) LastEnergyTime = TimeManager::Instance().GetCurrentTime();
 }
 
-bool Player::IsEnergyRechargeReady() const { return !HasMaxEnergy() && GetTimeToNextEnergyRecharge() <= 0; }
-int Player::GetTimeToNextEnergyRecharge() const { return HasMaxEnergy() ? 0 : SecondsUntilRecharged(LastEnergyTime, 1); }
+bool Player::IsEnergyRechargeReady() const {
+    return !HasMaxEnergy() && GetTimeToNextEnergyRecharge() <= 0;
+}
+int Player::GetTimeToNextEnergyRecharge() const {
+    return HasMaxEnergy() ? 0 : SecondsUntilRecharged(LastEnergyTime, 1);
+}
 
 int Player::GetTimeToFullEnergyRecharge() const {
     return HasMaxEnergy() ? 0 : SecondsUntilRecharged(LastEnergyTime, GetMaxEnergy() - CurrentEnergy);
@@ -156,8 +164,8 @@ void Player::GrantLevelReward(JsonObject& analytics) {
     } else if (const bool isGems = rewards->contains("Gems"); isGems || rewards->contains("Gold")) {
         const auto amount = RewardAmount(rewards->at(isGems ? "Gems" : "Gold"));
         if (!amount) return;
-        CurrenciesManager::Instance().EarnedCurrency(isGems ? RewardTypes::Gems : RewardTypes::Coins, *amount, "levelup",
-                                                     "earned", nullptr, fmt::format("levelup_{}", Level));
+        CurrenciesManager::Instance().EarnedCurrency(isGems ? RewardTypes::Gems : RewardTypes::Coins, *amount,
+                                                     "levelup", "earned", nullptr, fmt::format("levelup_{}", Level));
         analytics["rewardType"] = isGems ? "gem" : "coin";
         analytics["rewardAmount"] = *amount;
     }
@@ -169,7 +177,9 @@ std::optional<std::string> Player::TryGetCardRewardName(const OrderedMap<std::st
     return std::nullopt;
 }
 
-bool Player::IsLevelMaxed() const { return Level >= GameSettings().MaxPlayerLevel; }
+bool Player::IsLevelMaxed() const {
+    return Level >= GameSettings().MaxPlayerLevel;
+}
 
 void Player::UpdateDeckSlotsState() {
     const int unlockLevel = GameSettings().DeckSlotsUnlockLevel;

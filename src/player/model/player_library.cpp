@@ -1,12 +1,13 @@
 #include <algorithm>
-#include "player/model/player.hpp"
+
 #include "app/analytics/analytics_manager.hpp"
-#include "app/data/game_data_manager.hpp"
 #include "app/data/constants.hpp"
+#include "app/data/game_data_manager.hpp"
 #include "cards/lists/sort_utils.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/core/random.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
+#include "player/model/player.hpp"
 
 namespace Halvery::Vantrel::Models {
 namespace {
@@ -30,7 +31,10 @@ bool IsNeededForResearch(const CardPtr& card, const Player& player) {
 
 void Player::AddCardToLibrary(const CardPtr& card, const std::string& gameFeature, const std::string& packName,
                               bool ignoreNewFlag) {
-    JsonObject analytics{{"cardId", card->CardNumberInt()}, {"cardName", card->CardName()}, {"rarity", card->CardRarity}, {"gameFeature", gameFeature}};
+    JsonObject analytics{{"cardId", card->CardNumberInt()},
+                         {"cardName", card->CardName()},
+                         {"rarity", card->CardRarity},
+                         {"gameFeature", gameFeature}};
     if (!packName.empty()) analytics["packName"] = packName;
     if (card->IsUpgrade()) {
         AddUpgradeCard(card);
@@ -67,7 +71,8 @@ bool Player::RemoveOwnedCard(const CardPtr& card) {
     for (int index = 0; index < std::ssize(SavedDecks); ++index) {
         if (!RemoveFirst(SavedDecks[index], card) || std::ssize(SavedDecks[index]) >= minimum) continue;
         Log::Write(TutorialManager::Instance().IsRecycleTutorialActive() ? Log::Level::Warning : Log::Level::Error,
-                   fmt::format("Removed card {} from deck {} and is now below deck minimum ({})!", card->CardName(), index, minimum));
+                   fmt::format("Removed card {} from deck {} and is now below deck minimum ({})!", card->CardName(),
+                               index, minimum));
     }
     return true;
 }
@@ -118,7 +123,9 @@ void Player::CheckRecycleAvailable() {
     }
 }
 
-bool Player::IsCardNew(std::string_view cardName) const { return DiscoveredCards.ValueOr(cardName) == DiscoveredNewCardValue; }
+bool Player::IsCardNew(std::string_view cardName) const {
+    return DiscoveredCards.ValueOr(cardName) == DiscoveredNewCardValue;
+}
 
 bool Player::IsProtectedStarterCard(const CardPtr& card) const {
     return card->IsStarter() && Level < GameDataManager::Instance().Settings().StarterCardConsumeLevel;
@@ -126,13 +133,15 @@ bool Player::IsProtectedStarterCard(const CardPtr& card) const {
 
 CardList Player::GetLibraryOnlyCards() const {
     CardList cards;
-    std::ranges::copy_if(Library, std::back_inserter(cards), [&](const CardPtr& card) { return !DeckContainsAlchemyCard(card); });
+    std::ranges::copy_if(Library, std::back_inserter(cards),
+                         [&](const CardPtr& card) { return !DeckContainsAlchemyCard(card); });
     return cards;
 }
 
 CardList Player::GetCardsFromLibraryByName(std::string_view cardName) const {
     CardList cards;
-    std::ranges::copy_if(Library, std::back_inserter(cards), [&](const CardPtr& card) { return card->CardName() == cardName; });
+    std::ranges::copy_if(Library, std::back_inserter(cards),
+                         [&](const CardPtr& card) { return card->CardName() == cardName; });
     return cards;
 }
 

@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <unordered_set>
-#include "player/model/player.hpp"
+
 #include "app/analytics/analytics_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
-#include "cards/combos/combo_manager.hpp"
 #include "battle/rules/pvp_power_info.hpp"
+#include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
+#include "player/model/player.hpp"
 #include "shop/data/card_pack_shop_item.hpp"
 #include "shop/shop_manager.hpp"
 
@@ -15,7 +16,9 @@ namespace {
 
 constexpr std::string_view FragmentCountKey = "fragments";
 
-std::string PairText(const std::string& first, const std::string& second) { return first + "," + second; }
+std::string PairText(const std::string& first, const std::string& second) {
+    return first + "," + second;
+}
 
 }  // namespace
 
@@ -43,7 +46,8 @@ void Player::RegisterLearnedCombo(const std::string& cardName1, const std::strin
 }
 
 void Player::ConsumeResearchHint(const std::string& cardName1, const std::string& cardName2) {
-    if (ResearchAvailable != PairText(cardName1, cardName2) && ResearchAvailable != PairText(cardName2, cardName1)) return;
+    if (ResearchAvailable != PairText(cardName1, cardName2) && ResearchAvailable != PairText(cardName2, cardName1))
+        return;
     ResearchAvailable.clear();
     CheckResearchAvailable();
 }
@@ -60,35 +64,44 @@ void Player::CheckResearchAvailable() {
         for (const ComboInfo* combo : ComboManager::Instance().TryGetCombosForCard(card)) {
             const std::string& partner = ComboManager::PartnerName(*combo, card);
             const int copiesNeeded = partner == name ? 2 : 1;
-            if (HasLearnedCombo(name, partner) || GetNumberOwned(partner) < copiesNeeded || IsResearching(combo->Id)) continue;
+            if (HasLearnedCombo(name, partner) || GetNumberOwned(partner) < copiesNeeded || IsResearching(combo->Id))
+                continue;
             ResearchAvailable = PairText(name, partner);
             return;
         }
     }
 }
 
-int Player::GetFragmentsForCard(std::string_view cardName) const { return GetFragInfoValue<int>(cardName, FragmentCountKey); }
+int Player::GetFragmentsForCard(std::string_view cardName) const {
+    return GetFragInfoValue<int>(cardName, FragmentCountKey);
+}
 
 CardPtr Player::GetFragmentCard(std::string_view cardName) const {
     const FragmentInfo* info = Fragments.Find(cardName);
     return info ? info->Card : nullptr;
 }
 
-void Player::AddFragmentCard(const CardPtr& card) { GetOrCreateFragInfo(card->CardName()).Card = card; }
+void Player::AddFragmentCard(const CardPtr& card) {
+    GetOrCreateFragInfo(card->CardName()).Card = card;
+}
 
 void Player::AddFragmentsForCard(const std::string& cardName, int amount, const std::string& resourceCategory,
                                  const std::string& gameFeature) {
     const int start = GetFragmentsForCard(cardName);
     const int end = start + amount;
     GetOrCreateFragInfo(cardName).Values[FragmentCountKey] = end;
-    Log::Info("[Player] AddFragmentsForCard - Card[{}] Amount[{}] StartingBalance[{}] EndingBalance[{}]", cardName, amount, start, end);
-    AnalyticsManager::Instance().CorvexAnalyticProvider().SendResourceChangeEvent(cardName + " fragment", resourceCategory, amount, start, end, gameFeature);
+    Log::Info("[Player] AddFragmentsForCard - Card[{}] Amount[{}] StartingBalance[{}] EndingBalance[{}]", cardName,
+              amount, start, end);
+    AnalyticsManager::Instance().CorvexAnalyticProvider().SendResourceChangeEvent(
+        cardName + " fragment", resourceCategory, amount, start, end, gameFeature);
 }
 
 bool Player::TryAddFragmentsByName(const std::string& cardName, int amount, const std::string& resourceCategory,
                                    const std::string& gameFeature) {
     if (!FindCardInfo(cardName) || std::ranges::count(GameDataManager::Instance().FragmentData().Pool, cardName) == 0) {
-        Log::Warning("Unable to add {} fragments of the card `{}` because the card doesn't exist or is not a Fragmented Card.", amount, cardName);
+        Log::Warning(
+            "Unable to add {} fragments of the card `{}` because the card doesn't exist or is not a Fragmented Card.",
+            amount, cardName);
         return false;
     }
     AddFragmentsForCard(cardName, amount, resourceCategory, gameFeature);
@@ -126,10 +139,13 @@ void Player::EarnAchievement(const std::string& key) {
     SetUserFlag(NewAchievements, unseen);
 }
 
-bool Player::HasEarnAchievement(std::string_view key) const { return ReadFlag<bool>(AchievementList, key); }
+bool Player::HasEarnAchievement(std::string_view key) const {
+    return ReadFlag<bool>(AchievementList, key);
+}
 
 DateTime Player::GetAchievementEarnedDate(const std::string& key) const {
-    return HasEarnAchievement(key) ? ReadFlag<DateTime>(AchievementList, key + AchievementDateSuffix) : DateTime::MaxValue();
+    return HasEarnAchievement(key) ? ReadFlag<DateTime>(AchievementList, key + AchievementDateSuffix)
+                                   : DateTime::MaxValue();
 }
 
 void Player::RemoveNewAchievement(const std::string& key) {

@@ -33,13 +33,16 @@ std::string PlayerDataManager::GetStarterDeck(ThaumerType thaumerType) {
     }
 }
 
-std::string PlayerDataManager::GetStarterPortraitName(ThaumerType thaumerType) { return "Starter" + GetStarterDeck(thaumerType); }
+std::string PlayerDataManager::GetStarterPortraitName(ThaumerType thaumerType) {
+    return "Starter" + GetStarterDeck(thaumerType);
+}
 
 ThaumerType PlayerDataManager::GetThaumerTypeForIP(std::string_view ip) {
     if (AlchemyCardIP::IsQUIB(ip)) return ThaumerType::Attack;
     if (AlchemyCardIP::IsORVY(ip)) return ThaumerType::Item;
     if (AlchemyCardIP::IsWENK(ip)) return ThaumerType::Healing;
-    const std::string message = fmt::format("{} There is no ThaumerType for IP = {}. Returning ThaumerType.Attack as default", LogTag(), ip);
+    const std::string message =
+        fmt::format("{} There is no ThaumerType for IP = {}. Returning ThaumerType.Attack as default", LogTag(), ip);
     Log::Error("{}", message);
     ErrorPopup::Show(message);
     return ThaumerType::Attack;
@@ -47,7 +50,9 @@ ThaumerType PlayerDataManager::GetThaumerTypeForIP(std::string_view ip) {
 
 std::string PlayerDataManager::GenerateRandomName() {
     const NameGenerationData& parts = GameDataManager::Instance().NameGenerationData();
-    const auto pick = [](const std::vector<std::string>& names) { return names.empty() ? "" : RulesRandom().Pick(names); };
+    const auto pick = [](const std::vector<std::string>& names) {
+        return names.empty() ? "" : RulesRandom().Pick(names);
+    };
     const std::string first = pick(parts.FirstNameArray);
     const std::string last = pick(parts.LastNameArray);
     const int number = RulesRandom().Range(parts.NumberRangeStart, parts.NumberRangeEnd + 1);

@@ -45,9 +45,11 @@ void UpgradeV4ToV5(JsonObject& document) {
     for (ResearchSlotData& slot : slots) {
         if (slot.IsLocked || !slot.ResearchData) continue;
         std::string& comboId = slot.ResearchData->ComboId;
-        if (const auto number = ParseInt(comboId)) comboId = GameDataManager::Instance().ComboIdMapData().ValueOr(*number, comboId);
+        if (const auto number = ParseInt(comboId))
+            comboId = GameDataManager::Instance().ComboIdMapData().ValueOr(*number, comboId);
         if (ComboManager::Instance().FindComboFromId(comboId)) continue;
-        Log::Warning("PlayerBlobUpgradeV4ToV5 - Researching combo could not be found, so we're removing it: {}", comboId);
+        Log::Warning("PlayerBlobUpgradeV4ToV5 - Researching combo could not be found, so we're removing it: {}",
+                     comboId);
         slot.DeleteResearchData();
     }
     document["research"] = ToJson(slots);
@@ -62,9 +64,15 @@ void UpgradeV5ToV6(JsonObject& document) {
 constexpr std::string_view OldCardName = "Shrink";
 constexpr std::string_view NewCardName = "Magic";
 
-const Json& CardValue(const Json& card, std::string_view key) { return Member(Member(card, CardJson::CardKind), key); }
-bool IsNamed(const Json& card, std::string_view name) { return EqualsIgnoreCase(AsText(CardValue(card, CardJson::NameKey)), name); }
-int LevelOf(const Json& card) { return std::max(AsInt(CardValue(card, CardJson::LevelKey)), 1); }
+const Json& CardValue(const Json& card, std::string_view key) {
+    return Member(Member(card, CardJson::CardKind), key);
+}
+bool IsNamed(const Json& card, std::string_view name) {
+    return EqualsIgnoreCase(AsText(CardValue(card, CardJson::NameKey)), name);
+}
+int LevelOf(const Json& card) {
+    return std::max(AsInt(CardValue(card, CardJson::LevelKey)), 1);
+}
 
 void ReplaceOldCardsInDeck(JsonArray& deck, const JsonArray& library) {
     std::vector<const Json*> unused;
@@ -73,7 +81,8 @@ void ReplaceOldCardsInDeck(JsonArray& deck, const JsonArray& library) {
     }
     for (Json& card : deck) {
         if (!IsNamed(card, OldCardName)) continue;
-        const auto replacement = std::ranges::find_if(unused, [&](const Json* owned) { return LevelOf(*owned) == LevelOf(card); });
+        const auto replacement =
+            std::ranges::find_if(unused, [&](const Json* owned) { return LevelOf(*owned) == LevelOf(card); });
         if (replacement == unused.end()) continue;
         card = **replacement;
         unused.erase(replacement);
@@ -95,14 +104,16 @@ void UpgradeV6ToV7(JsonObject& document) {
     document["library"] = std::move(library);
 
     JsonObject& discovered = ObjectIn(document, "discoveredCards");
-    discovered[NewCardName] = std::int64_t{AsInt(Member(discovered, NewCardName))} + AsInt(Member(discovered, OldCardName));
+    discovered[NewCardName] =
+        std::int64_t{AsInt(Member(discovered, NewCardName))} + AsInt(Member(discovered, OldCardName));
     discovered.stable_erase(OldCardName);
 }
 
 /// Goblins start afresh: without these members they read as a new record has them.
 void UpgradeV7ToV8(JsonObject& document) {
-    for (const char* name : {"goblinLocationPath", "nextGoblinLocationPath", "goblinDifficulty", "nextGoblinDifficulty", "goblinId",
-                             "nextGoblinId", "goblinReward", "nextGoblinReward", "lastGoblinTime", "goblinStreaks", "goblinBattleAttempts"}) {
+    for (const char* name : {"goblinLocationPath", "nextGoblinLocationPath", "goblinDifficulty", "nextGoblinDifficulty",
+                             "goblinId", "nextGoblinId", "goblinReward", "nextGoblinReward", "lastGoblinTime",
+                             "goblinStreaks", "goblinBattleAttempts"}) {
         document.erase(name);
     }
 }

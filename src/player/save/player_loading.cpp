@@ -1,7 +1,7 @@
-#include "player/model/player.hpp"
 #include "engine/core/codecs.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/crash_reports.hpp"
+#include "player/model/player.hpp"
 #include "player/save/player_blob_upgrader.hpp"
 
 namespace Halvery::Vantrel::Models {
@@ -49,10 +49,12 @@ std::optional<int> VersionOf(const Json& document) {
 
 }  // namespace
 
-std::string Player::GetSaveJSON() const { return WriteJson(ToJson<PlayerBlob>(*this)); }
+std::string Player::GetSaveJSON() const {
+    return WriteJson(ToJson<PlayerBlob>(*this));
+}
 
-VersionedPlayerResult Player::GetPlayerFromJSON(const std::string& playerString,
-                                                const std::function<void(const std::string&)>& updateLoadingScreenText) {
+VersionedPlayerResult Player::GetPlayerFromJSON(
+    const std::string& playerString, const std::function<void(const std::string&)>& updateLoadingScreenText) {
     std::string syntaxError;
     std::optional<Json> document = ParseJson(playerString, &syntaxError);
     if (!document) return Unreadable(playerString, syntaxError);
@@ -60,13 +62,17 @@ VersionedPlayerResult Player::GetPlayerFromJSON(const std::string& playerString,
     const std::optional<int> version = VersionOf(*document);
     if (!version) return Unreadable(playerString, "'Version' is not a number");
     if (*version > CurrentVersion) {
-        Log::Warning("PlayerBlob is a higher version than is supported by this client! Blob Version: {} Max Supported Version: {}", *version, CurrentVersion);
+        Log::Warning(
+            "PlayerBlob is a higher version than is supported by this client! Blob Version: {} Max Supported Version: "
+            "{}",
+            *version, CurrentVersion);
         return Refused(playerString, &VersionedPlayerErrors::IsPlayerBlobVersionIncompatible);
     }
 
     try {
         if (*version < CurrentVersion) {
-            if (updateLoadingScreenText) updateLoadingScreenText("Updating data. Load time may take a little longer than usual.");
+            if (updateLoadingScreenText)
+                updateLoadingScreenText("Updating data. Load time may take a little longer than usual.");
             PlayerBlobUpgrader::UpgradeRecord(document->get_object(), *version);
         }
         auto player = std::make_shared<Player>(FromJson<PlayerBlob>(*document));

@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <unordered_set>
-#include "player/model/player.hpp"
+
 #include "adventure/pelk_goblin_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
-#include "cards/combos/combo_manager.hpp"
 #include "battle/rules/pvp_power_info.hpp"
+#include "cards/combos/combo_manager.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/crash_reports.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
+#include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "shop/data/card_pack_shop_item.hpp"
 #include "shop/data/sales_data.hpp"
@@ -26,7 +27,8 @@ bool RelinkDeck(CardList& deck, const CardList& library) {
     bool isComplete = true;
     for (CardPtr& card : deck) {
         if (HoldsCard(library, card)) continue;
-        const auto twin = std::ranges::find_if(library, [&](const CardPtr& owned) { return AreTwins(*owned, *card) && !HoldsCard(deck, owned); });
+        const auto twin = std::ranges::find_if(
+            library, [&](const CardPtr& owned) { return AreTwins(*owned, *card) && !HoldsCard(deck, owned); });
         if (twin == library.end()) {
             isComplete = false;
         } else {
@@ -47,7 +49,8 @@ void RebuildUsedDecks(Player& player) {
     if (!player.UsedDecks.empty()) return;
     const CardList& first = player.SavedDecks.front();
     for (const CardList& deck : player.SavedDecks) {
-        const bool differs = !std::ranges::is_permutation(deck, first) || !std::ranges::is_permutation(deck, player.Deck());
+        const bool differs =
+            !std::ranges::is_permutation(deck, first) || !std::ranges::is_permutation(deck, player.Deck());
         player.UsedDecks.push_back(&deck == &first || &deck == &player.Deck() || (player.DeckSlotsUnlocked && differs));
     }
 }
@@ -76,7 +79,8 @@ void RebuildComboResults(Player& player) {
     if (!player.LearnedComboResults.empty()) return;
     for (const std::string& pair : player.TotalLearnedCombos) {
         const std::vector<std::string> names = Split(pair, ',');
-        const auto result = names.size() < 2 ? std::nullopt : ComboManager::Instance().FindResultFromCombination(names[0], names[1]);
+        const auto result =
+            names.size() < 2 ? std::nullopt : ComboManager::Instance().FindResultFromCombination(names[0], names[1]);
         if (result) {
             player.IncreaseLearnedComboResults(*result);
         } else {
@@ -87,13 +91,15 @@ void RebuildComboResults(Player& player) {
 
 void RepairAchievements(Player& player) {
     constexpr std::array EarlierPortraits{"Starter", "FireStarter", "EarthStarter", "WaterStarter"};
-    if (std::ranges::count(EarlierPortraits, player.SelectedPortrait) > 0) player.AchievementList[player.SelectedPortrait] = true;
+    if (std::ranges::count(EarlierPortraits, player.SelectedPortrait) > 0)
+        player.AchievementList[player.SelectedPortrait] = true;
 
     const JsonObject entries = player.AchievementList;
     for (const auto& entry : entries) {
         const std::string key = entry.key();
         if (Contains(key, Player::AchievementDateSuffix) || !player.HasEarnAchievement(key)) continue;
-        player.AchievementList.emplace(key + Player::AchievementDateSuffix, ToJson(TimeManager::Instance().GetCurrentTime()));
+        player.AchievementList.emplace(key + Player::AchievementDateSuffix,
+                                       ToJson(TimeManager::Instance().GetCurrentTime()));
     }
 }
 
@@ -118,7 +124,8 @@ void AddUpdatedStarterCards(Player& player) {
     for (const auto& pack : player.GetUserFlag<JsonObject>(Player::PlayerSalePacksPurchased)) {
         const std::string_view name = pack.key();
         if (!Contains(name, Player::StarterDeckBundle) || !Contains(name, '_')) continue;
-        player.GetAndAddMissingStarterDeckCardsToLibrary(PlayerDataManager::GetThaumerTypeForIP(name.substr(0, name.find('_'))));
+        player.GetAndAddMissingStarterDeckCardsToLibrary(
+            PlayerDataManager::GetThaumerTypeForIP(name.substr(0, name.find('_'))));
     }
     player.ClearUserFlag(Player::MustAddUpdatedStarerDeckCards);
 }
@@ -135,7 +142,8 @@ void ExpireNewCardBanners(Player& player) {
         if (card->GetDateAcquired() <= player.LastEditDeckVisit) seenInEditor.insert(card->CardName());
     }
     for (auto& [name, mark] : player.DiscoveredCards) {
-        if (mark == Player::DiscoveredNewCardValue && (allExpired || seenInEditor.contains(name))) mark = Player::DiscoveredOldCardValue;
+        if (mark == Player::DiscoveredNewCardValue && (allExpired || seenInEditor.contains(name)))
+            mark = Player::DiscoveredOldCardValue;
     }
 }
 
@@ -167,8 +175,12 @@ void ReportTag(std::string_view name, const std::string& value) {
     Log::Info("{}: {}", name, value);
 }
 
-void ReportNumber(std::string_view name, std::integral auto value) { ReportTag(name, std::to_string(value)); }
-void ReportTruth(std::string_view name, bool value) { ReportTag(name, value ? "True" : "False"); }
+void ReportNumber(std::string_view name, std::integral auto value) {
+    ReportTag(name, std::to_string(value));
+}
+void ReportTruth(std::string_view name, bool value) {
+    ReportTag(name, value ? "True" : "False");
+}
 
 }  // namespace
 
@@ -205,13 +217,17 @@ void Player::ValidateCachedOpponent(std::string_view key) {
     if (tier && !tier->is_array()) CachedOpponents->stable_erase(key);
 }
 
-bool Player::IsPlayerDataValid(const PlayerPtr& player) { return player && player->PlayerId != 0 && player->IsCurrentStateValid(); }
+bool Player::IsPlayerDataValid(const PlayerPtr& player) {
+    return player && player->PlayerId != 0 && player->IsCurrentStateValid();
+}
 
 bool Player::IsCurrentStateValid() const {
     // Cards are only granted in the course of the main tutorial.
-    const bool needsCards =
-        TutorialManager::GetTutorialCurrentStep(TutorialManager::FTUEMainTutorial, *this) >= TutorialManager::FTUEStepsCompleted;
-    const auto hasValidCount = [&](const CardList& cards) { return !needsCards || std::ssize(cards) >= DeckSettings().MinimumDeckSize; };
+    const bool needsCards = TutorialManager::GetTutorialCurrentStep(TutorialManager::FTUEMainTutorial, *this) >=
+                            TutorialManager::FTUEStepsCompleted;
+    const auto hasValidCount = [&](const CardList& cards) {
+        return !needsCards || std::ssize(cards) >= DeckSettings().MinimumDeckSize;
+    };
 
     const bool isDeckValid = hasValidCount(Deck());
     ReportNumber("player.data.deck.count", Deck().size());
