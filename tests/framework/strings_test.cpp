@@ -1,3 +1,4 @@
+#include "engine/animation/animator.hpp"
 #include "engine/core/files.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/strings/strings_manager.hpp"
@@ -140,6 +141,15 @@ TEST_F(UtilityTest, ACounterRollsToItsEnd) {
     EXPECT_EQ(label.Text(), "0");
     label.SetText("many");
     EXPECT_THROW(Await(Utility::TweenCounter(label, 5, 1)), std::invalid_argument);
+}
+
+TEST_F(UtilityTest, MeasuresTheTimeToAClipEvent) {
+    const Node& node = Build(R"(<node><Animator><state name="Swing" length="1">0.5 Hit</state></Animator></node>)");
+    Animator& animator = *node.GetComponent<Animator>();
+    animator.Play("Swing", 0, 0.75F);
+    EXPECT_FLOAT_EQ(Utility::CalculateTimeToEvent(animator, "Hit"), -0.25F);
+    EXPECT_EQ(Utility::CalculateTimeToEvent(animator, "Miss"), 0);
+    EXPECT_TRUE(log.TakeError("Missing animation event 'Miss' in the animation Swing!"));
 }
 
 TEST(StringUtil, FormatsNumbersDatesAndLists) {

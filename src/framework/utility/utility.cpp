@@ -1,5 +1,6 @@
 #include "framework/utility/utility.hpp"
 
+#include "engine/animation/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 #include "engine/ui/label.hpp"
@@ -164,6 +165,12 @@ int StringDistance(std::string_view a, std::string_view b) {
         }
     }
     return row.back();
+}
+
+float CalculateTimeToEvent(const Animator& animator, std::string_view eventName) {
+    if (const std::optional<float> seconds = animator.TimeToEvent(eventName)) return *seconds;
+    Log::Error("Missing animation event '{}' in the animation {}!", eventName, animator.CurrentState().Name());
+    return 0;
 }
 
 Task<> TweenCounter(Ref<Label> text, int endValue, float tweenTime) {
