@@ -181,7 +181,8 @@ std::vector<Profile> Defenders(Context& context) {
              "SELECT player, coalesce(players.name, profiles.name), level, class, portrait, health_bonus, power, deck, "
              "combos FROM profiles JOIN players ON id = player WHERE status = 0")) {
         auto profile = std::make_from_tuple<Profile>(row);
-        if (context.Rivals.Strength(profile.Deck) > 0) profiles.push_back(std::move(profile));
+        profile.Strength = context.Rivals.Strength(profile.Deck);
+        if (profile.Strength > 0) profiles.push_back(std::move(profile));
     }
     return profiles;
 }
@@ -223,7 +224,7 @@ std::vector<Profile> ChooseOpponents(Context& context, int player, int winStreak
     double ownStrength = 0;
     std::multimap<double, Profile> others;
     for (Profile& profile : Defenders(context)) {
-        const double strength = context.Rivals.Strength(profile.Deck);
+        const double strength = profile.Strength;
         if (profile.Id == player) {
             ownStrength = strength;
         } else {

@@ -213,6 +213,10 @@ const std::vector<Profile>& RivalDecks::Profiles() {
 
 double RivalDecks::Strength(std::string_view deck) {
     Build();
+    return Measure(deck);
+}
+
+double RivalDecks::Measure(std::string_view deck) const {
     double total = 0;
     int count = 0;
     for (const std::string& text : Split(deck, ',')) {
@@ -242,6 +246,7 @@ void RivalDecks::Build() {
     profiles.clear();
     for (const Rival& rival : AllRivals()) {
         if (Profile profile = BuildProfile(catalogue, rival); !profile.Deck.empty()) {
+            profile.Strength = Measure(profile.Deck);
             profiles.push_back(std::move(profile));
         }
     }

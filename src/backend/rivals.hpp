@@ -20,6 +20,8 @@ struct Profile {
     int Power = 0;
     std::string Deck;
     std::string Combos;
+    /// See `RivalDecks::Strength`.
+    double Strength = 0;
 };
 
 /// A computer-made player who fills the matches and boards. The same on every install, and stored nowhere.
@@ -53,6 +55,7 @@ public:
 
 private:
     void Build();
+    double Measure(std::string_view deck) const;
 
     Content& content;
     bool built = false;
