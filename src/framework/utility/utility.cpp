@@ -3,6 +3,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "engine/input/event_system.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/strings/strings_manager.hpp"
 
@@ -137,6 +138,10 @@ std::string GetDeviceFamily() {
 
 bool IsMiniModel() {
     return false;
+}
+
+bool IsScreenPressedThisFrame() {
+    return Input().PointerDown();
 }
 
 void AsyncExceptionHandler(const std::exception_ptr& exception) {
