@@ -193,7 +193,8 @@ ArtLayer::Svg ReadStars(Attributes& attributes, Vec2 box) {
     const float radius = attributes.Number("radius", 1.6f);
     std::string dots;
     for (int left = int(attributes.Number("count", 40)); left > 0; --left) {
-        const float x = next() * box.x, y = next() * box.y, brightness = 0.3f + 0.7f * next();
+        const float x = Lerp(radius, box.x - radius, next()), y = Lerp(radius, box.y - radius, next());
+        const float brightness = 0.3f + 0.7f * next();
         dots += fmt::format(R"(<circle cx="{:.2f}" cy="{:.2f}" r="{:.2f}"{}/>)", x, y, radius * brightness,
                             SvgPaint("fill", "fill-opacity", color.WithAlpha(color.A * brightness)));
     }

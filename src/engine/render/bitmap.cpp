@@ -35,7 +35,9 @@ void Bitmap::SavePng(const std::filesystem::path& file) const {
 Bitmap RasteriseSvg(std::string_view svg, glm::ivec2 size) {
     const std::unique_ptr<SDL_RWops, SdlDeleter<SDL_RWclose>> stream(
         Checked(SDL_RWFromConstMem(svg.data(), int(svg.size())), "read an SVG"));
-    const SurfaceHandle surface(Checked(IMG_LoadSizedSVG_RW(stream.get(), size.x, size.y), "rasterise an SVG"));
+    // It keeps the proportions, so with an oblong's sides rounded it could fall a pixel short of one edge.
+    const glm::ivec2 asked = size.x == size.y ? size : size + 1;
+    const SurfaceHandle surface(Checked(IMG_LoadSizedSVG_RW(stream.get(), asked.x, asked.y), "rasterise an SVG"));
 
     Bitmap bitmap(size);
     for (int y = 0; y < std::min(size.y, surface->h); ++y) {

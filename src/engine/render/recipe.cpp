@@ -97,7 +97,9 @@ public:
 
     void operator()(const ArtLayer::Svg& svg) {
         const Vec2 fitted = Fit(svg.Size);
-        Place(RasteriseSvg(svg.Text, PixelsFor(fitted * std::max(density.x, density.y))), fitted);
+        const float finest = std::max(density.x, density.y);
+        const bool stretched = std::min(density.x, density.y) < 0.99f * finest;
+        Place(RasteriseSvg(svg.Text, PixelsFor(fitted * (stretched ? Vec2(finest) : density))), fitted);
     }
 
     void operator()(const ArtLayer::Nested& recipe) {
