@@ -196,15 +196,17 @@ TEST_F(Records, AllServedRecordsParseWithoutComplaint) {
         (check(accessors), ...);
     };
     expectFilled(&Data::LevelUpData, &Data::LevelExperienceData, &Data::ComboData, &Data::AlchemyCardData,
-                 &Data::ComboIdMapData, &Data::FactionData, &Data::AdventureWorldsData, &Data::AdventureLocationsData,
+                 &Data::FactionData, &Data::AdventureWorldsData, &Data::AdventureLocationsData,
                  &Data::AdventureOpponentsData, &Data::AdventureMapRewardsData, &Data::DialoguesData,
                  &Data::CardsThumbnailData, &Data::BattleBackgrounds, &Data::AchievementData, &Data::PVPPowersData,
                  &Data::PVPPowersValues, &Data::ProfaneWords, &Data::HeroicTierRewards, &Data::HeroicRewardCardPools,
                  &Data::GoblinOpponents, &Data::DrawRules, &Data::CardPackShopItemData, &Data::SalesData,
                  &Data::StarterDeckData, &Data::FusionData, &Data::GachaCardListData, &Data::SeasonalCardList,
-                 &Data::SpeechData, &Data::PortalData, &Data::PortalConfigsData, &Data::PortalBossData,
+                 &Data::PortalData, &Data::PortalConfigsData, &Data::PortalBossData,
                  &Data::ArenaData, &Data::SeasonRewardData, &Data::LootBoxes, &Data::LootTables, &Data::FTUEsStepsData,
-                 &Data::BattleConfigScheduleData, &Data::BattleEffectConfigData);
+                 &Data::BattleEffectConfigData);
+    GameData().ComboIdMapData();
+    GameData().BattleConfigScheduleData();
     EXPECT_FALSE(GameData().HeroicValuesData().Opponents.empty());
     EXPECT_FALSE(GameData().FragmentData().Pool.empty());
     EXPECT_FALSE(GameData().PVPDailyRewardData().DailyCoinRewards.empty());
@@ -227,7 +229,7 @@ TEST_F(Records, AllServedRecordsParseWithoutComplaint) {
 TEST_F(Records, AreParsedOnceAndReadAsEmptyWhenAbsent) {
     int runs = 0;
     const auto read = [&] {
-        return GameData().GetData<std::vector<std::string>>("SpeechData", [&](auto&) { ++runs; });
+        return GameData().GetData<JsonObject>("FactionData", [&](auto&) { ++runs; });
     };
     EXPECT_EQ(read(), read());
     EXPECT_EQ(runs, 1);

@@ -1,8 +1,12 @@
+#include <thread>
+
 #include "app/config/app_info.hpp"
 #include "app/data/constants.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/net/service.hpp"
 #include "app/net/service_request.hpp"
+#include "backend/loopback_server.hpp"
+#include "engine/core/codecs.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/preferences.hpp"
 #include "protocol/signing.hpp"
@@ -14,7 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 class ServerLink : public LinkFixture {
 protected:
@@ -200,11 +203,30 @@ TEST_F(ServerLink, ABatchGivesEachMemberItsOwnReplyWhateverTheOthersDo) {
 }
 
 TEST_F(ServerLink, AFormUploadReachesTheServerAndItsReplyIsNotParsed) {
-    const auto result = Await(Service::PutRequest(AppInfo::ServerUrl() + "player/PlayerDataBackup?playerId=7",
-                                                  {{"playerData", "broken save"}}));
+    const std::string url = AppInfo::ServerUrl() + "player/PlayerDataBackup?playerId=" + NewGuid();
+    const auto result = Await(Service::PutRequest(url, {{"playerData", "broken save"}}));
     EXPECT_EQ(result.ErrorMessage, "");
     EXPECT_FALSE(result.Data);
-    EXPECT_THAT(network->Requests.back().Body, HasSubstr("broken save"));
+    EXPECT_EQ(backend.Backup(result.ResponseText), "broken save");
+}
+
+TEST_F(ServerLink, WorksOverRealHttp) {
+    Server::Backend realTimeBackend;
+    const Server::LoopbackServer server(realTimeBackend);
+    AppInfo::UseServer(server.Url());
+    Provide<HttpClient>(HttpClient::CreateDefault());
+    const auto await = [this](const Task<bool>& task) {
+        for (; !task.IsDone(); Step()) std::this_thread::sleep_for(1ms);
+        return task.Result();
+    };
+
+    auto& link = ConnectivityManager::Instance();
+    EXPECT_FALSE(await(link.CheckStartupMaintenanceMode()));
+    EXPECT_TRUE(await(link.CheckInternetConnectionAsync()));
+    EXPECT_TRUE(await(link.ServerConnectionCheck(true)));
+    EXPECT_TRUE(await(GameDataManager::Instance().GetGameDataMethod()));
+    EXPECT_TRUE(await(GameDataManager::Instance().GetGameData()));
+    EXPECT_TRUE(GameDataManager::Instance().StringsData());
 }
 
 class Maintenance : public ServerLink {

@@ -12,8 +12,12 @@ namespace Halvery::Vantrel {
 struct CardPackShopItem;
 
 /// The main analytics service: custom events, subject to the player's consent.
-class CorvexAnalyticProvider {
+class CorvexAnalyticProvider : public Object {
 public:
+    static constexpr const char* CorvexAnalyticsIdKey = "CorvexAnalyticsId";
+
+    /// Counts as initialised afterwards even when the service has failed.
+    Task<> Initialize();
     bool Initialized() const { return initialized; }
     std::string SessionID() const;
     /// Drops the event, with an error, until the provider is initialised.
@@ -44,6 +48,8 @@ public:
     void SendD0BundleEvent(D0BundleEvents bundleEvent);
 
 private:
+    Task<> StartProviders();
+
     ManagerStates state = ManagerStates::Uninitialized;
     Vantrel::CorvexAnalyticProvider corvex;
     Vantrel::AttributionAnalyticProvider attribution;

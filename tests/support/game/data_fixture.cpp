@@ -1,5 +1,6 @@
 #include "support/game/data_fixture.hpp"
 
+#include "app/analytics/analytics_manager.hpp"
 #include "app/data/feature_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "engine/core/random.hpp"
@@ -71,6 +72,7 @@ void LinkFixture::Link() {
 }
 
 void DataFixture::LoadGameData() {
+    AnalyticsManager::Instance().Initialize();
     EXPECT_TRUE(Await(ConnectivityManager::Instance().ServerConnectionCheck(true)));
     EXPECT_TRUE(Await(GameData().GetGameDataMethod()));
     EXPECT_TRUE(Await(GameData().GetGameData()));

@@ -61,7 +61,7 @@ private:
 };
 
 /// The base of the rules' tests: connected, with the server's time, and with the real game data and strings
-/// downloaded. Nobody is logged in, no feature flag is set and there is no user interface.
+/// downloaded. Analytics run. Nobody is logged in, no feature flag is set and there is no user interface.
 class DataFixture : public LinkFixture {
 protected:
     DataFixture() { LoadGameData(); }
