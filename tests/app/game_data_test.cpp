@@ -202,8 +202,8 @@ TEST_F(Records, AllServedRecordsParseWithoutComplaint) {
                  &Data::PVPPowersValues, &Data::ProfaneWords, &Data::HeroicTierRewards, &Data::HeroicRewardCardPools,
                  &Data::GoblinOpponents, &Data::DrawRules, &Data::CardPackShopItemData, &Data::SalesData,
                  &Data::StarterDeckData, &Data::FusionData, &Data::GachaCardListData, &Data::SeasonalCardList,
-                 &Data::PortalData, &Data::PortalConfigsData, &Data::PortalBossData,
-                 &Data::ArenaData, &Data::SeasonRewardData, &Data::LootBoxes, &Data::LootTables, &Data::FTUEsStepsData,
+                 &Data::PortalData, &Data::PortalConfigsData, &Data::PortalBossData, &Data::ArenaData,
+                 &Data::SeasonRewardData, &Data::LootBoxes, &Data::LootTables, &Data::FTUEsStepsData,
                  &Data::BattleEffectConfigData);
     GameData().ComboIdMapData();
     GameData().BattleConfigScheduleData();
@@ -228,9 +228,7 @@ TEST_F(Records, AllServedRecordsParseWithoutComplaint) {
 
 TEST_F(Records, AreParsedOnceAndReadAsEmptyWhenAbsent) {
     int runs = 0;
-    const auto read = [&] {
-        return GameData().GetData<JsonObject>("FactionData", [&](auto&) { ++runs; });
-    };
+    const auto read = [&] { return GameData().GetData<JsonObject>("FactionData", [&](auto&) { ++runs; }); };
     EXPECT_EQ(read(), read());
     EXPECT_EQ(runs, 1);
 
