@@ -23,12 +23,18 @@ LogCapture::LogCapture(Echo echo) {
         std::scoped_lock lock(mutex);
         if (lines.size() == MostLines) lines.erase(lines.begin(), lines.begin() + MostLines / 2);
         lines.emplace_back(line);
-        if (level == Log::Level::Error) errors.emplace_back(line);
+        const auto isHeld = [&](const std::string& text) { return Holds(text)(lines.back()); };
+        if (level == Log::Level::Error || std::ranges::any_of(alsoErrors, isHeld)) errors.emplace_back(line);
     });
 }
 
 LogCapture::~LogCapture() {
     Log::SetSink(std::move(previous));
+}
+
+void LogCapture::CountAsError(std::string text) {
+    std::scoped_lock lock(mutex);
+    alsoErrors.push_back(std::move(text));
 }
 
 std::vector<std::string> LogCapture::TakeErrors() {

@@ -18,6 +18,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    /// From now on a line of any level that holds `text` is an error line.
+    void CountAsError(std::string text);
+
     /// The error lines since the last call.
     std::vector<std::string> TakeErrors();
     /// Removes the error lines that hold `text`; false when there was none.
@@ -32,6 +35,7 @@ private:
     mutable std::mutex mutex;
     std::vector<std::string> lines;
     std::vector<std::string> errors;
+    std::vector<std::string> alsoErrors;
     Log::Sink previous;
 };
 

@@ -1,0 +1,119 @@
+#include "driver/driver.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include "app/game.hpp"
+#include "driver/in_process_http_client.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/text.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/provided.hpp"
+#include "engine/render/display.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+constexpr char InProcessAddress[] = "http://127.0.0.1/";
+/// Keeps the virtual time of a data directory between runs, so that it never goes back.
+constexpr char ClockFile[] = "driver_clock";
+
+DateTime FirstStart(const DriverOptions& options) {
+    if (!options.ServerUrl.empty()) return Clock().UtcNow();
+    const auto stored = Files::TryRead(options.DataDirectory / ClockFile);
+    return stored ? DateTime::FromUnixSeconds(std::stoll(*stored)) : DateTime(2031, 5, 14, 12);
+}
+
+}  // namespace
+
+Driver::Driver(DriverOptions driverOptions) : options(std::move(driverOptions)), log(options.Echo) {
+    log.CountAsError("Missing String ID");
+    if (options.DataDirectory.empty()) options.DataDirectory = temporary.emplace().Path();
+    lock.emplace(options.DataDirectory);
+    startTime = FirstStart(options);
+    if (!options.ServerUrl.empty()) return;
+    backend.emplace(Server::BackendOptions{
+        .DataDirectory = temporary ? std::filesystem::path() : options.DataDirectory / "server",
+        .Clock =
+            [this] {
+                return std::chrono::system_clock::time_point(std::chrono::milliseconds(Now().UnixMilliseconds()));
+            },
+        .Seed = options.Seed});
+}
+
+Driver::~Driver() {
+    Guarded([this] { Kill(); });
+}
+
+DateTime Driver::Now() const {
+    return application ? startTime + Time().RealTime() : startTime;
+}
+
+void Driver::Start() {
+    Launch();
+    if (!options.SaveFile.empty() && starts == 1) InstallSave();
+}
+
+void Driver::Launch() {
+    application.emplace();
+    SeedRandom(options.Seed + 1000 * static_cast<std::uint64_t>(starts++));
+    Device().SetDataDirectory(options.DataDirectory);
+    Global<Display>().Resize(options.Size);
+    Time().SetDeviceClock([this] { return Now(); }, TimeSpan::zero());
+    if (backend) {
+        Provide<HttpClient>(options.MakeNetwork ? options.MakeNetwork(*backend)
+                                                : std::make_shared<InProcessHttpClient>(*backend));
+    }
+    StartGame(backend ? InProcessAddress : options.ServerUrl);
+}
+
+void Driver::Quit() {
+    if (!application) return;
+    application->Quit();
+    Kill();
+    CheckLog();
+}
+
+void Driver::Kill() {
+    if (!application) return;
+    const DateTime end = Now() + std::chrono::seconds(1);
+    application.reset();
+    startTime = end;
+    if (!temporary) Files::Replace(options.DataDirectory / ClockFile, std::to_string(end.UnixSeconds()));
+}
+
+void Driver::Restart() {
+    Quit();
+    Start();
+}
+
+void Driver::Away(Seconds duration) {
+    if (!application) {
+        startTime = startTime + duration;
+        return;
+    }
+    application->SetFocused(false);
+    application->SetPaused(true);
+    Time().Skip(duration);
+    application->SetPaused(false);
+    application->SetFocused(true);
+    Step();
+}
+
+void Driver::Step() {
+    if (!application) throw DriverError("The game is not running");
+    // Real replies take real time, which the virtual clock's time-outs must not outrun.
+    if (!backend) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    GuiDriver::Step();
+    CheckLog();
+}
+
+void Driver::CheckLog() {
+    for (const std::string& line : log.TakeErrors()) {
+        if (std::ranges::none_of(allowedErrors, [&](const std::string& text) { return Contains(line, text); })) {
+            throw DriverError(fmt::format("The game logged an error: {}\nThe log ends:\n{}", line, log.Tail(12)));
+        }
+    }
+}
+
+}  // namespace Halvery::Vantrel

@@ -1,0 +1,54 @@
+#include "engine/main_loop.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/application.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/window.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// A little under a sixtieth, so that a 60 Hz display's vertical sync sets the pace.
+constexpr auto ShortestFrame = 16'200us;
+constexpr auto PausedPollPeriod = 50ms;
+
+void Handle(WindowEvent event, Application& application) {
+    switch (event) {
+        case WindowEvent::CloseRequested: return application.RequestQuit();
+        case WindowEvent::FocusGained: return application.SetFocused(true);
+        case WindowEvent::FocusLost: return application.SetFocused(false);
+        case WindowEvent::Minimised:
+        case WindowEvent::Restored: return application.SetPaused(event == WindowEvent::Minimised);
+    }
+}
+
+}  // namespace
+
+void RunMainLoop(Application& application, Window& window) {
+    DrawList frame;
+    const Action draw = [&] {
+        DrawCanvases(frame);
+        window.Present(frame);
+    };
+    for (auto last = SteadyClock::now(); !application.IsQuitRequested();) {
+        for (const WindowEvent event : window.Poll()) Handle(event, application);
+        const auto now = SteadyClock::now();
+        const Seconds elapsed = now - std::exchange(last, now);
+        if (application.IsPaused()) {
+            Time().Skip(elapsed);
+            std::this_thread::sleep_for(PausedPollPeriod);
+        } else {
+            application.Step(elapsed, draw);
+            std::this_thread::sleep_until(now + ShortestFrame);
+        }
+    }
+    application.Quit();
+}
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/input/input_injector.hpp"
+#include "framework/namespaces.hpp"
+
+namespace Ostrell::Tamber {
+
+struct DriverError : std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+/// Works the interface as a player would, on a virtual clock. Whatever cannot be done throws `DriverError`.
+///
+/// A path names a visible node: an optional GUI name, then node names, each anywhere below the one before:
+/// "ConfirmationPopup/confirm", "DeckScreen/card[2]". "~Ember Wolf" stands for a label that holds that text.
+class GuiDriver {
+public:
+    static constexpr Seconds FrameLength{1.0 / 60};
+    static constexpr Seconds Patience{60};
+
+    GuiDriver();
+    virtual ~GuiDriver() = default;
+
+    virtual void Step();
+    void Run(Seconds duration);
+    void RunUntil(std::string_view what, const std::function<bool()>& condition, Seconds limit = Patience);
+
+    /// Until the GUI is shown, has entered and takes input.
+    void Wait(const std::string& guiName, Seconds limit = Patience);
+    void WaitUntilClosed(const std::string& guiName, Seconds limit = Patience);
+    static bool IsShown(const std::string& guiName);
+    /// In the order opened.
+    static std::vector<std::string> Guis();
+
+    static Node* Find(std::string_view path);
+    static std::vector<Ref<Node>> FindAll(std::string_view path);
+    static bool CanTap(std::string_view path);
+    /// The text of the first label at or below the path, without its tags.
+    static std::string Text(std::string_view path);
+    /// The visible nodes with their texts and rectangles, in pixels from the top left.
+    static std::string Tree(std::string_view path = {});
+
+    // Each waits a few seconds for its target to become reachable. Pixels count from the top left, as in a picture.
+    void Tap(std::string_view path);
+    void Tap(const Ref<Node>& node);
+    void Tap(Vec2 pixel);
+    void Hold(std::string_view path, Seconds duration = Seconds(1));
+    void Drag(std::string_view path, Vec2 offset);
+    void Type(std::string_view text) { input.Type(text); }
+    void PressKey(Key key) { input.PressKey(key); }
+    void Back() { PressKey(Key::Escape); }
+    /// Random inputs on whatever takes input; fails when nothing does for a minute.
+    void Monkey(int inputs, std::uint64_t seed);
+
+    static void Shot(const std::filesystem::path& file);
+    /// Writes <name>.png into the folder that VANTREL_GALLERY names, if it names one.
+    void Picture(const std::string& name) const;
+
+private:
+    Ref<Node> Reachable(std::string_view path);
+    void KeepGallery();
+
+    InputInjector input;
+    std::optional<std::filesystem::path> gallery;
+    std::string newestGui;
+    int framesAsNewest = 0;
+    bool pictureIsOurs = false;
+};
+
+}  // namespace Ostrell::Tamber

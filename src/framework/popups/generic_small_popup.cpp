@@ -1,0 +1,66 @@
+#include "framework/popups/base_popup.hpp"
+#include "framework/popups/popup_parameters.hpp"
+#include "framework/services.hpp"
+
+namespace Halvery::Vantrel {
+
+/// A short message that closes itself, unless it is given a close button.
+class GenericSmallPopup : public BasePopup {
+public:
+    static constexpr char GUIName[] = "GenericSmallPopup";
+
+    void Close() override {
+        delayedClose.Stop();
+        BasePopup::Close();
+    }
+
+private:
+    void Bind(Binder& bind) override {
+        BasePopup::Bind(bind);
+        bind("tapToClose", tapToCloseObject);
+    }
+
+    void OnTamberUIInit() override {
+        BasePopup::OnTamberUIInit();
+        parameters = GetParameters<GenericSmallPopupParameters>();
+        SetActive(titleText, parameters && !parameters->Title.empty());
+
+        const bool hasCloseButton = parameters && parameters->CloseButtonEnabled;
+        ShowCloseButton(hasCloseButton);
+        if (hasCloseButton) {
+            closesOnBackground = false;
+            delayedClose.Stop();
+            return;
+        }
+        const auto& preferences = Global<FrameworkServices>().Preferences;
+        SetActive(tapToCloseObject, preferences && preferences->TakeTapToCloseHint());
+    }
+
+    void OnEnter() override {
+        if (parameters && !parameters->CloseButtonEnabled) delayedClose = CloseAfter(parameters->Delay);
+    }
+
+    // The name may belong to a newer popup by the time the delay ends.
+    void OnAboutToBeClosed() override { StopAllRoutines(); }
+    bool HasStaticTitle() const override { return false; }
+
+    Routine CloseAfter(Seconds delay) {
+        co_await Delay(delay);
+        Close();
+    }
+
+    Ref<Node> tapToCloseObject;
+    Task<> delayedClose;
+    std::shared_ptr<GenericSmallPopupParameters> parameters;
+};
+
+REGISTER_COMPONENT(GenericSmallPopup);
+
+void ShowSmallPopup(std::string message, std::string title) {
+    GenericSmallPopupParameters parameters;
+    parameters.Title = std::move(title);
+    parameters.Message = std::move(message);
+    UI().ActivateGUI(GenericSmallPopup::GUIName, parameters);
+}
+
+}  // namespace Halvery::Vantrel

@@ -1,0 +1,40 @@
+#include "framework/screens/hud_element.hpp"
+
+#include "engine/scene/binder.hpp"
+#include "framework/screens/ui_manager.hpp"
+
+namespace Ostrell::Tamber {
+
+REGISTER_COMPONENT(HudElement);
+
+void HudElement::Bind(Binder& bind) {
+    bind.Self(panel);
+    bind.All("hiddenOverPopups", hiddenOverPopups);
+}
+
+void HudElement::Awake() {
+    originalLayer = panel->SortLayer;
+    MovedPanel.Subscribe(this, [this](bool onOwnLayer) {
+        for (const auto& node : hiddenOverPopups) node->SetActive(onOwnLayer);
+    });
+}
+
+void HudElement::OnEnable() {
+    UI().RegisterHudElement(*this);
+}
+
+void HudElement::OnDisable() {
+    if (UIManager::IsReady()) UI().UnregisterHudElement(*this);
+    panel->SortLayer = originalLayer;
+    MovedPanel.Raise(true);
+}
+
+void HudElement::MoveHudLayer(bool toOriginal) {
+    const PanelSortLayer target = toOriginal ? originalLayer : PanelSortLayer::Plus4;
+    if (panel->SortLayer == target) return;
+    panel->SortLayer = target;
+    UI().AddPanelToCanvas(*panel);
+    MovedPanel.Raise(toOriginal);
+}
+
+}  // namespace Ostrell::Tamber

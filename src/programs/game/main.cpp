@@ -1,0 +1,68 @@
+#include <cstdio>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "app/game.hpp"
+#include "backend/backend.hpp"
+#include "backend/loopback_server.hpp"
+#include "engine/application.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/files.hpp"
+#include "engine/main_loop.hpp"
+#include "engine/platform/browser.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/provided.hpp"
+#include "engine/render/window.hpp"
+
+using namespace Engine;
+
+namespace {
+
+struct Options {
+    std::filesystem::path DataDirectory = Files::DefaultDataDirectory();
+    std::string Server;
+    bool Fullscreen = false;
+};
+
+void Play(const Options& options) {
+    for (const auto& folder : {Files::AssetsDirectory(), Files::GeneratedDirectory()}) {
+        if (!std::filesystem::is_directory(folder)) throw FileError("The folder " + folder.string() + " is missing");
+    }
+    const DirectoryLock lock(options.DataDirectory);
+    Window window({.Title = "Vantrel", .Fullscreen = options.Fullscreen});
+
+    std::optional<Server::Backend> backend;
+    std::optional<Server::LoopbackServer> server;
+    if (options.Server.empty()) {
+        server.emplace(backend.emplace(Server::BackendOptions{.DataDirectory = options.DataDirectory / "server"}));
+    }
+
+    Application application;
+    Device().SetDataDirectory(options.DataDirectory);
+    Provide<Browser>(Browser::CreateSystem());
+    OpenAudioDevice();
+    window.Poll();
+    Halvery::Vantrel::StartGame(server ? server->Url() : options.Server);
+    RunMainLoop(application, window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App command("Vantrel, a card game of combos.");
+    command.add_option("--data-dir", options.DataDirectory, "Where saves and caches are kept")->type_name("DIR");
+    command.add_option("--server", options.Server, "A running back end; by default the game starts its own")
+        ->type_name("URL");
+    command.add_flag("--fullscreen", options.Fullscreen, "Fill the screen");
+    try {
+        command.parse(argc, argv);
+        Play(options);
+    } catch (const CLI::Success& request) {
+        return command.exit(request);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "vantrel: %s\n", failure.what());
+        return 1;
+    }
+}

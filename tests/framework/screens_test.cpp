@@ -1,0 +1,238 @@
+#include "engine/render/display.hpp"
+#include "engine/scene/template_library.hpp"
+#include "framework/popups/error_popup.hpp"
+#include "framework/popups/input_field_confirmation_popup.hpp"
+#include "framework/popups/processing_popup.hpp"
+#include "framework/screens/canvas_manager.hpp"
+#include "framework/services.hpp"
+#include "support/framework/gui_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+struct Hooks {
+    std::vector<std::string> Calls;
+};
+
+void Note(std::string call) {
+    Global<Hooks>().Calls.push_back(std::move(call));
+}
+
+struct NotingScreen : Screen {
+    void OnTamberUIInit() override { Note(Name() + " init"); }
+    void OnEnter() override { Note(Name() + " enter"); }
+    void OnFocus() override { Note(Name() + " focus"); }
+    void OnEnterAnimationEnded() override { Note(Name() + " entered"); }
+    void OnAboutToBeClosed() override { Note(Name() + " closing"); }
+    void OnExit() override { Note(Name() + " exit"); }
+    void OnUIDestroy() override { Note(Name() + " destroy"); }
+    void OnBackButtonPressed() override { Deactivate(FlowModeExit::RESTORE_LAST); }
+};
+REGISTER_COMPONENT(NotingScreen);
+
+struct Preferences : IPopupPreferences {
+    bool ShowErrorPopup() const override { return true; }
+    bool TakeTapToCloseHint() override { return std::exchange(Unseen, false); }
+    bool Unseen = true;
+};
+
+struct ScreensTest : GuiTest {
+    ScreensTest() {
+        Global<TemplateLibrary>().Add(R"(<templates>
+            <gui id="Home" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
+              <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
+            <gui id="Shop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
+            <gui id="Notice" alwaysVisible="true"/>
+            <popup id="Offer" class="BasePopup" showHudOnTop="true"/></templates>)",
+                                      "screens.xml");
+        Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
+    }
+
+    static std::vector<std::string> Calls() { return std::exchange(Global<Hooks>().Calls, {}); }
+
+    void Open(const std::string& name, AnyParameters parameters = {}, FlowModeEnter mode = FlowModeEnter::NORMAL) {
+        UI().ActivateGUI(name, std::move(parameters), mode);
+        if (name != "Notice") ui.Wait(name);
+    }
+
+    static ConfirmationPopupParameters Question() {
+        ConfirmationPopupParameters question;
+        question.Title = "Leave the battle?";
+        question.Message = "You will lose this battle and the energy that you spent on it.";
+        question.OnConfirm = [] { Note("confirmed"); };
+        question.OnCancel = [] { Note("cancelled"); };
+        return question;
+    }
+};
+
+TEST_F(ScreensTest, EscapeCancelsThePopupAndThenRestoresTheScreenBelow) {
+    Open("Home");
+    EXPECT_THAT(Calls(), ElementsAre("Home init", "Home enter", "Home focus", "Home entered"));
+    Open("Shop", {}, FlowModeEnter::DISABLE_OTHERS);
+    Open("ConfirmationPopup", Question());
+    EXPECT_EQ(UI().GetLastGUIName(), "Shop");
+    Calls();
+
+    ui.Back();
+    ui.WaitUntilClosed("ConfirmationPopup");
+    EXPECT_THAT(Calls(), ElementsAre("cancelled"));
+    ui.Back();
+    ui.Wait("Home");
+    EXPECT_THAT(Calls(),
+                ElementsAre("Shop closing", "Home enter", "Home focus", "Shop exit", "Shop destroy", "Home entered"));
+}
+
+TEST_F(ScreensTest, ClosingOthersSparesTheAlwaysVisibleAndDropsOpeningsMeanwhile) {
+    Open("Notice");
+    Open("Home");
+    UI().ActivateGUI("Shop", FlowModeEnter::CLOSE_OTHERS);
+    UI().ActivateGUI("ConfirmationPopup", Question());
+    ui.Wait("Shop");
+    EXPECT_THAT(ui.Guis(), ElementsAre("Notice", "Shop"));
+    EXPECT_TRUE(UI().IsTheOnlyGUIActive("shop", {"NOTICE"}));
+
+    Await(UI().CloseAllGUIs());
+    EXPECT_THAT(ui.Guis(), ElementsAre());
+    UI().ActivateGUI("Nowhere");
+    EXPECT_TRUE(log.TakeError("GUI template not found:  Nowhere"));
+}
+
+TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
+    Open("Home");
+    const Ref<Node> hud = ui.Find("hud");
+    BasePopupParameters offer;
+    offer.Title = "Offer";
+    Open("Offer", offer);
+    EXPECT_EQ(CanvasManager::GetParentCanvas(hud)->SortLayer(), PanelSortLayer::Plus4);
+
+    const Ref<Node> topCanvas = CanvasManager::GetParentCanvas(hud)->GetNode();
+    UI().GetActiveGUI("Home")->SetActive(false);
+    UI().DeactivateGUI("Home", FlowModeExit::NORMAL, false);
+    Step();
+    EXPECT_FALSE(hud);
+    EXPECT_FALSE(topCanvas->ActiveSelf());
+}
+
+TEST_F(ScreensTest, AForcedConfirmationIgnoresEscapeAndAClosingOneTakesNoInput) {
+    auto question = Question();
+    question.ForceConfirmation = true;
+    Open("ConfirmationPopup", question);
+    ui.Back();
+    EXPECT_FALSE(ui.Find("cancel"));
+    ui.Tap("ConfirmationPopup/confirm");
+    EXPECT_TRUE(ui.Find("confirm"));
+    EXPECT_FALSE(ui.CanTap("confirm"));
+    EXPECT_THAT(Calls(), ElementsAre("confirmed"));
+}
+
+TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
+    int tries = 0;
+    RetryPopupParameters retry;
+    retry.Message = "The latest cards could not be downloaded.";
+    retry.MustSucceed = true;
+    retry.FailedAgainMessage = "Still no luck.";
+    retry.DoRetry = [&] { return Finished(++tries == 2); };
+    retry.RetrySucceeded = [] { Note("succeeded"); };
+    Open("RetryPopup", retry);
+    ui.Back();
+    ui.Tap("RetryPopup/retry");
+    EXPECT_TRUE(ui.IsShown("ProcessingPopup"));
+    ui.WaitUntilClosed("ProcessingPopup");
+    EXPECT_EQ(ui.Text("RetryPopup/message"), "Still no luck.");
+    ui.Tap("RetryPopup/retry");
+    ui.Run(1s);
+    EXPECT_THAT(ui.Guis(), ElementsAre());
+    EXPECT_THAT(Calls(), ElementsAre("succeeded"));
+}
+
+TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
+    ProcessingPopup::Show();
+    ui.Wait("ProcessingPopup");
+    ProcessingPopup::Hide(2);
+    ProcessingPopup::Hide();
+    ProcessingPopup::ShowWaiting();
+    ui.Run(3s);
+    ui.Back();
+    EXPECT_EQ(ui.Text("ProcessingPopup/message"), "Please wait...");
+}
+
+TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
+    for (const bool hinted : {true, false}) {
+        ShowSmallPopup("Your deck needs at least five cards.", "Deck too small");
+        ui.Run(2s);
+        EXPECT_EQ(ui.Find("GenericSmallPopup/tapToClose") != nullptr, hinted);
+        ui.Run(1s);
+        EXPECT_THAT(ui.Guis(), ElementsAre());
+    }
+    ErrorPopup::Show("");
+    ui.Wait("ErrorPopup");
+    EXPECT_EQ(ui.Text("ErrorPopup/message"), "Unspecified Error");
+}
+
+TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {
+    TextEntryPopupParameters entry;
+    entry.Message = "What shall this deck be called?";
+    entry.InitialString = "Wölfe";
+    entry.CharacterLimit = 8;
+    entry.OnSubmit = Note;
+    const std::pair<Action, const char*> ways[] = {{[&] { ui.Tap("ok"); }, "Wölfe 12"},
+                                                   {[&] { ui.PressKey(Key::Return); }, "Wölfe 12"},
+                                                   {[&] { ui.Back(); }, "Wölfe 12"},
+                                                   {[&] { ui.Tap("close"); }, "Wölfe"}};
+    for (const auto& [leave, expected] : ways) {
+        Open("TextEntryPopup", entry);
+        EXPECT_EQ(ui.Text("counter"), "5/8");
+        ui.Type(" 1234");
+        leave();
+        ui.WaitUntilClosed("TextEntryPopup");
+        EXPECT_THAT(Calls(), ElementsAre(expected));
+    }
+}
+
+TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
+    InputFieldConfirmationPopup::InputFieldConfirmationParameters form;
+    form.Title = "Sign in";
+    form.Message = "Enter your name and your secret word.";
+    form.MainInputFieldPlaceholder = "Name";
+    form.MainInputFieldInitialValue = "Wren";
+    form.SecondaryInputFieldPlaceholder = "Secret word";
+    form.OnConfirm = [](auto& popup) { Note(popup.MainInputTextValue() + "/" + *popup.SecondaryInputTextValue()); };
+    Open("InputFieldConfirmationPopup", form);
+    ui.Tap("secondaryInput");
+    ui.Type("owl");
+    ui.Tap("confirm");
+    EXPECT_THAT(Calls(), ElementsAre("Wren/owl"));
+}
+
+TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
+    Open("Shop");
+    Global<Display>().Resize({2200, 1000});
+    Global<Display>().SetSafeArea(Rect{200, 0, 2000, 1000});
+    const Node& panel = *ui.Find("Shop");
+    EXPECT_NEAR(panel.Height(), 768, 0.1);
+    EXPECT_NEAR(PixelRect(panel).X, 200, 0.1);
+}
+
+struct Manager : Singleton<Manager> {
+    Task<> Work() {
+        co_await NextFrame();
+        Note("worked");
+    }
+    void OnRelease() override { Note("released"); }
+};
+
+TEST_F(ScreensTest, ReleasingASingletonCancelsItsTasks) {
+    const Ref<Manager> first = Manager::Instance();
+    first->Work();
+    SingletonBase::ReleaseAll();
+    EXPECT_FALSE(first || Manager::IsReady());
+    Manager::Instance().Work();
+    Step(2);
+    EXPECT_THAT(Calls(), ElementsAre("released", "worked"));
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
