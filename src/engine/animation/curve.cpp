@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/markup.hpp"
+
 namespace Engine {
 
 float Curve::Evaluate(float time) const {
@@ -16,6 +18,12 @@ float Curve::Evaluate(float time) const {
     const float rest = 1 - t;
     return LerpUnclamped(from.Value, next->Value, t * t * (3 - 2 * t)) +
            span * t * rest * (from.Slope * rest - next->Slope * t);
+}
+
+bool ParseAttribute(std::string_view text, Curve::Key& key) {
+    const auto colon = text.find(':');
+    return colon != std::string_view::npos && ParseAttribute(text.substr(0, colon), key.Time) &&
+           ParseAttribute(text.substr(colon + 1), key.Value);
 }
 
 Vec3 CubicBezier(Vec3 start, Vec3 firstControl, Vec3 secondControl, Vec3 end, float t) {

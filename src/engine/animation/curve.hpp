@@ -20,6 +20,9 @@ struct Curve {
     float Evaluate(float time) const;
 };
 
+/// "time:value", where the curve is level.
+bool ParseAttribute(std::string_view text, Curve::Key& key);
+
 Vec3 CubicBezier(Vec3 start, Vec3 firstControl, Vec3 secondControl, Vec3 end, float t);
 
 /// One step of a critically damped spring that takes about `smoothTime` to arrive and never passes `target`.

@@ -69,4 +69,10 @@ std::optional<Ease> ParseEase(std::string_view name) {
     return std::nullopt;
 }
 
+bool ParseAttribute(std::string_view text, Ease& value) {
+    const auto parsed = ParseEase(text);
+    value = parsed.value_or(value);
+    return parsed.has_value();
+}
+
 }  // namespace Engine

@@ -47,5 +47,6 @@ float Eased(Ease ease, float t);
 
 /// "linear", "step", "in-sine", "out-back", "in-out-quad" and so on; "in", "out" and "in-out" are the quadratic ones.
 std::optional<Ease> ParseEase(std::string_view name);
+bool ParseAttribute(std::string_view text, Ease& value);
 
 }  // namespace Engine

@@ -27,15 +27,6 @@ public:
     virtual void OnStateEnter(Animator& animator) {}
     virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state) {}
     virtual void OnStateExit(Animator& animator) {}
-
-protected:
-    template <class T>
-    static void ReadAttribute(const Markup& element, std::string_view name, T& field) {
-        const MarkupAttribute* attribute = element.Find(name);
-        if (attribute && !ParseAttribute(attribute->Value, field)) {
-            element.Complain(fmt::format("{}=\"{}\" is not a valid value", name, attribute->Value));
-        }
-    }
 };
 
 }  // namespace Engine

@@ -28,6 +28,8 @@ public:
     Vec2 WorldToPixel(Vec2 world) const { return world * PixelsPerWorldUnit() + Vec2(size) / 2.0f; }
     Vec3 PixelToWorld(Vec2 pixel) const { return {(pixel - Vec2(size) / 2.0f) / PixelsPerWorldUnit(), 0}; }
 
+    /// Dots per inch; 0 when unknown.
+    float Dpi = 0;
     /// The size or the safe area changed.
     Event<> Resized;
     /// Filled by the window or a driver, emptied by the event system.

@@ -202,6 +202,7 @@ std::vector<WindowEvent> Window::Poll() {
         happened.push_back(minimised ? WindowEvent::Minimised : WindowEvent::Restored);
     }
     display.Resize(PixelSize());
+    if (display.Dpi == 0) SDL_GetDisplayDPI(0, &display.Dpi, nullptr, nullptr);
     return happened;
 }
 

@@ -41,6 +41,9 @@ struct Markup {
     std::string_view Get(std::string_view name, std::string_view fallback = {}) const;
     /// Logs an error at this element.
     void Complain(std::string_view problem) const;
+    /// Parses an attribute into the field, which keeps its value without one. A bad value is logged.
+    template <class T>
+    void Read(std::string_view name, T& field) const;
 };
 
 /// The blank-separated words of an attribute.
@@ -82,6 +85,14 @@ bool ParseAttribute(std::string_view text, std::vector<T>& values) {
         if (!ParseAttribute(item, values.emplace_back())) return false;
     }
     return true;
+}
+
+template <class T>
+void Markup::Read(std::string_view name, T& field) const {
+    const MarkupAttribute* attribute = Find(name);
+    if (attribute && !ParseAttribute(attribute->Value, field)) {
+        Complain(attribute->Name + "=\"" + attribute->Value + "\" is not a valid value");
+    }
 }
 
 }  // namespace Engine
