@@ -14,15 +14,28 @@ namespace Halvery::Vantrel {
 
 NAMED_ENUM(AccountStatus, Invalid = -1, Active, Suspended, Deleted);
 
+/// What the server holds of a player, or why that is not known.
+struct ServerGameState {
+    /// Null when the server has no save, and after an error.
+    PlayerPtr Player;
+    AccountStatus Status = AccountStatus::Invalid;
+    /// Empty after a success.
+    std::string Error;
+};
+
 /// Owns the one player, and loads and saves it on the device and on the server.
 class PlayerDataManager : public Singleton<PlayerDataManager> {
 public:
     using ServerResponseHandler = std::function<void(bool)>;
+    using GameStateHandler = std::function<void(PlayerPtr, Vantrel::AccountStatus)>;
+    using ErrorHandler = std::function<void(const std::string&)>;
 
     static constexpr const char* ENABLE_SERVER_DATA_COMPRESSION_KEY = "EnableServerDataCompressionKey";
     static constexpr const char* NO_PREVIOUS_ID = "-";
     static constexpr const char* LAST_PLAYER_ID_KEY = "LastLoadedPlayerID";
     static constexpr const char* PLAYER_PREFS_KEY_SAVE = "Save";
+    /// The user flag that says the server has accepted a name of the player's own choosing.
+    static constexpr const char* PlayerNameSet = "PlayerNameSet";
 
     /// Why the last load of a saved text failed.
     std::optional<PlayerBlobVersioning::VersionedPlayerErrors> PlayerLoadingErrors;
@@ -30,14 +43,25 @@ public:
     /// Null until one is loaded or created.
     const PlayerPtr& Player() const { return player; }
     Vantrel::AccountStatus AccountStatus() const { return accountStatus; }
+    /// The real time of the last successful local save.
+    Seconds LastSaveTime() const { return lastSaveTime; }
 
     void Initialize();
+
+    // On the device
 
     /// Adds the play time, writes the local file, and sends the save to the server when that is due or forced.
     void SaveGame(bool forceSavePlayerToServer = false, ServerResponseHandler onServerResponse = {});
     void ForceServerSave();
     bool SavePlayerLocal();
     Task<bool> LoadPlayer(LoadingTextFn updateLoadingScreenTextFn = {});
+    /// None when the file cannot be decoded, which `PlayerLoadingErrors` then tells.
+    static std::optional<std::string> LoadPlayerSaveFile();
+    /// Throws when it fails, leaving the old file whole.
+    static void WritePlayerSaveFile(std::string_view playerString);
+    static std::filesystem::path SAVE_FILE_PATH();
+    static bool PlayerSaveFileExists();
+    static void DeletePlayerSaveFile();
     void CreateNewPlayer(int playerId, const std::string& reason);
     bool ReplaceLocalPlayer(PlayerPtr replacement);
     void SetPlayerId(int playerId);
@@ -47,11 +71,36 @@ public:
     void DeletePlayerData(bool retainIntroVideoPlayedState);
     void DeletePlayerDataAndRestart(bool retainIntroVideoPlayedState);
 
+    // On the server
+
+    /// True when the request was sent; the handler learns whether the server took the save.
+    bool SavePlayerToServer(bool forceUpdate, ServerResponseHandler onServerResponse = {});
+    /// Obeys the server's order to restore its copy. When that restarts the game, the task is cancelled.
+    Task<ServerGameState> GetPlayerGameState(int playerId);
+    Task<> GetPlayerGameState(int playerId, GameStateHandler onGameStateParsed, ErrorHandler onError);
+    Task<bool> HandleForceRestore(PlayerPtr restored);
+    /// For a login under another id than the device's player has.
+    Task<bool> LoadOrCreatePlayerGameStateForPlayerId(int playerId);
+    /// For a login under the same id: lets the user choose when the server's copy has been played for longer.
+    Task<bool> CheckServerSave();
+    Task<PlayerPtr> SelectLocalOrServerSave(PlayerPtr serverPlayer);
+    /// Makes it both the device's and the server's copy.
+    Task<> RestorePlayerAsync(PlayerPtr restored);
+    /// From the whole reply of "retrievePlayerIdFromToken"; 0 when its hash is wrong.
+    static int ParsePlayerId(const JsonObject& reply);
+
+    // Classes and names
+
     static std::string GetStarterDeck(ThaumerType thaumerType);
     static std::string GetStarterPortraitName(ThaumerType thaumerType);
     static ThaumerType GetThaumerTypeForIP(std::string_view ip);
 
     static std::string GenerateRandomName();
+    static Task<std::optional<std::string>> RetrievePlayerName(int playerId);
+    static Task<> RetrieveAndCachePlayerName(PlayerPtr named);
+    Task<> SetPlayerNameAndValidateUniqueness(std::string playerName, Action onComplete, ErrorHandler onError = {});
+
+    // The account
 
     /// Both are true when play may go on.
     Task<bool> ValidatePlayerAccount();
@@ -64,8 +113,17 @@ public:
     void SavePVPStatsToServer();
 
 private:
+    void AdoptSavedText(const std::string& text, const LoadingTextFn& updateLoadingScreenTextFn);
+    void AnnouncePlayerId() const;
+    void StoreInstallDate() const;
+    bool IsServerSaveDue() const;
+    Task<bool> ForceSaveAndWait();
+    ServerGameState ReadServerCopy(const Json& data);
+    void UpdateStatusFromReply(const Json& status);
+
     PlayerPtr player;
     Vantrel::AccountStatus accountStatus = Vantrel::AccountStatus::Active;
+    Seconds lastSaveTime{};
 };
 
 /// The loaded player. Throws when there is none.

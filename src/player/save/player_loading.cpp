@@ -7,9 +7,9 @@
 namespace Halvery::Vantrel::Models {
 namespace PlayerBlobVersioning {
 
-VersionedPlayerErrors::VersionedPlayerErrors(std::string playerBlob)
+VersionedPlayerErrors::VersionedPlayerErrors(std::optional<std::string> playerBlob)
     : PlayerBlobErrorInstanceId(NewGuid()), PlayerBlob(std::move(playerBlob)) {
-    SetUploadName(PlayerBlob.empty() ? "(Empty Blob)" : PlayerBlobErrorInstanceId);
+    SetUploadName(!PlayerBlob || PlayerBlob->empty() ? "(Empty Blob)" : PlayerBlobErrorInstanceId);
 }
 
 void VersionedPlayerErrors::SetUploadName(std::string name) {

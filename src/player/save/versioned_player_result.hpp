@@ -10,7 +10,7 @@ namespace Halvery::Vantrel::Models::PlayerBlobVersioning {
 /// Why a saved text cannot be used.
 class VersionedPlayerErrors {
 public:
-    explicit VersionedPlayerErrors(std::string playerBlob);
+    explicit VersionedPlayerErrors(std::optional<std::string> playerBlob);
 
     bool HasErrors() const { return IsPlayerBlobVersionIncompatible || IsPlayerBlobCorrupt; }
     /// What the text is called on the server's backup path.
@@ -20,11 +20,17 @@ public:
     bool IsCorruptionLocal() const { return isCorruptionLocal; }
     void SetIsCorruptionLocal(bool isLocal);
 
+    /// Sends the text to the server's backup path, then shows the popup.
+    void UploadBlobToPlayerService() const;
+    /// Tells the player what to quote to support. There is no way on from this popup.
+    void ShowBlobCorruptionPopup() const;
+
     /// It was written by a newer client.
     bool IsPlayerBlobVersionIncompatible = false;
     bool IsPlayerBlobCorrupt = false;
     std::string PlayerBlobErrorInstanceId;
-    std::string PlayerBlob;
+    /// None when nothing could be read.
+    std::optional<std::string> PlayerBlob;
 
 private:
     std::string uploadName;
