@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/named_enum.hpp"
 #include "framework/namespaces.hpp"
 
 namespace Halvery::Vantrel {
+
+NAMED_ENUM(DailyLoginRewardsCauldronState, ReadyTimer, ReadyNoTimer, Charging);
 
 struct DailyLoginRewardsDayConfig {
     std::string ReadyToClaimAsset;
