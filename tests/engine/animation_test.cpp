@@ -91,6 +91,14 @@ TEST_F(TweenTest, ACallbackMayKillItsOwnSequence) {
     EXPECT_THAT(notes, IsEmpty());
 }
 
+TEST_F(TweenTest, ACompletionHandlerMayRewindItsTween) {
+    const Tween tween = MoveTo(60, 0.1s);
+    tween.OnComplete([tween] { tween.Rewind(); });
+    RunFor(0.5s);
+    EXPECT_EQ(X(), 0);
+    EXPECT_FALSE(tween.IsActive());
+}
+
 TEST_F(TweenTest, LoopsRewindAndRestart) {
     const Tween tween = Sequence(*node)
                             .Append(MoveTo(60, 1s))
@@ -320,6 +328,13 @@ TEST_F(AnimatorTest, AnIdleMotionAndAClipShareANodeWithoutDrifting) {
     EXPECT_NEAR(At("actor").AnchoredPosition().y, 30, 15);
     At("actor").SetActive(false);
     EXPECT_FLOAT_EQ(At("actor").AnchoredPosition().y, 30);
+}
+
+TEST_F(AnimatorTest, APulsingButtonKeepsItsSizeThroughPresses) {
+    Show(R"(<button id="go" class="Pulse" size="200 80"/>)");
+    for (int press = 0; press < 5; ++press) hand.Tap(At("go"));
+    At("go").SetActive(false);
+    EXPECT_FLOAT_EQ(At("go").LocalScale().x, 1);
 }
 
 using EffectTest = UiTest;

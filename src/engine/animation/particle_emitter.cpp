@@ -135,11 +135,11 @@ void ParticleEmitter::Emit(float seconds) {
 }
 
 void ParticleEmitter::Spawn(int count) {
-    const Rect area = GetNode().LocalRect();
     for (; count > 0 && particles.size() < MostParticles; --count) {
         const Vec2 spot = settings.FromArea ? Vec2(LooksRandom().Value(), LooksRandom().Value()) : Vec2(0.5f);
         particles.push_back({
-            .Position = area.Min() + area.Size() * spot,
+            .Spot = spot,
+            .Position = {},
             .Velocity = Heading(Around(settings.Direction, settings.Spread)) * Within(settings.Speed),
             .WorldOrigin = GetNode().WorldPosition(),
             .Age = 0,
@@ -178,7 +178,9 @@ void ParticleEmitter::AddQuad(Mesh& mesh, const Particle& particle, Vec2 shape) 
 
     const bool aligned = settings.Align && particle.Velocity != Vec2(0);
     const Vec2 along = aligned ? glm::normalize(particle.Velocity) : Heading(particle.Angle);
-    const Vec2 centre = particle.Position + (settings.Trail ? Vec2(GetNode().FromWorld(particle.WorldOrigin)) : Vec2());
+    const Rect area = GetNode().LocalRect();
+    const Vec2 centre = area.Min() + area.Size() * particle.Spot + particle.Position +
+                        (settings.Trail ? Vec2(GetNode().FromWorld(particle.WorldOrigin)) : Vec2());
     mesh.AddQuad(Rect::FromCorners(-half, half), particle.Tint * GetColor() * Color::White.WithAlpha(opacity));
     for (MeshVertex& corner : std::span(mesh.Vertices).last(4)) {
         corner.Position = centre + along * corner.Position.x + Vec2(-along.y, along.x) * corner.Position.y;

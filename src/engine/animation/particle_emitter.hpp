@@ -64,7 +64,9 @@ private:
     };
 
     struct Particle {
-        /// In the node's space; for a trail, from where the node was at its birth.
+        /// Where it was born, as fractions of the node, which layout may resize afterwards.
+        Vec2 Spot;
+        /// From its spot; for a trail, from where that was at its birth.
         Vec2 Position;
         Vec2 Velocity;
         Vec3 WorldOrigin;

@@ -47,9 +47,10 @@ public:
         if (Complete || !Seek(Length(), true)) return;
         Complete = true;
         Playing = false;
-        Killed = !Reusable && !Nested;
         Call(Updated);
         Call(Completed);
+        // Only now, so that the handler can still rewind or restart it.
+        if (!Playing && !Reusable && !Nested) Killed = true;
     }
 
     /// False when a callback on the way killed the tween or moved it elsewhere.

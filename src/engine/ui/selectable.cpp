@@ -186,12 +186,8 @@ Routine Selectable::Spring(float target) {
 }
 
 void Selectable::ApplyScale(float factor) {
-    Node& node = face ? *face : GetNode();
-    // An animation may have set the scale meanwhile; that is then the scale to come back to.
-    if (node.LocalScale() != appliedScale) restScale = node.LocalScale();
     scaleFactor = factor;
-    appliedScale = restScale * factor;
-    node.SetLocalScale(appliedScale);
+    pressOffset.Set(face ? *face : GetNode(), {.Growth = Vec2(factor - 1)});
 }
 
 void Selectable::PlayClickSound() const {

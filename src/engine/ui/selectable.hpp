@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/animation/pose_offset.hpp"
 #include "engine/core/named_enum.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/scene/component.hpp"
@@ -80,7 +81,7 @@ private:
     std::vector<Ref<Graphic>> tinted;
     Color tint;
     Task<> fading, springing;
-    Vec3 restScale{1}, appliedScale{1};
+    PoseOffset pressOffset;
     float scaleFactor = 1;
     SelectionState shownState = SelectionState::Normal;
     bool interactable = true;
