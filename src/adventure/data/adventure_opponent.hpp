@@ -52,6 +52,8 @@ public:
     int GetEnergyCost() const override;
     int GetFusionChance() const override { return FusionChance; }
     int GetStatsPerLevel() const override;
+    /// A boss that is met for the first time is never a healer.
+    OpponentProfile GetProfile() const override { return {.ThaumerType = GenerateRandomThaumerType(mastery == 0)}; }
 
     void Fields(auto& field) {
         BaseOpponent::Fields(field);

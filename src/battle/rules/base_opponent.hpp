@@ -15,6 +15,15 @@ struct PortraitData {
     bool IsLeftFacing = false;
 };
 
+/// An opponent's class. Only another player also has a class power, a level and bonus health.
+struct OpponentProfile {
+    Vantrel::ThaumerType ThaumerType{};
+    std::string PVPPower;
+    int PVPPowerLevel = 0;
+    int Level = 0;
+    int BonusHealth = 0;
+};
+
 /// What a battle reads of its opponent. Each game mode overrides what it needs.
 class BaseOpponent {
 public:
@@ -47,6 +56,8 @@ public:
     virtual int GetStatsPerLevel() const { return 1; }
     virtual float GetCurrentPVPPowerValue() const { return 0; }
     virtual PortraitData GetPortraitData() const;
+    /// Asked once for each battle. Unless overridden, the class is drawn at random.
+    virtual OpponentProfile GetProfile() const { return {.ThaumerType = GenerateRandomThaumerType(false)}; }
 
     static ThaumerType GenerateRandomThaumerType(bool excludeHealingType);
 

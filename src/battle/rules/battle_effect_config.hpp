@@ -26,10 +26,15 @@ struct BattlegroundEffectEntry {
 };
 
 struct BattleEffectConfig {
+    static constexpr const char* LogTag = "[BattleEffectConfig]";
+
     std::string DisplayName;
     std::string Description;
     std::string BattleBackground;
     std::vector<BattlegroundEffectEntry> BattlegroundEffects;
+
+    /// Logs each fault.
+    bool IsConfigValid() const;
 
     void Fields(auto& field) {
         field("DisplayName", DisplayName);

@@ -13,6 +13,9 @@ struct FactionInfo {
     std::string FactionAbility;
     std::vector<std::string> Members;
 
+    /// Of the factions with enough different members in the deck, the one whose key sorts first; or null.
+    static const FactionInfo* DetermineActiveFaction(const std::vector<std::string>& cardNames);
+
     void Fields(auto& field) {
         field("DisplayName", DisplayName);
         field("FactionAbility", FactionAbility);

@@ -33,6 +33,11 @@ struct PowerInfo {
     std::optional<std::string> SoundNameStatusEffectActivated;
 
     std::string DisplayName() const;
+    /// A rank outside the list reads its nearest entry; an empty list reads 0.
+    float GetX(int rank) const;
+    float GetY(int rank) const;
+    std::string GetXDescription(int rank) const;
+    std::string GetYDescription(int rank) const;
     bool IsDefensive() const { return Type == "Defensive"; }
     bool IsOffensive() const { return Type == "Offensive"; }
     bool IsUtility() const { return Type == "Utility"; }
