@@ -17,7 +17,8 @@ struct IPopupAnalytics {
 
 struct IInterfaceSounds {
     virtual ~IInterfaceSounds() = default;
-    virtual void PlayButtonClick() = 0;
+    /// `soundId` is the name of a `SoundId`. Silent until the game's sound is ready.
+    virtual void Play(std::string_view soundId) = 0;
 };
 
 struct IConnectionGate {
@@ -43,7 +44,7 @@ struct FrameworkServices {
 };
 
 inline void PlayButtonClick() {
-    if (const auto& sounds = Global<FrameworkServices>().Sounds) sounds->PlayButtonClick();
+    if (const auto& sounds = Global<FrameworkServices>().Sounds) sounds->Play("ButtonClick");
 }
 
 }  // namespace Ostrell::Tamber

@@ -160,7 +160,11 @@ void Scenes::DestroyNow(std::vector<std::shared_ptr<Node>> nodes, bool abandon) 
             },
             Inactive::Include);
     }
-    for (const auto& component : awoken) Guarded([&] { component->OnDestroy(); });
+    for (const auto& component : awoken) {
+        // An ancestor's hook may have moved it to safety, as when a pooled view is returned.
+        const auto holdsIt = [&](const auto& doomed) { return component->node && component->node->IsWithin(*doomed); };
+        if (std::ranges::any_of(nodes, holdsIt)) Guarded([&] { component->OnDestroy(); });
+    }
     awoken.clear();
 
     for (const auto& node : nodes) {

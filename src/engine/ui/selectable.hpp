@@ -44,6 +44,8 @@ public:
     SelectionState State() const;
     const StateColors& Colors() const { return colors; }
     void SetColors(const StateColors& value);
+    /// Whether its clicks make the usual sound.
+    void SetAudible(bool value) { audible = value; }
     /// Gives it the keyboard.
     void Select();
 
