@@ -7,6 +7,10 @@
 namespace Engine {
 namespace {
 
+bool IsAtRest(const Pose& pose) {
+    return pose.Shift == Vec2(0) && pose.Growth == Vec2(0) && pose.Rotation == 0 && pose.Flip == 0;
+}
+
 class DisplacedPlacement : public Component {
 public:
     void Replace(const Pose& oldShare, const Pose& newShare) {
@@ -48,6 +52,7 @@ private:
 
 void PoseOffset::Set(Node& node, const Pose& pose) {
     auto* placement = node.GetComponent<DisplacedPlacement>();
+    if (!placement && IsAtRest(pose)) return;
     if (!placement) placement = &node.AddComponent<DisplacedPlacement>();
     placement->Replace(std::exchange(share, pose), pose);
 }
