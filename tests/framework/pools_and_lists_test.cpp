@@ -32,6 +32,13 @@ private:
     void OnDestroy() override { ReturnToPool(Rows); }
 };
 
+class TenRows : public Scrollview {
+    void AddItems() override {
+        for (int i = 0; i < 10; ++i) AddItem(pool->Get()->GetNode());
+    }
+};
+
+REGISTER_COMPONENT(TenRows);
 REGISTER_COMPONENT(NumberRow);
 REGISTER_COMPONENT(NumberList);
 REGISTER_COMPONENT(PooledNumberList);
@@ -159,6 +166,29 @@ TEST_F(Pools, APooledListWithoutAPoolStaysEmpty) {
     list.Init({1}, {});
     EXPECT_TRUE(log.TakeError("GetItem() returned null instead of an item"));
     EXPECT_TRUE(list.Items().empty());
+}
+
+TEST_F(Pools, APoolOfComponentsCopiesALiveNode) {
+    Show(R"(<use id="row" template="Row"/>)");
+    const auto pool = std::make_shared<ExtendablePool<PooledObject>>(At("row").AddComponent<PooledObject>(), *canvas);
+    const auto copy = pool->Get();
+    EXPECT_EQ(copy->Name(), "row-0");
+    copy->Return();
+    EXPECT_EQ(pool->AvailableElements(), 1);
+}
+
+TEST_F(Pools, ASidewaysListCentresAnItemInARowOrAGrid) {
+    Start();
+    for (const auto [layout, x] : {std::pair{"row", -750.0f}, {R"(grid rows="2" cell="200 50")", -350.0f}}) {
+        Show(fmt::format(R"(<node id="list" class="TenRows" poolType="AchievementSlot" size="300 100">
+            <node id="maskObject" class="ScrollView" horizontal="true" content="#gridObject"><node id="viewObject">
+              <{} id="gridObject" class="SizeFitter" fit="Width" anchor="left-fill"/>
+            </node></node></node>)",
+                         layout));
+        auto& list = Get<TenRows>("list");
+        list.ScrollTo(*list.Items().at(4), false, {});
+        EXPECT_FLOAT_EQ(At("gridObject").AnchoredPosition().x, x) << layout;
+    }
 }
 
 class RecyclingList : public UiTest {
