@@ -1,16 +1,210 @@
 #include "player/persistence/player_data_manager.hpp"
 
+#include "app/analytics/analytics_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
-#include "app/data/name_generation_data.hpp"
+#include "app/net/connectivity_manager.hpp"
+#include "app/startup/app_manager.hpp"
+#include "app/startup/startup_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/core/codecs.hpp"
-#include "engine/core/random.hpp"
-#include "engine/core/text.hpp"
+#include "engine/core/settings.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "framework/popups/error_popup.hpp"
+#include "framework/storage/file_util.hpp"
+#include "framework/storage/secure_player_prefs.hpp"
+#include "player/model/player.hpp"
 
 namespace Halvery::Vantrel {
+namespace {
+
+using PlayerBlobVersioning::VersionedPlayerErrors;
+
+constexpr FileFlags SAVE_FILE_FLAGS = FileFlags::Compressed | FileFlags::SimpleEncryption;
+constexpr auto ENCRYPTION_METHOD = SecurePlayerPrefs::EncryptionMethod::Simple;
+
+std::string SaveFilePassword() {
+    return Settings::Get("SAVE_FILE_PASSWORD");
+}
+
+VersionedPlayerErrors LocalCorruption(std::optional<std::string> text) {
+    VersionedPlayerErrors errors(std::move(text));
+    errors.IsPlayerBlobCorrupt = true;
+    errors.SetIsCorruptionLocal(true);
+    return errors;
+}
+
+}  // namespace
+
+void PlayerDataManager::Initialize() {
+    player = nullptr;
+    accountStatus = AccountStatus::Active;
+    Event<>& maintenanceBegins = ConnectivityManager::Instance().BeginMaintenanceMode;
+    maintenanceBegins.Unsubscribe(this);
+    maintenanceBegins.Subscribe(this, &PlayerDataManager::ForceServerSave);
+}
+
+void PlayerDataManager::SaveGame(bool forceSavePlayerToServer, ServerResponseHandler onServerResponse) {
+    Log::Info("Saving game");
+    if (!player) {
+        Log::Warning("{} There is no player to save", LogTag());
+        if (onServerResponse) onServerResponse(false);
+        return;
+    }
+    const Seconds countedUntil = std::max(lastSaveTime, Seconds(TimeManager::Instance().PlayStartTime()));
+    player->TotalPlayTime += std::max(1, static_cast<int>((Time().RealTime() - countedUntil).count()));
+
+    const bool savedLocally = SavePlayerLocal();
+    if (forceSavePlayerToServer || IsServerSaveDue()) {
+        SavePlayerToServer(forceSavePlayerToServer, std::move(onServerResponse));
+    }
+    Log::Info("{}", savedLocally ? "Game saved" : "Could not save game");
+    if (savedLocally) lastSaveTime = Time().RealTime();
+}
+
+bool PlayerDataManager::IsServerSaveDue() const {
+    if (IsUnsetDate(player->LastServerSaveDate)) return true;
+    const int timeout = GameDataManager::Instance().Settings().ServerSaveTimeout;
+    const int interval = TimeManager::Instance().GetTimeIntervalSinceNow(player->LastServerSaveDate);
+    return interval < -timeout || interval > timeout;
+}
+
+void PlayerDataManager::ForceServerSave() {
+    SaveGame(true);
+}
+
+bool PlayerDataManager::SavePlayerLocal() {
+    if (!Player::IsPlayerDataValid(player)) {
+        Log::Error("{} SavePlayerLocal - Trying to save Player data but Player data is invalid!", LogTag());
+        return false;
+    }
+    try {
+        WritePlayerSaveFile(player->GetSaveJSON());
+    } catch (const std::exception& failure) {
+        Log::Error("{} SavePlayerLocal - Could not write the save file: {}", LogTag(), failure.what());
+        return false;
+    }
+    if (SecurePlayerPrefs::HasKey(PLAYER_PREFS_KEY_SAVE)) SecurePlayerPrefs::DeleteKey(PLAYER_PREFS_KEY_SAVE);
+    return true;
+}
+
+Task<bool> PlayerDataManager::LoadPlayer(LoadingTextFn updateLoadingScreenTextFn) {
+    if (PlayerSaveFileExists()) {
+        const std::optional<std::string> text = LoadPlayerSaveFile();
+        if (text && !text->empty()) {
+            AdoptSavedText(*text, updateLoadingScreenTextFn);
+            UpdateLastLoadedPlayerID();
+            const bool isUsable =
+                Player::IsPlayerDataValid(player) && !(PlayerLoadingErrors && PlayerLoadingErrors->HasErrors());
+            if (!isUsable) Log::Info("LoadPlayer - loaded player data that is invalid");
+            co_return isUsable;
+        }
+        if (!PlayerLoadingErrors) {
+            PlayerLoadingErrors = LocalCorruption(std::nullopt);
+            Log::Info("{} LoadPlayer - player save file is a null/empty string", LogTag());
+        }
+    }
+
+    // Earlier versions kept the save among the preferences.
+    player = nullptr;
+    if (SecurePlayerPrefs::HasKey(PLAYER_PREFS_KEY_SAVE)) {
+        AdoptSavedText(SecurePlayerPrefs::GetString(PLAYER_PREFS_KEY_SAVE, "", ENCRYPTION_METHOD),
+                       updateLoadingScreenTextFn);
+    }
+    if (player) AnnouncePlayerId();
+    co_return player != nullptr;
+}
+
+void PlayerDataManager::AdoptSavedText(const std::string& text, const LoadingTextFn& updateLoadingScreenTextFn) {
+    auto [loaded, errors] = Player::GetPlayerFromJSON(text, updateLoadingScreenTextFn);
+    if (errors && errors->IsPlayerBlobCorrupt) errors->SetIsCorruptionLocal(true);
+    player = std::move(loaded);
+    PlayerLoadingErrors = std::move(errors);
+}
+
+std::optional<std::string> PlayerDataManager::LoadPlayerSaveFile() {
+    std::optional<std::string> readSoFar;
+    try {
+        return FileUtil::ReadFile(SAVE_FILE_PATH(), readSoFar, SAVE_FILE_FLAGS, SaveFilePassword());
+    } catch (const std::exception& failure) {
+        Instance().PlayerLoadingErrors = LocalCorruption(std::move(readSoFar));
+        Log::Error("{} Could not read the save file: {}", LogTag(), failure.what());
+        return std::nullopt;
+    }
+}
+
+void PlayerDataManager::WritePlayerSaveFile(std::string_view playerString) {
+    FileUtil::WriteFile(SAVE_FILE_PATH(), playerString, SAVE_FILE_FLAGS, SaveFilePassword());
+}
+
+std::filesystem::path PlayerDataManager::SAVE_FILE_PATH() {
+    return Device().DataDirectory() / "pdatafile";
+}
+
+bool PlayerDataManager::PlayerSaveFileExists() {
+    return std::filesystem::exists(SAVE_FILE_PATH());
+}
+
+void PlayerDataManager::DeletePlayerSaveFile() {
+    std::filesystem::remove(SAVE_FILE_PATH());
+}
+
+void PlayerDataManager::CreateNewPlayer(int playerId, const std::string& reason) {
+    player = std::make_shared<Models::Player>();
+    player->InitializeNewUserData();
+    player->PlayerId = playerId;
+    Log::Info("Creating new player object: {}", reason);
+    StoreInstallDate();
+}
+
+bool PlayerDataManager::ReplaceLocalPlayer(PlayerPtr replacement) {
+    player = std::move(replacement);
+    AnnouncePlayerId();
+    StoreInstallDate();
+    SavePlayerLocal();
+    return true;
+}
+
+void PlayerDataManager::SetPlayerId(int playerId) {
+    Log::Info("{} Setting player Id = {}", LogTag(), playerId);
+    CurrentPlayer().PlayerId = playerId;
+    AnnouncePlayerId();
+    AppManager::UpdateCravelPlayerID();
+}
+
+void PlayerDataManager::AnnouncePlayerId() {
+    AnalyticsManager::Instance().UpdateAnalyticsUserId(std::to_string(player->PlayerId));
+    UpdateLastLoadedPlayerID();
+}
+
+void PlayerDataManager::StoreInstallDate() const {
+    Prefs().SetString(Constants::InstallDate, player->InstallDate.Format("dddd, MMMM d, yyyy"));
+    Prefs().Save();
+}
+
+void PlayerDataManager::UpdateLastLoadedPlayerID(const std::optional<std::string>& forceValue) {
+    if (!forceValue && !player) return;
+    Prefs().SetString(LAST_PLAYER_ID_KEY, forceValue ? *forceValue : std::to_string(player->PlayerId));
+}
+
+void PlayerDataManager::DeletePlayerData(bool retainIntroVideoPlayedState) {
+    player = nullptr;
+    const int introVideoPlayed = Prefs().GetInt(Constants::IntroVideoPlayed);
+    const std::string analyticsId = CorvexAnalyticProvider::GetCorvexAnalyticsId();
+    Prefs().DeleteAll();
+    if (retainIntroVideoPlayedState) Prefs().SetInt(Constants::IntroVideoPlayed, introVideoPlayed);
+    CorvexAnalyticProvider::SaveCorvexAnalyticsId(analyticsId);
+    DeletePlayerSaveFile();
+    UpdateLastLoadedPlayerID(NO_PREVIOUS_ID);
+    Prefs().Save();
+    accountStatus = AccountStatus::Active;
+}
+
+void PlayerDataManager::DeletePlayerDataAndRestart(bool retainIntroVideoPlayedState) {
+    DeletePlayerData(retainIntroVideoPlayedState);
+    StartupManager::Instance().RestartGame();
+}
 
 std::string PlayerDataManager::GetLastLoadedPlayerID() {
     return Prefs().GetString(LAST_PLAYER_ID_KEY, NO_PREVIOUS_ID);
@@ -46,17 +240,6 @@ ThaumerType PlayerDataManager::GetThaumerTypeForIP(std::string_view ip) {
     Log::Error("{}", message);
     ErrorPopup::Show(message);
     return ThaumerType::Attack;
-}
-
-std::string PlayerDataManager::GenerateRandomName() {
-    const NameGenerationData& parts = GameDataManager::Instance().NameGenerationData();
-    const auto pick = [](const std::vector<std::string>& names) {
-        return names.empty() ? "" : RulesRandom().Pick(names);
-    };
-    const std::string first = pick(parts.FirstNameArray);
-    const std::string last = pick(parts.LastNameArray);
-    const int number = RulesRandom().Range(parts.NumberRangeStart, parts.NumberRangeEnd + 1);
-    return first + parts.NamesSeparator + last + parts.NumberSeparator + FormatNumber(number, parts.NumberFormat);
 }
 
 Player& CurrentPlayer() {

@@ -114,16 +114,16 @@ public:
 
 private:
     void AdoptSavedText(const std::string& text, const LoadingTextFn& updateLoadingScreenTextFn);
-    void AnnouncePlayerId() const;
+    void AnnouncePlayerId();
     void StoreInstallDate() const;
     bool IsServerSaveDue() const;
     Task<bool> ForceSaveAndWait();
     ServerGameState ReadServerCopy(const Json& data);
-    void UpdateStatusFromReply(const Json& status);
 
     PlayerPtr player;
     Vantrel::AccountStatus accountStatus = Vantrel::AccountStatus::Active;
     Seconds lastSaveTime{};
+    std::optional<TaskSource<bool>> newGameChosen;
 };
 
 /// The loaded player. Throws when there is none.
