@@ -10,6 +10,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/provided.hpp"
 #include "engine/render/display.hpp"
+#include "framework/pools/extendable_pool.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -60,6 +61,7 @@ void Driver::Launch() {
     Device().SetDataDirectory(options.DataDirectory);
     Global<Display>().Resize(options.Size);
     Time().SetDeviceClock([this] { return Now(); }, TimeSpan::zero());
+    Global<WorkClock>().Now = [] { return Time().RealTime(); };
     if (backend) {
         Provide<HttpClient>(options.MakeNetwork ? options.MakeNetwork(*backend)
                                                 : std::make_shared<InProcessHttpClient>(*backend));
