@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "cards/model/card_fwd.hpp"
 #include "cards/model/card_presets.hpp"
 #include "framework/namespaces.hpp"
 
@@ -38,6 +40,8 @@ struct CharacterArtState {
     SerializedColor BackgroundTintColor;
 
     static const CharacterArtState& Default();
+    /// From the built-in tables, which end at level 20 for heroes and 10 for the others.
+    static std::optional<CharacterArtState> TryGetDefaultStateForLevel(bool isHeroCard, int level, std::string_view ip);
     /// The background of a hero at its highest level; empty for a franchise that has none.
     static std::string GetChampionMaxLevelBackgroundOverride(std::string_view ip);
 
@@ -75,6 +79,8 @@ struct AlchemyCardScalableArtState {
 
     /// For cards without a record of their own.
     static const AlchemyCardScalableArtState& Default();
+    static AlchemyCardScalableArtState TryGetDefaultStateForLevel(AlchemyCardType cardType, int level,
+                                                                  std::string_view ip);
 
     void Fields(auto& field) {
         field("MaskStartLevel", MaskStartLevel);
