@@ -31,6 +31,12 @@ std::optional<std::vector<int>> ParseVersion(std::string_view version) {
 
 }  // namespace
 
+std::string SecondsToColonString(int seconds, bool leadingZero) {
+    const int width = leadingZero ? 2 : 1;
+    if (seconds < 3600) return fmt::format("{:0{}}:{:02}", seconds / 60, width, seconds % 60);
+    return fmt::format("{:0{}}:{:02}:{:02}", seconds / 3600, width, seconds / 60 % 60, seconds % 60);
+}
+
 std::string SecondsToString(int seconds, bool condensed) {
     if (seconds >= SecondsPerDay) return SecondsToLargestUnitString(seconds);
     const int minutes = seconds % SecondsPerHour / SecondsPerMinute;

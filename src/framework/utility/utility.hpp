@@ -26,6 +26,8 @@ inline constexpr DateTime DateTime1970 = DateTime::UnixEpoch();
 
 /// Whole days; else hours and, unless condensed, minutes; else minutes; else "less than a minute".
 std::string SecondsToString(int seconds, bool condensed);
+/// "4:05" or, from an hour on, "1:04:05"; `leadingZero` pads the first number too.
+std::string SecondsToColonString(int seconds, bool leadingZero);
 /// Empty under a minute.
 std::string SecondsToLargestUnitString(int seconds);
 /// Halves round to even.

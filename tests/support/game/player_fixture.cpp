@@ -3,6 +3,7 @@
 #include "app/data/constants.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/model/card_info.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
 namespace Halvery::Vantrel {
@@ -73,6 +74,16 @@ void PlayerFixture::UseSmallCatalogue() {
     SettingsData& settings = GameData().Settings();
     settings.CardLevelSettings.CardFusionLevels = {3, 6, 9};
     settings.DeckSettings.MinimumDeckSize = 4;
+}
+
+StarterFixture::StarterFixture() {
+    player->SetInitialThaumerType(ThaumerType::Attack);
+}
+
+void StarterFixture::FinishTutorials() {
+    for (const std::string& tag : GameData().Settings().EnabledFTUESequences) {
+        TutorialManager::Instance().SaveFTUEProgress(tag, TutorialManager::FTUEStepsCompleted);
+    }
 }
 
 std::vector<std::string> NamesOf(const CardList& cards) {

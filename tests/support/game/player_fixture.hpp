@@ -27,6 +27,14 @@ protected:
     PlayerPtr player;
 };
 
+/// As above, just after the choice of the Attack class: with its starter deck, its combos and its first world.
+class StarterFixture : public PlayerFixture {
+protected:
+    StarterFixture();
+
+    static void FinishTutorials();
+};
+
 std::vector<std::string> NamesOf(const CardList& cards);
 
 }  // namespace Halvery::Vantrel
