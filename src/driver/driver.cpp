@@ -51,8 +51,8 @@ DateTime Driver::Now() const {
 }
 
 void Driver::Start() {
+    if (!options.SaveFile.empty() && starts == 0) return StartFrom(ReadSave(options.SaveFile));
     Launch();
-    if (!options.SaveFile.empty() && starts == 1) InstallSave();
 }
 
 void Driver::Launch() {

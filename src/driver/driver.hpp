@@ -10,6 +10,7 @@
 #include "backend/backend.hpp"
 #include "engine/application.hpp"
 #include "engine/core/files.hpp"
+#include "engine/core/json.hpp"
 #include "engine/core/log_capture.hpp"
 #include "engine/net/http.hpp"
 #include "framework/driving/gui_driver.hpp"
@@ -38,6 +39,9 @@ public:
 
     /// Starts the game; it runs as far as the next waits take it.
     void Start();
+    /// Logs in, stores the save as that player's on the device and on the back end, and starts again.
+    void StartFrom(JsonObject save);
+    static JsonObject ReadSave(const std::filesystem::path& file);
     /// Ends the game as closing the window does.
     void Quit();
     /// Ends the game without telling it.
@@ -62,7 +66,7 @@ public:
 
 private:
     void Launch();
-    void InstallSave();
+    void InstallSave(JsonObject save);
     void CheckLog();
 
     DriverOptions options;

@@ -21,6 +21,10 @@ public:
     /// The game data's own record; null, with an error, for an unknown key.
     std::shared_ptr<CardPackShopItem> GetShopItemWithKey(const std::string& key) const;
 
+    /// Grants the item without payment.
+    Task<std::vector<GrantedItem>> GrantFreePack(std::shared_ptr<CardPackShopItem> itemData, std::string context,
+                                                 std::string resourceCategory, std::string gameFeature);
+
     /// Answers what was granted: nothing for a store item or a refused payment.
     Task<std::vector<GrantedItem>> PurchaseItem(std::shared_ptr<CardPackShopItem> itemData, std::string context,
                                                 bool tutorialMode, bool showPurchaseResultPopup,

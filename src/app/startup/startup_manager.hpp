@@ -8,6 +8,7 @@
 namespace Engine {
 
 class TraceSpan;
+class VideoPlayer;
 
 }  // namespace Engine
 
@@ -21,21 +22,59 @@ public:
     /// The chain has opened the main menu.
     bool GameInitialized() const { return gameInitialized; }
     bool IsVideoPlaying() const;
+    /// The chain stops the next time it waits for login or another of the first managers.
     void CancelInitialization() { mustCancelInit = true; }
+    /// Call while handling an exception: logs it, stops the chain and tells the player.
+    void FailInitialization();
+    /// Tears the game down to the boot scene and starts it again.
     void RestartGame();
 
     /// Null when no start-up transaction is running.
     std::shared_ptr<TraceSpan> GetLastActiveSpan() const;
-    std::shared_ptr<TraceSpan> StartSpan(const std::string& operation, const std::string& description,
+    std::shared_ptr<TraceSpan> StartSpan(const std::string& operation, const std::string& description = {},
                                          const std::shared_ptr<TraceSpan>& parentSpan = {});
     void EndSpan(const std::shared_ptr<TraceSpan>& span);
-
-protected:
-    void Initialize() override;
+    /// In seconds; 0 until it has finished.
+    static double TotalSpanTime(const TraceSpan& span);
+    static double TotalTransactionTime(const TraceSpan& transaction) { return TotalSpanTime(transaction); }
 
 private:
+    void Bind(Binder& bind) override;
+    void Initialize() override;
+
+    Task<> InitTask(bool isRestart);
+    Task<> StartAnalytics();
+    Task<> PlayIntroVideo();
+    Task<> StartInterface();
+    Task<> ReachServer();
+    Task<> WaitOutMaintenance();
+    Task<> GetServerTime();
+    Task<> GetMinimumClientVersion();
+    Task<> LoadGameData();
+    /// False when cancelled.
+    Task<bool> InitializeManagers();
+    template <class Manager>
+    Task<bool> InitializeUnlessCancelled();
+    Task<> StartPlayerServices();
+    Task<> StartAudio();
+    void EnterGame();
+    Task<> Restart();
+
+    void BeginStep(const std::string& eventName, const std::string& operation, const std::string& description = {});
+    void EndStep();
+    void StartInitTransaction(bool isRestart);
+    void FinishInitTransaction(bool cancelled);
+
+    Ref<Node> splashCanvas;
+    Ref<Node> videoElements;
+    Ref<VideoPlayer> videoPlayer;
+    Task<> chain;
+    Task<> restart;
+    std::shared_ptr<TraceSpan> initTransaction;
+    std::shared_ptr<TraceSpan> stepSpan;
     bool gameInitialized = false;
     bool mustCancelInit = false;
+    bool skipVideo = false;
 };
 
 }  // namespace Halvery::Vantrel

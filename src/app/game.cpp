@@ -1,0 +1,64 @@
+#include "app/game.hpp"
+
+#include "app/analytics/analytics_manager.hpp"
+#include "app/analytics/cravel_runtime_configuration.hpp"
+#include "app/audio/audio_manager.hpp"
+#include "app/config/app_info.hpp"
+#include "app/data/constants.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "app/net/connectivity_manager.hpp"
+#include "app/screens/internet_required_popup.hpp"
+#include "framework/services.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+struct PopupAnalytics : IPopupAnalytics {
+    void SendPopupEvent(const std::string& eventName, const std::string& popupName, const std::string& rewardType,
+                        int rewardAmount) override {
+        Analytics().SendPopupEvent(eventName, popupName, rewardType, rewardAmount);
+    }
+};
+
+struct InterfaceSounds : IInterfaceSounds {
+    void Play(std::string_view soundIdName) override { PlaySound(SoundList::GetSoundIdByName(soundIdName)); }
+};
+
+struct ConnectionGate : IConnectionGate {
+    void DoWithInternetConnection(Action action) override {
+        ConnectivityManager::Instance().DoWithInternetConnection(action,
+                                                                 [action] { InternetRequiredPopup::Show(action); });
+    }
+};
+
+struct PopupPreferences : IPopupPreferences {
+    bool ShowErrorPopup() const override { return GameDataManager::Instance().Settings().ShowErrorPopup; }
+
+    bool TakeTapToCloseHint() override {
+        const PlayerPtr& player = PlayerDataManager::Instance().Player();
+        if (!player || player->GetUserFlag<bool>(Constants::HideTapToCloseText)) return false;
+        player->SetUserFlag(Constants::HideTapToCloseText, true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void StartGame(const std::string& serverUrl) {
+    AppInfo::UseServer(serverUrl);
+
+    CrashReportOptions crashReportOptions;
+    CravelRuntimeConfiguration::Configure(crashReportOptions);
+    CrashReports().Start(std::move(crashReportOptions));
+
+    Global<FrameworkServices>() = {.Analytics = std::make_unique<PopupAnalytics>(),
+                                   .Sounds = std::make_unique<InterfaceSounds>(),
+                                   .Connection = std::make_unique<ConnectionGate>(),
+                                   .Preferences = std::make_unique<PopupPreferences>()};
+    AudioManager::InstallSoundHooks();
+    Global<Scenes>().LoadNow("LaunchScene");
+}
+
+}  // namespace Halvery::Vantrel

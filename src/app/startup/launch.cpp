@@ -1,0 +1,72 @@
+#include "engine/scene/binder.hpp"
+#include "engine/scene/scenes.hpp"
+#include "engine/ui/graphic.hpp"
+#include "framework/namespaces.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+constexpr const char* LogoScene = "LogoScene";
+constexpr const char* BootScene = "SplashScreenScene";
+
+}  // namespace
+
+/// The first scene's only component. The main loop already keeps to 60 frames a second.
+class LaunchHelper : public Component {
+    void Start() override { Global<Scenes>().Load(LogoScene); }
+};
+
+REGISTER_COMPONENT(LaunchHelper);
+
+/// Fades the two logos in from black and out again, then hands over to the boot scene.
+class PelkLogoSplashScreen : public Component {
+    /// A logo is an emblem and its lettering.
+    using Logo = std::vector<Ref<Graphic>>;
+
+    void Bind(Binder& bind) override {
+        bind.All("logo", logoToFade);
+        bind.All("secondLogo", secondLogoToFade);
+        bind.Attribute("fadeSeconds", fadeSeconds);
+        bind.Attribute("holdSeconds", holdSeconds);
+        bind.Attribute("endHoldSeconds", endHoldSeconds);
+    }
+
+    void Start() override {
+        FadeInOutLogo();
+        FadeInOut(secondLogoToFade);
+    }
+
+    Task<> FadeInOutLogo() {
+        co_await FadeInOut(logoToFade);
+        Global<Scenes>().Unload(LogoScene);
+        Global<Scenes>().Load(BootScene);
+    }
+
+    Task<> FadeInOut(Logo logo) {
+        co_await DoFade(logo, 0, 1);
+        co_await Delay(Seconds(holdSeconds));
+        co_await DoFade(logo, 1, 0);
+        co_await Delay(Seconds(endHoldSeconds));
+    }
+
+    Task<> DoFade(Logo logo, float startBrightness, float endBrightness) {
+        const auto light = [&](float brightness) {
+            for (const auto& graphic : logo) graphic->SetTint({brightness, brightness, brightness, 1});
+        };
+        for (float elapsed = 0; elapsed < fadeSeconds; elapsed += Time().DeltaTime()) {
+            light(std::lerp(startBrightness, endBrightness, elapsed / fadeSeconds));
+            co_await NextFrame();
+        }
+        light(endBrightness);
+    }
+
+    Logo logoToFade;
+    Logo secondLogoToFade;
+    float fadeSeconds = 0;
+    float holdSeconds = 0;
+    float endHoldSeconds = 0;
+};
+
+REGISTER_COMPONENT(PelkLogoSplashScreen);
+
+}  // namespace Halvery::Vantrel

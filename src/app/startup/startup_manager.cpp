@@ -1,0 +1,353 @@
+#include "app/startup/startup_manager.hpp"
+
+#include "accounts/account_manager.hpp"
+#include "accounts/legacy_login_manager.hpp"
+#include "accounts/login_rewards_manager.hpp"
+#include "app/analytics/analytics_manager.hpp"
+#include "app/analytics/cravel_runtime_configuration.hpp"
+#include "app/audio/audio_manager.hpp"
+#include "app/data/constants.hpp"
+#include "app/data/feature_manager.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "app/messages/messages_manager.hpp"
+#include "app/net/connectivity_manager.hpp"
+#include "app/net/retry.hpp"
+#include "app/screens/splash_screen.hpp"
+#include "app/startup/app_manager.hpp"
+#include "app/startup/game_manager.hpp"
+#include "cards/combos/combo_manager.hpp"
+#include "engine/core/text.hpp"
+#include "engine/platform/analytics_services.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/platform/video_player.hpp"
+#include "framework/pools/pool_manager.hpp"
+#include "framework/utility/utility.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using Events = AnalyticsVocabulary;
+
+constexpr const char* ForceUpdatePopupName = "ForceUpdatePopup";
+
+bool IsInterfaceReady() {
+    return UIManager::IsReady() && UI().IsInitialized();
+}
+
+void ShowLoadingText(const std::string& text) {
+    if (!UIManager::IsReady()) return;
+    if (auto* splash = UI().GetActiveGUIComponent<SplashScreen>(SplashScreen::GUIName)) splash->ChangeLoadingText(text);
+}
+
+template <class Manager>
+bool HasStarted() {
+    return Manager::Instance().CurrentState() != ManagerStates::Uninitialized;
+}
+
+template <class Manager>
+Task<> InitializeAndWait() {
+    Manager::Instance().Initialize(ShowLoadingText);
+    return WaitUntil(HasStarted<Manager>);
+}
+
+bool IsOlderThanLastKnownMinimum() {
+    const std::string minimum = Prefs().GetString(Constants::LastClientMinVersionFromServer);
+    return !minimum.empty() && Utility::CompareVersionNumbers(Device().AppVersion, minimum) < 0;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(StartupManager);
+
+void StartupManager::Bind(Binder& bind) {
+    bind("splashCanvas", splashCanvas);
+    bind("videoElements", videoElements);
+    bind("videoPlayer", videoPlayer);
+    bind.OnClick("videoSkipButton", [this] { skipVideo = true; });
+}
+
+void StartupManager::Initialize() {
+    GetNode().KeepAcrossScenes();
+    splashCanvas->SetActive(false);
+    chain = InitTask(false);
+}
+
+bool StartupManager::IsVideoPlaying() const {
+    return videoPlayer->IsPlaying();
+}
+
+Task<> StartupManager::InitTask(bool isRestart) {
+    StartInitTransaction(isRestart);
+    gameInitialized = mustCancelInit = false;
+    try {
+        co_await NextFrame();
+        co_await StartAnalytics();
+        co_await PlayIntroVideo();
+        co_await StartInterface();
+        co_await ReachServer();
+        co_await LoadGameData();
+        if (co_await InitializeManagers()) {
+            co_await StartPlayerServices();
+            co_await StartAudio();
+            EnterGame();
+        }
+    } catch (const std::exception&) {
+        FailInitialization();
+    }
+    FinishInitTransaction(!gameInitialized);
+}
+
+void StartupManager::FailInitialization() {
+    Log::Exception(std::current_exception());
+    CancelInitialization();
+    if (!IsInterfaceReady()) return;
+    splashCanvas->SetActive(false);
+    if (!HasStarted<StringsManager>()) StringsManager::Instance().GetDataAndInitialize(true);
+    BasePopupParameters parameters;
+    parameters.Title = Localized("UI_StartupFailed_Title");
+    parameters.Message = Localized("UI_StartupFailed_Message");
+    parameters.CustomPopupName = "StartupFailedPopup";
+    UI().ActivateGUI("TerminalPopup", parameters);
+}
+
+Task<> StartupManager::StartAnalytics() {
+    BeginStep({}, "AppAnalytics.CheckAndFixDependencies");
+    const DependencyStatus status = co_await Provided<AppAnalyticsService>().CheckAndFixDependencies();
+    if (status != DependencyStatus::Available) {
+        Log::Error("{} Could not resolve the app analytics dependencies: {}", LogTag(), status);
+    }
+
+    BeginStep({}, "AnalyticsManager.Initialize");
+    co_await InitializeAndWait<AnalyticsManager>();
+    EndStep();
+    Analytics().SendCustomEvent(Events::Event_AnalyticsStart);
+}
+
+Task<> StartupManager::PlayIntroVideo() {
+    if (Prefs().GetInt(Constants::IntroVideoPlayed) == 0 && Device().Platform != RuntimePlatform::WebGLPlayer) {
+        BeginStep(Events::Event_IntroVideoStart, "videoPlayer",
+                  "First time login requires playing the skippable intro video");
+        skipVideo = false;
+        videoElements->SetActive(true);
+        splashCanvas->SetActive(false);
+        Prefs().SetInt(Constants::IntroVideoPlayed, 1);
+        Prefs().Save();
+        if (videoPlayer->Play()) co_await WaitUntil([this] { return skipVideo || !IsVideoPlaying(); });
+        videoPlayer->Stop();
+        videoElements->SetActive(false);
+    }
+    splashCanvas->SetActive(true);
+}
+
+Task<> StartupManager::StartInterface() {
+    BeginStep(Events::Event_LoadGameSceneStart, fmt::format("Scenes.Load({})", GameScene));
+    co_await Global<Scenes>().Load(GameScene);
+
+    BeginStep(Events::Event_UIManagerInitializeStart, "UIManager.IsInitialized");
+    co_await WaitUntil(IsInterfaceReady);
+
+    BeginStep(Events::Event_ShowSplashScreenStart, "UIManager.ActivateGUI(SplashScreen)");
+    UI().ActivateGUI(SplashScreen::GUIName, SplashScreen::Parameters());
+    co_await NextFrame();
+    splashCanvas->SetActive(false);
+
+    BeginStep(Events::Event_PoolManagerStart, "PoolManager.Initialized");
+    ShowLoadingText("Initializing UI");
+    co_await WaitUntil([] { return PoolManager::IsReady() && PoolManager::Instance().Initialized(); });
+
+    // The converters are chosen at compile time; the step remains so that the start-up funnel has no gap.
+    BeginStep(Events::Event_JsonConverterSetupStart, "JsonConverterSetup.IsSetupFinished");
+
+    BeginStep(Events::Event_StringsManagerInitializeStart, "StringsManager.GetDataAndInitialize");
+    ShowLoadingText("Initializing strings");
+    StringsManager::Instance().GetDataAndInitialize(true);
+    co_await WaitUntil(HasStarted<StringsManager>);
+}
+
+Task<> StartupManager::ReachServer() {
+    ShowLoadingText("Checking Server Status");
+    BeginStep(Events::Event_ConnectivityManagerInitializeStart, "ConnectivityManager.CheckStartupMaintenanceMode");
+    co_await WaitOutMaintenance();
+
+    BeginStep(Events::Event_StartupGetServerTimeStart, "GetServerTime");
+    co_await GetServerTime();
+
+    BeginStep(Events::Event_GetMinimumClientVersionStart, "GetMinimumClientVersion");
+    ShowLoadingText("Checking App Version");
+    co_await GetMinimumClientVersion();
+}
+
+Task<> StartupManager::WaitOutMaintenance() {
+    auto& connectivity = ConnectivityManager::Instance();
+    const TaskSource<> ended;
+    connectivity.EndMaintenanceMode.Subscribe(this, [ended] { ended.SetResult(); });
+    if (co_await connectivity.CheckStartupMaintenanceMode()) co_await ended.GetTask();
+    connectivity.EndMaintenanceMode.Unsubscribe(this);
+}
+
+Task<> StartupManager::GetServerTime() {
+    return RetryUntilSuccess([] { return ConnectivityManager::Instance().ServerConnectionCheck(true); },
+                             {.Title = "UI_InternetRequiredPopup_Title", .Message = "UI_CannotReachServer"});
+}
+
+Task<> StartupManager::GetMinimumClientVersion() {
+    const ServiceReply reply = co_await ServiceRequest("getMinimumVersion").Run(true, true);
+    if (reply.Succeeded()) co_return;
+    if (!UI().IsActive(ForceUpdatePopupName)) {
+        if (!IsOlderThanLastKnownMinimum()) co_return;
+        UI().ActivateGUI(ForceUpdatePopupName);
+    }
+    // There is no way on for a client that is too old.
+    co_await WaitUntil([] { return false; });
+}
+
+Task<> StartupManager::LoadGameData() {
+    auto& gameData = GameDataManager::Instance();
+    BeginStep(Events::Event_GetGameDataMethodWithRetryStart, "GameDataManager.GetGameDataMethodWithRetry");
+    ShowLoadingText("Downloading data");
+    co_await gameData.GetGameDataMethodWithRetry();
+
+    if (gameData.UseNewGameDataManagement()) {
+        BeginStep(Events::Event_GetGameDataWithRetryStart, "GameDataManager.GetGameDataWithRetry");
+        co_await gameData.GetGameDataWithRetry();
+    } else {
+        BeginStep(Events::Event_CheckAndDownloadJsonFilesFromServerStart,
+                  "GameDataManager.CheckAndDownloadJsonFilesFromServer");
+        co_await gameData.CheckAndDownloadJsonFilesFromServer();
+    }
+
+    BeginStep(Events::Event_PreloadGameDataStart, "GameDataManager.PreloadGameData");
+    ShowLoadingText("Preloading data");
+    co_await gameData.PreloadGameData();
+}
+
+template <class Manager>
+Task<bool> StartupManager::InitializeUnlessCancelled() {
+    BeginStep({}, SimpleTypeName(typeid(Manager)) + ".Initialize");
+    Manager::Instance().Initialize(ShowLoadingText);
+    co_await WaitUntil([this] { return HasStarted<Manager>() || mustCancelInit; });
+    co_return HasStarted<Manager>();
+}
+
+Task<bool> StartupManager::InitializeManagers() {
+    ShowLoadingText("Initializing managers");
+    co_return co_await InitializeUnlessCancelled<ComboManager>() &&
+        co_await InitializeUnlessCancelled<LegacyLoginManager>() &&
+        co_await InitializeUnlessCancelled<LoginRewardsManager>() && co_await InitializeUnlessCancelled<GameManager>();
+}
+
+Task<> StartupManager::StartPlayerServices() {
+    EndStep();
+    Analytics().SendCustomEvent(Events::Event_StartupApplyConsent);
+    Analytics().StartupApplyConsent();
+
+    BeginStep(Events::Event_CravelRuntimeConfigurationStart, "CravelRuntimeConfiguration.GetConfig");
+    co_await CravelRuntimeConfiguration::GetConfig();
+
+    BeginStep(Events::Event_FeatureManagerInitializeStart, "FeatureManager.Initialize");
+    co_await InitializeAndWait<FeatureManager>();
+
+    BeginStep(Events::Event_DailyLoginRewardsManagerInitializeStart, "DailyLoginRewardsManager.Initialize");
+
+    BeginStep(Events::Event_PaymentServiceManagerInitializeStart, "PaymentServiceManager.Initialize");
+}
+
+Task<> StartupManager::StartAudio() {
+    BeginStep(Events::Event_AudioManagerInitializeStart, "AudioManager.IsInitialized");
+    if (!AudioManager::IsAvailable()) Node::Create("AudioManager").AddComponent<AudioManager>();
+    co_await WaitUntil([] { return AudioManager::Instance().IsInitialized(); });
+    AudioManager::Instance().RefreshVolume();
+    AudioManager::Instance().PlayMusic(SoundId::MainMusic, true);
+}
+
+void StartupManager::EnterGame() {
+    BeginStep(Events::Event_StartupMainMenuScreenStart, "UIManager.ActivateGUI(MainMenuScreen)");
+    UI().ActivateGUI("MainMenuScreen", FlowModeEnter::CLOSE_OTHERS);
+
+    BeginStep(Events::Event_MessagesManagerInitializeStart, "MessagesManager.CheckServerMessages");
+    MessagesManager::Instance().CheckServerMessages();
+    gameInitialized = true;
+
+    BeginStep(Events::Event_ConnectivityManagerStartHeartbeat, "ConnectivityManager.StartHeartbeat");
+    ConnectivityManager::Instance().StartHeartbeat(false);
+    EndStep();
+    Analytics().SendCustomEvent(Events::Event_FinishInitTransaction);
+}
+
+void StartupManager::RestartGame() {
+    if (restart.IsDone()) restart = Restart();
+}
+
+Task<> StartupManager::Restart() {
+    Log::Info("[Startup] Restart Game - GameInitialized[{}] UIManagerInitialized[{}]", gameInitialized,
+              IsInterfaceReady());
+    const Stopwatch stopwatch;
+    splashCanvas->SetActive(true);
+    if (!gameInitialized) {
+        CancelInitialization();
+        co_await WaitUntil([this] { return chain.IsDone(); });
+    }
+    gameInitialized = false;
+    AppManager::Instance().AbandonResumeChecks();
+    AccountManager::Instance().OnAppSoftRestart();
+
+    if (IsInterfaceReady()) co_await UI().CloseAllGUIs();
+    if (Global<Scenes>().Find(GameScene)) co_await Global<Scenes>().Unload(GameScene);
+    if (AudioManager::IsReady()) AudioManager::Instance().StopMusic();
+    SingletonBase::ReleaseAll();
+    ServiceRequest::SetValidateAccountOnResponses(false);
+
+    Log::Info("[Startup] Restart Game End. Elapsed Time: {}", stopwatch.Elapsed().count());
+    chain = InitTask(true);
+}
+
+void StartupManager::BeginStep(const std::string& eventName, const std::string& operation,
+                               const std::string& description) {
+    EndStep();
+    if (!eventName.empty()) Analytics().SendCustomEvent(eventName);
+    stepSpan = StartSpan(operation, description);
+}
+
+void StartupManager::EndStep() {
+    EndSpan(std::exchange(stepSpan, nullptr));
+}
+
+void StartupManager::StartInitTransaction(bool isRestart) {
+    const char* name = isRestart ? CravelRuntimeConfiguration::RestartTransactionName
+                                 : CravelRuntimeConfiguration::StartTransactionName;
+    initTransaction = CrashReports().StartTransaction(name, "StartupManager.InitTask");
+    Log::Info("{} Transaction Start - {}", LogTag(), name);
+}
+
+void StartupManager::FinishInitTransaction(bool cancelled) {
+    EndStep();
+    const auto transaction = std::exchange(initTransaction, nullptr);
+    if (!transaction) return;
+    transaction->Finish();
+    Log::Info("{} Transaction Finish - {} - Status[{}] Time[{:.3f}]", LogTag(), transaction->Description(),
+              cancelled ? "Cancelled" : "Ok", TotalTransactionTime(*transaction));
+}
+
+std::shared_ptr<TraceSpan> StartupManager::GetLastActiveSpan() const {
+    return initTransaction ? initTransaction->LastActiveSpan() : nullptr;
+}
+
+std::shared_ptr<TraceSpan> StartupManager::StartSpan(const std::string& operation, const std::string& description,
+                                                     const std::shared_ptr<TraceSpan>& parentSpan) {
+    if (!initTransaction) return nullptr;
+    Log::Info("{} Span Start - {}", LogTag(), operation);
+    return (parentSpan ? parentSpan : initTransaction)->StartChild(operation, description);
+}
+
+void StartupManager::EndSpan(const std::shared_ptr<TraceSpan>& span) {
+    if (!span) return;
+    span->Finish();
+    Log::Info("{} Span Finish - {} - Time[{:.3f}]", LogTag(), span->Operation(), TotalSpanTime(*span));
+}
+
+double StartupManager::TotalSpanTime(const TraceSpan& span) {
+    return span.Duration().count();
+}
+
+}  // namespace Halvery::Vantrel
