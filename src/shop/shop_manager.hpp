@@ -31,6 +31,9 @@ public:
                                                 std::string resourceCategory, std::string gameFeature,
                                                 Action onPurchaseSuccess = {}, Action onPurchaseDeferred = {},
                                                 Action onPurchaseError = {});
+
+    /// Starts the starter pack's offer, unless one was started before.
+    void TriggerStarterPack(bool fastStarterPack);
 };
 
 }  // namespace Halvery::Vantrel

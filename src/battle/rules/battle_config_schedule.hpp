@@ -46,3 +46,10 @@ struct BattleConfigSchedule {
 };
 
 }  // namespace Halvery::Vantrel
+
+namespace Engine {
+
+/// A bad date fails the whole entry, which would otherwise be active for ever.
+DECLARE_JSON_CONVERTER(Halvery::Vantrel::BattleConfigSchedule);
+
+}  // namespace Engine

@@ -83,6 +83,7 @@ public:
     /// Only for the player's cards.
     virtual void OnHandCardPlayed(const CardPtr&) {}
 
+    void PlaceOn(AlchemyCard& card);
     bool IsOn(const AlchemyCard& card) const;
     /// Adds the newly affected hand cards to `CardsAffectedByAnimation`.
     void MarkAffectedCardsAnimated(const Combatant& owner, const Combatant& rival);

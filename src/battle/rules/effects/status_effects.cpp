@@ -8,6 +8,10 @@
 
 namespace Halvery::Vantrel {
 
+void IBattleCardStatusEffect::PlaceOn(AlchemyCard& card) {
+    card.AddOrOverwriteStatusEffect({shared_from_this(), this});
+}
+
 bool IBattleCardStatusEffect::IsOn(const AlchemyCard& card) const {
     return std::ranges::any_of(card.StatusEffects, [&](const auto& effect) { return effect.get() == this; });
 }
