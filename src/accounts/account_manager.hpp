@@ -86,7 +86,7 @@ protected:
     void Initialize() override;
 
     virtual Task<bool> StartLoginWithLocalInfo();
-    virtual Task<bool> ContinueLoginWithLocalState(int localPlayerId, std::string localPlatformPlayerId);
+    virtual Task<bool> ContinueLoginWithLocalState(int localPlayerId, std::string platformPlayerId);
     virtual Task<bool> PerformLoginWithAuthProvider(AuthProvider provider);
     virtual Task<bool> HandleNoAccountAndNoPlayerId();
     virtual Task<bool> HandleNoAccountAndFoundPlayerId(int playerId, std::string platformPlayerId);
@@ -123,7 +123,8 @@ private:
     Task<bool> PromptRetry(std::string message);
     Task<bool> OfferNewLogin(std::string error);
 
-    Task<bool> ReconnectToExistingAccount(int playerId, std::string platformPlayerId);
+    /// `AlreadyHasAccountUuidLinked` stays set when only customer support can help.
+    Task<AccountUpgradeResult> ReconnectToExistingAccount(int playerId, std::string platformPlayerId);
     Task<AccountUpgradeResult> UpgradePlayerToNewAccount(int playerId, std::string platformPlayerId);
     Task<Authentication::AuthenticationTokenResult> ObtainTransientAccount(int playerId, std::string platformPlayerId);
     Task<AccountUpgradeResult> AdoptTransientAccount(TransientAccount account);

@@ -1,0 +1,103 @@
+#include "accounts/account_manager.hpp"
+
+#include "accounts/auth/authentication_service.hpp"
+#include "accounts/game_authentication_configuration.hpp"
+#include "app/analytics/analytics_manager.hpp"
+#include "app/config/app_info.hpp"
+#include "app/net/time_manager.hpp"
+#include "player/persistence/player_data_manager.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+struct ConfigurationAsset {
+    std::shared_ptr<GameAuthenticationConfiguration> Value = std::make_shared<GameAuthenticationConfiguration>(
+        FromJson<GameAuthenticationConfiguration>(AppInfo::Instance().AuthenticationConfiguration));
+};
+
+void AdoptServerTime() {
+    const TimeSpan offset = TimeManager::Instance().GetCurrentTime() - Time().UtcNow();
+    Authentication::AuthenticationService::SetServerTimeOffset(TotalSeconds(offset));
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(AccountManager);
+
+std::string GameAuthenticationConfiguration::AuthenticationServiceBaseUrl() const {
+    const auto server = Authentication::UrlParts::Parse(AppInfo::ServerUrl());
+    return (server ? server->Origin + server->Path : AppInfo::ServerUrl()) + AuthServicePath;
+}
+
+void AccountManager::Initialize() {
+    GetNode().KeepAcrossScenes();
+    service = GetComponent<Authentication::AuthenticationService>();
+    if (!service) service = GetNode().AddComponent<Authentication::AuthenticationService>();
+    service->SetConfiguration(Global<ConfigurationAsset>().Value);
+    service->AccountLoggedOut.Subscribe(this, &AccountManager::OnLoggedOut);
+    service->AccountTokenChanged.Subscribe(this, [this](const std::string& jwt) { JwtChanged.Raise(jwt); });
+    FollowServerTime();
+    legacyAuthHelper = std::make_shared<LegacyAuthHelper>(*this, *service);
+    interimAnalyticsId = Authentication::AuthenticationService::GetDeviceId();
+}
+
+void AccountManager::FollowServerTime() {
+    TimeManager& clock = TimeManager::Instance();
+    clock.OnServerTimeRefreshed.Unsubscribe(this);
+    clock.OnServerTimeRefreshed.Subscribe(this, AdoptServerTime);
+    if (clock.DidTimeCheck()) AdoptServerTime();
+}
+
+Authentication::AuthenticationService& AccountManager::AuthenticationService() const {
+    return *service;
+}
+
+GameAuthenticationConfiguration& AccountManager::Config() {
+    return *Global<ConfigurationAsset>().Value;
+}
+
+bool AccountManager::IsAuthenticated() const {
+    return service && service->IsAuthenticated();
+}
+
+std::string AccountManager::JwtToken() const {
+    return IsAuthenticated() ? service->JwtToken() : std::string();
+}
+
+std::string AccountManager::AnalyticsId() const {
+    const std::string id = AnalyticsManager::IsReady() ? Analytics().AnalyticsUserId() : std::string();
+    return id.empty() ? interimAnalyticsId : id;
+}
+
+auto AccountManager::GetAccountInfo(bool forceFetch) -> Task<std::optional<AccountInfo>> {
+    if (!forceFetch && CachedAccountInfo) co_return CachedAccountInfo;
+    const std::optional<AccountInfo> fetched = co_await service->GetAccountInfo(false);
+    CachedAccountInfo = fetched;
+    AccountInfoCached.Raise(fetched);
+    co_return fetched;
+}
+
+auto AccountManager::RefreshAuthTokensIfNeeded() -> Task<AuthenticationResult> {
+    return service->RefreshExpiredAuthenticationTokens(true, AnalyticsId());
+}
+
+void AccountManager::LogoutAccountAndRestartGame(bool retainIntroVideoPlayedState) {
+    Log::Info("{} Logging out, clearing local player data, and restarting game", LogTag());
+    restartRequested = true;
+    authFlowCompleted = false;
+    service->Logout();
+    PlayerDataManager::Instance().DeletePlayerDataAndRestart(retainIntroVideoPlayedState);
+}
+
+void AccountManager::OnAppSoftRestart() {
+    AccountInfoCached.Clear();
+    authFlowCompleted = false;
+}
+
+void AccountManager::OnLoggedOut() {
+    CachedAccountInfo.reset();
+    authFlowCompleted = false;
+    AccountInfoCached.Raise(std::nullopt);
+}
+
+}  // namespace Halvery::Vantrel

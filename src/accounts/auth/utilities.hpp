@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/namespaces.hpp"
+
+namespace Halvery::Authentication {
+
+namespace CryptoUtil {
+
+/// In the format of `Protocol::EncryptText`. An empty text stays empty; otherwise both throw on a bad secret or text.
+std::string EncryptStringAes(std::string_view plainText, std::string_view sharedSecret);
+std::string DecryptStringAes(std::string_view cipherText, std::string_view sharedSecret);
+/// That many random bytes, in Base64.
+std::string GenerateSalt(std::size_t length);
+
+}  // namespace CryptoUtil
+
+namespace Base64Util {
+
+/// The empty text, after a warning, when it is not Base64.
+std::string SafeBase64Decode(std::string_view piece);
+/// The token's decoded pieces.
+std::vector<std::string> DecodeJwtToken(std::string_view token, bool indentJson = false);
+
+}  // namespace Base64Util
+
+bool IsValidEmail(std::string_view email);
+
+namespace LoggingUtil {
+
+/// Cuts overlong lines into pieces that a device's log does not truncate.
+void DebugLargeLog(std::string_view message);
+
+}  // namespace LoggingUtil
+
+}  // namespace Halvery::Authentication
