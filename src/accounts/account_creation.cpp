@@ -189,7 +189,8 @@ auto AccountManager::UpgradePlayerToNewAccount(int playerId, std::string platfor
 
     const AccountCheck check = co_await CheckAlreadyUpgraded(playerId, platformPlayerId);
     if (check.Failure) co_return {.Error = *check.Failure};
-    Log::Info("{} the player id {} {} have an Account UUID", LogTag(), playerId, check.HasAccount ? "does" : "does not");
+    Log::Info("{} the player id {} {} have an Account UUID", LogTag(), playerId,
+              check.HasAccount ? "does" : "does not");
     if (check.HasAccount) co_return {.AlreadyHasAccountUuidLinked = true};
 
     const AuthenticationTokenResult tokens = co_await ObtainTransientAccount(playerId, platformPlayerId);

@@ -67,8 +67,9 @@ auto AccountManager::LinkLegacyAccount(std::string preparedPlatformPlayerId) -> 
 }
 
 auto AccountManager::ResolveLinkConflict(LegacyLinkResult conflict) -> Task<LegacyLinkResult> {
-    Log::Info("{} Link legacy attempt found auth provider already used, check with player to switch, override or go back",
-              LogTag());
+    Log::Info(
+        "{} Link legacy attempt found auth provider already used, check with player to switch, override or go back",
+        LogTag());
     const SwitchAccountInfo other = *conflict.SwitchAccountInfo;
     const PlayerPtr current = PlayerDataManager::Instance().Player();
 
@@ -95,7 +96,8 @@ auto AccountManager::ResolveLinkConflict(LegacyLinkResult conflict) -> Task<Lega
 
 Task<std::string> AccountManager::LoginWithTargetTokens(SwitchAccountInfo info, std::string purpose) {
     Log::Info("{} ({}) Have JWT from link attempt, switching to it now", LogTag(), purpose);
-    const auto login = co_await service->LoginWithCustomAuthenticationTokens(info.TargetJwtToken, info.TargetRefreshToken);
+    const auto login =
+        co_await service->LoginWithCustomAuthenticationTokens(info.TargetJwtToken, info.TargetRefreshToken);
     if (login.IsError()) {
         Log::Error("{} ({}) Error using previously obtained JWT/Refresh token: {}", LogTag(), purpose, login.Error());
     }
@@ -161,8 +163,10 @@ Task<bool> AccountManager::ConnectWithOAuth(AuthProvider provider, AuthFlowConte
     const Object listener;
     const auto onOutcome = [outcome, provider](const Authentication::AuthenticationProviderResult& result) {
         if (!result.IsError()) return outcome.SetResult(true);
-        Log::Warning("{} Encountered error during OAuth, but likely user resuming game before finishing OAuth provider's flow: {}",
-                     LogTag(), result.Error());
+        Log::Warning(
+            "{} Encountered error during OAuth, but likely user resuming game before finishing OAuth provider's flow: "
+            "{}",
+            LogTag(), result.Error());
         // A browser flow is checked again at the next return to the game; the device's own sign-in answers only once.
         if (provider == AuthProvider::Google) outcome.SetResult(false);
     };
@@ -171,7 +175,7 @@ Task<bool> AccountManager::ConnectWithOAuth(AuthProvider provider, AuthFlowConte
     const OAuthLoginFlowType flow = isLinking ? service->LinkAccountToOAuth(provider, AnalyticsId())
                                               : service->LoginWithOAuth(provider, AnalyticsId());
     Log::Info("{} OAuth {} connect ({}) was started, flow type is {}", LogTag(), context, provider, flow);
-    co_return flow != OAuthLoginFlowType::None && co_await outcome.GetTask();
+    co_return flow != OAuthLoginFlowType::None&& co_await outcome.GetTask();
 }
 
 Task<bool> AccountManager::LinkOAuthAccount(AuthProvider provider) {

@@ -64,7 +64,8 @@ JsonObject AuthAnalyticsHelper::GetStartupAuthEventParams() {
             {Params::AUTH_SERVICE_PACKAGE_VERSION, AuthServicePackageVersion}};
 }
 
-JsonObject AuthAnalyticsHelper::GetAuthProviderEventParams(const std::string& authProvider, const std::string& location) {
+JsonObject AuthAnalyticsHelper::GetAuthProviderEventParams(const std::string& authProvider,
+                                                           const std::string& location) {
     return {{Params::AUTH_PROVIDER, authProvider},
             {Params::AUTH_SERVICE_PACKAGE_VERSION, AuthServicePackageVersion},
             {Params::LOCATION, location}};
@@ -73,7 +74,8 @@ JsonObject AuthAnalyticsHelper::GetAuthProviderEventParams(const std::string& au
 JsonObject AuthAnalyticsHelper::GetAuthProviderLoginEventParams(const std::string& authProvider,
                                                                 const std::string& location) {
     JsonObject parameters = GetAuthProviderEventParams(authProvider, location);
-    parameters[Params::INCENTIVE_ELIGIBILITY] = LoginRewardsManager::Instance().RewardStatus() != LoginRewardStatus::Claimed;
+    parameters[Params::INCENTIVE_ELIGIBILITY] =
+        LoginRewardsManager::Instance().RewardStatus() != LoginRewardStatus::Claimed;
     return parameters;
 }
 
@@ -109,7 +111,8 @@ void AuthAnalyticsHelper::TrackAuthProviderLoginSuccess(const std::string& authP
     Analytics().SendCustomEvent(Event::PROVIDER_LOGIN_SUCCESS, parameters);
 }
 
-void AuthAnalyticsHelper::TrackAuthProviderLoginFailed(const std::string& authProvider, const std::string& errorMessage) {
+void AuthAnalyticsHelper::TrackAuthProviderLoginFailed(const std::string& authProvider,
+                                                       const std::string& errorMessage) {
     Analytics().SendCustomEvent(Event::PROVIDER_LOGIN_FAILED, WithError(LoginParams(authProvider), errorMessage));
 }
 
@@ -125,7 +128,8 @@ void AuthAnalyticsHelper::TrackAuthProviderLogoutSuccess(const std::string& auth
     Analytics().SendCustomEvent(Event::PROVIDER_LOGOUT_SUCCESS, LogoutParams(authProvider));
 }
 
-void AuthAnalyticsHelper::TrackAuthProviderLogoutFailed(const std::string& authProvider, const std::string& errorMessage) {
+void AuthAnalyticsHelper::TrackAuthProviderLogoutFailed(const std::string& authProvider,
+                                                        const std::string& errorMessage) {
     Analytics().SendCustomEvent(Event::PROVIDER_LOGOUT_FAILED, WithError(LogoutParams(authProvider), errorMessage));
 }
 

@@ -76,9 +76,9 @@ std::string LegacyAuthHelper::GetDefaultAuthProviderName() {
 }
 
 bool LegacyAuthHelper::HasLegacyAuthProvider(const std::optional<Authentication::AccountInfo>& accountInfo) {
-    return accountInfo &&
-           (accountInfo->HasAuthProvider(AuthProvider::Legacy) || accountInfo->HasAuthProvider(AuthProvider::LegacyApple) ||
-            accountInfo->HasAuthProvider(AuthProvider::Apple));
+    return accountInfo && (accountInfo->HasAuthProvider(AuthProvider::Legacy) ||
+                           accountInfo->HasAuthProvider(AuthProvider::LegacyApple) ||
+                           accountInfo->HasAuthProvider(AuthProvider::Apple));
 }
 
 Task<bool> LegacyAuthHelper::LinkOrUnlinkLegacyAuthProvider() {
@@ -154,12 +154,14 @@ auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int
         co_return TokenResult(AuthProvider::Legacy, "Unable to get legacy hash");
     }
 
-    const TokenResult result = co_await (
-        IsApple() ? service->LoginWithLegacySignInWithAppleCredentials(*proof, analyticsId, saveAndUseTokensOnSuccess, loginOnly)
-                  : service->LoginWithGenericLegacyCredentials(*proof, analyticsId, saveAndUseTokensOnSuccess, loginOnly));
+    const TokenResult result = co_await (IsApple() ? service->LoginWithLegacySignInWithAppleCredentials(
+                                                         *proof, analyticsId, saveAndUseTokensOnSuccess, loginOnly)
+                                                   : service->LoginWithGenericLegacyCredentials(
+                                                         *proof, analyticsId, saveAndUseTokensOnSuccess, loginOnly));
     if (result.IsError()) {
         Log::Write(loginOnly ? Log::Level::Warning : Log::Level::Error,
-                   fmt::format("{} Error connecting legacy platform ({}) account: {}", Tag, Device().Platform, result.Error()));
+                   fmt::format("{} Error connecting legacy platform ({}) account: {}", Tag, Device().Platform,
+                               result.Error()));
     } else {
         Log::Info("{} successfully connected with JWT from legacy platform ({})", Tag, Device().Platform);
     }
@@ -209,18 +211,23 @@ auto LegacyAuthHelper::LinkToCurrentAccount(LegacyLoginParameters proof, int own
 
 auto LegacyAuthHelper::DescribeOtherAccount(std::string platformPlayerId, int existingId, TokenResult probe)
     -> Task<LegacyLinkResult> {
-    Log::Info("{} Link legacy platform - platform player ID exists on different auth service account; prompt switch/replace", Tag);
+    Log::Info(
+        "{} Link legacy platform - platform player ID exists on different auth service account; prompt switch/replace",
+        Tag);
     const int otherId = co_await accountManager->RetrievePlayerIdFromToken(probe.JwtToken());
     ServerGameState other = co_await PlayerDataManager::Instance().GetPlayerGameState(otherId);
     if (!other.Error.empty()) co_return {.Error = other.Error};
 
-    Log::Info("{} Link legacy platform - (conflicting auth account's GK ID) loading account info for {}, found player data: {}",
-              Tag, existingId, other.Player != nullptr);
+    Log::Info(
+        "{} Link legacy platform - (conflicting auth account's GK ID) loading account info for {}, found player data: "
+        "{}",
+        Tag, existingId, other.Player != nullptr);
     if (!other.Player) {
         Log::Info("{} Link legacy platform - found an uninitialized player or dangling auth account", Tag);
         other.Player = co_await CreateNamedPlayer(
             otherId, {},
-            fmt::format("Checked player ID {} is not on server, creating new player data for switching prompt", otherId));
+            fmt::format("Checked player ID {} is not on server, creating new player data for switching prompt",
+                        otherId));
     }
     other.Player->GKPlayerId = platformPlayerId;
     co_return {.SwitchAccountInfo = SwitchAccountInfo{.TargetPlayer = other.Player,
@@ -233,12 +240,15 @@ auto LegacyAuthHelper::DescribeOtherAccount(std::string platformPlayerId, int ex
 
 auto LegacyAuthHelper::DescribeOtherPlayer(LegacyLoginParameters proof, int existingId, int ownId)
     -> Task<LegacyLinkResult> {
-    Log::Info("{} Link legacy platform - platform player ID exists on different player account; prompt switch/replace", Tag);
+    Log::Info("{} Link legacy platform - platform player ID exists on different player account; prompt switch/replace",
+              Tag);
     ServerGameState other = co_await PlayerDataManager::Instance().GetPlayerGameState(existingId);
     if (!other.Error.empty()) co_return {.Error = other.Error};
 
-    Log::Info("{} Link legacy platform - (conflicting player game state's GK ID) loading account info for {}, found player data: {}",
-              Tag, existingId, other.Player != nullptr);
+    Log::Info(
+        "{} Link legacy platform - (conflicting player game state's GK ID) loading account info for {}, found player "
+        "data: {}",
+        Tag, existingId, other.Player != nullptr);
     if (!other.Player) {
         other.Player = co_await CreateNamedPlayer(
             existingId, proof.SubjectId,
@@ -253,14 +263,15 @@ auto LegacyAuthHelper::DescribeOtherPlayer(LegacyLoginParameters proof, int exis
 }
 
 Task<bool> LegacyAuthHelper::RemoveConflictingAuthAccountFromPlayerGameState(int conflictingPlayerId) {
-    Log::Info("{} clearPlayerForSwitching - removing auth account from player {} to prep assigning this auth account to it",
-              Tag, conflictingPlayerId);
+    Log::Info(
+        "{} clearPlayerForSwitching - removing auth account from player {} to prep assigning this auth account to it",
+        Tag, conflictingPlayerId);
     return ClearConflict(ConflictRequest("clearConflictingAuthAccount", conflictingPlayerId));
 }
 
 Task<bool> LegacyAuthHelper::RemoveConflictingPlatformPlayerId(int conflictingPlayerId, bool moveAccountUuidToSelf) {
-    Log::Info("{} clearPlatformPlayerId - removing platform player ID on player {}, moving Account UUID to self: {}", Tag,
-              conflictingPlayerId, moveAccountUuidToSelf);
+    Log::Info("{} clearPlatformPlayerId - removing platform player ID on player {}, moving Account UUID to self: {}",
+              Tag, conflictingPlayerId, moveAccountUuidToSelf);
     ServiceRequest request = ConflictRequest("clearConflictingPlatformPlayerId", conflictingPlayerId);
     request.Parameters["moveAccountUuidToActor"] = moveAccountUuidToSelf;
     return ClearConflict(std::move(request));

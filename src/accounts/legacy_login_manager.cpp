@@ -92,8 +92,8 @@ void LegacyLoginManager::AuthenticatePGS(SignInInteractivity interactivity) {
     const bool isAutomatic = interactivity == SignInInteractivity::CanPromptOnce && StoredPlatformId().empty();
     if (isAutomatic) AuthAnalyticsHelper::TrackAuthProviderLoginInitiated(Provider);
     Log::Info("{} Not auth'd to GPG, doing it now", LogTag());
-    platform.Authenticate(interactivity,
-                          WhileAlive([this, isAutomatic](SignInStatus status) { OnPlatformAnswer(status, isAutomatic); }));
+    platform.Authenticate(
+        interactivity, WhileAlive([this, isAutomatic](SignInStatus status) { OnPlatformAnswer(status, isAutomatic); }));
 }
 
 void LegacyLoginManager::OnPlatformAnswer(SignInStatus status, bool isAutomatic) {
@@ -108,7 +108,8 @@ void LegacyLoginManager::OnPlatformAnswer(SignInStatus status, bool isAutomatic)
         case SignInStatus::DeveloperError:
             PlayerPlatformId.clear();
             Log::Error("{} Google Authentication Issue. The application is misconfigured", LogTag());
-            AuthAnalyticsHelper::TrackAuthProviderLoginFailed(Provider, "Developer error, application was misconfigured");
+            AuthAnalyticsHelper::TrackAuthProviderLoginFailed(Provider,
+                                                              "Developer error, application was misconfigured");
             break;
         case SignInStatus::Canceled:
             PlayerPlatformId.clear();

@@ -6,12 +6,12 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/net/time_manager.hpp"
+#include "app/screens/currency_reward_popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
-#include "player/screens/currency_reward_popup_parameters.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -107,12 +107,14 @@ bool LoginRewardsManager::TryGrantFirstTimeLoginReward() {
     } else if (RewardType() == "coin") {
         CurrenciesManager::Instance().EarnedCoins(RewardAmount(), GameFeature, "free");
     } else {
-        Log::Error("{} Cannot give login rewards because of unsupported login reward type - Type[{}]", LogTag(), RewardType());
+        Log::Error("{} Cannot give login rewards because of unsupported login reward type - Type[{}]", LogTag(),
+                   RewardType());
         return false;
     }
     SetRewardStatus(LoginRewardStatus::Claimed);
     PlayerDataManager::Instance().SaveGame();
-    Log::Info("{} First time login reward claimed - RewardType[{}] RewardAmount[{}]", LogTag(), RewardType(), RewardAmount());
+    Log::Info("{} First time login reward claimed - RewardType[{}] RewardAmount[{}]", LogTag(), RewardType(),
+              RewardAmount());
     ShowFirstTimeLoginReward();
     return true;
 }
@@ -121,7 +123,7 @@ void LoginRewardsManager::ShowFirstTimeLoginReward() const {
     CurrencyRewardPopupParameters parameters;
     parameters.Title = Localized("UI_AccountLoginReward_Title");
     parameters.Message = Localized("UI_AccountLoginReward_Message");
-    parameters.ButtonText = Localized("UI_Common_Ok");
+    parameters.Button = Localized("UI_Common_Ok");
     parameters.RewardType = RewardType();
     parameters.RewardAmount = RewardAmount();
     UI().ActivateGUI("CurrencyRewardPopup", parameters);

@@ -94,8 +94,9 @@ Task<bool> AccountManager::StartLoginWithLocalInfo() {
 
     if (PendingAccountSwitchInfo && co_await ApplyPendingSwitch()) co_return co_await ContinueLoginWithToken();
 
-    const AuthenticationTokenResult stored = co_await Traced(
-        startLoginSpan, "AuthenticationService.LoginWithStoredAuthenticationTokens", [&] { return LoginWithStoredTokens(); });
+    const AuthenticationTokenResult stored =
+        co_await Traced(startLoginSpan, "AuthenticationService.LoginWithStoredAuthenticationTokens",
+                        [&] { return LoginWithStoredTokens(); });
     if (stored.IsError() && stored.ErrorType() != ErrorType::NoAuthTokensFound) {
         co_return co_await ReportStoredLoginFailure(stored) && co_await StartLoginWithLocalInfo();
     }
@@ -108,13 +109,15 @@ Task<bool> AccountManager::StartLoginWithLocalInfo() {
     const bool loggedIn = co_await Traced(startLoginSpan, "AccountManager.ContinueLoginWithLocalState", [&] {
         return ContinueLoginWithLocalState(locallySavedPlayerId, localPlatformPlayerId);
     });
-    if (loggedIn) co_await Traced(startLoginSpan, "AccountManager.GetAccountInfo", [&] { return GetAccountInfo(true); });
+    if (loggedIn)
+        co_await Traced(startLoginSpan, "AccountManager.GetAccountInfo", [&] { return GetAccountInfo(true); });
     co_return loggedIn && !restartRequested;
 }
 
 Task<bool> AccountManager::ApplyPendingSwitch() {
     const SwitchAccountInfo target = *PendingAccountSwitchInfo;
-    Log::Info("{} Found pending login to switch to for legacy link flow for player {}", LogTag(), target.TargetPlayerId);
+    Log::Info("{} Found pending login to switch to for legacy link flow for player {}", LogTag(),
+              target.TargetPlayerId);
     locallySavedPlayerId = target.TargetPlayerId;
     localPlatformPlayerId = target.TargetPlatformPlayerId;
 
@@ -181,8 +184,9 @@ Task<bool> AccountManager::ReportStoredLoginFailure(AuthenticationTokenResult re
 Task<bool> AccountManager::LoadLocalPlayer() {
     try {
         const bool isUsable =
-            co_await Traced(startLoginSpan, "PlayerDataManager.LoadPlayer",
-                            [&] { return PlayerDataManager::Instance().LoadPlayer(updateLoadingScreenTextFunction); }) &&
+            co_await Traced(
+                startLoginSpan, "PlayerDataManager.LoadPlayer",
+                [&] { return PlayerDataManager::Instance().LoadPlayer(updateLoadingScreenTextFunction); }) &&
             co_await Traced(startLoginSpan, "PlayerDataManager.ValidatePlayerAccount",
                             [] { return PlayerDataManager::Instance().ValidatePlayerAccount(); });
         if (restartRequested) co_return false;
@@ -231,7 +235,8 @@ Task<bool> AccountManager::ContinueLoginWithToken() {
         co_return co_await FinishWithPostAuthSteps();
     }
 
-    AuthAnalyticsHelper::TrackAuthFlowFailedEvent(fmt::format("Unable to get local player data, player ID: {}", playerId));
+    AuthAnalyticsHelper::TrackAuthFlowFailedEvent(
+        fmt::format("Unable to get local player data, player ID: {}", playerId));
     if (PlayerDataManager::Instance().PlayerLoadingErrors) co_return false;
     Log::Error("{} Problem getting player game state for player ID {}, proposing retry", LogTag(), playerId);
     co_return co_await PromptRetry(Localized("Auth_ErrorPlayerData", {{"playerId", std::to_string(playerId)}})) &&
@@ -246,7 +251,8 @@ Task<bool> AccountManager::LoadPlayerOfSession(int playerId) {
     }
     if (playerId != locallySavedPlayerId) {
         Log::Info(
-            "{} Retrieved different player ID ({}) than one found on disk ({}), loading retrieved player ID's game state",
+            "{} Retrieved different player ID ({}) than one found on disk ({}), loading retrieved player ID's game "
+            "state",
             LogTag(), playerId, locallySavedPlayerId);
         return players.LoadOrCreatePlayerGameStateForPlayerId(playerId);
     }

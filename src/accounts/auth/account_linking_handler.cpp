@@ -87,7 +87,8 @@ auto AccountLinkingHandler::LinkWithPlexaroWebContext(::Plexaro::IPlexaro* porta
                                                       const std::string& analyticsId) -> ProviderTask {
     const std::optional<PlexaroLoginParameters> parameters = plexaroHandler.GetPlexaroLoginParameters(portal);
     if (!parameters || parameters->IsGuest) {
-        const char* error = parameters ? ErrorStrings::ClientAuthenticationRequired : "Pexo API unavailable for linking";
+        const char* error =
+            parameters ? ErrorStrings::ClientAuthenticationRequired : "Pexo API unavailable for linking";
         return Finished(AuthenticationProviderResult(AuthProvider::Plexaro, error));
     }
     return SendLink(AuthProvider::Plexaro, parameters->BuildRequestBody(), analyticsId, "Link Plexaro error");

@@ -88,7 +88,8 @@ Task<WebResponse> AuthenticationService::Request(std::string method, std::string
 }
 
 Task<WebResponse> AuthenticationService::RequestCallbackOutcome(const std::string& callbackToken) const {
-    return Request("GET", fmt::format("{}?callbackToken={}", Endpoints::LoginWithOAuthCallbackToken, UrlEscape(callbackToken)));
+    return Request(
+        "GET", fmt::format("{}?callbackToken={}", Endpoints::LoginWithOAuthCallbackToken, UrlEscape(callbackToken)));
 }
 
 void AuthenticationService::LogServerError(std::string_view source, std::string_view message) {
@@ -177,21 +178,21 @@ OAuthLoginFlowType AuthenticationService::LoginWithOAuth(AuthProvider provider, 
 }
 
 auto AuthenticationService::LoginWithOAuthProviderJwt(AuthProvider provider, std::string platformJwt,
-                                                      std::string analyticsId,
-                                                      bool saveAndUseTokensOnSuccess) -> TokenTask {
+                                                      std::string analyticsId, bool saveAndUseTokensOnSuccess)
+    -> TokenTask {
     if (!IssuesOwnTokens(provider)) {
         return Finished(AuthenticationTokenResult(provider, ErrorStrings::InvalidAuthProvider));
     }
     return oauthHandler.LoginWithOAuthDeviceJwt(provider, analyticsId, platformJwt, saveAndUseTokensOnSuccess);
 }
 
-auto AuthenticationService::RegisterWithEmail(std::string email, std::string password,
-                                              std::string analyticsId) -> PasswordTask {
+auto AuthenticationService::RegisterWithEmail(std::string email, std::string password, std::string analyticsId)
+    -> PasswordTask {
     return emailHandler.RegisterWithEmail(email, password, analyticsId, configuration->EmailRegistrationCallbackUrl());
 }
 
-auto AuthenticationService::LoginWithEmail(std::string email, std::string password,
-                                           std::string analyticsId) -> TokenTask {
+auto AuthenticationService::LoginWithEmail(std::string email, std::string password, std::string analyticsId)
+    -> TokenTask {
     return emailHandler.LoginWithEmail(email, password, analyticsId);
 }
 
@@ -218,16 +219,16 @@ auto AuthenticationService::LoginWithPlexaroWeb(Portal portal, std::string analy
 }
 
 auto AuthenticationService::LoginWithGenericLegacyCredentials(LegacyLoginParameters parameters, std::string analyticsId,
-                                                              bool saveAndUseTokensOnSuccess,
-                                                              bool loginOnly) -> TokenTask {
+                                                              bool saveAndUseTokensOnSuccess, bool loginOnly)
+    -> TokenTask {
     return legacyHandler.LoginWithLegacyHash(AuthProvider::Legacy, parameters, analyticsId, saveAndUseTokensOnSuccess,
                                              loginOnly);
 }
 
 auto AuthenticationService::LoginWithLegacySignInWithAppleCredentials(LegacyLoginParameters parameters,
                                                                       std::string analyticsId,
-                                                                      bool saveAndUseTokensOnSuccess,
-                                                                      bool loginOnly) -> TokenTask {
+                                                                      bool saveAndUseTokensOnSuccess, bool loginOnly)
+    -> TokenTask {
     return legacyHandler.LoginWithLegacyHash(AuthProvider::LegacyApple, parameters, analyticsId,
                                              saveAndUseTokensOnSuccess, loginOnly);
 }
@@ -237,8 +238,8 @@ OAuthLoginFlowType AuthenticationService::LinkAccountToOAuth(AuthProvider provid
                                                     configuration->OAuthErrorCallbackUrl());
 }
 
-auto AuthenticationService::LinkAccountToEmail(std::string analyticsId, std::string email,
-                                               std::string password) -> PasswordTask {
+auto AuthenticationService::LinkAccountToEmail(std::string analyticsId, std::string email, std::string password)
+    -> PasswordTask {
     return accountLinkingHandler.LinkAccountToEmail(analyticsId, email, password);
 }
 
@@ -256,8 +257,8 @@ auto AuthenticationService::LinkAccountToPlexaro(Portal portal, std::string anal
     return Finished(AuthenticationProviderResult(AuthProvider::Plexaro, PlatformNotSupported));
 }
 
-auto AuthenticationService::LinkAccountToGenericLegacyId(LegacyLoginParameters parameters,
-                                                         std::string analyticsId) -> ProviderTask {
+auto AuthenticationService::LinkAccountToGenericLegacyId(LegacyLoginParameters parameters, std::string analyticsId)
+    -> ProviderTask {
     return accountLinkingHandler.LinkWithLegacyHash(AuthProvider::Legacy, analyticsId, parameters);
 }
 

@@ -41,7 +41,8 @@ Task<AuthenticationTokenResult> LegacyHandler::LoginWithLegacyHash(AuthProvider 
                                                                    LegacyLoginParameters parameters,
                                                                    std::string analyticsId, bool saveAndUseTokens,
                                                                    bool loginOnly) {
-    if (!IsLegacy(provider)) Log::Warning("Performing legacy login with wrong provider [{}], likely to fail.", provider);
+    if (!IsLegacy(provider))
+        Log::Warning("Performing legacy login with wrong provider [{}], likely to fail.", provider);
 
     JsonObject body = BuildLegacyRequestBaseBody(parameters);
     body["AuthProvider"] = ToString(provider);

@@ -87,8 +87,9 @@ void AuthenticationService::OnJwtAndRefreshTokenRenewed(const JsonObject& body, 
 }
 
 void AuthenticationService::OnTokensChanged() {
-    refreshScheduler.ScheduleRefresh(TokenRefreshScheduler::GetSuggestedRefreshWaitTime(*this),
-                                     [self = Ref<AuthenticationService>(this)] { return self->RefreshAuthenticationTokens(); });
+    refreshScheduler.ScheduleRefresh(
+        TokenRefreshScheduler::GetSuggestedRefreshWaitTime(*this),
+        [self = Ref<AuthenticationService>(this)] { return self->RefreshAuthenticationTokens(); });
     AccountTokenChanged.Raise(jwtToken);
 }
 
@@ -100,8 +101,8 @@ auto AuthenticationService::LoginWithStoredAuthenticationTokens(bool forceTokenR
 }
 
 auto AuthenticationService::LoginWithCustomAuthenticationTokens(std::string jwt, std::string refresh,
-                                                                bool forceTokenRefresh,
-                                                                std::string analyticsId) -> TokenTask {
+                                                                bool forceTokenRefresh, std::string analyticsId)
+    -> TokenTask {
     ReplaceSession(std::move(jwt), std::move(refresh));
     AuthenticationTokenResult result(AuthProvider::SavedJwt);
 
@@ -138,10 +139,9 @@ Task<AuthenticationResult> AuthenticationService::RefreshAuthenticationTokens(st
     }
 
     const unsigned sentFor = sessionNumber;
-    const WebResponse response =
-        co_await Request("POST", Endpoints::TokenRefresh,
-                         {{"RefreshToken", refreshToken}, {"AnalyticsId", TextOrNull(analyticsId)}},
-                         AuthenticationHeaders());
+    const WebResponse response = co_await Request(
+        "POST", Endpoints::TokenRefresh, {{"RefreshToken", refreshToken}, {"AnalyticsId", TextOrNull(analyticsId)}},
+        AuthenticationHeaders());
     if (sentFor != sessionNumber) {
         // Keeping these tokens would bring back the account that the player has just left.
         result.SetError("The session has changed during its refresh");
@@ -154,9 +154,10 @@ Task<AuthenticationResult> AuthenticationService::RefreshAuthenticationTokens(st
 
 Task<AuthenticationResult> AuthenticationService::RefreshExpiredAuthenticationTokens(bool includeNearExpiringTokens,
                                                                                      std::string analyticsId) {
-    const bool isDue = !IsJwtValid() ||
-                       (includeNearExpiringTokens && jwtPayload->IsExpired(-configuration->EarlyRefreshWindowSeconds())) ||
-                       (!analyticsId.empty() && analyticsId != jwtPayload->AnalyticsId);
+    const bool isDue =
+        !IsJwtValid() ||
+        (includeNearExpiringTokens && jwtPayload->IsExpired(-configuration->EarlyRefreshWindowSeconds())) ||
+        (!analyticsId.empty() && analyticsId != jwtPayload->AnalyticsId);
     return isDue ? RefreshAuthenticationTokens(std::move(analyticsId)) : Finished(AuthenticationResult());
 }
 
