@@ -8,6 +8,7 @@
 #include "battle/rules/powers/power_catalogue.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "engine/render/sprite.hpp"
+#include "framework/assets/asset_utility.hpp"
 #include "framework/strings/strings_manager.hpp"
 
 namespace Halvery::Vantrel {
@@ -285,8 +286,8 @@ bool BaseBattlegroundStatusEffect::DoesCardMatchTargetedTraits(const CardPtr& ca
 }
 
 Sprite BaseBattlegroundStatusEffect::GetIcon() const {
-    const Sprite icon = Sprite::Find("Sprites/BattlegroundEffectsIcon/" + EffectParameters.IconSpriteName);
-    return icon ? icon : Sprite::Load(FallbackIconSpritePath());
+    return AssetUtility::LoadSpriteFromBattlegroundEffectsIcons(EffectParameters.IconSpriteName,
+                                                                FallbackIconSpritePath());
 }
 
 SoundId BaseBattlegroundStatusEffect::GetStatusEffectActivatedSoundId() const {

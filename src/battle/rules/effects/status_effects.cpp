@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/rules/battle_powers_handler.hpp"
+#include "app/asset_utility.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "engine/render/sprite.hpp"
 
@@ -40,7 +40,7 @@ std::string BaseBattleStatusEffect::GetTooltipDescription() const {
 }
 
 Sprite BaseBattleStatusEffect::GetIcon() const {
-    return Sprite::Load("Card/Icons/FusionAbilities/" + BattlePowersHandler::GetPowerIcon(ParentPowerName()));
+    return AssetUtility::LoadFusionIconSpriteForFusionType(ParentPowerName());
 }
 
 }  // namespace Halvery::Vantrel
