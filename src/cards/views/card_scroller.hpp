@@ -25,7 +25,7 @@ public:
 
     /// Comes before anything else.
     void Init(CardType type, CardDecorationPtr decoration = {});
-    /// For the views of the latest `Init`.
+    /// Lasts until the next `Init`.
     void SetOnCardClickedCallback(CardCallback callback);
     Pool& CardPool() const;
     void ReturnCardsToPool();
@@ -81,7 +81,8 @@ private:
     float DragDistance(const PointerEvent& event) const;
     float SwipeForceTowards(const CardPtr& card) const;
     void OnViewPressed();
-    void OnViewClicked(const BaseCardView& view, const CardCallback& callback);
+    void OnViewClicked(BaseCardView& view);
+    void Listen(BaseCardView& view);
 
     void MoveRow();
     void AlignCardsFromIndexInDirection(int anchorModelIndex, ScrollDirection direction);
@@ -117,6 +118,8 @@ private:
     ScrollDirection scrollLock = ScrollDirection::NONE;
     CardType cardType = CardType::CARD_FULL;
     bool active = false;
+    bool draggedThisFrame = false;
+    CardCallback onCardClicked;
     float lastDelta = 0;
     std::deque<float> deltaHistory;
     float cardFinalWidth = 0;
