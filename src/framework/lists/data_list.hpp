@@ -89,26 +89,42 @@ private:
     CancellationSource scrollCancellation;
 };
 
-/// Shows any number of models through copies of one view, which has `Populate(const TModel&)`.
-/// Derive a class from it and register that.
-template <class TView, class TModel>
-class DataList : public DataListBase {
+/// A `DataList` as seen by code that fills it without knowing its views.
+template <class TModel>
+class ModelList : public DataListBase {
 public:
     Event<std::vector<TModel>> OnPopulate;
 
     void Populate(std::vector<TModel> models) {
         PopulateShared(std::make_shared<const std::vector<TModel>>(std::move(models)));
     }
+
     /// For models that the caller goes on changing; `Refresh` shows the changes.
     void PopulateShared(std::shared_ptr<const std::vector<TModel>> models) {
         data = models;
         if (ShowModels()) OnPopulate.Raise(*models);
     }
 
+    bool HasRows() const { return !LiveViews().empty(); }
+
+protected:
+    const TModel& Model(int index) const { return data->at(index); }
+
+private:
+    int ModelCount() const override { return data ? static_cast<int>(data->size()) : 0; }
+
+    std::shared_ptr<const std::vector<TModel>> data;
+};
+
+/// Shows any number of models through copies of one view, which has `Populate(const TModel&)`.
+/// Derive a class from it and register that.
+template <class TView, class TModel>
+class DataList : public ModelList<TModel> {
+public:
     /// The live views, in display order.
     std::vector<Ref<TView>> Elements() const {
         std::vector<Ref<TView>> views;
-        for (const Ref<Node>& node : LiveViews()) views.emplace_back(node->GetComponent<TView>());
+        for (const Ref<Node>& node : this->LiveViews()) views.emplace_back(node->GetComponent<TView>());
         return views;
     }
 
@@ -120,10 +136,7 @@ protected:
     }
 
 private:
-    int ModelCount() const override { return data ? static_cast<int>(data->size()) : 0; }
-    void Fill(Node& view, int index) override { Ref<TView>(view.GetComponent<TView>())->Populate(data->at(index)); }
-
-    std::shared_ptr<const std::vector<TModel>> data;
+    void Fill(Node& view, int index) override { Ref<TView>(view.GetComponent<TView>())->Populate(this->Model(index)); }
 };
 
 }  // namespace Ostrell::Tamber
