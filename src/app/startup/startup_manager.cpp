@@ -15,6 +15,7 @@
 #include "app/screens/splash_screen.hpp"
 #include "app/startup/app_manager.hpp"
 #include "app/startup/game_manager.hpp"
+#include "battle/scene/battle_entry.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
@@ -288,7 +289,7 @@ Task<> StartupManager::Restart() {
         CancelInitialization();
         co_await WaitUntil([this] { return chain.IsDone(); });
     }
-    gameInitialized = false;
+    if (std::exchange(gameInitialized, false) && Global<Scenes>().Find("BattleScene")) UnloadBattle();
     AppManager::Instance().AbandonResumeChecks();
     AccountManager::Instance().OnAppSoftRestart();
 
