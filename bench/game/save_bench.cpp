@@ -4,6 +4,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
+#include "cards/model/card_info.hpp"
 #include "driver/in_process_http_client.hpp"
 #include "engine/application.hpp"
 #include "engine/core/log_capture.hpp"
