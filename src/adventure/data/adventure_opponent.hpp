@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/rules/base_opponent.hpp"
+#include "cards/model/card_fwd.hpp"
 
 namespace Halvery::Vantrel {
 
@@ -17,6 +19,11 @@ public:
     static constexpr int MaxMasteryLevel = 15;
     static constexpr int LevelsPerMasteryTier = 3;
     static constexpr int MaxMasteryTier = 4;
+
+    struct CurrencyReward {
+        std::string Name;
+        int Amount = 0;
+    };
 
     std::vector<std::string> Cards;
     std::vector<std::string> AdvancedCards;
@@ -42,6 +49,13 @@ public:
     int MissionNumber() const { return LocationNumber * BossesPerLevel + OpponentNumber + 1; }
     /// An independent copy at mastery 0 that plays the tutorial's scripted deck.
     std::shared_ptr<AdventureOpponent> CloneForFTUE() const;
+
+    /// One of the awards that this mastery has opened, by the weights of their tiers. None when the lists allow none.
+    std::optional<std::string> DrawAward(int reachedMastery) const;
+    /// For an award such as "Gems:25".
+    static std::optional<CurrencyReward> GetCurrencyReward(const std::string& rewardItem);
+    /// A currency card, an upgrade boost or the card of that name.
+    static CardPtr GetRewardCard(const std::string& rewardItem);
 
     int GetStartingHealth() const override;
     int GetCardLevel() const override;
