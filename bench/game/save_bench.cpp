@@ -3,6 +3,7 @@
 #include "app/analytics/analytics_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
+#include "backend/backend.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "driver/in_process_http_client.hpp"
