@@ -1,0 +1,333 @@
+#include "app/asset_utility.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "battle/rules/power_info.hpp"
+#include "cards/model/alchemy_card.hpp"
+#include "cards/model/card_info.hpp"
+#include "cards/screens/card_info_popup_parameters.hpp"
+#include "cards/screens/card_reward_popup_parameters.hpp"
+#include "cards/views/card_icon_view.hpp"
+#include "cards/views/card_ui_view.hpp"
+#include "cards/views/searchable_card_scroller.hpp"
+#include "engine/scene/template_library.hpp"
+#include "framework/assets/asset_template.hpp"
+#include "framework/pools/pool_manager.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "support/framework/gui_test.hpp"
+#include "support/game/player_fixture.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using Banner = CardView::Banner;
+using Side = BaseCardView::Side;
+
+class CardViews : public PlayerFixture {
+protected:
+    CardViews() {
+        StartInterface(ui);
+        Template::Find("Pools").Instantiate();
+        TutorialManager::Instance().SetDeckEditComboPopupTutorialCurrentStep(101);
+    }
+
+    /// Opens a screen with these children and gives the node that holds them.
+    Node& Stage(const std::string& children = {}) {
+        Global<TemplateLibrary>().Add(
+            R"(<gui><backdrop sprite="Landscape/Hall"/><node id="stage">)" + children + "</node></gui>",
+            "SheetCards.xml");
+        UI().ActivateGUI("SheetCards");
+        ui.Wait("SheetCards");
+        return *ui.Find("SheetCards/stage");
+    }
+
+    template <class T>
+    T& At(std::string_view path) {
+        return *Ref<T>(Ref<Node>(ui.Find(path))->GetComponent<T>());
+    }
+
+    static CardList Catalogue(std::size_t count) {
+        CardList cards;
+        for (const auto& [name, info] : GameDataManager::Instance().AlchemyCardData()) {
+            if (cards.size() < count) cards.push_back(MakeCard(name));
+        }
+        return cards;
+    }
+
+    CardScroller& Carousel(const CardList& cards) {
+        Stage(R"(<use id="row" template="CardScroller" size="900 200"/>)");
+        auto& row = At<CardScroller>("row");
+        row.Init(CardScroller::CardType::CARD_FULL);
+        row.SetOnCardClickedCallback([this](const CardPtr& card, BaseCardView&) { clicked.push_back(card); });
+        row.SetCards(cards);
+        ui.Step();
+        return row;
+    }
+
+    GuiDriver ui;
+    CardList clicked;
+};
+
+TEST_F(CardViews, SheetOfEveryRarityTypeAndState) {
+    Node& stage = Stage();
+    int slot = 0;
+    const auto show = [&](const CardPtr& card, CardViewDecorationData decoration = {}) -> CardUIView& {
+        CardUIView& view = CardUIView::Take(stage, 0.48f);
+        view.GetNode().SetAnchoredPosition({-441 + 126 * (slot % 8), 296 - 168 * (slot / 8)});
+        ++slot;
+        view.Populate(card, -1, MakeDecoration(std::move(decoration)));
+        return view;
+    };
+    for (const auto& [name, level] : {std::pair("Hedgehog", 1),
+                                      {"Wolf", 4},
+                                      {"Bear", 7},
+                                      {"Dragon", 10},
+                                      {"Fire", 1},
+                                      {"Wave", 6},
+                                      {"Ember Wolf", 1},
+                                      {"Fairy Godmother", 10},
+                                      {"Great Star Bear", 4},
+                                      {"One Squid Band", 2}})
+        show(Card(name, level));
+    const CardPtr onyx = Card("Professor Hoot", 3);
+    onyx->BoostToOnyx(false);
+    show(onyx).Highlight(true);
+    for (const ComboInfo* combo : Combos().TryGetCombosForCard(Card("Hedgehog"))) {
+        if (combo->MinLevel > 0 || !FindCardInfo(combo->FinalFormCard)->UseHeroCardArt) continue;
+        show(Combos().CreateComboResultCard(Card("Hedgehog"), Card(combo->ActionCardName), combo->FinalFormCard));
+        break;
+    }
+    show(MakeUpgradeCard("Common"));
+    show(MakeUpgradeCard("Diamond"));
+    show(std::make_shared<CurrencyCard>(RewardTypes::Dust));
+    show(Card("Owl"), {.BackMode = CardBackMode::Always});
+
+    const CardPtr fragment = Card("Wizard");
+    fragment->SetFragment(1);
+    fragment->SetUnowned();
+    show(fragment, {.ShowUnowned = true, .ShowFragmentBar = true});
+    show(Card("Fox", 3), {.ShowFusionAvailable = true, .Banners = {Banner::FusionLevel}});
+    show(Own("Otter"), {.Banners = {Banner::New}});
+    show(Card("Kraken"), {.Banners = {Banner::FinalForm}});
+    show(Card("Lion"), {.ShowObtained = true, .ReferenceModel = Card("Lion")});
+    show(Card("Crab")).ShowLevelReqDecoration(5);
+    show(Card("Moon")).ShowResearchBanner();
+    const CardPtr featured = Card("Unicorn");
+    featured->IsFeatured = true;
+    show(featured);
+
+    const CardList icons{Card("Owl"), Card("Fox"), Card("Bear"), Card("Dragon"), onyx, MakeUpgradeCard("Rare"),
+                         Card("Owl"), Card("Owl")};
+    for (int index = 0; index < std::ssize(icons); ++index) {
+        const auto icon = TakeFromPool<CardIconLocksView>(PoolType::CardIconViewLocks, &stage);
+        icon->GetNode().SetAnchoredPosition({-441 + 126 * index, -220});
+        icon->Populate(icons[index]);
+        icon->SetLocked(index >= 6);
+        icon->SetLocks(index - 4, index % 3);
+    }
+    ui.Run(Seconds(0.5));
+    ui.Picture("SheetCards");
+}
+
+TEST_F(CardViews, ShowsTheCardAndKnowsWhenItIsStale) {
+    Stage(R"(<use id="card" template="CardUIView"/>)");
+    auto& view = At<CardUIView>("card");
+    const CardPtr card = Card("Wolf", 3);
+    card->FormattedDisplayName.clear();
+    card->DisplayName = "One Two Three Four Five";
+    view.Populate(card);
+    EXPECT_EQ(ui.Text("card/cardName"), "One Two\nThree Four\nFive");
+    EXPECT_EQ(ui.Text("card/levelText"), "Lv 3");
+    EXPECT_EQ(ui.Text("card/attackText"), std::to_string(card->AttackPower));
+    EXPECT_TRUE(view.RepresentsModel(card));
+    EXPECT_FALSE(view.RepresentsModel(Card("Wolf", 3)));
+    card->IncreaseCardToLevel(4);
+    EXPECT_FALSE(view.RepresentsModel(card));
+
+    view.SetActive(false);
+    view.Populate(Card("Ember Wolf"));
+    view.SetActive(true);
+    EXPECT_EQ(ui.Text("card/cardName"), "Ember Wolf");
+    EXPECT_EQ(At<Image>("card/powerIcon").GetSprite(),
+              AssetUtility::LoadFusionIconSpriteForFusionType(view.CurrentModel()->FusionAbility));
+
+    view.Highlight(true);
+    EXPECT_EQ(view.Clone(view.GetNode().Parent()).CurrentModel(), view.CurrentModel());
+}
+
+TEST_F(CardViews, BacksBannersAndOverlays) {
+    CardUIView& view = CardUIView::Take(Stage());
+    const auto hidden = MakeDecoration({.BackMode = CardBackMode::CardLearned});
+    view.Populate(Card("Kraken"), -1, hidden);
+    const CardPtr kraken = Own("Kraken");
+    view.RefreshDecoration();
+    EXPECT_EQ(view.GetSide(), Side::Back);
+    view.Populate(kraken, -1, hidden);
+    EXPECT_EQ(view.GetSide(), Side::Front);
+
+    view.Populate(kraken, -1, MakeDecoration({.Banners = {Banner::Deck, Banner::FinalForm, Banner::New}}));
+    EXPECT_EQ(view.GetBanner(false), Banner::FinalForm);
+    view.Populate(kraken, -1, MakeDecoration({.Banners = {Banner::New, Banner::FinalForm}}));
+    EXPECT_EQ(view.GetBanner(false), Banner::New);
+
+    view.ToggleDarkOverlayImage(true);
+    view.Populate(MakeUpgradeCard("Rare"));
+    EXPECT_EQ(view.GetSide(), Side::Front);
+    EXPECT_TRUE(ui.Find("stage/cardBack") && ui.Find("stage/darkOverlay"));
+    EXPECT_FALSE(ui.Find("stage/frame"));
+    ReturnToPool(view);
+    CardUIView::Take(*ui.Find("stage")).Populate(kraken);
+    EXPECT_FALSE(ui.Find("stage/darkOverlay"));
+}
+
+TEST_F(CardViews, AHoldIsAClickUntilHoldsAreEnabled) {
+    Stage(R"(<use id="card" template="CardUIView"/>)");
+    auto& view = At<CardUIView>("card");
+    view.Populate(Card("Wolf"));
+    std::string events;
+    view.SetOnClick([&](const CardPtr&) { events += "click "; });
+    ui.Hold("card");
+    view.EnableTapAndHoldActions({.OnTapAndHoldStarted = [&](const CardPtr&, Vec2) { events += "hold "; },
+                                  .OnTapAndHoldFinished = [&](const CardPtr&, Vec2) { events += "release "; }});
+    ui.Hold("card");
+    ui.Drag("card", {40, 0});
+    ui.Tap("card");
+    EXPECT_EQ(events, "click hold release click ");
+}
+
+TEST_F(CardViews, AnIconReportsTheEndOfItsFlip) {
+    const auto icon = TakeFromPool<CardIconLocksView>(PoolType::CardIconViewLocks, &Stage());
+    icon->Populate(Card("Wolf"));
+    icon->SetSide(Side::Back);
+    bool flipped = false;
+    icon->Flip([&] { flipped = true; });
+    ui.RunUntil("the flip", [&] { return flipped; });
+    EXPECT_FALSE(ui.Find("stage/cover"));
+}
+
+TEST_F(CardViews, TheCarouselScrollsWithoutMakingViews) {
+    const CardList cards = Catalogue(60);
+    CardScroller& row = Carousel(cards);
+    const int viewsMade = row.CardPool().PoolSize();
+    const float start = row.GetCardView(cards[0])->GetNode().LocalPosition().x;
+    ui.Drag("row", {200, 0});
+    ui.Run(Seconds(2));
+    EXPECT_NEAR(row.GetCardView(cards[0])->GetNode().LocalPosition().x, start, 0.1);
+
+    for (int swipe = 0; swipe < 40 && !row.GetCardView(cards.back()); ++swipe) {
+        ui.Drag("row", {-400, 0});
+        ui.Run(Seconds(2));
+    }
+    ASSERT_TRUE(row.GetCardView(cards.back()));
+    EXPECT_FALSE(row.GetCardView(cards[0]));
+    EXPECT_EQ(row.CardPool().PoolSize(), viewsMade);
+    EXPECT_TRUE(clicked.empty());
+    ui.Tap(row.GetCardView(cards[56])->GetNode());
+    EXPECT_EQ(clicked, CardList{cards[56]});
+}
+
+TEST_F(CardViews, AScriptedScrollReachesCardsOnEitherSide) {
+    const CardList cards = Catalogue(60);
+    CardScroller& row = Carousel(cards);
+    for (const int target : {59, 20, 0, 33}) {
+        row.ScrollUntilModelIsVisible(cards[target]);
+        ui.RunUntil("the scroll", [&] { return row.Mode() == CardScroller::ScrollMode::INTERACTABLE; }, Seconds(5));
+        ASSERT_TRUE(row.GetCardView(cards[target])) << target;
+        EXPECT_LT(std::abs(row.GetCardView(cards[target])->GetNode().LocalPosition().x), 301) << target;
+    }
+    row.RemoveCard(cards[33]);
+    ui.Step();
+    EXPECT_TRUE(row.GetCardView(cards[34]));
+    row.SetCards({});
+    EXPECT_FALSE(row.GetFirstVisibleCard(CardScroller::ScrollDirection::LEFT));
+}
+
+TEST_F(CardViews, TheSearchableCarouselKeepsThePlayersSortAndFilter) {
+    Stage(R"(<use id="shelf1" template="SearchableCardScroller"/>)");
+    auto& shelf = At<SearchableCardScroller>("shelf1");
+    const auto screen = SortAndFilterScreenTypes::Upgrade;
+    shelf.CardScroller().Init(CardScroller::CardType::CARD_FULL);
+    shelf.Populate(screen);
+    shelf.SetCards(Catalogue(20));
+    ui.Tap("shelf1/sort");
+    ui.Tap("option1");
+    EXPECT_EQ(player->SortFor(screen), GameDataManager::Instance().GetScreenSortingData(screen).SortingOptions[1]);
+    ui.Run(Seconds(0.5));
+    ui.Picture("SheetCarousel");
+
+    player->FilterFor(screen).SearchStr = "wolf";
+    shelf.FadeOutAndIn([&] { shelf.SetCards(Catalogue(20)); });
+    ui.Run(Seconds(1));
+    EXPECT_EQ(NamesOf(shelf.CardScroller().GetCards()), std::vector<std::string>{"Wolf"});
+}
+
+TEST_F(CardViews, TheInfoPopupShowsCombosAndPowers) {
+    const CardPtr wolf = Own("Wolf");
+    for (const char* name : {"Fire", "Water", "Earth", "Sun"}) Own(name);
+    ShowCardInfo(wolf);
+    ui.Wait("CardInfoPopup");
+    ui.Run(Seconds(0.5));
+    EXPECT_EQ(ui.Text("CardInfoPopup/name"), "Wolf");
+    EXPECT_TRUE(ui.Find("orvyLogo"));
+    ui.Picture("CardInfoPopup");
+
+    ui.Tap("combosTab");
+    ui.Tap("partners/1");
+    EXPECT_EQ(ui.Text("rightCard/cardName"), "Fire");
+    EXPECT_TRUE(ui.Find("needsResearch") && ui.Find("resultCard/cardBack"));
+    ui.Picture("CardInfoPopupResearch");
+    ui.Tap("partners/3");
+    EXPECT_TRUE(ui.Find("comboMessage"));
+    EXPECT_FALSE(ui.Find("resultCard/cardBack"));
+    ui.Picture("CardInfoPopupCombo");
+    ui.Tap("partners/4");
+    ui.Wait("GenericSmallPopup");
+    ui.WaitUntilClosed("GenericSmallPopup");
+    ui.Tap("CardInfoPopup/close");
+    ui.WaitUntilClosed("CardInfoPopup");
+
+    ShowCardInfo(Card("Ember Wolf", 4));
+    ui.Wait("CardInfoPopup");
+    EXPECT_FALSE(ui.Find("combosTab"));
+    ui.Tap("glossaryTab");
+    EXPECT_EQ(
+        std::ssize(ui.FindAll("CardInfoPopup/powerName")),
+        std::ranges::count_if(GameDataManager::Instance().GetPowersListSortedByAlpha(), &PowerInfo::ShowInGlossary));
+}
+
+TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
+    UI().ActivateGUI("GlossaryPopup");
+    ui.Wait("GlossaryPopup");
+    ui.Picture("GlossaryPopup");
+    ui.Back();
+    ui.WaitUntilClosed("GlossaryPopup");
+
+    CardRewardPopupParameters reward;
+    reward.Title = "Daily Reward";
+    reward.Message = "A new card joins your collection.";
+    reward.RewardCard = Card("Ember Wolf");
+    bool completed = false;
+    reward.Completed = [&] { completed = true; };
+    UI().ActivateGUI("CardRewardPopup", reward);
+    ui.Wait("CardRewardPopup");
+    ui.Run(Seconds(1));
+    EXPECT_EQ(ui.Text("CardRewardPopup/cardName"), "Ember Wolf");
+    ui.Picture("CardRewardPopup");
+    ui.Tap("collect");
+    ui.RunUntil("the popup's exit", [&] { return completed; });
+}
+
+TEST_F(CardViews, MissingAssetsFallBack) {
+    EXPECT_EQ(AssetUtility::LoadSpriteFromResources("../UI/Panel", "UI/Glow"), Sprite::Load("UI/Glow"));
+    EXPECT_EQ(AssetUtility::GetAsset<Sprite>("Card/CardBack.png"), Sprite::Load("Card/CardBack"));
+    EXPECT_FALSE(AssetUtility::GetAsset<Sprite>("/etc/passwd"));
+
+    Stage(R"(<node id="holder" class="AssetTemplate"><node id="old"/></node>)");
+    std::optional<Node*> loaded;
+    At<AssetTemplate>("holder").LoadTemplate("Nothing", "Prefabs/", [&](Node* copy) { loaded = copy; });
+    ui.Step();
+    EXPECT_EQ(loaded, std::optional<Node*>(nullptr));
+    ASSERT_EQ(ui.Find("holder")->ChildCount(), 1);
+    EXPECT_EQ(ui.Find("holder")->Child(0).Name(), "Nothing (LoadError)");
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
