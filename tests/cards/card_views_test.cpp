@@ -227,11 +227,14 @@ TEST_F(CardViews, TheCarouselScrollsWithoutMakingViews) {
 TEST_F(CardViews, AScriptedScrollReachesCardsOnEitherSide) {
     const CardList cards = Catalogue(60);
     CardScroller& row = Carousel(cards);
+    row.OnCardPopulated.Subscribe(
+        &row, [](const CardPtr&, BaseCardView& view) { dynamic_cast<CardView&>(view).Highlight(true); });
     for (const int target : {59, 20, 0, 33}) {
         row.ScrollUntilModelIsVisible(cards[target]);
         ui.RunUntil("the scroll", [&] { return row.Mode() == CardScroller::ScrollMode::INTERACTABLE; }, Seconds(5));
         ASSERT_TRUE(row.GetCardView(cards[target])) << target;
         EXPECT_LT(std::abs(row.GetCardView(cards[target])->GetNode().LocalPosition().x), 301) << target;
+        EXPECT_EQ(row.GetCardView(cards[target])->GetNode().FindDescendant("underlay")->ChildCount(), 1) << target;
     }
     row.RemoveCard(cards[33]);
     ui.Step();

@@ -357,7 +357,7 @@ void CardScroller::AlignCardsFromIndexInDirection(int anchorModelIndex, ScrollDi
         if (std::abs(model - anchorModelIndex) >= std::ssize(cardViews)) return;
         RecycleViewFor(model);
         BaseCardView& view = *ViewFor(model);
-        view.SetActive(true);
+        ShowView(model);
         if (!PlaceBeside(view, reference, step)) return HideViewsBeyond(model, step);
         reference = SpanOf(view);
     }
@@ -405,7 +405,7 @@ void CardScroller::AlignCardToLeftInnerBound(int modelIndex, bool forcePopulatio
         SetLastDelta(0);
         view->GetNode().SetLocalScale(cardsScale);
         SetCenter(*view, innerBounds.Left + cardFinalWidth / 2);
-        view->SetActive(true);
+        ShowView(modelIndex);
         AlignCardsFromIndexInDirection(modelIndex, ScrollDirection::RIGHT);
         AlignCardsFromIndexInDirection(modelIndex, ScrollDirection::LEFT);
     }
@@ -431,12 +431,18 @@ void CardScroller::CheckInnerBounds() {
 void CardScroller::UpdateRepresentedCards(bool forcePopulation) {
     for (int viewIndex = 0; viewIndex < std::ssize(cardViews); ++viewIndex) {
         const int model = firstVisibleModelIndex + viewIndex;
-        if (model < ModelCount()) {
-            CheckAndPopulate(model, *cardViews[viewIndex], forcePopulation);
-        } else {
-            cardViews[viewIndex]->SetActive(false);
-        }
+        BaseCardView& view = *cardViews[viewIndex];
+        if (model >= ModelCount()) view.SetActive(false);
+        if (IsShown(view)) CheckAndPopulate(model, view, forcePopulation);
     }
+}
+
+/// Populates only once it is shown: a deferred populate would undo what the `OnCardPopulated` handlers do to a view.
+void CardScroller::ShowView(int modelIndex) {
+    BaseCardView& view = *ViewFor(modelIndex);
+    if (IsShown(view)) return;
+    view.SetActive(true);
+    CheckAndPopulate(modelIndex, view, true);
 }
 
 void CardScroller::CheckAndPopulate(int modelIndex, BaseCardView& view, bool forcePopulation) {

@@ -90,6 +90,7 @@ private:
     void AlignCardToLeftInnerBound(int modelIndex, bool forcePopulation);
     bool PlaceBeside(BaseCardView& view, Span reference, int step);
     void RecycleViewFor(int modelIndex);
+    void ShowView(int modelIndex);
     void HideViewsBeyond(int modelIndex, int step);
     void CheckInnerBounds();
     void UpdateRepresentedCards(bool forcePopulation);
