@@ -8,7 +8,7 @@ namespace Halvery::Vantrel::Screens {
 class ServerMessagePopup : public BasePopup {
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
-        bind("image", image);
+        bind("picture", image);
         bind.OnClick("ok", &BasePopup::Close);
     }
 

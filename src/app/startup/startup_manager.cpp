@@ -17,6 +17,7 @@
 #include "app/startup/game_manager.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "cards/combos/combo_manager.hpp"
+#include "cards/model/card_info.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/device.hpp"
@@ -221,6 +222,8 @@ Task<> StartupManager::LoadGameData() {
     BeginStep(Events::Event_PreloadGameDataStart, "GameDataManager.PreloadGameData");
     ShowLoadingText("Preloading data");
     co_await gameData.PreloadGameData();
+    // The older mode does not retry, so a first start can arrive here with nothing.
+    if (gameData.AlchemyCardData().empty()) throw std::runtime_error("The game data holds no cards");
 }
 
 template <class Manager>
@@ -297,6 +300,8 @@ Task<> StartupManager::Restart() {
     if (Global<Scenes>().Find(GameScene)) co_await Global<Scenes>().Unload(GameScene);
     if (AudioManager::IsReady()) AudioManager::Instance().StopMusic();
     SingletonBase::ReleaseAll();
+    // The pools are filled before the strings are back; their labels look again when they are shown.
+    Label::SetTextLookup({});
     ServiceRequest::SetValidateAccountOnResponses(false);
 
     Log::Info("[Startup] Restart Game End. Elapsed Time: {}", stopwatch.Elapsed().count());

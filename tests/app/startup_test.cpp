@@ -1,0 +1,351 @@
+#include "app/audio/audio_manager.hpp"
+#include "app/data/constants.hpp"
+#include "app/net/connectivity_manager.hpp"
+#include "app/startup/startup_manager.hpp"
+#include "backend/loopback_server.hpp"
+#include "engine/core/text.hpp"
+#include "engine/platform/analytics_services.hpp"
+#include "engine/platform/browser.hpp"
+#include "engine/platform/journal.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Server::Fault;
+using testing::HasSubstr;
+
+constexpr int Always = Server::FaultyLink::Always;
+
+class Startup : public GameTest {
+protected:
+    static bool IsInitialized() { return StartupManager::Instance().GameInitialized(); }
+    int Restarts() { return game.Log().Count("Transaction Start - StartupManager.InitTask.Restart"); }
+    std::size_t Sent(std::string_view what) { return Link().Sent(what).size(); }
+    Server::Time ServerTime(std::chrono::seconds ahead = {}) const {
+        return Server::Time(std::chrono::seconds(game.Now().UnixSeconds()) + ahead);
+    }
+
+    void CutNetwork() {
+        game.AllowError("");
+        Link().Inject(Fault::DropRequest, "", Always);
+    }
+
+    void ExpectBlockedBy(const std::string& gui) {
+        game.Wait(gui);
+        game.Back();
+        game.Tap(Vec2(20, 400));
+        game.Run(5s);
+        EXPECT_TRUE(game.IsShown(gui));
+        EXPECT_FALSE(IsInitialized());
+    }
+
+    /// As another device would leave it.
+    void PlayElsewhere(int seconds, int coins, bool forceRestore = false) {
+        JsonObject save = ParseJson(Driver::PlayerJson())->as_object();
+        save["totalPlayTime"] = CurrentPlayer().TotalPlayTime + seconds;
+        save["currencyBalance"] = coins;
+        game.Backend().SetSave(CurrentPlayer().PlayerId, WriteJson(save), forceRestore);
+    }
+
+    void WaitForRestart(int count) {
+        game.RunUntil("the soft restart", [&] { return Restarts() == count; });
+        WaitForStartup();
+    }
+};
+
+TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNothing) {
+    game.Start();
+    game.Run(1.6s);
+    ASSERT_TRUE(StartupManager::IsReady());
+    game.Run(1s);
+    EXPECT_TRUE(StartupManager::Instance().IsVideoPlaying());
+    game.Wait("SplashScreen");
+    game.Picture("SplashScreen");
+    WaitForStartup();
+
+    EXPECT_TRUE(game.IsShown("MainMenuScreen"));
+    EXPECT_FALSE(game.IsShown("SplashScreen"));
+    ASSERT_TRUE(AudioManager::Instance().IsMusicPlaying());
+    EXPECT_EQ(AudioManager::Instance().MusicSource().Clip()->Name(), "menu_theme");
+    EXPECT_EQ(Constants::Instance().ReverseCardNumberLookup.at("-5"), "Onyx");
+    EXPECT_EQ(Constants::Instance().RarityList.size(), 4);
+
+    std::vector<std::string> events;
+    for (const auto& entry : Journal(AnalyticsJournalName).Entries()) events.push_back(AsText(Member(entry, "event")));
+    auto position = events.begin();
+    for (const char* step : {"AnalyticsStart", "IntroVideoStart", "StartupGetServerTimeStart", "PreloadGameDataStart",
+                             "GameManagerInitializeStart", "HalveryToCorvex", "StartupApplyConsent",
+                             "StartupMainMenuScreenStart", "FinishInitTransaction"}) {
+        position = std::find(position, events.end(), step);
+        ASSERT_NE(position, events.end()) << step;
+    }
+
+    const int playerId = CurrentPlayer().PlayerId;
+    const auto downloads = Sent("/GameData/");
+    EXPECT_GT(downloads, 0);
+    RestartToMenu();
+    EXPECT_EQ(Sent("/GameData/"), downloads);
+    EXPECT_EQ(CurrentPlayer().PlayerId, playerId);
+    EXPECT_EQ(game.Log().Count("Span Start - videoPlayer"), 1);
+}
+
+TEST(StartupOverHttp, ReachesTheMenu) {
+    Server::Backend backend;
+    const Server::LoopbackServer server(backend);
+    Driver game({.ServerUrl = server.Url()});
+    game.Start();
+    game.Tap("videoSkipButton");
+    game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
+    EXPECT_GT(CurrentPlayer().PlayerId, 0);
+}
+
+TEST_F(Startup, TheOlderDataModeWorksOnAFirstAndASecondStart) {
+    game.Backend().SetUseNewGameDataManagement(false);
+    StartVeteran();
+    EXPECT_EQ(Sent("getGameDataManifest"), 0);
+    EXPECT_EQ(Localized("PlayerCredit_Title"), "A Gift for You");
+}
+
+TEST_F(Startup, WithTheServerDownTheRetryPopupStaysUntilARetrySucceeds) {
+    CutNetwork();
+    game.Start();
+    ExpectBlockedBy("RetryPopup");
+    game.Tap("RetryPopup/retry");
+    game.Run(3s);
+    EXPECT_FALSE(IsInitialized());
+
+    Link().Heal();
+    game.Tap("RetryPopup/retry");
+    WaitForStartup();
+}
+
+TEST_F(Startup, AGarbledReplyEndsInTheRetryPopup) {
+    game.AllowError("");
+    Link().Inject(Fault::GarbleReply, "getServerTime");
+    Link().Inject(Fault::GarbleReply, "getGameDataManifest");
+    game.Start();
+    game.Wait("RetryPopup");
+    EXPECT_EQ(game.Text("RetryPopup/title"), "No Connection");
+    game.Tap("RetryPopup/retry");
+    game.Run(2s);
+    EXPECT_EQ(game.Text("RetryPopup/title"), "Download Failed");
+    game.Tap("RetryPopup/retry");
+    WaitForStartup();
+}
+
+TEST_F(Startup, AnOldClientIsSentToTheStore) {
+    game.AllowError("");
+    StartVeteran();
+    game.Backend().SetMinimumVersion("2.0.0");
+    game.Restart();
+    ExpectBlockedBy("ForceUpdatePopup");
+    game.Tap("ForceUpdatePopup/download");
+    EXPECT_EQ(dynamic_cast<DetachedBrowser&>(Provided<Browser>()).Opened.size(), 1);
+}
+
+TEST_F(Startup, ASaveFromANewerClientAsksForAnUpdate) {
+    game.AllowError("");
+    game.StartFrom({{"Version", 99}});
+    ExpectBlockedBy("ForceUpdatePopup");
+    EXPECT_THAT(game.Text("ForceUpdatePopup/message"), HasSubstr("saved by a newer version"));
+
+    StartupManager::Instance().RestartGame();
+    game.RunUntil("the soft restart", [&] { return Restarts() == 1; });
+    EXPECT_EQ(game.Log().Count("Status[Cancelled]"), 1);
+}
+
+TEST_F(Startup, AFailureInTheChainIsShownInsteadOfHanging) {
+    game.AllowError("");
+    game.Backend().SetUseNewGameDataManagement(false);
+    Link().Inject(Fault::DropRequest, "getPropertyListFiles", Always);
+    game.Start();
+    ExpectBlockedBy("TerminalPopup");
+    EXPECT_EQ(game.Log().Count("Status[Cancelled]"), 1);
+}
+
+TEST_F(Startup, ALostConnectionHoldsAnActionUntilARetrySucceeds) {
+    StartVeteran();
+    CutNetwork();
+    game.RunUntil(
+        "a failed heartbeat", [] { return ConnectivityManager::Instance().Status() == ConnectionStatus::Disconnected; },
+        120s);
+    int runs = 0;
+    UI().DoOrShowInternetRequiredPopup([&] { ++runs; });
+    game.Wait("InternetRequiredPopup");
+    game.Run(1s);
+    game.Back();
+    game.Tap("InternetRequiredPopup/retry");
+    game.Run(0.3s);
+    game.RunUntil("the retry to fail", [] { return Driver::CanTap("InternetRequiredPopup/retry"); });
+    EXPECT_EQ(runs, 0);
+
+    Link().Heal();
+    game.Tap("InternetRequiredPopup/retry");
+    game.WaitUntilClosed("InternetRequiredPopup");
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Startup, MaintenanceCountsDownSavesLocksOutAndEnds) {
+    StartVeteran();
+    game.Backend().SetMaintenance(ServerTime(20s), ServerTime());
+    game.Away(1s);
+    game.Wait("MaintenanceModeWarningPopup");
+    EXPECT_THAT(game.Text("timer"), testing::MatchesRegex("00:1[789]"));
+    game.Run(10s);
+    EXPECT_THAT(game.Text("timer"), testing::MatchesRegex("00:0[6789]"));
+
+    CurrentPlayer().CurrencyBalance = 4321;
+    game.Wait("MaintenanceModePopup");
+    game.Run(2s);
+    EXPECT_FALSE(game.IsShown("MaintenanceModeWarningPopup"));
+    EXPECT_TRUE(game.IsShown("MainMenuScreen"));
+    EXPECT_THAT(game.Backend().Save(CurrentPlayer().PlayerId).value(), HasSubstr("\"currencyBalance\":4321"));
+
+    game.Restart();
+    ExpectBlockedBy("MaintenanceModePopup");
+    game.Backend().ClearMaintenance();
+    game.Away(1s);
+    WaitForStartup();
+    game.WaitUntilClosed("MaintenanceModePopup");
+}
+
+TEST_F(Startup, AResumeRestartsOnlyForANewerServerSaveAndKeepsOneHeartbeat) {
+    StartVeteran();
+    PlayElsewhere(0, 1);
+    game.Away(60s);
+    game.Run(2s);
+    EXPECT_EQ(Restarts(), 0);
+    EXPECT_GT(CurrentPlayer().LastExitTime, game.Now() - 70s);
+
+    PlayElsewhere(5000, 777);
+    game.Away(60s);
+    game.Wait("ChooseAccountPopup");
+    game.Tap("ChooseAccountPopup/server");
+    game.Tap("ChooseAccountPopup/choose");
+    WaitForRestart(1);
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, 777);
+
+    game.Run(1s);
+    const auto checks = Sent("getServerTime");
+    game.Run(95s);
+    EXPECT_EQ(Sent("getServerTime") - checks, 3);
+}
+
+TEST_F(Startup, ResumeChecksRunAgainAfterAForcedRestoreAndNeverRestartForANetworkError) {
+    StartVeteran();
+    PlayElsewhere(0, 555, true);
+    game.Away(10s);
+    WaitForRestart(1);
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, 555);
+
+    game.AllowError("");
+    const auto fetches = Sent("getPlayerGameState");
+    Link().Inject(Fault::DropRequest, "getPlayerGameState", Always);
+    game.Away(10s);
+    game.Run(15s);
+    EXPECT_GT(Sent("getPlayerGameState"), fetches);
+    EXPECT_EQ(Restarts(), 1);
+}
+
+TEST_F(Startup, SurvivesTwentySoftRestartsSomeAskedForLateInStartUp) {
+    StartVeteran();
+    for (int restarts = 1; restarts <= 20; ++restarts) {
+        const auto configs = Sent("getCravelConfig");
+        StartupManager::Instance().RestartGame();
+        game.RunUntil("the soft restart", [&] { return Restarts() == restarts; });
+        if (restarts % 4 == 1) {
+            game.RunUntil("the last steps", [&] { return Sent("getCravelConfig") > configs; });
+        } else {
+            WaitForStartup();
+        }
+    }
+    game.Wait("MainMenuScreen");
+    EXPECT_EQ(CurrentPlayer().PlayerName, "Wren");
+    EXPECT_TRUE(AudioManager::Instance().IsMusicPlaying());
+}
+
+class Messages : public Startup {
+protected:
+    void Credit(const JsonObject& credit) { game.Backend().PostCredit(CurrentPlayer().PlayerId, credit); }
+    static JsonObject Message() {
+        return {{"messageKey", "spring"},
+                {"version", "1.0.0"},
+                {"priority", 0},
+                {"title", "Spring Festival"},
+                {"message", "The cauldrons are bubbling over. Have some gems on us!"},
+                {"image", "drawing/wrapped-gift"},
+                {"credit", JsonArray{JsonObject{{"type", "gems"}, {"amount", "25"}}}}};
+    }
+    bool ShowsPopupAfterResume() {
+        game.Away(5s);
+        game.Run(2s);
+        return game.IsShown("ServerMessagePopup");
+    }
+};
+
+TEST_F(Messages, AMessageAndCreditsAreShownInTurnAndGrantedOnceEvenWhenKilledBeforeTheClaim) {
+    StartVeteran();
+    const int coins = CurrentPlayer().CurrencyBalance, gems = CurrentPlayer().PremiumBalance;
+    game.Backend().SetServerMessage(Message());
+    Credit({{"type", "coins"}, {"amount", "300"}, {"message", "for the outage"}});
+    game.AllowError("");
+    Link().Inject(Fault::DropRequest, "claimPlayerCredits", Always);
+
+    ASSERT_TRUE(ShowsPopupAfterResume());
+    EXPECT_EQ(game.Text("ServerMessagePopup/title"), "Spring Festival");
+    game.Tap("ServerMessagePopup/ok");
+    game.Run(2s);
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"), HasSubstr("300 coins for the outage"));
+
+    game.Kill();
+    Link().Heal();
+    game.Start();
+    WaitForStartup();
+    game.Run(2s);
+    EXPECT_FALSE(ShowsPopupAfterResume());
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins + 300);
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 25);
+
+    Credit({{"type", "coins"}, {"amount", "-50"}});
+    EXPECT_TRUE(ShowsPopupAfterResume());
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins + 250);
+}
+
+TEST_F(Messages, AMessageForOthersIsNotShown) {
+    StartVeteran();
+    const JsonObject changes{
+        {"version", "1.0.1"}, {"devices", JsonArray{"iPad"}}, {"priority", "soon"}, {"messageKey", nullptr}};
+    for (const auto& [key, value] : changes) {
+        JsonObject message = Message();
+        message[key] = value;
+        game.Backend().SetServerMessage(message);
+        EXPECT_FALSE(ShowsPopupAfterResume()) << key;
+    }
+}
+
+TEST_F(Messages, BadCreditsAreListedAndTheOthersStillGranted) {
+    StartVeteran();
+    game.AllowError("Invalid Player Credits");
+    const auto cards = CurrentPlayer().Library.size();
+    Credit({{"type", "card"}, {"name", "Nobody"}, {"level", "2"}});
+    Credit({{"amount", "5"}});
+    Credit({{"type", "card"}, {"name", "Wolf:Onyx"}, {"level", "99"}});
+    Credit({{"type", "randomfragments"}, {"amount", "101"}, {"randomCards", "2"}, {"message", "Shards"}});
+
+    ASSERT_TRUE(ShowsPopupAfterResume());
+    EXPECT_FALSE(game.IsShown("ErrorPopup"));
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"),
+                testing::ContainsRegex("Wolf \\(level 10\\).*Shards:.*50 fragments.*50 fragments.*support:.Nobody"));
+    ASSERT_EQ(CurrentPlayer().Library.size(), cards + 1);
+    EXPECT_TRUE(std::ranges::any_of(CurrentPlayer().GetCardsFromLibraryByName("Wolf"), [](const CardPtr& card) {
+        return card->IsRarityOnyx() && card->CardLevel == 10 && card->IsFused();
+    }));
+    game.Tap("ServerMessagePopup/ok");
+    EXPECT_FALSE(ShowsPopupAfterResume());
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
