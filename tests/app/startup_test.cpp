@@ -7,6 +7,7 @@
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/platform/journal.hpp"
+#include "engine/platform/preferences.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "support/game/game_test.hpp"
 
@@ -146,6 +147,28 @@ TEST_F(Startup, AnOldClientIsSentToTheStore) {
     EXPECT_EQ(dynamic_cast<DetachedBrowser&>(Provided<Browser>()).Opened.size(), 1);
 }
 
+TEST_F(Startup, AFailedVersionCheckFallsBackOnTheStoredMinimum) {
+    game.AllowError("");
+    Link().Inject(Fault::DropRequest, "getMinimumVersion", Always);
+    for (const std::string minimum : {"1.0.0", "soon.0.0", "1.0.1"}) {
+        game.Restart();
+        game.RunUntil("the version check",
+                      [&, sent = Sent("getMinimumVersion")] { return Sent("getMinimumVersion") > sent; });
+        Prefs().SetString(Constants::LastClientMinVersionFromServer, minimum);
+        minimum == "1.0.1" ? ExpectBlockedBy("ForceUpdatePopup") : WaitForStartup();
+    }
+}
+
+TEST_F(Startup, ARestartGetsPastAStepThatWaitsBehindTheRetryPopup) {
+    game.AllowError("");
+    Link().Inject(Fault::DropRequest, "getFeatures", Always);
+    game.Start();
+    game.Wait("RetryPopup");
+    Link().Heal();
+    StartupManager::Instance().RestartGame();
+    WaitForRestart(1);
+}
+
 TEST_F(Startup, ASaveFromANewerClientAsksForAnUpdate) {
     game.AllowError("");
     game.StartFrom({{"Version", 99}});
@@ -223,8 +246,9 @@ TEST_F(Startup, AResumeRestartsOnlyForANewerServerSaveAndKeepsOneHeartbeat) {
     PlayElsewhere(5000, 777);
     game.Away(60s);
     game.Wait("ChooseAccountPopup");
-    game.Tap("ChooseAccountPopup/server");
+    game.Tap("ChooseAccountPopup/server/select");
     game.Tap("ChooseAccountPopup/choose");
+    game.Tap("ConfirmationPopup/confirm");
     WaitForRestart(1);
     EXPECT_EQ(CurrentPlayer().CurrencyBalance, 777);
 

@@ -1,6 +1,7 @@
 #include "app/startup/game_manager.hpp"
 
 #include "accounts/account_manager.hpp"
+#include "adventure/pelk_adventure_manager.hpp"
 #include "app/analytics/analytics_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
@@ -78,6 +79,7 @@ Task<> GameManager::InitializeFeatures(LoadingTextFn updateLoadingScreenTextFn) 
     co_await InitializeManager<MessagesManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<GameDataManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<CurrenciesManager>(updateLoadingScreenTextFn);
+    co_await InitializeManager<PelkAdventureManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent([] { CurrentPlayer().FinalizeInitialization(); },
                                        "Player.FinalizeInitialization");
 }

@@ -47,12 +47,6 @@ bool HasStarted() {
     return Manager::Instance().CurrentState() != ManagerStates::Uninitialized;
 }
 
-template <class Manager>
-Task<> InitializeAndWait() {
-    Manager::Instance().Initialize(ShowLoadingText);
-    return WaitUntil(HasStarted<Manager>);
-}
-
 bool IsOlderThanLastKnownMinimum() {
     const std::string minimum = Prefs().GetString(Constants::LastClientMinVersionFromServer);
     return !minimum.empty() && Utility::CompareVersionNumbers(Device().AppVersion, minimum) < 0;
@@ -89,8 +83,7 @@ Task<> StartupManager::InitTask(bool isRestart) {
         co_await StartInterface();
         co_await ReachServer();
         co_await LoadGameData();
-        if (co_await InitializeManagers()) {
-            co_await StartPlayerServices();
+        if (co_await InitializeManagers() && co_await StartPlayerServices()) {
             co_await StartAudio();
             EnterGame();
         }
@@ -121,7 +114,8 @@ Task<> StartupManager::StartAnalytics() {
     }
 
     BeginStep({}, "AnalyticsManager.Initialize");
-    co_await InitializeAndWait<AnalyticsManager>();
+    AnalyticsManager::Instance().Initialize();
+    co_await WaitUntil(HasStarted<AnalyticsManager>);
     EndStep();
     Analytics().SendCustomEvent(Events::Event_AnalyticsStart);
 }
@@ -227,8 +221,8 @@ Task<> StartupManager::LoadGameData() {
 }
 
 template <class Manager>
-Task<bool> StartupManager::InitializeUnlessCancelled() {
-    BeginStep({}, SimpleTypeName(typeid(Manager)) + ".Initialize");
+Task<bool> StartupManager::InitializeUnlessCancelled(std::string eventName) {
+    BeginStep(eventName, SimpleTypeName(typeid(Manager)) + ".Initialize");
     Manager::Instance().Initialize(ShowLoadingText);
     co_await WaitUntil([this] { return HasStarted<Manager>() || mustCancelInit; });
     co_return HasStarted<Manager>();
@@ -241,7 +235,7 @@ Task<bool> StartupManager::InitializeManagers() {
         co_await InitializeUnlessCancelled<LoginRewardsManager>() && co_await InitializeUnlessCancelled<GameManager>();
 }
 
-Task<> StartupManager::StartPlayerServices() {
+Task<bool> StartupManager::StartPlayerServices() {
     EndStep();
     Analytics().SendCustomEvent(Events::Event_StartupApplyConsent);
     Analytics().StartupApplyConsent();
@@ -249,12 +243,14 @@ Task<> StartupManager::StartPlayerServices() {
     BeginStep(Events::Event_CravelRuntimeConfigurationStart, "CravelRuntimeConfiguration.GetConfig");
     co_await CravelRuntimeConfiguration::GetConfig();
 
-    BeginStep(Events::Event_FeatureManagerInitializeStart, "FeatureManager.Initialize");
-    co_await InitializeAndWait<FeatureManager>();
+    // This can wait behind the retry popup, which the splash of a soft restart would cover for good.
+    if (!co_await InitializeUnlessCancelled<FeatureManager>(Events::Event_FeatureManagerInitializeStart))
+        co_return false;
 
     BeginStep(Events::Event_DailyLoginRewardsManagerInitializeStart, "DailyLoginRewardsManager.Initialize");
 
     BeginStep(Events::Event_PaymentServiceManagerInitializeStart, "PaymentServiceManager.Initialize");
+    co_return true;
 }
 
 Task<> StartupManager::StartAudio() {

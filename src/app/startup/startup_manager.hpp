@@ -22,7 +22,7 @@ public:
     /// The chain has opened the main menu.
     bool GameInitialized() const { return gameInitialized; }
     bool IsVideoPlaying() const;
-    /// The chain stops the next time it waits for login or another of the first managers.
+    /// The chain stops the next time it waits for a manager.
     void CancelInitialization() { mustCancelInit = true; }
     /// Call while handling an exception: logs it, stops the chain and tells the player.
     void FailInitialization();
@@ -51,11 +51,11 @@ private:
     Task<> GetServerTime();
     Task<> GetMinimumClientVersion();
     Task<> LoadGameData();
-    /// False when cancelled.
+    // These three are false when cancelled.
     Task<bool> InitializeManagers();
     template <class Manager>
-    Task<bool> InitializeUnlessCancelled();
-    Task<> StartPlayerServices();
+    Task<bool> InitializeUnlessCancelled(std::string eventName = {});
+    Task<bool> StartPlayerServices();
     Task<> StartAudio();
     void EnterGame();
     Task<> Restart();
