@@ -137,9 +137,12 @@ auto AccountManager::ForceLinkToCurrentPlayer(SwitchAccountInfo info) -> Task<Le
     const bool moveAccount = !info.TargetJwtToken.empty();
     Log::Info("{} Force linking this player to {} and discarding {} (moving account UUID to self: {})", LogTag(),
               DescribeLegacyAccount(info), info.TargetPlayerId, moveAccount);
-    if (!co_await legacyAuthHelper->RemoveConflictingPlatformPlayerId(info.TargetPlayerId, moveAccount)) {
-        co_return {.Error = "Could not remove conflicting Platform Player ID"};
+    bool isCleared = co_await legacyAuthHelper->RemoveConflictingPlatformPlayerId(info.TargetPlayerId, moveAccount);
+    // If only the reply was lost, this player now belongs to the other account and the session to nobody.
+    if (!isCleared && moveAccount) {
+        isCleared = co_await RetrievePlayerIdFromToken(info.TargetJwtToken) == CurrentPlayer().PlayerId;
     }
+    if (!isCleared) co_return {.Error = "Could not remove conflicting Platform Player ID"};
 
     LegacyLinkResult result;
     if (moveAccount) {

@@ -1,0 +1,150 @@
+#include "accounts/screens/choose_account_popup_parameters.hpp"
+#include "app/asset_utility.hpp"
+#include "engine/text/text_layout.hpp"
+#include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/screen.hpp"
+#include "framework/utility/utility.hpp"
+#include "player/model/player.hpp"
+
+namespace Halvery::Vantrel {
+
+/// One of the two players to choose from.
+class ChooseAccountElement : public BaseComponent {
+public:
+    void Populate(PlayerPtr playerData, Action onSelectedCallback, bool isLocal, bool showPlayerId) {
+        player = std::move(playerData);
+        onSelected = std::move(onSelectedCallback);
+        portrait->GetNode().SetLocalPosition(Vec3(0));
+        AssetUtility::SetPortraitImage(portrait, *player);
+        nameText->SetPlainText(player->PlayerName);
+        SetActive(playerIdText, showPlayerId);
+        SetTextForID(playerIdText, "UI_ProfileScreen_ID", {{"id", std::to_string(player->PlayerId)}});
+        SetTextForID(levelText, "UI_ChooseAccountElement_Level", {{"level", std::to_string(player->Level)}});
+        SetText(playTimeText, "Play time: " + Utility::SecondsToString(player->TotalPlayTime, true));
+        SetTextForID(locationText, isLocal ? "ChooseAccount_InDevice" : "ChooseAccount_InServer");
+        Unselect();
+    }
+
+    const PlayerPtr& PlayerData() const { return player; }
+    void Unselect() { SetActive(selectedHighlight, false); }
+    std::string GetInfoStr() const {
+        return fmt::format("{}, {}\n({})", EscapeRichText(player->PlayerName), playTimeText->Text(),
+                           locationText->Text());
+    }
+
+private:
+    void Bind(Binder& bind) override {
+        BaseComponent::Bind(bind);
+        bind("portrait", portrait);
+        bind("name", nameText);
+        bind("playerId", playerIdText);
+        bind("level", levelText);
+        bind("playTime", playTimeText);
+        bind("location", locationText);
+        bind("selected", selectedHighlight);
+        bind.OnClick("select", &ChooseAccountElement::Select);
+    }
+
+    void Select() {
+        SetActive(selectedHighlight, true);
+        if (onSelected) onSelected();
+    }
+
+    Ref<Image> portrait;
+    Ref<Label> nameText;
+    Ref<Label> playerIdText;
+    Ref<Label> levelText;
+    Ref<Label> playTimeText;
+    Ref<Label> locationText;
+    Ref<Node> selectedHighlight;
+    PlayerPtr player;
+    Action onSelected;
+};
+
+/// Lets the user choose between the device's player and one from the server.
+class ChooseAccountPopup : public Screen {
+public:
+    using Parameters = ChooseAccountPopupParameters;
+    static constexpr const char* GUIName = Parameters::GUIName;
+
+private:
+    void Bind(Binder& bind) override {
+        Screen::Bind(bind);
+        bind("title", titleText);
+        bind("message", messageText);
+        bind("back", backButton);
+        bind("choose", chooseButton);
+        bind("hint", hint);
+        bind("local", localElement);
+        bind("server", serverElement);
+        bind.OnClick("choose", &ChooseAccountPopup::OnChooseButton);
+    }
+
+    bool SendPopupEvents() const override { return true; }
+
+    void OnTamberUIInit() override {
+        const auto given = GetParameters<Parameters>();
+        if (!given || !given->LocalPlayer || !given->ServerPlayer)
+            return Log::Error("ChooseAccountPopup needs two players");
+        parameters = given;
+
+        SetText(titleText, parameters->Title.value_or(Localized("UI_PreviousSaveDetectedPopup_Title")));
+        SetText(messageText, parameters->Message.value_or(Localized("ChooseAccount_ChooseAccount")));
+        SetText(chooseButton->Caption(),
+                parameters->ConfirmButtonText.value_or(Localized("ChooseAccount_ChooseAccount")));
+        SetActive(backButton, parameters->ShowBackButton);
+        SetActive(chooseButton, false);
+        SetActive(hint, true);
+        localElement->Populate(parameters->LocalPlayer, WhileAlive([this] { OnPlayerSelected(localElement); }), true,
+                               parameters->ShowPlayerId);
+        serverElement->Populate(parameters->ServerPlayer, WhileAlive([this] { OnPlayerSelected(serverElement); }),
+                                false, parameters->ShowPlayerId);
+    }
+
+    void OnPlayerSelected(const Ref<ChooseAccountElement>& element) {
+        (element == localElement ? serverElement : localElement)->Unselect();
+        accountElementChosen = element;
+        SetActive(chooseButton, true);
+        SetActive(hint, false);
+    }
+
+    void OnChooseButton() {
+        OnCallToActionClicked();
+        ConfirmationPopupParameters question;
+        question.Title = Localized("UI_ConfirmationPopup_Title");
+        question.Message = Localized("ChooseAccount_AreYouSure", {{"info", accountElementChosen->GetInfoStr()}});
+        question.OnConfirm = WhileAlive([this] { OnConfirmButtonPressed(); });
+        UI().ActivateGUI("ConfirmationPopup", std::move(question));
+    }
+
+    void OnConfirmButtonPressed() {
+        const PlayerPtr chosen = accountElementChosen->PlayerData();
+        Log::Info("ChooseAccountPopup.OnConfirmButtonPressed - player has picked: {} data",
+                  chosen == parameters->LocalPlayer ? "local" : "server");
+        Answer(chosen);
+    }
+
+    void OnBackButtonPressed() override {
+        if (parameters->ShowBackButton) Answer(nullptr);
+    }
+
+    void Answer(const PlayerPtr& chosen) {
+        if (const auto onSelected = parameters->PlayerSelected) onSelected(chosen);
+        UI().DeactivateGUI(GUIName);
+    }
+
+    Ref<Label> titleText;
+    Ref<Label> messageText;
+    Ref<Button> backButton;
+    Ref<Button> chooseButton;
+    Ref<Node> hint;
+    Ref<ChooseAccountElement> localElement;
+    Ref<ChooseAccountElement> serverElement;
+    Ref<ChooseAccountElement> accountElementChosen;
+    std::shared_ptr<Parameters> parameters = std::make_shared<Parameters>();
+};
+
+REGISTER_COMPONENT(ChooseAccountElement);
+REGISTER_COMPONENT(ChooseAccountPopup);
+
+}  // namespace Halvery::Vantrel
