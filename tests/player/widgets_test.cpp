@@ -286,9 +286,9 @@ TEST_F(Widgets, AnUnrankedPlayerIsSentToBattle) {
     EXPECT_TRUE(sent);
 }
 
-using LoginChoice = Widgets;
+using UnusableSave = Widgets;
 
-TEST_F(LoginChoice, AnUnusableSaveIsBackedUpAndNamedToThePlayer) {
+TEST_F(UnusableSave, IsBackedUpAndNamedToThePlayer) {
     PlayerBlobVersioning::VersionedPlayerErrors errors("caf\xc3\xa9");
     errors.SetIsCorruptionLocal(true);
     errors.UploadBlobToPlayerService();
