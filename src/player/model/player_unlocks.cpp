@@ -126,7 +126,6 @@ Task<std::string> Player::AwardFragments(int amount, std::string resourceCategor
         co_return "";
     }
     if (const auto* card = std::get_if<CardPtr>(&granted.front())) co_return (*card)->CardName();
-    if (const auto* text = std::get_if<std::string>(&granted.front())) co_return *text;
     Log::Error("Bad result type in Player.AwardFragments!!!");
     co_return "";
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/date_time.hpp"
@@ -157,7 +158,51 @@ struct CardPackShopItem {
         PriceChanged = true;
     }
     void ChangeIsPremium(bool newValue) { IsPremium = newValue; }
+    void SetAsLimitedItem(DateTime startDate, DateTime endDate, std::string saveName, bool unlimitedPurchases);
+    void SetAsOneTimePurchase(std::string name);
+    void SetHealthUpgradeValues(std::string name, int tier, int cost);
+
+    bool IsGemPack() const { return ShopItemType == Vantrel::ShopItemType::GemPack; }
+    bool IsCoinPack() const { return ShopItemType == Vantrel::ShopItemType::CoinPack; }
+    bool IsStarterPack() const { return ShopItemType == Vantrel::ShopItemType::StarterPack; }
+    bool IsCurrencyBundle() const { return ShopItemType == Vantrel::ShopItemType::CashBundlePack; }
+    bool IsArmoryItem() const { return ShopItemType == Vantrel::ShopItemType::ArmoryItem; }
+    bool IsVaultItem() const { return ShopItemType == Vantrel::ShopItemType::VaultItem; }
+    bool IsCustomSaleV1() const { return ShopItemType == Vantrel::ShopItemType::CustomSaleV1; }
+    bool IsEventPass() const { return ShopItemType == Vantrel::ShopItemType::EventPass; }
+    bool IsLTE() const { return !LTEEventName.empty(); }
+    bool IsGuaranteedCard() const { return !Guaranteed.empty(); }
+    bool HasUpgradeCardChance() const { return UpgradeCardChance >= 100; }
     bool IsVariantItem() const { return !BaseItemKey.empty(); }
+    bool IsGachaVariant() const { return IsGacha && IsVariantItem(); }
+    bool IsGemCost() const { return !IsCash && IsPremium && !IsArmoryItem() && !IsVaultItem(); }
+    bool HasCurrencyGrant() const { return IsGemPack() || IsCurrencyBundle() || !Currencies.empty(); }
+
+    /// The store's id on this platform; empty when it has none.
+    std::string ProductID() const;
+    /// `discount` is in per cent. A screen shows `ShopManager::GetChargedPrice`, which knows the exempt kinds.
+    int GetPrice(float discount) const;
+    bool HasNonSalePrice() const { return NonSalePriceMultiplier > 1; }
+    ItemPromoType GetPromoType() const;
+    double GetPromoPercentAmount() const;
+    int GetGems() const;
+    int GetCoins() const;
+    /// The name of the currency that pays for it.
+    std::string GetCurrencyTypeFromCardPackShopItem() const;
+    /// Empty for none.
+    std::string GetBannerName() const;
+
+    /// Rich text; every line ends in a line break.
+    std::string GetDetailsStr(bool includeItemDescription, bool includeTimeRemaining, bool includeTabs,
+                              bool includeItemDetails, bool colorByRarity) const;
+    std::string GetSaleDetailsStr() const;
+    static std::string GetCardDetailsString(std::string_view cardName, std::string_view cardRarity, bool displayRarity,
+                                            int amount, bool colorByRarity, int level, bool isFused,
+                                            std::string_view prefix);
+    static std::string GetCurrencyDetailsString(std::string_view type, int amount, std::string_view prefix);
+    static const char* GetColorForRarity(std::string_view rarity);
+    /// False for an end that lies a year or more ahead.
+    static bool ShouldShowSaleTimeRemaining(DateTime endDate, int& secondsUntilSaleEnd);
 
     /// A new item with this one's offer, without its place on the shop's tiles and its run-time state.
     ShopItemPtr CopyOffer() const;

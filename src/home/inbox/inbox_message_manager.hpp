@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "framework/singleton.hpp"
+#include "home/inbox/inbox_message_model.hpp"
+#include "player/model/player_fwd.hpp"
+
+namespace Halvery::Zelvora {
+
+/// The inbox: fetches its messages in the background and on demand, and keeps their flags in the player's save.
+class InboxMessageManager : public Singleton<InboxMessageManager>, public IManager {
+public:
+    static constexpr int MIN_REQUEST_COOLDOWN_SECONDS = 10;
+
+    /// After a fetch, a reading or a deletion.
+    Event<> OnMessagesUpdated;
+
+    ManagerStates CurrentState() const override { return state; }
+    void Initialize(LoadingTextFn updateLoadingScreenTextFn = {}) override;
+    bool IsEnabled() const;
+
+    /// In order of first appearance. Copy the list before deleting from it.
+    const std::vector<InboxMessagePtr>& Messages() const { return messages; }
+    int UnreadMessagesCount() const;
+    /// Finishes at once while the direct cooldown runs.
+    Task<> RetrieveAndUpdateMessages();
+    void ToggleBackgroundChecks(bool enable);
+    /// In seconds; 0 or less once it has passed.
+    int GetRemainingCooldownTime(int totalCooldownTime) const;
+
+    bool PlayerServiceMessageHasFlag(int messageId, InboxMessageFlags flag) const;
+    void PlayerServiceMessageSetFlag(int messageId, InboxMessageFlags newFlag);
+    void SaveMessagesFlags() const;
+
+private:
+    void OnRelease() override { ToggleBackgroundChecks(false); }
+    Task<> RunBackgroundChecks(CancellationToken cancellation);
+    Task<> Fetch(CancellationToken cancellation);
+    void ProcessMessages(const std::vector<Halvery::Services::PlayerServiceMessage>& reply);
+    void OnMessageSelected(const InboxMessagePtr& message);
+    void OnMessageDeleted(const InboxMessagePtr& message);
+
+    ManagerStates state = ManagerStates::Uninitialized;
+    std::vector<InboxMessagePtr> messages;
+    /// A reply that was already on its way may still list these.
+    std::set<int> deletedIds;
+    std::optional<DateTime> lastFetchTime;
+    std::optional<CancellationSource> backgroundChecks;
+};
+
+}  // namespace Halvery::Zelvora
