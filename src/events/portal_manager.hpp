@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/singleton.hpp"
@@ -8,6 +9,11 @@ namespace Halvery::Vantrel {
 
 struct PortalConfigData;
 
+struct PortalProgressInfo {
+    std::string PortalSaveName;
+    int PortalCurrentTier = 1;
+};
+
 /// The timed portal events and the player's progress in them.
 class PortalManager : public Singleton<PortalManager> {
 public:
@@ -15,6 +21,11 @@ public:
     const PortalConfigData* SelectedPortal = nullptr;
 
     std::vector<const PortalConfigData*> GetAllInactivePortalEvents();
+    bool HasUnlockedEvents() const;
+    std::vector<const PortalConfigData*> GetAllCurrentPortalEvents();
+    void MarkEventPassAsPurchased(const std::string& saveName);
+    /// Creates the record of an event that has none.
+    PortalProgressInfo GetPortalProgressInfo(const std::string& saveName);
 };
 
 }  // namespace Halvery::Vantrel
