@@ -339,7 +339,7 @@ void PelkAdventureManager::AwardAndPresentMapRewards(const std::string& worldKey
         AdventureMapPrizePopupParameters parameters;
         parameters.Card = MakeCard(prize->CardName);
         parameters.Message = Localized(prize->EarnedMessage);
-        UI().ActivateGUI("AdventureMapPrizePopup", true, parameters);
+        UI().ActivateGUI(AdventureMapPrizePopupParameters::GUIName, true, parameters);
         return;
     }
 }

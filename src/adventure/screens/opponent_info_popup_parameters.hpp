@@ -14,4 +14,11 @@ struct OpponentInfoPopupParameters : BasePopupParameters {
     Action OnExitCallback;
 };
 
+namespace Screens {
+
+/// Opens "OpponentInfoPopup".
+void ShowBossInfo(std::shared_ptr<BaseOpponent> boss);
+
+}  // namespace Screens
+
 }  // namespace Halvery::Vantrel

@@ -8,6 +8,8 @@
 namespace Halvery::Vantrel {
 
 struct AdventureMapPrizePopupParameters : BasePopupParameters {
+    static constexpr const char* GUIName = "AdventureMapPrizePopup";
+
     CardPtr Card;
 };
 

@@ -17,6 +17,8 @@ public:
     float Thickness() const { return thickness; }
     void SetThickness(float value) { thickness = value; }
     void SetSprite(Sprite value) { sprite = std::move(value); }
+    /// From one repeat of a square sprite to the next.
+    void SetPitch(float value) { gap = value - thickness; }
 
 protected:
     void Bind(Binder& bind) override;
