@@ -6,7 +6,6 @@
 #include "app/net/time_manager.hpp"
 #include "cards/model/card_utility.hpp"
 #include "engine/core/text.hpp"
-#include "events/data/portal_data.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -133,14 +132,14 @@ void Player::UpdateSavedDeckIndex(std::string_view key, int index) {
 }
 
 int Player::GetAttackDeckIndexByGameMode(DeckSelectGameMode mode) {
-    const PortalConfigData* portal =
+    const PortalEventPtr portal =
         mode == DeckSelectGameMode::Events ? PortalManager::Instance().SelectedPortal : nullptr;
     return GetDeckIndex(
         StaticUtility::GetDeckSelectConfiguration(mode, portal ? portal->SaveName : "").AttackDeckSaveKey);
 }
 
 void Player::CleanUpUnusedEventDecks() {
-    for (const PortalConfigData* event : PortalManager::Instance().GetAllInactivePortalEvents()) {
+    for (const PortalEventPtr& event : PortalManager::Instance().GetAllInactivePortalEvents()) {
         DeckSaveIndices.erase(StaticUtility::GetEventDeckSelectIndicesKey(event->SaveName));
     }
 }
