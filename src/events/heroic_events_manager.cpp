@@ -213,7 +213,7 @@ Task<bool> HeroicEventsManager::SaveHeroicEnergy() {
     co_return reply.Succeeded();
 }
 
-Task<> HeroicEventsManager::SaveHeroicScoreToServer(const BattleManager* battle, ResultHandler onDataError) {
+Task<> HeroicEventsManager::SaveHeroicScoreToServer(Ref<BattleManager> battle, ResultHandler onDataError) {
     const int points = AsInt(Member(battle->RewardDict, Constants::RewardHeroicPoints));
     ServiceRequest request = BattleReport(points);
     request.Parameters["outcome"] = OutcomeOf(battle->Result);

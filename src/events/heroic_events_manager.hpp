@@ -63,7 +63,7 @@ public:
     /// Reports the tickets; true when the server took the report.
     Task<bool> SaveHeroicEnergy();
     /// The handler receives true when the result could NOT be delivered and has become the score debt.
-    Task<> SaveHeroicScoreToServer(const BattleManager* battle, ResultHandler onDataError);
+    Task<> SaveHeroicScoreToServer(Ref<BattleManager> battle, ResultHandler onDataError);
     Task<bool> FixScoreDebt();
     /// Waits for the connection; true when there was no debt or it has been delivered.
     Task<bool> CheckHeroicScoreIntegrity();

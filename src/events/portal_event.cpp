@@ -76,6 +76,10 @@ CardList PortalEvent::AllPrizes() const {
     return prizes;
 }
 
+CardList PortalEvent::CardsOf(const PortalRewardData& reward) const {
+    return CardsOf(reward, ComboCard->CardName());
+}
+
 CardList PortalEvent::CardsOf(const PortalRewardData& reward, const std::string& comboCardName) {
     if (reward.RewardType == Constants::RewardUpgrade) return MakeBoosts(reward.RewardValue);
     if (reward.RewardType != Constants::RewardCard) return {};

@@ -49,7 +49,7 @@ public:
     /// All that the chests can hold: the prize pool, then the combo card.
     CardList AllPrizes() const;
     /// New cards for an "Upgrade" or a "Card" reward; none for any other.
-    CardList CardsOf(const PortalRewardData& reward) const { return CardsOf(reward, ComboCard->CardName()); }
+    CardList CardsOf(const PortalRewardData& reward) const;
     static CardList CardsOf(const PortalRewardData& reward, const std::string& comboCardName);
 
     /// How often the chests give a card before they are refilled.

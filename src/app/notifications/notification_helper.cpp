@@ -2,6 +2,7 @@
 
 #include "app/net/time_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
+#include "events/portal_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -31,12 +32,28 @@ void AddResearch(Reminders& reminders, const Player& player) {
     }
 }
 
+void AddPortalEvents(Reminders& reminders) {
+    PortalManager& portals = PortalManager::Instance();
+    const TimeManager& time = TimeManager::Instance();
+    for (const PortalEventPtr& event : portals.GetAllCurrentPortalEvents()) {
+        const int untilLastDay = time.GetTimeIntervalSinceNow(event->EndDate) - Day;
+        if (untilLastDay <= 0) continue;
+        reminders.push_back({GetSendHoursRemainingEventMessage(event->DisplayName, Day / Hour),
+                             GetDeliveryTimeBasedInMinutes(untilLastDay / Minute)});
+    }
+    if (const PortalEventPtr next = portals.GetNextPortalEvent()) {
+        reminders.push_back(
+            {GetEventStartedMessage(next->DisplayName), After(time.GetTimeIntervalSinceNow(next->StartDate))});
+    }
+}
+
 }  // namespace
 
 std::vector<Reminder> GetReminders() {
     const Player& player = CurrentPlayer();
     Reminders reminders;
     AddResearch(reminders, player);
+    AddPortalEvents(reminders);
     if (!player.HasMaxEnergy()) {
         reminders.push_back({GetFullEnergyMessage(), After(player.GetTimeToFullEnergyRecharge(), true)});
     }

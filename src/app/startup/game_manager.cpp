@@ -13,6 +13,8 @@
 #include "cards/model/card_info.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/device.hpp"
+#include "events/heroic_events_manager.hpp"
+#include "events/portal_manager.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/data/achievement_info.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -79,6 +81,8 @@ Task<> GameManager::InitializeFeatures(LoadingTextFn updateLoadingScreenTextFn) 
     co_await InitializeManager<MessagesManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<GameDataManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<CurrenciesManager>(updateLoadingScreenTextFn);
+    co_await InitializeManager<PortalManager>(updateLoadingScreenTextFn);
+    co_await InitializeManager<HeroicEventsManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PelkAdventureManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent([] { CurrentPlayer().FinalizeInitialization(); },
                                        "Player.FinalizeInitialization");
@@ -94,6 +98,10 @@ Task<> GameManager::TimeAndLogInitializeEvent(Action initEvent, std::string init
 Task<> GameManager::CheckServerPlayerLeaderboardsData() {
     if (!Player() || Player()->PlayerId == 0) co_return;
     std::vector<std::optional<ServiceRequest>> requests;
+    HeroicEventsManager& heroic = HeroicEventsManager::Instance();
+    requests.push_back(heroic.GetHeroicPlayerScore());
+    requests.push_back(heroic.GetWeeklyHeroicRanks());
+    requests.push_back(heroic.GetTimeToHeroicReset());
     requests.push_back(PlayerDataManager::Instance().GetSavePVPStatsRequest());
 
     const auto span =

@@ -6,22 +6,9 @@
 #include "events/portal_event.hpp"
 #include "framework/screens/ui_manager.hpp"
 
-// What the screens and popups of the portal events are opened with.
+// What the popups and the chests of the portal events are opened with.
 
 namespace Halvery::Vantrel {
-
-/// The screen shows the manager's selected event: an opener that knows the event selects it first.
-struct PortalScreenParameters : ScreenParameters {
-    static constexpr const char* GUIName = "PortalScreen";
-
-    PortalEventPtr SelectedPortalEvent;
-    /// Goes on to the event's chests.
-    bool GoToSpinner = false;
-    bool ShowStory = false;
-    /// The battle just finished raised the player's level.
-    bool XPTargetReached = false;
-    bool TierRewardEarned = false;
-};
 
 struct PortalOpenPopupParameters : ScreenParameters {
     Action OnExitCallback;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "events/portal_event.hpp"
+#include "framework/screens/screen_parameters.hpp"
+
+namespace Halvery::Vantrel {
+
+/// The screen shows the manager's selected event: an opener that knows the event selects it first.
+struct PortalScreenParameters : ScreenParameters {
+    static constexpr const char* GUIName = "PortalScreen";
+
+    PortalEventPtr SelectedPortalEvent;
+    /// Goes on to the event's chests.
+    bool GoToSpinner = false;
+    bool ShowStory = false;
+    /// The battle just finished raised the player's level.
+    bool XPTargetReached = false;
+    bool TierRewardEarned = false;
+};
+
+}  // namespace Halvery::Vantrel
