@@ -39,7 +39,7 @@ private:
     void OnRelease() override { ToggleBackgroundChecks(false); }
     Task<> RunBackgroundChecks(CancellationToken cancellation);
     Task<> Fetch(CancellationToken cancellation);
-    void ProcessMessages(const std::vector<Halvery::Services::PlayerServiceMessage>& reply);
+    void ProcessMessages(const std::vector<PlayerServiceMessage>& reply);
     void OnMessageSelected(const InboxMessagePtr& message);
     void OnMessageDeleted(const InboxMessagePtr& message);
 

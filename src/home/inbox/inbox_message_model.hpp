@@ -48,7 +48,7 @@ public:
     /// Once for each reward entry.
     InboxMessageCallback OnMessageRewardsClaimed;
 
-    explicit InboxMessageModel(Halvery::Services::PlayerServiceMessage serviceMessage);
+    explicit InboxMessageModel(PlayerServiceMessage serviceMessage);
 
     int MessageId() const { return message.MessageID; }
     const std::string& Title() const { return message.Title; }
@@ -68,7 +68,7 @@ public:
 private:
     void DeliverMessageRewardsIfPresent();
 
-    Halvery::Services::PlayerServiceMessage message;
+    PlayerServiceMessage message;
     std::vector<InboxMessageRewardPayload> rewards;
     bool isBeingDeleted = false;
 };

@@ -43,7 +43,7 @@ class PlayerServiceManager : public Singleton<PlayerServiceManager>, public IMan
 public:
     static constexpr const char* URL_ConfigFile = "PlayerServiceURLConfig";
 
-    using MessageList = std::vector<Halvery::Services::PlayerServiceMessage>;
+    using MessageList = std::vector<PlayerServiceMessage>;
 
     ManagerStates CurrentState() const override { return state; }
     /// Stays uninitialised, and sends nothing, unless the account is logged in.
@@ -59,8 +59,8 @@ private:
     void OnJwtTokenChanged(const std::string& newJwtToken);
 
     ManagerStates state = ManagerStates::Uninitialized;
-    Halvery::Services::PlayerService service;
-    Halvery::Services::PlayerService::ConfigInfo config;
+    PlayerService service;
+    PlayerService::ConfigInfo config;
 };
 
 }  // namespace Halvery::Zelvora

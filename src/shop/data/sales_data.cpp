@@ -5,8 +5,8 @@
 namespace Halvery::Vantrel {
 
 bool LimitedTimeDiscount::IsActive() const {
-    const DateTime now = TimeManager::Instance().GetCurrentTime();
-    return StartDate() < now && now < EndDate();
+    const TimeManager& time = TimeManager::Instance();
+    return time.GetTimeIntervalSinceNow(StartDate()) < 0 && time.GetTimeIntervalSinceNow(EndDate()) > 0;
 }
 
 }  // namespace Halvery::Vantrel

@@ -1,0 +1,142 @@
+#include "home/inbox/inbox_message_manager.hpp"
+
+#include <algorithm>
+
+#include "app/data/game_data_manager.hpp"
+#include "app/net/time_manager.hpp"
+#include "engine/platform/preferences.hpp"
+#include "home/inbox/player_service_manager.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+
+namespace Halvery::Zelvora {
+namespace {
+
+const InboxSettings& InboxConfig() {
+    return GameDataManager::Instance().Settings().InboxSettings;
+}
+
+void CheckCooldown(std::string_view name, int seconds) {
+    if (seconds >= InboxMessageManager::MIN_REQUEST_COOLDOWN_SECONDS) return;
+    Log::Error("{} {} is too low! It should be at least {}.", InboxMessageManager::LogTag(), name,
+               InboxMessageManager::MIN_REQUEST_COOLDOWN_SECONDS);
+}
+
+int BitsOf(InboxMessageFlags flags) {
+    return static_cast<int>(flags);
+}
+
+}  // namespace
+
+void InboxMessageManager::Initialize(LoadingTextFn) {
+    const ManagerStates serviceState = PlayerServiceManager::Instance().CurrentState();
+    state = ManagerStates::Initialized;
+    if (serviceState != ManagerStates::Initialized) {
+        Log::Error("{} - Manager dependencies not fully initialized. {}: {}.", LogTag(), PlayerServiceManager::LogTag(),
+                   ToString(serviceState));
+        state = ManagerStates::InitializedWithErrors;
+    }
+    CheckCooldown("PlayerServiceMessageBackgroundRequestCooldown",
+                  InboxConfig().PlayerServiceMessageBackgroundRequestCooldown);
+    CheckCooldown("PlayerServiceMessageDirectRequestCooldown", InboxConfig().PlayerServiceMessageDirectRequestCooldown);
+    ToggleBackgroundChecks(IsEnabled());
+}
+
+bool InboxMessageManager::IsEnabled() const {
+    return InboxConfig().Enabled || Prefs().GetInt("ForceEnableInbox") == 1;
+}
+
+int InboxMessageManager::UnreadMessagesCount() const {
+    return static_cast<int>(std::ranges::count(messages, false, &InboxMessageModel::IsRead));
+}
+
+int InboxMessageManager::GetRemainingCooldownTime(int totalCooldownTime) const {
+    if (!lastFetchTime) return 0;
+    if (Prefs().GetInt("AllowShortInboxCooldowns") == 0) {
+        totalCooldownTime = std::max(totalCooldownTime, MIN_REQUEST_COOLDOWN_SECONDS);
+    }
+    return totalCooldownTime + TimeManager::Instance().GetTimeIntervalSinceNow(*lastFetchTime);
+}
+
+void InboxMessageManager::ToggleBackgroundChecks(bool enable) {
+    if (enable == backgroundChecks.has_value()) return;
+    if (enable) {
+        RunBackgroundChecks(backgroundChecks.emplace().Token());
+    } else {
+        backgroundChecks->Cancel();
+        backgroundChecks.reset();
+    }
+}
+
+Task<> InboxMessageManager::RunBackgroundChecks(CancellationToken cancellation) {
+    while (!cancellation.IsCancelled()) {
+        co_await Fetch(cancellation);
+        const int cooldown = GetRemainingCooldownTime(InboxConfig().PlayerServiceMessageBackgroundRequestCooldown);
+        co_await NextFrame(cancellation);
+        co_await Delay(Seconds(cooldown), cancellation);
+    }
+}
+
+Task<> InboxMessageManager::RetrieveAndUpdateMessages() {
+    if (state == ManagerStates::Uninitialized) co_return;
+    if (GetRemainingCooldownTime(InboxConfig().PlayerServiceMessageDirectRequestCooldown) <= 0) co_await Fetch({});
+}
+
+Task<> InboxMessageManager::Fetch(CancellationToken cancellation) {
+    const auto reply = co_await PlayerServiceManager::Instance().RetrieveMessages();
+    lastFetchTime = TimeManager::Instance().GetCurrentTime();
+    if (reply && !cancellation.IsCancelled()) ProcessMessages(*reply);
+}
+
+void InboxMessageManager::ProcessMessages(const std::vector<PlayerServiceMessage>& reply) {
+    std::set<int> received;
+    for (const PlayerServiceMessage& message : reply) {
+        const int id = message.MessageID;
+        received.insert(id);
+        const bool isDeleted = deletedIds.contains(id) || PlayerServiceMessageHasFlag(id, InboxMessageFlags::Deleted);
+        if (isDeleted || std::ranges::count(messages, id, &InboxMessageModel::MessageId) > 0) continue;
+        const InboxMessagePtr& model = messages.emplace_back(std::make_shared<InboxMessageModel>(message));
+        model->OnMessageSelected.Subscribe(this, &InboxMessageManager::OnMessageSelected);
+        model->OnMessageDeleteSucceeded.Subscribe(this, &InboxMessageManager::OnMessageDeleted);
+    }
+    auto& flags = CurrentPlayer().PlayerServiceMessagesFlags;
+    std::erase_if(messages, [&](const InboxMessagePtr& model) {
+        return flags.contains(model->MessageId()) && !received.contains(model->MessageId());
+    });
+    flags.EraseIf([&](const auto& entry) { return !received.contains(entry.first); });
+    OnMessagesUpdated.Raise();
+}
+
+void InboxMessageManager::OnMessageSelected(const InboxMessagePtr& message) {
+    PlayerServiceMessageSetFlag(message->MessageId(), InboxMessageFlags::Read);
+    OnMessagesUpdated.Raise();
+}
+
+void InboxMessageManager::OnMessageDeleted(const InboxMessagePtr& message) {
+    std::erase(messages, message);
+    deletedIds.insert(message->MessageId());
+    if (message->IsSystemMessage()) {
+        PlayerServiceMessageSetFlag(message->MessageId(), InboxMessageFlags::Deleted);
+    } else {
+        CurrentPlayer().PlayerServiceMessagesFlags.erase(message->MessageId());
+    }
+    // The service has let the message go, so only the save holds its rewards now.
+    if (message->HasRewards()) SaveMessagesFlags();
+    OnMessagesUpdated.Raise();
+}
+
+bool InboxMessageManager::PlayerServiceMessageHasFlag(int messageId, InboxMessageFlags flag) const {
+    const InboxMessageFlags* saved = CurrentPlayer().PlayerServiceMessagesFlags.Find(messageId);
+    return saved && (BitsOf(*saved) & BitsOf(flag)) == BitsOf(flag);
+}
+
+void InboxMessageManager::PlayerServiceMessageSetFlag(int messageId, InboxMessageFlags newFlag) {
+    InboxMessageFlags& saved = CurrentPlayer().PlayerServiceMessagesFlags[messageId];
+    saved = static_cast<InboxMessageFlags>(BitsOf(saved) | BitsOf(newFlag));
+}
+
+void InboxMessageManager::SaveMessagesFlags() const {
+    PlayerDataManager::Instance().SaveGame();
+}
+
+}  // namespace Halvery::Zelvora
