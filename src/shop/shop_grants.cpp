@@ -11,6 +11,7 @@
 #include "events/portal_manager.hpp"
 #include "framework/popups/error_popup.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
@@ -163,7 +164,7 @@ std::string ShopManager::ProvideContent(const ShopItemPtr& itemData, const std::
         } else {
             Log::Error("Player tried to purchase the event pass, but the event is no longer active. ItemData ItemKey:{}",
                        item.ItemKey);
-            ShowSmallPopup(Localized("UI_EventPassPurchaseError"));
+            ShowEventOverPopup();
         }
     }
     if (!item.UseLootBox) text += ProvideCurrencies(item, item.Currencies, gameFeature, item.IsCash, true);
@@ -208,6 +209,13 @@ std::string ShopManager::ProvideCurrencies(const CardPackShopItem& itemData,
         text += fmt::format("{}:{},", name, currency.Amount);
     }
     return text;
+}
+
+void ShopManager::ShowEventOverPopup() {
+    GenericSmallPopupParameters parameters;
+    parameters.Message = Localized("UI_EventPassPurchaseError");
+    parameters.CloseButtonEnabled = true;
+    UI().ActivateGUI("GenericSmallPopup", std::move(parameters));
 }
 
 std::optional<std::string> ShopManager::FindEventOfPass(const CardPackShopItem& itemData) {

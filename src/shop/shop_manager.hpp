@@ -129,6 +129,7 @@ private:
     void RetireCurrencySale(const CardPackShopItem& itemData);
     /// The save name of the running event that this pass is for.
     static std::optional<std::string> FindEventOfPass(const CardPackShopItem& itemData);
+    static void ShowEventOverPopup();
     static void TrackSuccessfulRemotePurchase(const CardPackShopItem& itemData,
                                               const PaymentService::PurchaseResult& purchaseResult);
 

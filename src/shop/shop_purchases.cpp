@@ -250,7 +250,7 @@ Task<> ShopManager::StartStorePurchase(ShopItemPtr itemData, std::string context
                                        Action onSuccess, Action onDeferred, Action onError) {
     co_await ConnectivityManager::Instance().CanContactServer();
     if (itemData->IsEventPass() && !FindEventOfPass(*itemData)) {
-        ShowSmallPopup(Localized("UI_EventPassPurchaseError"));
+        ShowEventOverPopup();
         co_return;
     }
     IPaymentServiceManager* payments = ManagerLocator::PaymentServiceManager();
