@@ -62,8 +62,8 @@ int SecondsUntil(DateTime date) {
 }
 
 bool AreAllKnownCards(const std::vector<std::string>& names) {
-    return std::ranges::all_of(names,
-                               [](const std::string& name) { return FindCardInfo(name.substr(0, name.find(":Onyx"))); });
+    return std::ranges::all_of(
+        names, [](const std::string& name) { return FindCardInfo(name.substr(0, name.find(":Onyx"))); });
 }
 
 /// Whether this client's data holds every card that the pack can give.

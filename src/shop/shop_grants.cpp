@@ -39,7 +39,8 @@ void UnlockPower(const CardPackShopItem& item) {
 CardPtr GrantFragments(const CardPackShopItem& item, const std::string& resourceCategory,
                        const std::string& gameFeature) {
     if (item.FragmentRange.empty()) return nullptr;
-    const std::string name = item.FragmentName.empty() ? Utility::GetFragNameFromPool().value_or("") : item.FragmentName;
+    const std::string name =
+        item.FragmentName.empty() ? Utility::GetFragNameFromPool().value_or("") : item.FragmentName;
     if (name.empty()) return nullptr;
     const int low = item.FragmentRange.front();
     const int high = std::max(low, item.FragmentRange.back());
@@ -84,7 +85,8 @@ void ShopManager::SendGrantEvents(const CardPackShopItem& itemData, const std::s
     if (itemData.IsStarterPack()) Analytics().SendCustomEvent("StarterPack", {{"action", "buy"}});
     if (itemData.IsCustomSaleV1()) {
         Analytics().SendCustomEvent(
-            "CustomSaleV1", {{"action", "buy"}, {"offerName", customSaleOfferName}, {"productID", itemData.ProductID()}});
+            "CustomSaleV1",
+            {{"action", "buy"}, {"offerName", customSaleOfferName}, {"productID", itemData.ProductID()}});
     }
 }
 
@@ -162,8 +164,9 @@ std::string ShopManager::ProvideContent(const ShopItemPtr& itemData, const std::
         if (const auto event = FindEventOfPass(item)) {
             PortalManager::Instance().MarkEventPassAsPurchased(*event);
         } else {
-            Log::Error("Player tried to purchase the event pass, but the event is no longer active. ItemData ItemKey:{}",
-                       item.ItemKey);
+            Log::Error(
+                "Player tried to purchase the event pass, but the event is no longer active. ItemData ItemKey:{}",
+                item.ItemKey);
             ShowEventOverPopup();
         }
     }

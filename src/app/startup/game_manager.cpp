@@ -17,9 +17,13 @@
 #include "events/portal_manager.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/data/achievement_info.hpp"
+#include "home/inbox/inbox_message_manager.hpp"
+#include "home/inbox/player_service_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "shop/loot_system.hpp"
+#include "shop/shop_manager.hpp"
 
 namespace Halvery::Vantrel {
 
@@ -81,9 +85,13 @@ Task<> GameManager::InitializeFeatures(LoadingTextFn updateLoadingScreenTextFn) 
     co_await InitializeManager<MessagesManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<GameDataManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<CurrenciesManager>(updateLoadingScreenTextFn);
+    co_await TimeAndLogInitializeEvent([] { ShopManager::Instance().Initialize(); }, "ShopManager.Initialize");
     co_await InitializeManager<PortalManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<HeroicEventsManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PelkAdventureManager>(updateLoadingScreenTextFn);
+    co_await TimeAndLogInitializeEvent(LootSystem::Init, "LootSystem.Init");
+    co_await InitializeManager<PlayerServiceManager>(updateLoadingScreenTextFn);
+    co_await InitializeManager<InboxMessageManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent([] { CurrentPlayer().FinalizeInitialization(); },
                                        "Player.FinalizeInitialization");
 }

@@ -25,6 +25,7 @@
 #include "engine/platform/video_player.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "framework/utility/utility.hpp"
+#include "home/daily_login/daily_login_rewards_manager.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -248,6 +249,7 @@ Task<bool> StartupManager::StartPlayerServices() {
         co_return false;
 
     BeginStep(Events::Event_DailyLoginRewardsManagerInitializeStart, "DailyLoginRewardsManager.Initialize");
+    DailyLoginRewardsManager::Instance().Initialize();
 
     BeginStep(Events::Event_PaymentServiceManagerInitializeStart, "PaymentServiceManager.Initialize");
     co_return true;

@@ -260,7 +260,8 @@ AchievementList AchievementManager::SortByTypeAndStackIndex(AchievementList list
 }
 
 AchievementList AchievementManager::SortBySortIndex(AchievementList list) {
-    std::ranges::sort(list, {}, [](const Achievement& a) { return std::pair(a.SortIndex(), std::string_view(a.Key())); });
+    std::ranges::sort(list, {},
+                      [](const Achievement& a) { return std::pair(a.SortIndex(), std::string_view(a.Key())); });
     return list;
 }
 

@@ -99,8 +99,8 @@ void DailyLoginRewardsManager::Initialize(LoadingTextFn) {
 
 Task<> DailyLoginRewardsManager::ApplyOverrideWhenKnown() {
     co_await WaitUntil([] { return FeatureManager::IsReady() && FeatureManager::Instance().HasFetched(); });
-    const auto economy =
-        FeatureManager::Instance().GetFeatureValueForFeature<EconomyOverridesFeatureValue>(FeatureNames::EconomyOverride);
+    const auto economy = FeatureManager::Instance().GetFeatureValueForFeature<EconomyOverridesFeatureValue>(
+        FeatureNames::EconomyOverride);
     if (!economy || !economy->DailyLoginRewardsEnabled) co_return;
     overrideConfig = economy->DailyLoginRewardsConfig;
     if (overrideConfig) overrideConfig->NumberDays();
@@ -188,7 +188,8 @@ DailyLoginRewardsClaimResult DailyLoginRewardsManager::ClaimReward() {
     }
     const int claimedDay = CurrentStreakDay();
     const State stateBefore = cauldronState;
-    DailyLoginRewardsClaimResult claim{.RewardDayConfig = GetDailyLoginRewardsConfig().DayRewardConfigs[claimedDay - 1]};
+    DailyLoginRewardsClaimResult claim{.RewardDayConfig =
+                                           GetDailyLoginRewardsConfig().DayRewardConfigs[claimedDay - 1]};
     if (stateBefore == State::Charging) {
         Log::Error("DailyLoginRewards Claim: should not be able to claim in Charging State");
         return claim;

@@ -125,7 +125,8 @@ std::string CardPackShopItem::GetCardDetailsString(std::string_view cardName, st
 
 std::string CardPackShopItem::GetCurrencyDetailsString(std::string_view type, int amount, std::string_view prefix) {
     const std::string id = fmt::format("ShopItemCurrencyData_{}_", type);
-    const std::string text = Localized(id + (amount == 1 ? "Singular" : "Plural"), {{"amount", std::to_string(amount)}});
+    const std::string text =
+        Localized(id + (amount == 1 ? "Singular" : "Plural"), {{"amount", std::to_string(amount)}});
     return Utility::GetStringInColor(std::string(prefix) + text, Localized(id + "Color"));
 }
 

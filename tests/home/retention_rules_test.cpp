@@ -1,0 +1,160 @@
+#include "backend/backend.hpp"
+#include "home/achievements/achievement_manager.hpp"
+#include "home/daily_login/daily_login_rewards_manager.hpp"
+#include "home/inbox/inbox_message_manager.hpp"
+#include "support/game/game_test.hpp"
+#include "support/game/player_fixture.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using State = DailyLoginRewardsCauldronState;
+
+class DailyLoginTest : public StarterFixture {
+protected:
+    static DailyLoginRewardsManager& Daily() { return DailyLoginRewardsManager::Instance(); }
+
+    static void Start(std::vector<DailyLoginRewardsDayConfig> track) {
+        DailyLoginRewardsConfig& config = GameData().DailyLoginRewardsConfig();
+        config = {.DayRewardConfigs = std::move(track)};
+        config.NumberDays();
+        Daily().Initialize();
+    }
+
+    static DailyLoginRewardsDayConfig Coins(std::string amount) {
+        return {.RewardType = "Coins", .RewardAmount = std::move(amount)};
+    }
+
+    void PassADay() {
+        PassTime(std::chrono::days(1));
+        RunFor(Seconds(1.1));
+    }
+};
+
+TEST_F(DailyLoginTest, AStreakRunsRoundTheTrackAndIsLostAfterAMissedDay) {
+    Start({Coins("1"), Coins("20")});
+    player->CurrencyBalance = 0;
+    for (int day = 0; day < 3; ++day) {
+        EXPECT_TRUE(Daily().ClaimReward().ClaimSuccess);
+        EXPECT_FALSE(Daily().ClaimReward().ClaimSuccess);
+        EXPECT_TRUE(log.TakeError("Charging State"));
+        PassADay();
+        EXPECT_EQ(Daily().CauldronState(), State::ReadyTimer);
+    }
+    EXPECT_EQ(player->CurrencyBalance, 22);
+    EXPECT_EQ(Daily().CurrentStreakDay(), 2);
+    EXPECT_EQ(Daily().ConsecutiveCompletions(), 1);
+
+    PassADay();
+    EXPECT_EQ(Daily().CauldronState(), State::ReadyNoTimer);
+    EXPECT_EQ(Daily().CurrentStreakDay(), 1);
+    EXPECT_EQ(Daily().ConsecutiveCompletions(), 0);
+}
+
+TEST_F(DailyLoginTest, ADayOutsideTheTrackIsTheFirstAndAFailedGrantUsesItUp) {
+    Start({Coins("abc"), Coins("20")});
+    player->DailyLoginRewardsCurrentStreakDay = 9;
+    EXPECT_FALSE(Daily().ClaimReward().ClaimSuccess);
+    EXPECT_TRUE(log.TakeError("RewardAmount: abc. Streak: 1"));
+    EXPECT_EQ(Daily().CurrentStreakDay(), 2);
+    EXPECT_EQ(Daily().CauldronState(), State::Charging);
+}
+
+TEST_F(DailyLoginTest, AnEmptyTrackRefusesTheClaim) {
+    Start({});
+    EXPECT_FALSE(Daily().ClaimReward().ClaimSuccess);
+    EXPECT_TRUE(log.TakeError("no rewards"));
+    EXPECT_EQ(Daily().CauldronState(), State::ReadyNoTimer);
+}
+
+using AchievementRulesTest = StarterFixture;
+
+TEST_F(AchievementRulesTest, OneCheckEarnsEveryStepReachedAndTheNextStepShows) {
+    const auto wins = [](int step, std::string goal) {
+        return AchievementInfo{.StackIndex = step, .Data = std::move(goal), .AchievementType = AchievementTypes::PVP};
+    };
+    GameData().AchievementData() = {
+        {"ten", wins(1, "10")}, {"some", wins(2, "25")}, {"all", wins(4, "99")}, {"many", wins(3, "50")}};
+    player->PVPGamesWon = 30;
+    auto& achievements = AchievementManager::Instance();
+    EXPECT_TRUE(achievements.CheckAchievementCompletion(AchievementTypes::PVP));
+    EXPECT_FALSE(achievements.CheckAchievementCompletion(AchievementTypes::PVP));
+    EXPECT_THAT(player->GetUserFlag<std::vector<std::string>>(Player::NewAchievements),
+                testing::IsSupersetOf({"some", "ten"}));
+
+    const auto visible = achievements.GetVisibleAchievements();
+    ASSERT_EQ(visible.size(), 1u);
+    EXPECT_EQ(achievements.GetAchievementProgress(visible[0]), 30);
+    EXPECT_EQ(achievements.GetAchievementGoal(visible[0]), 50);
+}
+
+TEST_F(AchievementRulesTest, MalformedRequirementsAreNeverMet) {
+    using enum AchievementTypes;
+    const std::vector<std::pair<AchievementTypes, std::string>> cases{
+        {PVP, "ten"}, {Upgrade, "0"}, {Upgrade, "0,9999"}, {Goblin, "0"}, {League, ""}, {WorldMastery, "Nowhere,0,1"}};
+    for (const auto& [type, data] : cases) {
+        EXPECT_FALSE(AchievementManager::Instance().AchievementMet({.Data = data, .AchievementType = type})) << data;
+        EXPECT_TRUE(log.TakeError("[AchievementManager]")) << data;
+    }
+}
+
+class InboxRulesTest : public GameTest {
+protected:
+    static InboxMessageManager& Inbox() { return InboxMessageManager::Instance(); }
+
+    static InboxMessagePtr Find(int id) {
+        const auto found = std::ranges::find(Inbox().Messages(), id, &InboxMessageModel::MessageId);
+        return found == Inbox().Messages().end() ? nullptr : *found;
+    }
+
+    void Finish(const Task<>& task) {
+        while (!task.IsDone()) game.Step();
+    }
+
+    void Refresh() {
+        game.Away(Seconds(60));
+        Finish(Inbox().RetrieveAndUpdateMessages());
+    }
+};
+
+TEST_F(InboxRulesTest, ClaimedRewardsSurviveAKillAndTheirMessagesStayAway) {
+    StartVeteran();
+    const std::string gems = R"([{"type": "Gems", "amount": 7}])";
+    const int broadcast = game.Backend().PostInboxMessage({.Title = "All", .Payload = gems});
+    const int personal = game.Backend().PostInboxMessage(
+        {.PlayerId = std::to_string(CurrentPlayer().PlayerId), .Title = "You", .Payload = gems});
+    const int before = CurrentPlayer().PremiumBalance;
+    Refresh();
+    for (const int id : {broadcast, personal}) {
+        const InboxMessagePtr message = Find(id);
+        ASSERT_TRUE(message);
+        message->Select();
+        EXPECT_TRUE(message->IsRead());
+        Finish(WhenAll({message->Delete(), message->Delete()}));
+    }
+
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    Refresh();
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, before + 14);
+    EXPECT_FALSE(Find(broadcast) || Find(personal));
+}
+
+TEST_F(InboxRulesTest, AFailedDeletionGrantsNothingAndCanBeRepeated) {
+    StartVeteran();
+    const int id = game.Backend().PostInboxMessage({.Title = "All", .Payload = R"([{"type": 0, "amount": 7}])"});
+    const int before = CurrentPlayer().PremiumBalance;
+    Refresh();
+    ASSERT_TRUE(Find(id));
+    game.AllowError("[PlayerService] Response Error");
+    Link().Inject(Server::Fault::DropRequest, "/Inbox");
+    Finish(Find(id)->Delete());
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, before);
+    ASSERT_TRUE(Find(id));
+    Finish(Find(id)->Delete());
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, before + 7);
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel

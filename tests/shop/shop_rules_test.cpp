@@ -1,0 +1,218 @@
+#include "app/data/constants.hpp"
+#include "app/data/feature_manager.hpp"
+#include "app/net/time_manager.hpp"
+#include "arena/arena_manager.hpp"
+#include "engine/ui/label.hpp"
+#include "events/heroic_events_manager.hpp"
+#include "shop/loot_system.hpp"
+#include "shop/pack_draws.hpp"
+#include "shop/shop_manager.hpp"
+#include "shop/views/countdown_timer_controller.hpp"
+#include "support/game/game_test.hpp"
+#include "support/game/player_fixture.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+ShopManager& Shop() {
+    return ShopManager::Instance();
+}
+
+TEST(ShopItemTest, PricesAndPromotions) {
+    CardPackShopItem item{.Cost = 250};
+    EXPECT_EQ(item.GetPrice(15), 212);
+    item.ChangeCost(10);
+    EXPECT_EQ(item.GetPrice(33), 10);
+
+    item.BonusPercentage = "12.5%";
+    EXPECT_EQ(item.GetPromoType(), ItemPromoType::Bonus);
+    EXPECT_EQ(item.GetPromoPercentAmount(), 12.5);
+    item.NonSalePriceMultiplier = 1.1;
+    EXPECT_EQ(item.GetPromoType(), ItemPromoType::Discount);
+    EXPECT_EQ(item.GetPromoPercentAmount(), 10);
+}
+
+class ShopRulesTest : public StarterFixture {
+protected:
+    static constexpr const char* Boxes = R"({"Box": {"name": "Box", "groups": [{"pityTrackingName": "p", "numRolls": 1,
+        "maxPityCount": 2, "tables": [{"tableName": "Dull", "weight": 1000000},
+                                      {"tableName": "Shiny", "weight": 1, "isPityTable": true}]}]}})";
+    static constexpr const char* Tables = R"({
+        "Dull": {"items": [{"weight": 1, "itemType": "Card", "itemName": "UpgradeBoost:Common", "amount": 1}]},
+        "Shiny": {"items": [{"weight": 1, "itemType": "Currency", "itemName": "Gems", "amount": 5}]}})";
+
+    static LootSystem& Loot() { return LootSystem::Instance(); }
+
+    void UseSmallLoot() {
+        SetRecord("LootBoxes", Boxes);
+        SetRecord("LootTables", Tables);
+        LootSystem::Init();
+    }
+
+    static bool IsOnSale(const std::string& key) {
+        return std::ranges::count(Shop().GetCurrentSalePacks(), key, &CardPackShopItem::ItemKey) > 0;
+    }
+};
+
+TEST_F(ShopRulesTest, DetailsListWhatAPackHolds) {
+    CardPackShopItem item{.Currencies = {{"Coins", 1}}};
+    item.NumberOfCards = 6;
+    item.MaxNumberRares = 2;
+    item.Guaranteed = "Genie";
+    item.GuaranteedNumber = 1;
+    item.GuaranteedLevel = 3;
+    item.UpgradeCardChance = 250;
+    item.UpgradeCardRarity = "Rare";
+    EXPECT_EQ(item.GetDetailsStr(false, false, false, true, false),
+              "1 Lvl. 3 Genie Card\n2 Guaranteed Rares\n3 Random Cards\n2 Rare Upgrade Boosts\n"
+              "<color=#FFD96A>1 Coin</color>\n");
+}
+
+TEST_F(ShopRulesTest, PityFiresOnTheDrawAfterItsCountAndStartsOver) {
+    UseSmallLoot();
+    std::vector<bool> hits;
+    for (int roll = 0; roll < 7; ++roll) hits.push_back(Loot().RollLootBox("Box")->front().IsPityTable);
+    EXPECT_THAT(hits, ElementsAre(false, false, true, false, false, true, false));
+    EXPECT_EQ(player->LootPityCounts.ValueOr("Box-p"), 1);
+}
+
+TEST_F(ShopRulesTest, AnswersFollowOverridesAndTheBoostFilter) {
+    UseSmallLoot();
+    EXPECT_TRUE(Loot().GetAllUniqueCardsFromLootBox(*Loot().GetLootBox("Box"), true).empty());
+    EXPECT_EQ(Loot().GetAllUniqueCardsFromLootBox(*Loot().GetLootBox("Box"), false).size(), 1u);
+
+    SetFeature(FeatureNames::OverrideLootTables, true, *ParseJson(R"({"Dull": {"items": [
+        {"weight": 1, "itemType": "Card", "itemName": "UpgradeBoost:Rare", "amount": 1}]}})"));
+    EXPECT_THAT(Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box")),
+                ElementsAre(Pair("GoldUpgrade", testing::FloatNear(1, 0.001f))));
+}
+
+TEST_F(ShopRulesTest, BrokenLootGivesTheEmptyResult) {
+    UseSmallLoot();
+    auto& items = GameData().LootTables().at("Dull").Items;
+    items = {{.Weight = 1, .ItemType = LootItemType::LootTable, .ItemName = "Dull"}};
+    EXPECT_EQ(Loot().RollLootBox("Box")->front().ResultItem.LootType, LootItemType::None);
+    EXPECT_TRUE(log.TakeError("recursion limit"));
+    items.front().Weight = 0;
+    EXPECT_EQ(Loot().RollLootBox("Box")->front().ResultItem.LootType, LootItemType::None);
+    EXPECT_TRUE(log.TakeError("nothing to draw"));
+}
+
+TEST_F(ShopRulesTest, RollsMatchTheShownRates) {
+    SeedRandom(7);
+    constexpr int Rolls = 20000;
+    UseSmallLoot();
+    GameData().LootTables().at("Dull").Items.push_back({3, LootItemType::Card, "UpgradeBoost:Rare", 1});
+    GameData().LootBoxes().at("Box").Groups.front().MaxPityCount = Rolls;
+    LootSystem::Init();
+    float rares = 0;
+    for (int roll = 0; roll < Rolls; ++roll) {
+        rares += Loot().RollLootBox("Box")->front().ResultItem.Name == "UpgradeBoost:Rare";
+    }
+    EXPECT_NEAR(rares / Rolls, 0.75, 0.02);
+    EXPECT_NEAR(Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box")).at("GoldUpgrade"), 0.75, 0.001);
+}
+
+TEST_F(ShopRulesTest, ADrawWithoutAQualifyingCardEnds) {
+    EXPECT_EQ(PackDraws::GetRandomLTECardFromArray(NamesOf(player->Deck()), true), nullptr);
+    EXPECT_TRUE(log.TakeError("can be drawn"));
+}
+
+TEST_F(ShopRulesTest, StarterPacksFollowTheirTimer) {
+    FinishTutorials();
+    const std::string first = Constants::StarterPacksIds().front();
+    Shop().TriggerStarterPack(false);
+    Shop().TriggerStarterPack(true);
+    EXPECT_FALSE(IsOnSale(first));
+    PassTime(Seconds(Constants::StarterPacksWaitTime()));
+    EXPECT_TRUE(IsOnSale(first));
+    PassTime(Seconds(Constants::StarterPackDuration()));
+    EXPECT_FALSE(IsOnSale(first));
+}
+
+TEST_F(ShopRulesTest, ASoftPricedOneTimeCustomSaleIsSoldOnce) {
+    FinishTutorials();
+    SetFeature(FeatureNames::CustomSaleV1, true, JsonObject{{"shopitemkey", "DustJar"}, {"isOneTimePurchase", true}});
+    player->CurrencyBalance = 10000;
+    ASSERT_TRUE(IsOnSale("DustJar"));
+    Await(Shop().PurchaseItem(Shop().GetShopItemWithKey("DustJar"), "", true, false, "paid", "shop"));
+    EXPECT_FALSE(IsOnSale("DustJar"));
+}
+
+TEST_F(ShopRulesTest, TheCountdownShowsDaysThenTicksAndEndsOnce) {
+    Node& node = Build(R"(<node class="CountdownTimerController">
+        <node id="timeContainer"><label id="timeText"/></node></node>)");
+    auto& timer = *node.GetComponent<CountdownTimerController>();
+    const Label& text = *node.GetComponentInChildren<Label>(Inactive::Include);
+    int ends = 0;
+    timer.Initialize(Now().AddSeconds(100), [&] { ++ends; });
+    timer.Initialize(Now().AddDays(2.5));
+    RunFor(Seconds(1));
+    EXPECT_EQ(text.Text(), "2 Days");
+
+    timer.Initialize(Now().AddSeconds(2.5), [&] { ++ends; });
+    EXPECT_EQ(text.Text(), "00:02");
+    RunFor(Seconds(4));
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(text.IsActiveAndEnabled());
+}
+
+using ShopCatalogueTest = GameTest;
+
+TEST_F(ShopCatalogueTest, EverySoftItemChargesItsShownPriceAndItsCardsAreSaved) {
+    StartVeteran();
+    ArenaManager::Instance().UnclaimedArenaPrize = JsonObject{{"lastLeague", 99}};
+    HeroicEventsManager::Instance().LastHeroicPrize.LastLeague = 1;
+    const std::int64_t now = TimeManager::Instance().GetCurrentTime().UnixSeconds();
+    Player& player = CurrentPlayer();
+    for (const int percentage : {0, 15}) {
+        GameDataManager::Instance().Settings().LimitedTimeDiscount =
+            percentage > 0 ? std::optional(LimitedTimeDiscount{now - 10, now + 9999, percentage}) : std::nullopt;
+        for (const auto& [key, item] : GameDataManager::Instance().CardPackShopItemData()) {
+            SCOPED_TRACE(key);
+            EXPECT_FALSE(item->GetSaleDetailsStr().empty());
+            if (item->IsCash || (!item->IsPermanent && !item->UseLootBox && !item->IsGacha && !item->IsLTE())) continue;
+            int& balance = item->IsVaultItem()    ? player.HeroicCurrencyBalance
+                           : item->IsArmoryItem() ? player.PVPCurrencyBalance
+                           : item->IsPremium      ? player.PremiumBalance
+                                                  : player.CurrencyBalance;
+            balance = Shop().GetChargedPrice(*item);
+            const auto purchase = Shop().PurchaseItem(item, "", false, false, "paid", "shop");
+            while (!purchase.IsDone()) game.Step();
+
+            const Winnings winnings = purchase.Result();
+            ASSERT_FALSE(winnings.empty());
+            EXPECT_GE(std::ssize(CardsIn(winnings)), item->NumberOfCards);
+            int refund = 0;
+            for (const auto& amount : CurrenciesIn(winnings)) {
+                if (amount.Type == item->GetCurrencyTypeFromCardPackShopItem()) refund += amount.Amount;
+            }
+            EXPECT_EQ(balance, refund);
+        }
+    }
+    EXPECT_EQ(Shop().GetChargedPrice(*Shop().GetShopItemWithKey("ApprenticePack")), 127);
+
+    const std::size_t owned = player.Library.size();
+    const auto pity = player.LootPityCounts.Values();
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().Library.size(), owned);
+    EXPECT_EQ(CurrentPlayer().LootPityCounts.Values(), pity);
+}
+
+TEST_F(ShopCatalogueTest, AnItemWithoutItsLootBoxIsNotSold) {
+    StartVeteran();
+    game.AllowError("Loot box not found! Missing");
+    const auto item = Shop().GetShopItemWithKey("ApprenticePack")->CopyOffer();
+    item->ItemKey = "Missing";
+    const int coins = CurrentPlayer().CurrencyBalance;
+    EXPECT_TRUE(Shop().PurchaseItem(item, "", true, false, "paid", "shop").Result().empty());
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins);
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
