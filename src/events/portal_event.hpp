@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "battle/rules/battle_fwd.hpp"
-#include "cards/model/card_fwd.hpp"
+#include "cards/model/alchemy_card.hpp"
 #include "engine/core/named_enum.hpp"
 #include "events/data/portal_data.hpp"
 
