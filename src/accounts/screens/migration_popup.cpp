@@ -196,6 +196,7 @@ private:
         UI().ActivateGUI(DataMigrationSuccessPopup::GUIName);
         if (auto* menu = UI().GetActiveGUIComponent<MainMenuScreen>("MainMenuScreen")) menu->OnMigrationCompleted();
         if (AudioManager::IsReady()) AudioManager::Instance().RefreshVolume();
+        ShopManager::Instance().Initialize();
         SendFinishEvent(true, "Data migration finished successfully");
     }
 
