@@ -101,8 +101,13 @@ protected:
         UsePlatform();
     }
 
-    void WipeDevice() {
+    void LoseTokens() {
+        game.AllowError("Account token missing");
         Accounts().AuthenticationService().Logout();
+    }
+
+    void WipeDevice() {
+        LoseTokens();
         PlayerDataManager::Instance().DeletePlayerData(true);
     }
 
@@ -208,7 +213,7 @@ TEST_P(LoginOutageTest, EveryWayInEndsWithTheSamePlayer) {
     ServiceRequest forgetAccount("clearConflictingAuthAccount");
     forgetAccount.Parameters["targetPlayerId"] = player;
     Await(forgetAccount.Run(true));
-    Accounts().AuthenticationService().Logout();
+    LoseTokens();
     EXPECT_EQ(StartOnShakyNetwork(), player) << "with a save from before accounts";
 
     Provide<HttpClient>(std::make_shared<InProcessHttpClient>(game.Backend()));
@@ -268,7 +273,7 @@ TEST_F(AccountsTest, SaveWithoutTokensOrPlatformIsSentToSupport) {
     game.AllowError("Edge case");
     StartPlayer();
     const int player = CurrentPlayer().PlayerId;
-    Accounts().AuthenticationService().Logout();
+    LoseTokens();
     Relaunch();
     game.Wait("TerminalPopup");
     EXPECT_THAT(game.Text("TerminalPopup/message"), HasSubstr(fmt::format("Server error (2): [{}]", player)));
@@ -432,7 +437,7 @@ TEST_F(AccountsTest, ConnectingToAnOutsideProviderAlwaysEnds) {
     returnToGame();
     EXPECT_TRUE(Await(inBrowser));
 
-    Accounts().AuthenticationService().Logout();
+    LoseTokens();
     EXPECT_FALSE(Await(Accounts().LinkAppleAccount()));
 }
 
