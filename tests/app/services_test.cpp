@@ -1,3 +1,4 @@
+#include "adventure/pelk_goblin_manager.hpp"
 #include "app/analytics/analytics_manager.hpp"
 #include "app/analytics/cravel_runtime_configuration.hpp"
 #include "app/audio/audio_manager.hpp"
@@ -202,6 +203,16 @@ TEST_F(Notifications, EachFocusLossReplacesTheWholeSet) {
     EXPECT_TRUE(DefaultSerializer(file).Deserialize(platform).empty());
 }
 
+TEST_F(Notifications, TheGoblinIsAnnouncedInTheDevicesOwnZone) {
+    StartVeteran();
+    Time().SetDeviceClock([this] { return game.Now(); }, 5h);
+    const auto reminders = NotificationHelper::GetReminders();
+    const auto goblin =
+        std::ranges::find(reminders, NotificationHelper::GetGoblinSpawnMessage(), &NotificationHelper::Reminder::Body);
+    ASSERT_NE(goblin, reminders.end());
+    EXPECT_NEAR(TotalSeconds(goblin->DeliveryTime - PelkGoblinManager::Instance().NextGoblinTime()), 5 * 3600, 2);
+}
+
 class DebugTools : public GameTest {
 protected:
     DebugTools() { StartVeteran(); }
@@ -242,7 +253,7 @@ TEST_F(DebugTools, TheBattleEditorsStayInBounds) {
     game.Tap("DebugCardRow[0]/down");
     game.Tap("DebugCardRow[2]/remove");
     EXPECT_THAT(*cards, ElementsAre(owl, wolf));
-    EXPECT_EQ(game.Text("DebugCardRow[0]/cardName"), "Lv 1 - Owl");
+    EXPECT_EQ(game.Text("DebugCardRow[0]/cardSummary"), "Lv 1 - Owl");
     list.GetNode().Destroy();
 
     const auto combatant = std::make_shared<Combatant>();

@@ -56,7 +56,7 @@ public:
 private:
     void Bind(Binder& bind) override {
         bind("card", cardView);
-        bind("cardName", nameText);
+        bind("cardSummary", nameText);
         bind("listControls", listControls);
         bind("playNextTurn", playNextTurn);
         bind.OnClick("powerInfo", &DebugCardRow::ShowPowerInfo);

@@ -1,9 +1,13 @@
 #include "app/notifications/notification_helper.hpp"
 
+#include "adventure/pelk_goblin_manager.hpp"
+#include "app/data/constants.hpp"
+#include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
+#include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -47,6 +51,31 @@ void AddPortalEvents(Reminders& reminders) {
     }
 }
 
+void AddDailyLogin(Reminders& reminders) {
+    if (!GameDataManager::Instance().Settings().IsHiddenFeatureEnabled(Constants::DailyLoginRewardsFeature)) return;
+    const auto& daily = DailyLoginRewardsManager::Instance();
+    if (const int charging = daily.SecondsTilChargeEnds(); charging > 0) {
+        reminders.push_back({GetDailyRewardReadyMessage(), After(charging)});
+    }
+    if (const int lastHour = daily.SecondsTilStreakClaimEnds() - Hour; lastHour >= Minute) {
+        reminders.push_back(
+            {GetDailyRewardStreakWarningMessage(), GetDeliveryTimeBasedInMinutes(lastHour / Minute, false, true)});
+    }
+    const int weekUnclaimed = TimeManager::Instance().GetTimeIntervalSinceNow(daily.LastClaimedTime().AddDays(7));
+    if (weekUnclaimed >= Minute) {
+        reminders.push_back(
+            {GetDailyRewardsLongUnclaimMessage(), GetDeliveryTimeBasedInMinutes(weekUnclaimed / Minute)});
+    }
+}
+
+void AddGoblin(Reminders& reminders) {
+    auto& goblins = PelkGoblinManager::Instance();
+    if (!goblins.HasUnlockedGoblin()) return;
+    // The goblin keeps the server's time, and reminders the device's.
+    const TimeSpan wait = goblins.NextGoblinTime() - TimeManager::Instance().GetCurrentTime();
+    reminders.push_back({GetGoblinSpawnMessage(), Time().LocalNow() + wait});
+}
+
 }  // namespace
 
 std::vector<Reminder> GetReminders() {
@@ -58,6 +87,8 @@ std::vector<Reminder> GetReminders() {
         reminders.push_back({GetFullEnergyMessage(), After(player.GetTimeToFullEnergyRecharge(), true)});
     }
     reminders.push_back({GetNotifXDaysGoneMessage(), After(14 * Day)});
+    AddDailyLogin(reminders);
+    AddGoblin(reminders);
     return reminders;
 }
 

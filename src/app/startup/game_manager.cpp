@@ -2,6 +2,7 @@
 
 #include "accounts/account_manager.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
+#include "adventure/pelk_goblin_manager.hpp"
 #include "app/analytics/analytics_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
@@ -90,6 +91,7 @@ Task<> GameManager::InitializeFeatures(LoadingTextFn updateLoadingScreenTextFn) 
     co_await InitializeManager<HeroicEventsManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PelkAdventureManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent(LootSystem::Init, "LootSystem.Init");
+    co_await InitializeManager<PelkGoblinManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PlayerServiceManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<InboxMessageManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent([] { CurrentPlayer().FinalizeInitialization(); },

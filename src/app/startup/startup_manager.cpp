@@ -248,8 +248,9 @@ Task<bool> StartupManager::StartPlayerServices() {
     if (!co_await InitializeUnlessCancelled<FeatureManager>(Events::Event_FeatureManagerInitializeStart))
         co_return false;
 
-    BeginStep(Events::Event_DailyLoginRewardsManagerInitializeStart, "DailyLoginRewardsManager.Initialize");
-    DailyLoginRewardsManager::Instance().Initialize();
+    if (!co_await InitializeUnlessCancelled<DailyLoginRewardsManager>(
+            Events::Event_DailyLoginRewardsManagerInitializeStart))
+        co_return false;
 
     BeginStep(Events::Event_PaymentServiceManagerInitializeStart, "PaymentServiceManager.Initialize");
     co_return true;
