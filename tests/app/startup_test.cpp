@@ -203,6 +203,7 @@ TEST_F(Startup, ALostConnectionHoldsAnActionUntilARetrySucceeds) {
     game.Tap("InternetRequiredPopup/retry");
     game.Run(0.3s);
     game.RunUntil("the retry to fail", [] { return Driver::CanTap("InternetRequiredPopup/retry"); });
+    game.Picture("InternetRequiredPopup-failed");
     EXPECT_EQ(runs, 0);
 
     Link().Heal();

@@ -171,7 +171,8 @@ void DebugCombatantStats::Apply() {
 
 class DebugStatusEffectRow : public BaseComponent {
 public:
-    void Setup(StatusEffectPtr shown, Ref<Combatant> owner) {
+    void Setup(StatusEffectPtr shown, Ref<Combatant> owner, Action onEdited) {
+        refreshHud = std::move(onEdited);
         effect = std::move(shown);
         combatant = std::move(owner);
         Refresh();
@@ -197,24 +198,20 @@ private:
         if (effect->TurnsRemaining() + change <= 0) return;
         effect->SetTurnsRemaining(effect->TurnsRemaining() + change);
         Refresh();
-        RefreshHud();
+        refreshHud();
     }
 
     void Remove() {
         if (std::erase(combatant->StatusEffects, effect) == 0) return;
-        RefreshHud();
+        refreshHud();
         GetNode().Destroy();
-    }
-
-    /// The combatant's HUD listens here for changes to its effects.
-    void RefreshHud() const {
-        if (combatant->OnStatusEffectAppended) combatant->OnStatusEffectAppended();
     }
 
     Ref<Image> icon;
     Ref<Label> nameText;
     Ref<Label> durationText;
     StatusEffectPtr effect;
+    Action refreshHud;
     Ref<Combatant> combatant;
 };
 
@@ -225,11 +222,11 @@ void DebugStatusEffectListView::Bind(Binder& bind) {
     bind.Attribute("rowTemplate", rowTemplate);
 }
 
-Task<> DebugStatusEffectListView::SetupAsync(Ref<Combatant> combatant) {
+Task<> DebugStatusEffectListView::SetupAsync(Ref<Combatant> combatant, Action refreshHud) {
     GetNode().DestroyChildren();
     FillBudget budget;
     for (const StatusEffectPtr& effect : std::vector(combatant->StatusEffects)) {
-        rowTemplate.Instantiate<DebugStatusEffectRow>(&GetNode()).Setup(effect, combatant);
+        rowTemplate.Instantiate<DebugStatusEffectRow>(&GetNode()).Setup(effect, combatant, refreshHud);
         co_await Breathe(budget);
     }
 }

@@ -67,7 +67,8 @@ private:
 
 class DebugStatusEffectListView : public BaseComponent {
 public:
-    Task<> SetupAsync(Ref<Combatant> combatant);
+    /// `refreshHud` redraws the combatant's HUD after each edit.
+    Task<> SetupAsync(Ref<Combatant> combatant, Action refreshHud);
 
 private:
     void Bind(Binder& bind) override;
