@@ -164,7 +164,7 @@ using ShopCatalogueTest = GameTest;
 
 TEST_F(ShopCatalogueTest, EverySoftItemChargesItsShownPriceAndItsCardsAreSaved) {
     StartVeteran();
-    ArenaManager::Instance().UnclaimedArenaPrize = JsonObject{{"lastLeague", 99}};
+    ArenaManager::Instance().UnclaimedArenaPrize = ArenaPrize{.LastLeague = 99};
     HeroicEventsManager::Instance().LastHeroicPrize.LastLeague = 1;
     const std::int64_t now = TimeManager::Instance().GetCurrentTime().UnixSeconds();
     Player& player = CurrentPlayer();

@@ -4,6 +4,7 @@
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
+#include "arena/arena_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
@@ -76,6 +77,13 @@ void AddGoblin(Reminders& reminders) {
     reminders.push_back({GetGoblinSpawnMessage(), Time().LocalNow() + wait});
 }
 
+void AddArenaRunes(Reminders& reminders, const Player& player) {
+    const ArenaManager& arena = ArenaManager::Instance();
+    const int missing = arena.MaxArenaRunes - player.GetPVPEnergy();
+    if (missing <= 0 || !player.GetUserFlag<bool>(Player::PlayerPVPNotif)) return;
+    reminders.push_back({GetPvpFullRunesMessage(), After(missing * arena.ArenaRuneRechargeTime, true)});
+}
+
 }  // namespace
 
 std::vector<Reminder> GetReminders() {
@@ -86,6 +94,7 @@ std::vector<Reminder> GetReminders() {
     if (!player.HasMaxEnergy()) {
         reminders.push_back({GetFullEnergyMessage(), After(player.GetTimeToFullEnergyRecharge(), true)});
     }
+    AddArenaRunes(reminders, player);
     reminders.push_back({GetNotifXDaysGoneMessage(), After(14 * Day)});
     AddDailyLogin(reminders);
     AddGoblin(reminders);

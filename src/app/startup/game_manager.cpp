@@ -10,6 +10,7 @@
 #include "app/net/connectivity_manager.hpp"
 #include "app/screens/force_update_popup_parameters.hpp"
 #include "app/startup/startup_manager.hpp"
+#include "arena/arena_manager.hpp"
 #include "battle/rules/faction_info.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/core/text.hpp"
@@ -87,6 +88,7 @@ Task<> GameManager::InitializeFeatures(LoadingTextFn updateLoadingScreenTextFn) 
     co_await InitializeManager<GameDataManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<CurrenciesManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent([] { ShopManager::Instance().Initialize(); }, "ShopManager.Initialize");
+    co_await InitializeManager<ArenaManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PortalManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<HeroicEventsManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PelkAdventureManager>(updateLoadingScreenTextFn);
@@ -108,10 +110,14 @@ Task<> GameManager::TimeAndLogInitializeEvent(Action initEvent, std::string init
 Task<> GameManager::CheckServerPlayerLeaderboardsData() {
     if (!Player() || Player()->PlayerId == 0) co_return;
     std::vector<std::optional<ServiceRequest>> requests;
+    ArenaManager& arena = ArenaManager::Instance();
+    arena.CreateArenaRequests(requests);
     HeroicEventsManager& heroic = HeroicEventsManager::Instance();
     requests.push_back(heroic.GetHeroicPlayerScore());
     requests.push_back(heroic.GetWeeklyHeroicRanks());
     requests.push_back(heroic.GetTimeToHeroicReset());
+    requests.push_back(arena.GetAsyncPvpValues());
+    requests.push_back(arena.GetArenaPlayerDataRequest());
     requests.push_back(PlayerDataManager::Instance().GetSavePVPStatsRequest());
 
     const auto span =

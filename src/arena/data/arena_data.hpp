@@ -74,6 +74,9 @@ struct ArenaBotOpponent {
     /// Each two card names joined by a comma.
     std::vector<std::string> LearnedCombos;
 
+    /// Every pair in both orders.
+    OrderedMap<std::string, OrderedMap<std::string, bool>> GetLearnedCombosForArenaOpponent() const;
+
     void Fields(auto& field) {
         field("PlayerId", PlayerId);
         field("Name", Name);
