@@ -55,6 +55,8 @@ public:
     virtual int GetFusionChance() const { return 0; }
     virtual int GetStatsPerLevel() const { return 1; }
     virtual float GetCurrentPVPPowerValue() const { return 0; }
+    /// Only another player has arena stars.
+    virtual int GetStarCount() const { return 0; }
     virtual PortraitData GetPortraitData() const;
     /// Asked once for each battle. Unless overridden, the class is drawn at random.
     virtual OpponentProfile GetProfile() const { return {.ThaumerType = GenerateRandomThaumerType(false)}; }

@@ -46,9 +46,6 @@ public:
     using Banner = CardBannerType;
     static constexpr std::string_view LEVEL_TEXT_PREFIX = "Lv <size=40px>";
 
-    /// The battle scene's `BattleVSCardAnimationViews`; the card only carries it.
-    Ref<Component> AnimationViews;
-
     using BaseCardView::Populate;
     void Populate(CardPtr card, BattlePlayType type, CardDecorationPtr decoration = {},
                   const SettingsData* settings = nullptr) override;

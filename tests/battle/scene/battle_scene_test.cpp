@@ -1,0 +1,331 @@
+#include "../rules/battle_fixture.hpp"
+#include "app/net/connectivity_manager.hpp"
+#include "battle/rules/battle_effect_config.hpp"
+#include "battle/scene/battle_entry.hpp"
+#include "battle/scene/battle_hand_view.hpp"
+#include "battle/scene/battle_screen.hpp"
+#include "battle/scene/card_battle_view.hpp"
+#include "driver/battle_pilot.hpp"
+#include "home/data/achievement_info.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class BattleSceneTest : public GameTest {
+protected:
+    void SetUp() override {
+        StartVeteran();
+        opponent->Name = "Bridge Troll";
+        opponent->Portrait = Data().AchievementData().begin()->second.Image;
+        opponent->Profile.ThaumerType = ThaumerType::Healing;
+        opponent->CardLevel = {5};
+        for (const CardPtr& card : CurrentPlayer().Deck()) opponent->Deck.push_back(card->CardName());
+    }
+
+    static GameDataManager& Data() { return GameDataManager::Instance(); }
+    static BattleScreen& Scene() { return *BattleScreen::Current(); }
+    Combatant& Own() { return battle->CombatPlayer; }
+    Combatant& Rival() { return battle->CombatOpponent; }
+
+    /// Gives both sides a deck of fused final forms with these powers, which cost nothing.
+    void UsePowers(const Names& powers, int copies) {
+        for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 0;
+        CurrentPlayer().Deck().clear();
+        opponent->Deck.clear();
+        auto power = powers.begin();
+        for (auto& [name, info] : Data().AlchemyCardData()) {
+            if (info.CardType != AlchemyCardType::FinalForm || power == powers.end()) continue;
+            info.FusionAbility = *power++;
+            for (int copy = 0; copy < copies; ++copy) {
+                CurrentPlayer().Deck().push_back(MakeCard(name));
+                CurrentPlayer().Deck().back()->SetCardLevel(5);
+                opponent->Deck.push_back(name);
+            }
+        }
+    }
+
+    void Load() {
+        SeedRandom(7);
+        auto mode = std::make_shared<SparringMode>(opponent);
+        mode->OwnConfig = battleground;
+        mode->RuleVariantsManager.SetCurrentPlayedCardRule(PlayedCardRule::MoveAllToDiscard);
+        battle = std::make_shared<BattleManager>(mode);
+        LoadBattleScene(battle);
+    }
+
+    void WaitForChoice() {
+        game.RunUntil("the hand to take input",
+                      [] { return BattleScreen::Current() && Scene().Hand().IsTakingInput(); });
+        game.Run(Seconds(0.4));
+    }
+
+    void Open() {
+        Load();
+        WaitForChoice();
+    }
+
+    void Leave() {
+        UnloadBattle();
+        game.RunUntil("the scene to unload", [] { return !BattleScreen::Current(); });
+    }
+
+    void PlayHandCard(int index) {
+        game.Tap(fmt::format("handCard{}", index));
+        game.Run(Seconds(0.4));
+        game.Tap("play");
+    }
+
+    void PictureAfter(double seconds, const std::string& name) {
+        game.Run(Seconds(seconds));
+        game.Picture(name);
+    }
+
+    void ExpectHandInStep() {
+        ASSERT_EQ(Scene().Hand().CardViewCount(), std::ssize(Own().Hand));
+        for (int index = 0; index < std::ssize(Own().Hand); ++index)
+            ASSERT_EQ(Scene().Hand().GetCardView(index)->CurrentModel(), Own().Hand[index]);
+    }
+
+    /// Plays to the end, and answers how both sides stood at each of the player's choices.
+    Names PlayOut(BattleSpeeds speed, bool skipping) {
+        CurrentPlayer().CurrentBattleSpeed = speed;
+        Load();
+        for (const bool isPlayer : {true, false})
+            battle->Side(isPlayer).SetHealth(battle->Side(isPlayer).MaxHealth = 400);
+        game.WaitUntilClosed("BattleStartPopup");
+
+        Names course;
+        BattlePilot pilot(game);
+        while (!battle->GameOver) {
+            const bool isChoosing = Scene().Hand().IsTakingInput();
+            if (isChoosing && !game.Find("confirmDiscard") && std::ssize(course) == battle->TurnCount()) {
+                ExpectHandInStep();
+                course.push_back(Standing());
+            }
+            if (skipping && !isChoosing && Scene().Skipper()->IsEnabled()) {
+                game.Tap(Vec2(4, 400));
+            } else {
+                pilot.Act();
+            }
+        }
+        course.push_back(Standing());
+        Leave();
+        return course;
+    }
+
+    std::string Standing() {
+        std::string text;
+        for (const Combatant* side : {&Own(), &Rival()}) {
+            text += fmt::format("health {} orbs {} hand {} pile {}", side->Health(), side->ComboCount(),
+                                side->Hand.size(), side->ShuffledDeck.size());
+            for (const auto& effect : side->StatusEffects)
+                text += fmt::format(" {}:{}", effect->PowerEffectName(), effect->TurnsRemaining());
+            text += "; ";
+        }
+        return text;
+    }
+
+    std::shared_ptr<SparringOpponent> opponent = std::make_shared<SparringOpponent>();
+    const BattleEffectConfig* battleground = nullptr;
+    BattleManagerPtr battle;
+};
+
+TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
+    Load();
+    PictureAfter(1.2, "BattleStartPopup");
+    game.Back();
+    WaitForChoice();
+    EXPECT_FALSE(game.IsShown("BattleMenuPopup"));
+    game.Picture("BattleScene-Mulligan");
+
+    const CardList dealt = Own().Hand;
+    game.Tap("redrawHand");
+    EXPECT_FALSE(Scene().Hand().IsTakingInput());
+    WaitForChoice();
+    EXPECT_NE(Own().Hand, dealt);
+    EXPECT_FALSE(game.Find("redrawHand"));
+    ExpectHandInStep();
+
+    const std::string hinted = fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex());
+    game.Tap(hinted);
+    game.Wait("BattleComboablePopup");
+    game.Run(Seconds(0.4));
+    game.Back();
+    WaitForChoice();
+    EXPECT_EQ(battle->TurnCount(), 0);
+
+    game.Tap(hinted);
+    PictureAfter(0.6, "BattleComboablePopup");
+    game.Tap("BattleComboablePopup/play");
+    EXPECT_EQ(battle->ComboCount, 1);
+    PictureAfter(0.75, "BattleScene-Fusion");
+    PictureAfter(0.75, "BattleScene-Versus");
+    const int health = Rival().Health() + Own().Health();
+    game.RunUntil("a hit", [&] { return Rival().Health() + Own().Health() < health; });
+    PictureAfter(0.1, "BattleScene-Hit");
+    PictureAfter(0.35, "BattleScene-Damage");
+
+    WaitForChoice();
+    game.Run(Seconds(1));
+    ExpectHandInStep();
+    EXPECT_EQ(game.Text("playerHUD/infoText"), std::to_string(Own().Health()));
+    EXPECT_EQ(game.Text("opponentHUD/infoText"), std::to_string(Rival().Health()));
+    EXPECT_EQ(game.Text("playerHUD/deckSize"), std::to_string(Own().ShuffledDeck.size()));
+    game.Picture("BattleScene");
+}
+
+TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
+    UsePowers({"Poison"}, 12);
+    Open();
+    game.Tap("handCard0");
+    PictureAfter(0.6, "BattleFinalFormPopup");
+    game.Tap("play");
+    game.RunUntil("the banner", [&] { return game.Find("ribbon") != nullptr; });
+    PictureAfter(0.5, "BattleScene-Power");
+    EXPECT_EQ(game.Text("abilityText"), "Poison");
+    WaitForChoice();
+    game.Tap("opponentHUD/effectImage");
+    PictureAfter(0.4, "BattleScene-StatusEffect");
+    EXPECT_THAT(game.Text("ToolTipView"), testing::StartsWith("Poison: "));
+}
+
+TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
+    UsePowers({"Poison"}, 12);
+    Open();
+    game.Tap("handCard0");
+    game.Run(Seconds(0.4));
+    game.Tap("usePower");
+    EXPECT_EQ(game.Text("BattleFinalFormPopup/cost"), "x0");
+    game.Tap("play");
+    WaitForChoice();
+    EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
+}
+
+TEST_F(BattleSceneTest, ADiscardTakesExactlyThePickedCards) {
+    UsePowers({"Shell"}, 12);
+    Open();
+    PlayHandCard(0);
+    Own().PendingDiscardSelectionsFromHand = 2;
+    WaitForChoice();
+    const CardList held = Own().Hand;
+    game.Tap("handCard1");
+    EXPECT_FALSE(game.CanTap("confirmDiscard"));
+    game.Tap("handCard3");
+    game.Tap("handCard0");
+    PictureAfter(0.3, "BattleScene-Discard");
+    game.Tap("confirmDiscard");
+    WaitForChoice();
+    EXPECT_THAT(Own().Hand, testing::IsSupersetOf({held[0], held[2]}));
+    EXPECT_FALSE(HoldsCard(Own().Hand, held[1]) || HoldsCard(Own().Hand, held[3]));
+    ExpectHandInStep();
+}
+
+TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
+    const CardPtr hero = *std::ranges::find_if(CurrentPlayer().Deck(), &AlchemyCard::IsChampionCard);
+    CurrentPlayer().Deck() = CardList(5, hero);
+    Data().Settings().DrawRules["SparringMode"].DeadHandCost = 2;
+    Open();
+    EXPECT_FALSE(game.Find("keepHand")) << "An empty pile offers no mulligan";
+    Own().SetComboCount(5);
+    PlayHandCard(0);
+    WaitForChoice();
+    game.Picture("BattleScene-DeadHand");
+
+    const int orbs = Own().ComboCount();
+    game.Tap("redrawDeadHand");
+    EXPECT_FALSE(game.CanTap("redrawDeadHand"));
+    WaitForChoice();
+    EXPECT_EQ(Own().ComboCount(), orbs - 2);
+    EXPECT_EQ(Own().Hand.size(), 4u);
+    ExpectHandInStep();
+}
+
+TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
+    Open();
+    game.Tap("keepHand");
+    for (int wave = 0; wave < 2; ++wave) {
+        Own().NextHandAdditionalCards = Own().TakeFromDeck(4);
+        Scene().MoveAdditionalCardsToHandFromPowers(Own());
+        game.Run(Seconds(1.5));
+        ExpectHandInStep();
+    }
+    EXPECT_EQ(Own().Hand.size(), 10u);
+    game.Picture("BattleScene-FullHand");
+}
+
+TEST_F(BattleSceneTest, TheBackKeyClosesTheGlossaryAndOpensTheMenu) {
+    Open();
+    game.Tap("glossary");
+    game.Wait("GlossaryPopup");
+    game.Back();
+    game.WaitUntilClosed("GlossaryPopup");
+    game.Step();
+    EXPECT_FALSE(game.IsShown("BattleMenuPopup"));
+
+    game.Back();
+    game.Wait("BattleMenuPopup");
+    game.Tap("speedFastest");
+    PictureAfter(0.3, "BattleMenuPopup");
+    game.Tap("BattleMenuPopup/quit");
+    game.Tap("ConfirmationPopup/cancel");
+    WaitForChoice();
+    EXPECT_EQ(CurrentPlayer().CurrentBattleSpeed, BattleSpeeds::Fastest);
+    EXPECT_FALSE(battle->GameOver);
+}
+
+TEST_F(BattleSceneTest, MaintenanceHurriesTheTurnAndThenUnloadsTheBattle) {
+    Open();
+    PlayHandCard(0);
+    Own().PendingDiscardSelectionsFromHand = 1;
+    const Task<> turn = Scene().OnCleanupForMaintenanceModeBegin();
+    EXPECT_FALSE(turn.IsDone());
+    game.RunUntil("the turn to end", [&] { return turn.IsDone(); }, Seconds(2));
+    ConnectivityManager::Instance().BeginMaintenanceMode.Raise();
+    game.Run(Seconds(1));
+    EXPECT_FALSE(BattleScreen::Current());
+}
+
+TEST_F(BattleSceneTest, TheSceneCanBeUnloadedAtAnyMomentOfATurn) {
+    UsePowers({"Poison", "Reflect"}, 6);
+    for (double moment = 0.1; moment < 11; moment += 1.1) {
+        Open();
+        PlayHandCard(0);
+        game.Run(Seconds(moment));
+        Leave();
+    }
+    game.Run(Seconds(2));
+}
+
+TEST_F(BattleSceneTest, EveryBattlegroundPlaysAlikeWithAndWithoutSkipping) {
+    CurrentPlayer().Deck().resize(10);
+    for (const auto& [name, config] : Data().BattleEffectConfigData()) {
+        battleground = &config;
+        EXPECT_EQ(PlayOut(BattleSpeeds::Fastest, false), PlayOut(BattleSpeeds::Normal, true)) << name;
+    }
+}
+
+class EveryPowerOnScreenTest : public BattleSceneTest, public testing::WithParamInterface<int> {
+public:
+    static constexpr int Decks = 7;
+};
+
+TEST_P(EveryPowerOnScreenTest, NeitherSpeedNorSkippingChangesTheBattle) {
+    Names powers;
+    for (int index = 0; const auto& [name, info] : Data().FusionData()) {
+        if (index++ % Decks == GetParam()) powers.push_back(name);
+    }
+    UsePowers(powers, 2);
+    const Names course = PlayOut(BattleSpeeds::Normal, false);
+    EXPECT_GT(course.size(), powers.size());
+    EXPECT_EQ(PlayOut(BattleSpeeds::Normal, true), course);
+    EXPECT_EQ(PlayOut(BattleSpeeds::Fastest, false), course);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, EveryPowerOnScreenTest, testing::Range(0, EveryPowerOnScreenTest::Decks));
+
+}  // namespace
+}  // namespace Halvery::Vantrel
