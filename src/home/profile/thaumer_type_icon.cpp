@@ -1,8 +1,12 @@
 #include "home/profile/thaumer_type_icon.hpp"
 
 #include "app/asset_utility.hpp"
+#include "app/audio/sound_id.hpp"
 #include "engine/ui/image.hpp"
+#include "framework/utility/utility.hpp"
+#include "home/profile/new_achievements.hpp"
 #include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
 
 namespace Halvery::Vantrel {
 
@@ -12,6 +16,21 @@ void ThaumerTypeIcon::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
     bind("image", image);
     bind.Attribute("onlyBaseType", onlyBaseType);
+    bind.Attribute("onlyIcon", onlyIcon);
+    if (onlyIcon) return;
+    bind("normal", normalBackground);
+    bind("selected", selectedLook);
+    bind("locked", lockedOverlay);
+    bind("new", newLabel);
+}
+
+void ThaumerTypeIcon::Awake() {
+    Button* button = GetComponent<Button>();
+    if (!button) return;
+    button->OnClick.Subscribe(this, [this] {
+        PlaySound(isLocked ? SoundId::Error : SoundId::ButtonClick);
+        if (buttonCallback) buttonCallback();
+    });
 }
 
 void ThaumerTypeIcon::SetAlchemyType(const Player& player) {
@@ -48,6 +67,24 @@ void ThaumerTypeIcon::Initialize() {
     image->SetSprite(pvpPower && !onlyBaseType
                          ? AssetUtility::LoadSpriteFromAtlas("ShopItems", pvpPower->PowerName + "Social")
                          : AssetUtility::LoadIconSpriteForThaumerType(thaumerType));
+    Refresh();
+}
+
+void ThaumerTypeIcon::Refresh(std::string selectedPVPPowerName) {
+    if (onlyIcon) return;
+    const Player& player = CurrentPlayer();
+    if (selectedPVPPowerName.empty()) selectedPVPPowerName = player.PVPPowerName;
+
+    const bool isPower = pvpPower && !onlyBaseType;
+    const bool selected = isPower ? pvpPower->PowerName == selectedPVPPowerName
+                                  : thaumerType == player.ThaumerType && selectedPVPPowerName.empty();
+    isLocked = isPower && !player.HasUnlockedPVPPower(pvpPower->PowerName);
+
+    SetColor(normalBackground, Utility::GetColorFromStr(AssetUtility::GetPowerColorHex(thaumerType)));
+    SetActive(normalBackground, !selected);
+    SetActive(selectedLook, selected);
+    SetActive(lockedOverlay, isLocked);
+    SetActive(newLabel, isPower && !isLocked && IsAchievementNew(player, pvpPower->AchievementName));
 }
 
 }  // namespace Halvery::Vantrel

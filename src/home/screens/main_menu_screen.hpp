@@ -1,14 +1,90 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/screens/screen.hpp"
+#include "home/data/ftue_step_data.hpp"
+#include "player/model/player_fwd.hpp"
+
+namespace Halvery::Zelvora::Views {
+
+class PelkLevelLockView;
+
+}  // namespace Halvery::Zelvora::Views
 
 namespace Halvery::Vantrel {
 
-/// The home screen.
+class InboxButton;
+class MainMenuApprentice;
+class PelkPlayerHomeProfileView;
+class PortalsButton;
+class SpeechBubble;
+class TutorialHighlightElement;
+struct CardPackShopItem;
+enum class PopupTypes;
+
+/// The home screen. Each entry runs the main tutorial or else shows at most one prize, offer or prompt.
 class MainMenuScreen : public Screen {
 public:
+    static constexpr char GUIName[] = "MainMenuScreen";
+    /// The preference that holds when the last entry popup was shown.
+    static constexpr char LastPopupShownTimeKey[] = "LastPopupTime";
+
+    void RefreshProfileInfo();
     /// Shows the player who has replaced the one it was opened with.
     void OnMigrationCompleted();
+    void OnTutorialSkip() { OnMigrationCompleted(); }
+    void OnFTUERevealPackPopupClosed();
+    void ProgressNextStep(CharacterStatus characterStatusOverride = CharacterStatus::Ignore);
+
+private:
+    using LevelLock = Ref<Zelvora::Views::PelkLevelLockView>;
+    using SaleItem = std::shared_ptr<CardPackShopItem>;
+
+    void Bind(Binder& bind) override;
+    void OnAwake() override;
+    void OnTamberUIInit() override;
+    void OnEnter() override;
+    void OnExit() override;
+    void OnBackButtonPressed() override;
+    void Update() override;
+
+    void RefreshExtraButtons();
+    void RefreshLevelLocks();
+    void ShowApprenticeTip();
+
+    void OpenAdventure();
+    Task<> OpenArena();
+    void OpenResearch();
+    Task<> OpenShop();
+
+    bool CheckMainTutorial();
+    void OnThaumerTypeSelected(ThaumerType type);
+
+    void RunEntryChain();
+    void ShowStartupPopups();
+    bool TryShowStartupPopup(PopupTypes type);
+    bool AddStarterPackPopup();
+    void ShowOffer(const SaleItem& item);
+    void CheckSalePopup();
+    void OnGachaBuyClick(SaleItem item);
+    Task<> OnBundleBuyClick(SaleItem item, std::string targetGUIName);
+    Task<> Purchase(SaleItem itemData, std::string context, std::string feature);
+
+    Ref<PelkPlayerHomeProfileView> profileView;
+    Ref<TutorialHighlightElement> adventureHighlight;
+    Ref<PortalsButton> eventsButton;
+    Ref<InboxButton> inboxButton;
+    Ref<Node> salePackButton, cauldron, goblinAlert;
+    LevelLock researchLock, arenaLock, dailyLock;
+    Ref<MainMenuApprentice> apprentice;
+    Ref<SpeechBubble> apprenticeBubble;
+
+    bool tutorialMode = false;
+    /// Lasts for the one entry that it came with.
+    bool blockEntryPopups = false;
+    int nextTip = 0;
+    SaleItem lastShownSalePack;
 };
 
 }  // namespace Halvery::Vantrel

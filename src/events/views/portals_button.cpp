@@ -1,0 +1,80 @@
+#include "events/views/portals_button.hpp"
+
+#include "app/analytics/analytics_manager.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "app/data/settings_data.hpp"
+#include "app/net/time_manager.hpp"
+#include "events/portal_manager.hpp"
+#include "events/screens/portal_screen_parameters.hpp"
+#include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "framework/utility/utility.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+std::string TimeUntil(DateTime date) {
+    const TimeSpan left = date - TimeManager::Instance().GetCurrentTime();
+    return Utility::SecondsToString(static_cast<int>(TotalSeconds(left)), true);
+}
+
+void ShowNoEventRunning() {
+    GenericSmallPopupParameters popup;
+    popup.CloseButtonEnabled = true;
+    if (const auto next = PortalManager::Instance().GetNextPortalEvent()) {
+        popup.Message = Localized("UI_NextEventInTimeLeft", {{"time", TimeUntil(next->StartDate)}});
+    } else {
+        popup.Message = Localized("UI_NoEvents");
+    }
+    UI().ActivateGUI("GenericSmallPopup", popup);
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(PortalsButton);
+
+void PortalsButton::Bind(Binder& bind) {
+    bind.Self(button);
+    bind("nextEvent", nextEvent);
+    bind("time", timeText);
+}
+
+void PortalsButton::Init() {
+    auto& portals = PortalManager::Instance();
+    button->SetInteractable(true);
+    if (!portals.GetAllCurrentPortalEvents().empty()) {
+        SetActive(nextEvent, false);
+        SetTextForID(timeText, "UICommon_TimeLeft",
+                     {{"time", TimeUntil(portals.GetNextPortalEventToClose()->EndDate)}});
+        return;
+    }
+    const auto next = portals.GetNextPortalEvent();
+    SetActive(nextEvent, next != nullptr);
+    SetText(timeText, next ? TimeUntil(next->StartDate) : "COMING SOON");
+}
+
+void PortalsButton::OpenEventsFromMainMenu() {
+    auto& portals = PortalManager::Instance();
+    const SettingsData& settings = GameDataManager::Instance().Settings();
+    const auto report = [](const char* context, const std::string& eventsId = {}) {
+        Analytics().SendClickEventsIconEvent("main_menu", context, eventsId);
+    };
+    if (!portals.HasUnlockedEvents()) {
+        ShowSmallPopup(Localized("LTE_Locked", {{"level", std::to_string(settings.EventsUnlockLevel)}}));
+        report("FeatureLocked");
+    } else if (!settings.IsHiddenFeatureEnabled("SkipEventHub")) {
+        UI().ActivateGUI("PortalLobbyPopup", FlowModeEnter::DISABLE_OTHERS);
+        report("MultipleActiveEvents");
+    } else if (const auto running = portals.GetAllCurrentPortalEvents(); running.empty()) {
+        ShowNoEventRunning();
+        report("NoActiveEvent");
+    } else {
+        PortalScreenParameters parameters;
+        parameters.SelectedPortalEvent = portals.SelectedPortal = running.front();
+        parameters.ShowStory = true;
+        UI().ActivateGUI(PortalScreenParameters::GUIName, parameters, FlowModeEnter::DISABLE_OTHERS);
+        report("SingleActiveEvent", running.front()->SaveName);
+    }
+}
+
+}  // namespace Halvery::Vantrel

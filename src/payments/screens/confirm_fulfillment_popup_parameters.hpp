@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/screens/screen_parameters.hpp"
+#include "payments/payment_records.hpp"
+
+namespace Halvery::Vantrel {
+
+struct ConfirmFulfillmentPopupParameters : BasePopupParameters {
+    PaymentService::TransactionPtr UnclaimedTransaction;
+};
+
+}  // namespace Halvery::Vantrel
