@@ -71,6 +71,7 @@ public:
     Task<bool> CheckStartupMaintenanceMode();
     void StartMaintenanceModePolling();
     void StopMaintenanceModePolling();
+    bool IsInMaintenanceMode() const { return maintenanceModeActivated; }
     void NotifyMaintenanceModeEnd() { EndMaintenanceMode.Raise(); }
     /// The static data host's clock, by which maintenance is announced.
     DateTime MaintenanceModeReferenceDateTime() const { return referenceClock.value_or(DateTimeFromReference()).Now(); }

@@ -41,6 +41,7 @@ public:
     float GetCurrentPVPPowerValue() const override;
     PortraitData GetPortraitData() const override { return {PortraitOffset, PortraitScale, IsLeftFacingPortrait}; }
     OpponentProfile GetProfile() const override { return {ThaumerType, PVPPower, PVPPowerLevel, Level, BonusHealth}; }
+    int GetStarCount() const override { return StarCount; }
     int GetVictoryCoinsReward() const;
     int GetDefeatCoinsReward() const;
 

@@ -1,0 +1,280 @@
+#include "arena/arena_manager.hpp"
+#include "arena/battle/arena_opponent.hpp"
+#include "arena/screens/arena_popup_parameters.hpp"
+#include "arena/screens/go_to_pvp_popup_parameters.hpp"
+#include "battle/rules/battle_manager.hpp"
+#include "engine/ui/label.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "support/backend/backend_client.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Server::Fault;
+using testing::HasSubstr;
+
+class ArenaScreens : public GameTest {
+protected:
+    static ArenaManager& Manager() { return ArenaManager::Instance(); }
+
+    /// Past the bots, and inside the current round.
+    void StartRegular() {
+        StartVeteran([](JsonObject& save) { save["arenaGamesWon"] = 10; });
+        CurrentPlayer().ArenaStart = true;
+        Manager().UpdateLastPlayedArenaWithActual();
+    }
+
+    void OpenArena() { game.Tap("MainMenuScreen/arena"); }
+
+    /// Tells the server of battles won, without playing them.
+    void Win(int battles) {
+        ArenaOpponent bot;
+        bot.GUIID = "-1";
+        for (int i = 0; i < battles; ++i) {
+            Finish(Manager().RunPVPBattleStartRequest(bot.GUIID));
+            Finish(Manager().RunPVPBattleFinishRequest(bot, "win", {}, false));
+        }
+    }
+
+    void Finish(const Task<bool>& request) {
+        game.RunUntil("the server's answer", [&] { return request.IsDone(); });
+    }
+
+    void PickOpponent() {
+        game.Wait("AsynchOpponentPopup");
+        game.Tap("AsynchOpponentPopup/low/pick");
+    }
+
+    void Show(const std::string& gui, const std::string& picture) {
+        game.Wait(gui);
+        game.Run(1s);
+        game.Picture(picture);
+    }
+};
+
+TEST_F(ArenaScreens, AnUnrankedPlayerLooksAroundAndIsSentToBattle) {
+    StartRegular();
+    OpenArena();
+    Show("ArenaScreen", "ArenaScreen-unranked");
+    EXPECT_THAT(game.Text("ArenaScreen/nextTarget"), HasSubstr("5 more"));
+
+    game.Tap("ArenaScreen/help");
+    Show("ArenaInfoPopup", "ArenaInfoPopup");
+    game.Back();
+    game.Tap("ArenaScreen/runes/button");
+    Show("ArenaRunesInfoPopup", "ArenaRunesInfoPopup");
+    game.Back();
+
+    game.Tap("ArenaScreen/leaderboard");
+    game.Tap("ArenaLeaderboardPopup/unavailableButton");
+    Show("AsynchOpponentPopup", "AsynchOpponentPopup");
+    EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
+}
+
+TEST_F(ArenaScreens, ARankedPlayerSeesTheBoardsAndLadders) {
+    StartRegular();
+    Win(5);
+    OpenArena();
+    Show("ArenaScreen", "ArenaScreen");
+    EXPECT_EQ(game.Text("ArenaScreen/ranking/stars"), "50");
+    EXPECT_EQ(game.Text("ArenaScreen/ranking/league"), "Copper League");
+    EXPECT_THAT(game.Text("ArenaScreen/nextTarget"), HasSubstr("Bronze League"));
+
+    game.Tap("ArenaScreen/ranking/info");
+    Show("ArenaLeaderboardPopup", "ArenaLeaderboardPopup");
+    EXPECT_TRUE(game.Find("ArenaLeaderboardPopup/~" + CurrentPlayer().PlayerName));
+
+    game.Tap("ArenaLeaderboardPopup/firstRewardsTab");
+    Show("ArenaLeaderboardPopup", "ArenaLeaderboardPopup-weekly");
+    game.Tap("ArenaLeaderboardPopup/firstRewards/plate[2]");
+    game.Wait("GenericSmallPopup");
+    game.WaitUntilClosed("GenericSmallPopup");
+
+    game.Tap("ArenaLeaderboardPopup/secondRewardsTab");
+    Show("ArenaLeaderboardPopup", "ArenaLeaderboardPopup-season");
+    game.Tap("ArenaLeaderboardPopup/help");
+    Show("ArenaHelpPopup", "ArenaHelpPopup");
+    EXPECT_EQ(game.Text("ArenaHelpPopup/title"), "Season Prizes");
+}
+
+TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
+    StartRegular();
+    Win(5);
+    const int gems = CurrentPlayer().PremiumBalance;
+    OpenArena();
+    game.Tap("ArenaScreen/battle");
+    Show("BuyPVPTokenPopup", "BuyPVPTokenPopup");
+    game.Tap("BuyPVPTokenPopup/notify");
+    Link().Inject(Fault::GarbleRequest, "savePVPEnergyChange", Server::FaultyLink::Always);
+    game.Tap("BuyPVPTokenPopup/buy");
+    game.Wait("ArenaScreen");
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
+
+    Link().Heal();
+    game.Tap("ArenaScreen/runes/button");
+    game.Tap("BuyPVPTokenPopup/buy");
+    game.Wait("ArenaScreen");
+    EXPECT_EQ(game.Text("ArenaScreen/runes/value"), "5/5");
+
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    EXPECT_LT(CurrentPlayer().PremiumBalance, gems);
+    EXPECT_FALSE(CurrentPlayer().GetUserFlag<bool>(Player::PlayerPVPNotif));
+}
+
+TEST_F(ArenaScreens, TheSeasonsAndTheWeeksPrizesAreEachCollectedOnce) {
+    StartRegular();
+    game.Away(Manager().ArenaSeasonEndDate - game.Now() - 1h);
+    game.Run(5s);
+    Win(5);
+    const int orbs = CurrentPlayer().PVPCurrencyBalance;
+    game.Away(2h);
+    OpenArena();
+
+    Show("ArenaSeasonCompletePopup", "ArenaSeasonCompletePopup-rank");
+    game.Tap("ArenaSeasonCompletePopup/next");
+    Show("ArenaSeasonCompletePopup", "ArenaSeasonCompletePopup");
+    game.Back();
+    game.Tap("ArenaSeasonCompletePopup/next");
+    Show("ArenaWeeklyRewardPopup", "ArenaWeeklyRewardPopup");
+    game.Back();
+    Show("ArenaNewWeekPopup", "ArenaNewWeekPopup");
+    EXPECT_EQ(game.Text("ArenaNewWeekPopup/cost/amount"), "50");
+    const int league =
+        ArenaManager::CalculateArenaSeasonLeague(Manager().UnclaimedArenaPrize->LastRank, Manager().ArenaSeasonRanks);
+    const int expected = orbs + Manager().ArenaData()[2].Award + Manager().GetRewardForArenaSeason(league).Tokens;
+
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    OpenArena();
+    game.Tap("ArenaNewWeekPopup/enter");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_EQ(CurrentPlayer().PVPCurrencyBalance, expected);
+}
+
+TEST_F(ArenaScreens, AnAbandonedBattleIsBookedAsOneLoss) {
+    StartRegular();
+    CurrentPlayer().ArenaWinStreak = 3;
+    Finish(Manager().RunPVPBattleStartRequest("-1"));
+    PlayerDataManager::Instance().SaveGame();
+    RestartToMenu();
+    OpenArena();
+    game.Tap("ConfirmationPopup/confirm");
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_EQ(CurrentPlayer().ArenaGamesLost, 1);
+    EXPECT_EQ(CurrentPlayer().ArenaWinStreak, 0);
+    EXPECT_EQ(Manager().ArenaWeeklyPlays(), 1);
+}
+
+TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntry) {
+    StartRegular();
+    PlayerDataManager::Instance().SaveGame();
+    Link().Inject(Fault::GarbleRequest, "getArenaPlayerData", Server::FaultyLink::Always);
+    RestartToMenu();
+    OpenArena();
+    game.Tap("RetryPopup/close");
+    game.Wait("MainMenuScreen");
+
+    OpenArena();
+    game.Wait("RetryPopup");
+    Link().Heal();
+    game.Tap("RetryPopup/retry");
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_EQ(game.Text("ArenaScreen/runes/value"), "5/5");
+}
+
+TEST_F(ArenaScreens, AHostileOfferShowsNamesAsWrittenAndHidesBrokenDecks) {
+    StartRegular();
+    Manager().GetAsynchOpponentsWithCallback({});
+    game.Run(1s);
+    JsonObject& offer = *CurrentPlayer().CachedOpponents;
+    offer["low"].at(0).at("player_name") = "<size=400>Big";
+    offer["med"].at(0).at("deck") = "";
+    offer["high"].at(0).at("deck") = "no,cards";
+    OpenArena();
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 1);
+    EXPECT_EQ(game.Text("AsynchOpponentPopup/low/name"), "<size=400>Big");
+
+    game.Back();
+    CurrentPlayer().CachedOpponents->at("low").at(0).at("deck") = "";
+    game.Tap("ArenaScreen/battle");
+    Show("AsynchOpponentPopup", "AsynchOpponentPopup-nobody");
+    EXPECT_TRUE(game.Find("AsynchOpponentPopup/noOpponents"));
+    EXPECT_EQ(Manager().GetOpponentListCount("low"), 0);
+}
+
+TEST_F(ArenaScreens, NoBattleStartsOnceTheRoundIsOver) {
+    StartRegular();
+    OpenArena();
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    Manager().NextArenaReset = game.Now() - 1s;
+    PickOpponent();
+    game.Tap("ConfirmationPopup/confirm");
+    EXPECT_TRUE(Link().Sent("asynchPVPBattleStarted").empty());
+
+    Link().Inject(Fault::GarbleRequest, "getWeeklyLeaderboardTimeLeft", Server::FaultyLink::Always);
+    game.Tap("ArenaScreen/battle");
+    game.Tap("ArenaNewWeekPopup/enter");
+    Show("ArenaMessagePopup", "ArenaMessagePopup");
+}
+
+TEST_F(ArenaScreens, NoBattleLoadsWhenMaintenanceBeginsBeforeTheServerAnswers) {
+    StartRegular();
+    game.Backend().SetMaintenance(std::chrono::sys_seconds(std::chrono::seconds(game.Now().UnixSeconds() + 20)));
+    PlayerDataManager::Instance().SaveGame();
+    RestartToMenu();
+    OpenArena();
+    game.Tap("ArenaScreen/battle");
+    Link().Inject(Fault::DelayReply, "asynchPVPBattleStarted", 1, 25s);
+    PickOpponent();
+    game.Run(30s);
+    EXPECT_TRUE(game.IsShown("MaintenanceModePopup"));
+    EXPECT_EQ(Manager().GetPVPEnergy(), 4);
+    EXPECT_FALSE(BattleManager::Instance());
+}
+
+TEST_F(ArenaScreens, TheFifthDailyWinOpensTheChest) {
+    StartRegular();
+    CurrentPlayer().SetUserFlag(ArenaManager::PVPAwardCount, 5);
+    PVPRewardPopupParameters award;
+    award.IsAward = true;
+    award.Gems = 5;
+    UI().ActivateGUI("PVPRewardPopup", award);
+    game.Run(2s);
+    Show("PVPRewardPopup", "PVPRewardPopup");
+    EXPECT_EQ(game.Text("PVPRewardPopup/message"), "The chest held 5 gems!");
+    game.Back();
+    game.WaitUntilClosed("PVPRewardPopup");
+    EXPECT_TRUE(CurrentPlayer().HasDeclinedPopup("PVPAwards"));
+
+    UI().ActivateGUI("PVPRewardPopup");
+    Show("PVPRewardPopup", "PVPRewardPopup-pending");
+    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>(ArenaManager::PVPAwardCount), 0);
+    game.Tap("PVPRewardPopup/battle");
+    game.Wait("ArenaScreen");
+}
+
+TEST_F(ArenaScreens, TheInvitationClosesAndRunsItsCallback) {
+    StartRegular();
+    bool accepted = false;
+    GoToPvPPopupParameters invitation;
+    invitation.ConfirmCallback = [&] { accepted = true; };
+    UI().ActivateGUI("GoToPvPPopup", invitation);
+    Show("GoToPvPPopup", "GoToPvPPopup");
+    game.Tap("GoToPvPPopup/goToArena");
+    game.WaitUntilClosed("GoToPvPPopup");
+    EXPECT_TRUE(accepted);
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
