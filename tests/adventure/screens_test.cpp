@@ -1,0 +1,330 @@
+#include "adventure/data/adventure_opponent.hpp"
+#include "adventure/pelk_adventure_manager.hpp"
+#include "adventure/pelk_goblin_manager.hpp"
+#include "adventure/screens/dialogue_scene_popup.hpp"
+#include "adventure/screens/opponent_info_popup_parameters.hpp"
+#include "adventure/screens/pelk_adventure_worlds_screen_parameters.hpp"
+#include "adventure/screens/pelk_select_opponent_screen_parameters.hpp"
+#include "adventure/views/older_views.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "home/data/achievement_info.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using Place = PelkAdventureProgressIdentifier;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+const std::string WorldMap = "PelkAdventureWorldsScreen";
+const std::string Bosses = "SelectOpponentScreen";
+const std::string Dialogue = "DialogueScenePopup";
+const std::string MapPrize = "AdventureMapPrizePopup";
+
+/// A veteran who has not set foot in the first world yet, without goblins, suggestions or achievements to earn.
+class AdventureScreensTest : public GameTest {
+protected:
+    void SetUp() override {
+        StartVeteran();
+        Map().AdventureWorldProgress()["World1"] = {.WorldRequirementsMet = true};
+        Map().Initialize();
+        for (const char* world : {"World2", "World3"}) {
+            for (const int map : {0, 1}) {
+                CurrentPlayer().SetUserFlag(
+                    PelkAdventureManager::GetMapRewardKey(*Map().GetWorldData(world), map,
+                                                          *Map().GetRewardsDatas(Map().FindMapData(world, map))[0]),
+                    true);
+            }
+        }
+        for (const std::string& key : GameDataManager::Instance().AchievementData().Keys()) {
+            CurrentPlayer().EarnAchievement(key);
+        }
+        GoblinSettings().UnlockLevel = 101;
+        GameDataManager::Instance().PrioritySettings().PostBattleWinPriority.clear();
+    }
+
+    static PelkAdventureManager& Map() { return PelkAdventureManager::Instance(); }
+    static GoblinSettingsData& GoblinSettings() { return *GameDataManager::Instance().Settings().GoblinSettings; }
+
+    static void BeatEveryBossOf(Place location) {
+        for (const std::string& boss : Map().GetLocationData(location.LocationKey).Opponents) {
+            location.BossKey = boss;
+            Map().IncreaseMastery(location, 1);
+        }
+    }
+
+    void OpenMap(Place place = {}) {
+        PelkAdventureWorldsScreenParameters parameters;
+        parameters.ProgressId = std::move(place);
+        UI().ActivateGUI(WorldMap, parameters, FlowModeEnter::CLOSE_OTHERS);
+        game.Run(1s);
+    }
+
+    void ReturnFromWin(int masteryAfterwards) {
+        Map().GetLocationProgress(nibbles)->BossesMastery["Nibbles"] = masteryAfterwards;
+        PelkSelectOpponentScreenParameters parameters;
+        parameters.ProgressId = nibbles;
+        parameters.BattleResult = ResultTags::Won;
+        parameters.RewardMastery = 1;
+        UI().ActivateGUI(Bosses, parameters, FlowModeEnter::CLOSE_OTHERS);
+        game.RunUntil("the bosses", [&] { return game.Find(Bosses + "/inputBlocker") != nullptr; });
+    }
+
+    void AwaitInput() {
+        game.RunUntil("input", [&] { return game.CanTap(Bosses + "/battle"); }, 15s);
+    }
+
+    /// Taps through every line, which must be those of the dialogue with that key.
+    void Read(const std::string& key) {
+        for (int line = 1; line <= GameDataManager::Instance().DialoguesData().at(key).LinesCount; ++line) {
+            game.RunUntil(key, [&] { return game.Find(Dialogue + "/tapPrompt") != nullptr; }, 10s);
+            ASSERT_EQ(game.Text(Dialogue + "/line"), Localized(fmt::format("{}_Line_{}", key, line)));
+            game.Tap(Dialogue + "/continue");
+        }
+    }
+
+    void Dismiss(const std::string& popup, const std::string& button = "close") {
+        game.Wait(popup);
+        game.Run(1s);
+        game.Tap(popup + "/" + button);
+        game.WaitUntilClosed(popup);
+    }
+
+    void Forfeit() {
+        game.RunUntil("the first hand", [&] { return game.CanTap("keepHand"); });
+        game.Tap("keepHand");
+        game.Tap("menu");
+        game.Tap("quit");
+        game.Tap("ConfirmationPopup/confirm");
+    }
+
+    const Place nibbles{"World1", 0, "MossyGlade", "Nibbles"};
+};
+
+TEST_F(AdventureScreensTest, ALocationTellsItsIntroOnceAndLeadsToItsBosses) {
+    CurrentPlayer().LastPlayedMap = 9;
+    OpenMap();
+    EXPECT_EQ(game.Text("mapName"), "The Whispering Woods");
+    game.Picture(WorldMap);
+    game.Tap("TrollBridge/enter");
+    game.Wait("GenericSmallPopup");
+    game.WaitUntilClosed("GenericSmallPopup");
+
+    game.Tap("MossyGlade/enter");
+    game.Run(1s);
+    game.Picture(Dialogue);
+    Read("World1Map1MossyGladeIntroDialogue");
+    game.RunUntil("clouds", [&] { return game.IsShown("WorldMapToLocationTransition"); });
+    game.Run(0.15s);
+    game.Picture("WorldMapToLocationTransition");
+    game.Wait(Bosses);
+    game.Tap(Bosses + "/boss[1]/select");
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(game.Text("bossTitle"), "Nibbles");
+    game.WaitUntilClosed("GenericSmallPopup");
+
+    game.Back();
+    game.Wait(WorldMap);
+    game.Tap("MossyGlade/enter");
+    game.Wait(Bosses, 3s);
+}
+
+TEST_F(AdventureScreensTest, EveryMapOfEveryWorldCanBeVisited) {
+    Map().CheatProgress("World1", 1, 1);
+    OpenMap();
+    Dismiss(MapPrize);
+    for (const auto& [key, world] : Map().AdventureWorldsData()) {
+        if (key != "World1") game.Tap(world.ToggleTemplate);
+        for (int map = 0; map < 2; ++map) {
+            game.Tap(fmt::format("MapPagerToggle[{}]", map));
+            game.Run(0.6s);
+            EXPECT_EQ(game.Text("mapName"), world.MapsData[map].Name);
+            game.Picture(fmt::format("{}-{}Map{}", WorldMap, key, map + 1));
+        }
+    }
+    game.Tap("dialogues");
+    game.Tap("EchoCanyon/outro");
+    Dismiss(Dialogue, "skip");
+    game.Tap("prize");
+    game.Wait(MapPrize);
+    EXPECT_EQ(game.Text(MapPrize + "/message"), Localized("MapPrize_Quib2SecondPrize_Requirement"));
+}
+
+TEST_F(AdventureScreensTest, FinishingAMapPlaysItsThreeDialoguesInTurnAndPaysItsPrizeOnce) {
+    for (const std::string& location : Map().FindMapData("World1", 0)->Locations)
+        BeatEveryBossOf({"World1", 0, location});
+    const int bears = CurrentPlayer().GetNumberOwned("Bear");
+    OpenMap({"World1", 0});
+    Read("World1Map1OutroDialogue");
+    Read("World1Map1TrollBridgeOutroDialogue");
+    Read("World1Map2IntroDialogue");
+    game.Wait(MapPrize);
+    EXPECT_EQ(game.Text(MapPrize + "/message"), Localized("MapPrize_Orvyfin1FirstPrize_Earned"));
+    Dismiss(MapPrize);
+    EXPECT_EQ(game.Text("mapName"), "The Old Heartwood");
+    EXPECT_FALSE(Map().WasNewProgressMade("World1"));
+
+    game.Tap("MapPagerToggle[0]");
+    EXPECT_EQ(game.Text("mapName"), "The Whispering Woods");
+    OpenMap();
+    EXPECT_FALSE(game.IsShown(MapPrize));
+    EXPECT_EQ(CurrentPlayer().GetNumberOwned("Bear"), bears + 1);
+}
+
+TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
+    Player& player = CurrentPlayer();
+    player.Level = 1;
+    player.InitialWorld = "World1";
+    Map().AdventureWorldProgress()["World2"].WorldRequirementsMet = false;
+    OpenMap();
+    game.Picture(WorldMap + "-Locked");
+    game.Tap("World2Toggle");
+    game.Wait("GenericSmallPopup");
+    EXPECT_THAT(game.Text("GenericSmallPopup/message"), HasSubstr("Wenkora"));
+    game.WaitUntilClosed("GenericSmallPopup");
+    game.Back();
+    game.WaitUntilClosed(WorldMap);
+
+    player.Level = player.WorldUnlockLevel("World2");
+    OpenMap();
+    EXPECT_EQ(game.Text("mapName"), "The Sunny Shallows");
+    EXPECT_TRUE(Map().AdventureWorldProgress()["World2"].WorldRequirementsMet);
+    game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); }, 3s);
+}
+
+TEST_F(AdventureScreensTest, ADialogueThatChangesSpeakersEndsAfterItsLastLine) {
+    GameDataManager::Instance().DialoguesData().at("World1Map1MossyGladeIntroDialogue").Type = DialogueType::Random;
+    int completions = 0;
+    DialogueScenePopup::DisplayLocationDialogue(nibbles, CutsceneType::Intro, [&] { ++completions; });
+    Read("World1Map1MossyGladeIntroDialogue");
+    game.RunUntil("the end", [&] { return completions == 1; }, 3s);
+
+    DialogueScenePopup::DisplayMapDialogue("Nowhere", 0, CutsceneType::Intro, [&] { ++completions; });
+    Read("PlaceHolderDialogue");
+    game.Run(2s);
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(AdventureScreensTest, TheFirstWinFliesItsStarAndOpensTheNextBoss) {
+    ReturnFromWin(1);
+    EXPECT_EQ(game.Text("boss[0]/wins"), "0/15");
+    EXPECT_EQ(game.Text(Bosses + "/starsBar"), "0/60");
+    game.Back();
+    AwaitInput();
+    EXPECT_EQ(game.Text("boss[0]/wins"), "1/15");
+    EXPECT_EQ(game.Text(Bosses + "/starsBar"), "1/60");
+    EXPECT_EQ(game.Text("bossTitle"), "Slowcoach");
+}
+
+TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
+    auto& awards = Map().GetOpponentData("Nibbles")->Awards;
+    awards[0] = "Dust:20";
+    awards[1] = "Owl";
+    ReturnFromWin(10);
+    const auto starsOnDiamondCard = [&] { return game.FindAll("prizeSlot[9]/tier/image").size(); };
+    EXPECT_EQ(starsOnDiamondCard(), 3u);
+    AwaitInput();
+    EXPECT_EQ(starsOnDiamondCard(), 2u);
+    game.Picture(Bosses);
+
+    game.Tap("prizeSlot[0]/front");
+    game.Wait("PrizePoolCurrencyPopup");
+    EXPECT_EQ(game.Text("PrizePoolCurrencyPopup/quantity"), "x20");
+    Dismiss("PrizePoolCurrencyPopup", "ok");
+    game.Tap("prizeSlot[1]/front");
+    Dismiss("PrizePoolCardPopup");
+    game.Tap("prizeSlot[9]/cardBack");
+    game.Run(0.3s);
+    EXPECT_THAT(game.Text("prizePool/description"), HasSubstr("Diamond"));
+
+    game.Tap("help");
+    EXPECT_FALSE(game.Find("prizePool/description"));
+    game.Tap("help");
+    game.Run(0.5s);
+    game.Picture(Bosses + "-Help");
+    EXPECT_THAT(game.Text("prizePool/description"), HasSubstr("mastery star"));
+
+    ShowBossInfo(Map().GetOpponentData("Nibbles"));
+    Dismiss("OpponentInfoPopup");
+}
+
+TEST_F(AdventureScreensTest, InputReturnsAlthoughTheStarHasNoCard) {
+    game.AllowError("Bad rewards config");
+    Map().GetOpponentData("Nibbles")->Awards.resize(2);
+    ReturnFromWin(5);
+    AwaitInput();
+}
+
+TEST_F(AdventureScreensTest, TheGoblinButtonLeadsToTheGoblin) {
+    PelkGoblinManager& goblins = PelkGoblinManager::Instance();
+    goblins.ForceGoblin({"World2", 1, "SunkenCity"}, "GoldGoblin", 2);
+    goblins.ForceSpawnTime(goblins.ExpireSoonTime() + 20);
+    OpenMap();
+    game.Tap(WorldMap + "/goblin");
+    Dismiss("GoblinAlertPopup", "ok");
+    EXPECT_EQ(game.Text("mapName"), "The Far Deeps");
+    EXPECT_THAT(game.Text("goblinTimer"), HasSubstr(":"));
+    game.Picture(WorldMap + "-Goblin");
+
+    CurrentPlayer().GoblinBattleAttempts = 2;
+    game.Tap("SunkenCity/challenge");
+    game.Wait("GoblinPopup");
+    EXPECT_FALSE(game.Find("GoblinPopup/freeBattle"));
+    EXPECT_EQ(game.Text("GoblinPopup/cost"), "5");
+    Dismiss("GoblinPopup");
+    game.Run(20s);
+    EXPECT_EQ(game.Text("goblinTimer"), Localized("Goblin_ExpiringSoon"));
+}
+
+TEST_F(AdventureScreensTest, AForfeitSpendsTheEnergyAndChangesNothingElse) {
+    const int energy = CurrentPlayer().CurrentEnergy;
+    const int losses = CurrentPlayer().GamesLost;
+    Map().MarkLocationIntroDialogueAsShown(nibbles);
+    OpenMap();
+    game.Tap("MossyGlade/enter");
+    game.Tap(Bosses + "/battle");
+    Forfeit();
+    game.Wait(Bosses);
+    game.Back();
+    game.Wait(WorldMap);
+
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().CurrentEnergy, energy - 1);
+    EXPECT_EQ(CurrentPlayer().GamesLost, losses);
+    EXPECT_EQ(Map().GetBossMastery(nibbles), 0);
+}
+
+TEST_F(AdventureScreensTest, AGoblinAttemptIsSpentAtTheStart) {
+    PelkGoblinManager::Instance().ForceGoblin({"World1", 0, "MossyGlade"});
+    GoblinSettings().MaxBattleAttempts = 1;
+    OpenMap();
+    game.Tap(WorldMap + "/goblin");
+    game.Tap("GoblinPopup/freeBattle");
+    Forfeit();
+    game.Wait(WorldMap);
+    EXPECT_FALSE(game.Find(WorldMap + "/goblin"));
+}
+
+TEST_F(AdventureScreensTest, TheOlderViewsShowMasteryAndUnlock) {
+    OpenMap();
+    Node* parent = game.Find("mapContainer");
+    auto& portrait = Template::Find("OpponentPortraitView").Instantiate<OpponentPortraitView>(parent);
+    const auto boss = Map().GetOpponentData("Nibbles");
+    boss->SetMastery(5);
+    portrait.Populate(boss, {});
+    game.Run(0.1s);
+    EXPECT_EQ(game.FindAll("OpponentPortraitView/tiers").size(), 2u);
+
+    int unlocked = 0;
+    portrait.AnimateLock([&] { ++unlocked; });
+    Template::Find("IsleLocationView").Instantiate<LocationView>(parent).RunUnlockSequence([&] { ++unlocked; });
+    EXPECT_EQ(unlocked, 1);
+    game.Run(2s);
+    EXPECT_EQ(unlocked, 2);
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
