@@ -95,7 +95,7 @@ void BattleCombatantHUD::Awake() {
 }
 
 void BattleCombatantHUD::OnDisable() {
-    if (orbToolTip) orbToolTip->Release();
+    orbToolTip.Close();
 }
 
 void BattleCombatantHUD::Init(Ref<Combatant> shown, float speed, PlayedCardRule playedCardRule, bool infiniteDeck,
@@ -301,11 +301,8 @@ Ref<ComboOrbMarker> BattleCombatantHUD::GetLastAddedComboOrb() const {
 
 void BattleCombatantHUD::ToggleOrbTooltip() {
     if (!explainsOrbs) return;
-    if (orbToolTip) return orbToolTip->Release();
-    orbToolTip = TakeFromPool<ToolTipView>(PoolType::ToolTipView, toolTipContainer.Get());
-    orbToolTip->OnClosed.Subscribe(this, [this] { std::exchange(orbToolTip, {})->OnClosed.Unsubscribe(this); });
-    orbToolTip->Initialize(comboOrbsCanvasGroup->GetNode(), Localized("UI_BattleScreen_OrbsMeter_Tooltip"),
-                           ToolTipView::Pointing::Up, {}, 0, -1, toolTipContainer.Get());
+    orbToolTip.Toggle(comboOrbsCanvasGroup->GetNode(), Localized("UI_BattleScreen_OrbsMeter_Tooltip"),
+                      ToolTipView::Pointing::Up, toolTipContainer.Get());
 }
 
 void BattleCombatantHUD::RefreshStatusEffects() {

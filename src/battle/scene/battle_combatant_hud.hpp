@@ -7,9 +7,9 @@
 #include "battle/rules/played_card_rule.hpp"
 #include "battle/rules/pvp_power.hpp"
 #include "battle/scene/scene_fwd.hpp"
+#include "battle/scene/tool_tip_toggle.hpp"
 #include "framework/animation/tween_utils.hpp"
 #include "framework/base_component.hpp"
-#include "framework/widgets/tool_tip_view.hpp"
 
 namespace Halvery::Vantrel {
 class AvatarSlot;
@@ -120,7 +120,7 @@ private:
     /// The last one is the final form's slot.
     std::vector<Ref<ComboOrbMarker>> comboOrbs;
     PVPPowerSequence pvpPowerSequenceState = PVPPowerSequence::Intro;
-    Ref<ToolTipView> orbToolTip;
+    ToolTipToggle orbToolTip;
     Task<> healFX;
     float battleSpeed = 1;
     bool explainsOrbs = false;

@@ -1,7 +1,6 @@
 #include "battle/scene/card_icon_comboable_view.hpp"
 
 #include "cards/model/alchemy_card.hpp"
-#include "framework/pools/pool_manager.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
 
@@ -25,7 +24,7 @@ void CardIconComboableView::OnPopulate(const CardPtr& card, int listIndex) {
 }
 
 void CardIconComboableView::OnDestroy() {
-    if (toolTip) toolTip->Release();
+    toolTip.Close();
     CardIconView::OnDestroy();
 }
 
@@ -50,11 +49,8 @@ void CardIconComboableView::Mark(const Ref<Node>& marker, std::string descriptio
     SetOnClick([this, key = std::move(descriptionKey)](const CardPtr&) { ToggleTooltip(key); });
 }
 
-void CardIconComboableView::ToggleTooltip(const std::string& descriptionKey, Vec2 tooltipSize) {
-    if (toolTip) return toolTip->Release();
-    toolTip = TakeFromPool<ToolTipView>(PoolType::ToolTipView, GetNode().Parent());
-    toolTip->OnClosed.Subscribe(this, [this] { std::exchange(toolTip, {})->OnClosed.Unsubscribe(this); });
-    toolTip->Initialize(GetNode(), Localized(descriptionKey), ToolTipView::Pointing::Down, tooltipSize);
+void CardIconComboableView::ToggleTooltip(const std::string& descriptionKey) {
+    toolTip.Toggle(GetNode(), Localized(descriptionKey), ToolTipView::Pointing::Down, GetNode().Parent());
 }
 
 }  // namespace Halvery::ThaumerCore::Battle

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "battle/scene/tool_tip_toggle.hpp"
 #include "cards/views/card_icon_view.hpp"
-#include "framework/widgets/tool_tip_view.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
 
@@ -14,7 +14,7 @@ public:
     void MarkAsResearchCombo();
     bool IsMarkedAsNoCombo() const { return noCombo; }
     bool IsMarkedAsReasearchCombo() const { return researchCombo; }
-    void ToggleTooltip(const std::string& descriptionKey, Vec2 tooltipSize = {});
+    void ToggleTooltip(const std::string& descriptionKey);
 
 protected:
     void Bind(Binder& bind) override;
@@ -26,7 +26,7 @@ private:
 
     Ref<Node> comboLockedObject, researchLockedObject, captureLockedObject;
     Ref<Node> highlightContainer, fusionAnimationObject;
-    Ref<ToolTipView> toolTip;
+    ToolTipToggle toolTip;
     bool noCombo = false;
     bool researchCombo = false;
 };

@@ -83,7 +83,7 @@ void BattleStatusEffectIcon::BindRefreshEvents(Binder& bind) {
 }
 
 void BattleStatusEffectIcon::OnDisable() {
-    if (toolTip) toolTip->Release();
+    toolTip.Close();
 }
 
 void BattleStatusEffectIcon::SetStatusEffect(StatusEffectPtr effect) {
@@ -150,16 +150,12 @@ void BattleStatusEffectIcon::DrawExtraCards() {
 }
 
 void BattleStatusEffectIcon::ShowToolTip() {
-    if (!statusEffect || !ToolTipContainer || toolTip) return;
+    if (!statusEffect || !ToolTipContainer) return;
     const std::string name = statusEffect->ParentDisplayName();
     const std::string description = statusEffect->GetTooltipDescription();
     if (description.empty()) return Log::Error("{} status effect is missing tooltip description", name);
-
-    toolTip = TakeFromPool<ToolTipView>(PoolType::ToolTipView, ToolTipContainer.Get());
-    toolTip->OnClosed.Subscribe(this, [this] { std::exchange(toolTip, {})->OnClosed.Unsubscribe(this); });
-    toolTip->Initialize(statusEffectImageIcon->GetNode(),
-                        fmt::format("{} {}", Utility::GetStringInColor(name + ":", "FFF200"), description),
-                        ToolTipView::Pointing::Up, {}, 6, -1, ToolTipContainer.Get());
+    toolTip.Toggle(GetNode(), fmt::format("{} {}", Utility::GetStringInColor(name + ":", "FFF200"), description),
+                   ToolTipView::Pointing::Up, ToolTipContainer.Get());
 }
 
 void BattleStatusEffectsDisplayGrid::Bind(Binder& bind) {

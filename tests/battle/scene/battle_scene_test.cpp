@@ -1,6 +1,7 @@
 #include "../rules/battle_fixture.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "battle/rules/battle_effect_config.hpp"
+#include "battle/rules/battle_powers_handler.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "battle/scene/battle_hand_view.hpp"
 #include "battle/scene/battle_screen.hpp"
@@ -17,6 +18,9 @@ using Names = std::vector<std::string>;
 class BattleSceneTest : public GameTest {
 protected:
     void SetUp() override {
+        game.Log().CountAsError("using fallback");
+        game.Log().CountAsError("Animation waiting terminated");
+        game.Log().CountAsError("section was not previously started");
         StartVeteran();
         opponent->Name = "Bridge Troll";
         opponent->Portrait = Data().AchievementData().begin()->second.Image;
@@ -105,6 +109,7 @@ protected:
                 ExpectHandInStep();
                 course.push_back(Standing());
             }
+            if (game.Find("ribbon")) announced.insert(game.Text("abilityText"));
             if (skipping && !isChoosing && Scene().Skipper()->IsEnabled()) {
                 game.Tap(Vec2(4, 400));
             } else {
@@ -131,6 +136,8 @@ protected:
     std::shared_ptr<SparringOpponent> opponent = std::make_shared<SparringOpponent>();
     const BattleEffectConfig* battleground = nullptr;
     BattleManagerPtr battle;
+    /// The powers that the banner has named.
+    std::set<std::string> announced;
 };
 
 TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
@@ -190,7 +197,12 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     WaitForChoice();
     game.Tap("opponentHUD/effectImage");
     PictureAfter(0.4, "BattleScene-StatusEffect");
-    EXPECT_THAT(game.Text("ToolTipView"), testing::StartsWith("Poison: "));
+    EXPECT_THAT(game.Text("opponentHUD/description"), testing::StartsWith("Poison: "));
+
+    for (const bool opens : {true, false}) {
+        game.Tap("playerHUD/orbMeter");
+        EXPECT_EQ(game.Find("playerHUD/description") != nullptr, opens);
+    }
 }
 
 TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
@@ -318,9 +330,12 @@ TEST_P(EveryPowerOnScreenTest, NeitherSpeedNorSkippingChangesTheBattle) {
     for (int index = 0; const auto& [name, info] : Data().FusionData()) {
         if (index++ % Decks == GetParam()) powers.push_back(name);
     }
-    UsePowers(powers, 2);
+    UsePowers(powers, 3);
     const Names course = PlayOut(BattleSpeeds::Normal, false);
-    EXPECT_GT(course.size(), powers.size());
+    for (const std::string& power : powers) {
+        if (power != BattlePowersHandler::OrbPowerName)
+            EXPECT_THAT(announced, testing::Contains(BattlePowersHandler::GetPowerDisplayName(power)));
+    }
     EXPECT_EQ(PlayOut(BattleSpeeds::Normal, true), course);
     EXPECT_EQ(PlayOut(BattleSpeeds::Fastest, false), course);
 }
