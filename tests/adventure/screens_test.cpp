@@ -29,14 +29,7 @@ protected:
         StartVeteran();
         Map().AdventureWorldProgress()["World1"] = {.WorldRequirementsMet = true};
         Map().Initialize();
-        for (const char* world : {"World2", "World3"}) {
-            for (const int map : {0, 1}) {
-                CurrentPlayer().SetUserFlag(
-                    PelkAdventureManager::GetMapRewardKey(*Map().GetWorldData(world), map,
-                                                          *Map().GetRewardsDatas(Map().FindMapData(world, map))[0]),
-                    true);
-            }
-        }
+        CurrentPlayer().ClearUserFlag("World1Map0RewardOrvyfin1FirstPrize");
         for (const std::string& key : GameDataManager::Instance().AchievementData().Keys()) {
             CurrentPlayer().EarnAchievement(key);
         }
