@@ -190,10 +190,13 @@ TEST_F(ArenaRules, ARowWithoutAPlayerKeepsTheStanding) {
 TEST_F(ArenaRules, ASeasonPrizeWaitsUntilTheRanksAreKnown) {
     AnswerScore(
         {{"lastModifiedDate", "2031-05-12 00:00:00"}, {"lastClaimDate", "2031-05-12 00:00:00"}, {"lastRank", 1}});
+    const auto prize = Manager().UnclaimedArenaPrize;
     Manager().ArenaSeasonRanks.clear();
     EXPECT_FALSE(Await(Manager().ClaimSeasonPrize()));
 
     Await(Manager().CheckArenaStatus());
+    // The batch went to the real back end, which knows of no such prize.
+    Manager().UnclaimedArenaPrize = prize;
     const SeasonRewardTierData best = Manager().GetRewardForArenaSeason(1);
     const int gems = player->PremiumBalance;
     const std::size_t cards = player->Library.size();

@@ -1,3 +1,4 @@
+#include "app/data/game_data_manager.hpp"
 #include "arena/arena_manager.hpp"
 #include "arena/battle/arena_opponent.hpp"
 #include "arena/screens/arena_popup_parameters.hpp"
@@ -5,6 +6,7 @@
 #include "battle/rules/battle_manager.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "support/backend/backend_client.hpp"
 #include "support/game/game_test.hpp"
@@ -20,9 +22,17 @@ class ArenaScreens : public GameTest {
 protected:
     static ArenaManager& Manager() { return ArenaManager::Instance(); }
 
+    /// With every achievement earned, so that none of their popups gets in the way.
+    void StartNewcomer() {
+        StartVeteran();
+        for (const auto& [key, info] : GameDataManager::Instance().AchievementData())
+            CurrentPlayer().EarnAchievement(key);
+    }
+
     /// Past the bots, and inside the current round.
     void StartRegular() {
-        StartVeteran([](JsonObject& save) { save["arenaGamesWon"] = 10; });
+        StartNewcomer();
+        CurrentPlayer().ArenaGamesWon = 10;
         CurrentPlayer().ArenaStart = true;
         Manager().UpdateLastPlayedArenaWithActual();
     }
@@ -46,6 +56,16 @@ protected:
     void PickOpponent() {
         game.Wait("AsynchOpponentPopup");
         game.Tap("AsynchOpponentPopup/low/pick");
+    }
+
+    void WaitForBattle() {
+        game.RunUntil("the first hand", [&] { return game.CanTap("keepHand") || game.CanTap("handCard0"); });
+    }
+
+    /// The command, alone or in a batch, fails until the link is healed.
+    void Break(const std::string& command) {
+        game.AllowError("[Service Request Error]");
+        Link().Inject(Fault::GarbleRequest, command, Server::FaultyLink::Always);
     }
 
     void Show(const std::string& gui, const std::string& picture) {
@@ -84,7 +104,7 @@ TEST_F(ArenaScreens, ARankedPlayerSeesTheBoardsAndLadders) {
     EXPECT_THAT(game.Text("ArenaScreen/nextTarget"), HasSubstr("Bronze League"));
 
     game.Tap("ArenaScreen/ranking/info");
-    Show("ArenaLeaderboardPopup", "ArenaLeaderboardPopup");
+    Show("ArenaLeaderboardPopup", "ArenaLeaderboardPopup-board");
     EXPECT_TRUE(game.Find("ArenaLeaderboardPopup/~" + CurrentPlayer().PlayerName));
 
     game.Tap("ArenaLeaderboardPopup/firstRewardsTab");
@@ -108,15 +128,15 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     game.Tap("ArenaScreen/battle");
     Show("BuyPVPTokenPopup", "BuyPVPTokenPopup");
     game.Tap("BuyPVPTokenPopup/notify");
-    Link().Inject(Fault::GarbleRequest, "savePVPEnergyChange", Server::FaultyLink::Always);
+    Break("savePVPEnergyChange");
     game.Tap("BuyPVPTokenPopup/buy");
-    game.Wait("ArenaScreen");
+    game.WaitUntilClosed("ProcessingPopup");
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
 
     Link().Heal();
     game.Tap("ArenaScreen/runes/button");
     game.Tap("BuyPVPTokenPopup/buy");
-    game.Wait("ArenaScreen");
+    game.WaitUntilClosed("ProcessingPopup");
     EXPECT_EQ(game.Text("ArenaScreen/runes/value"), "5/5");
 
     game.Kill();
@@ -175,7 +195,7 @@ TEST_F(ArenaScreens, AnAbandonedBattleIsBookedAsOneLoss) {
 TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntry) {
     StartRegular();
     PlayerDataManager::Instance().SaveGame();
-    Link().Inject(Fault::GarbleRequest, "getArenaPlayerData", Server::FaultyLink::Always);
+    Break("getArenaPlayerData");
     RestartToMenu();
     OpenArena();
     game.Tap("RetryPopup/close");
@@ -222,7 +242,7 @@ TEST_F(ArenaScreens, NoBattleStartsOnceTheRoundIsOver) {
     game.Tap("ConfirmationPopup/confirm");
     EXPECT_TRUE(Link().Sent("asynchPVPBattleStarted").empty());
 
-    Link().Inject(Fault::GarbleRequest, "getWeeklyLeaderboardTimeLeft", Server::FaultyLink::Always);
+    Break("getWeeklyLeaderboardTimeLeft");
     game.Tap("ArenaScreen/battle");
     game.Tap("ArenaNewWeekPopup/enter");
     Show("ArenaMessagePopup", "ArenaMessagePopup");
@@ -241,6 +261,51 @@ TEST_F(ArenaScreens, NoBattleLoadsWhenMaintenanceBeginsBeforeTheServerAnswers) {
     EXPECT_TRUE(game.IsShown("MaintenanceModePopup"));
     EXPECT_EQ(Manager().GetPVPEnergy(), 4);
     EXPECT_FALSE(BattleManager::Instance());
+}
+
+TEST_F(ArenaScreens, ARivalIsFoughtForARuneAndTheOfferIsUsedUp) {
+    StartRegular();
+    OpenArena();
+    game.Tap("ArenaScreen/battle");
+    PickOpponent();
+    WaitForBattle();
+    EXPECT_TRUE(BattleManager::Instance()->IsPVPRegularMatch());
+    EXPECT_EQ(Manager().GetPVPEnergy(), 4);
+    EXPECT_EQ(Manager().GetOpponentListCount("high"), 0);
+}
+
+TEST_F(ArenaScreens, AnotherPlayerOnTheBoardIsChallengedWithTheirSavedDeck) {
+    StartRegular();
+    const Server::BackendClient other(game.Backend());
+    const int otherId = other.NewPlayer().PlayerId;
+    const auto saveDeck = [&](const std::string& deck) {
+        other.Command("savePlayerStats",
+                      {{"playerId", otherId}, {"playerName", "Marigold"}, {"playerLevel", 9}, {"deckStr", deck}});
+    };
+    for (int battle = 0; battle < 5; ++battle) {
+        other.Command("asynchPVPBattleStarted", {{"playerId", otherId}, {"opponentId", -1}});
+        other.Command("asynchPVPBattleFinished", {{"playerId", otherId}, {"opponentId", -1}, {"outcome", "win"}});
+    }
+    Win(5);
+    saveDeck("garbage");
+    game.AllowError("getDirectPVPOpponent failed");
+    OpenArena();
+    game.Tap("ArenaScreen/leaderboard");
+    game.Wait("ArenaLeaderboardPopup");
+    game.Run(1s);
+    const Node* name = game.Find("ArenaLeaderboardPopup/~Marigold");
+    ASSERT_TRUE(name);
+    const Ref<Node> fight = name->Parent()->FindDescendant("fight");
+    game.Tap(fight);
+    game.Wait("GenericSmallPopup");
+    game.WaitUntilClosed("GenericSmallPopup");
+
+    saveDeck(CurrentPlayer().ConvertDefenseDeckToServerStr().value());
+    game.Tap(fight);
+    WaitForBattle();
+    EXPECT_TRUE(BattleManager::Instance()->IsPVPDirectChallenge());
+    EXPECT_EQ(BattleManager::Instance()->Opponent().Name, "Marigold");
+    EXPECT_EQ(BattleManager::Instance()->Opponent().Deck.size(), CurrentPlayer().Deck().size());
 }
 
 TEST_F(ArenaScreens, TheFifthDailyWinOpensTheChest) {
