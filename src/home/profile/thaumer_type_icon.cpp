@@ -14,7 +14,7 @@ REGISTER_COMPONENT(ThaumerTypeIcon);
 
 void ThaumerTypeIcon::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
-    bind("image", image);
+    bind("symbol", image);
     bind.Attribute("onlyBaseType", onlyBaseType);
     bind.Attribute("onlyIcon", onlyIcon);
     if (onlyIcon) return;

@@ -34,6 +34,7 @@ public:
         const Vec3 scale(position == HorizontalPosition::Left ? 1 : -1, 1, 1);
         GetNode().SetLocalScale(scale);
         text->GetNode().SetLocalScale(scale);
+        continueHint->SetLocalScale(scale);
     }
 
     void SetBubbleType(SpeechBubbleType type) {

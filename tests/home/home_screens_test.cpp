@@ -1,0 +1,388 @@
+#include <gmock/gmock.h>
+
+#include "cards/views/card_ui_view.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/preferences.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "home/achievements/achievement_manager.hpp"
+#include "home/daily_login/daily_login_rewards_manager.hpp"
+#include "home/inbox/inbox_message_manager.hpp"
+#include "home/screens/main_menu_screen_parameters.hpp"
+#include "home/screens/tracking_consent_popup_parameters.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "home/tutorial/tutorial_screen.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+class HomeScreens : public GameTest {
+protected:
+    void Open(const std::string& button, const std::string& guiName) {
+        game.Tap("MainMenuScreen/" + button);
+        game.Wait(guiName);
+    }
+
+    void Close(const std::string& guiName, const std::string& button = "close") {
+        game.Tap(guiName + "/" + button);
+        game.WaitUntilClosed(guiName);
+    }
+
+    void GoOn() {
+        game.Run(0.6s);
+        game.Tap("TutorialScreen/background");
+    }
+
+    std::string ReadSmallPopup() {
+        game.Wait("GenericSmallPopup");
+        const std::string message = game.Text("GenericSmallPopup/message");
+        game.WaitUntilClosed("GenericSmallPopup");
+        return message;
+    }
+
+    void Retype(const std::string& field, const std::string& text) {
+        game.Tap(field);
+        game.PressKey(Key::End);
+        for (int i = 0; i < 16; ++i) game.PressKey(Key::Backspace);
+        game.Type(text);
+        game.PressKey(Key::Return);
+        game.Run(0.5s);
+    }
+
+    void OpenInbox() {
+        game.Away(1min);
+        Open("inbox", "InboxPopup");
+        game.WaitUntilClosed("ProcessingPopup");
+    }
+
+    void PostLetter(const std::string& title, const std::string& rewards, bool personal) {
+        game.Backend().PostInboxMessage({.PlayerId = personal ? std::to_string(CurrentPlayer().PlayerId) : "System",
+                                         .Sender = "Stick",
+                                         .Title = title,
+                                         .Message = "With best wishes.",
+                                         .Payload = rewards});
+    }
+};
+
+TEST_F(HomeScreens, LockedButtonsNameTheirLevelAndTheBackKeyAsksBeforeQuitting) {
+    StartVeteran([](JsonObject& save) {
+        save["level"] = 1;
+        save["experience"] = 0;
+        save["arenaRequirementsMet"] = save["researcRequirementsMet"] = false;
+    });
+    EXPECT_FALSE(game.Find("MainMenuScreen/events"));
+    for (const auto& [button, feature] : {std::pair{"arena", "Arena"}, {"research", "Research"}, {"daily", "Daily"}}) {
+        game.Tap(std::string("MainMenuScreen/") + button);
+        EXPECT_THAT(ReadSmallPopup(), HasSubstr(feature));
+    }
+    game.Back();
+    game.Wait("ConfirmationPopup");
+    Close("ConfirmationPopup", "cancel");
+
+    game.Tap("MainMenuScreen/apprentice/figure");
+    EXPECT_TRUE(game.Find("apprenticeBubble"));
+    game.Run(4s);
+    EXPECT_FALSE(game.Find("apprenticeBubble"));
+}
+
+TEST_F(HomeScreens, BlockingTheEntryPopupsLastsForOneEntry) {
+    StartVeteran();
+    TutorialManager::Instance().SaveFTUEProgress(TutorialManager::FTUEMainTutorial, 12);
+    MainMenuScreenParameters parameters;
+    parameters.BlockEntryPopups = true;
+    UI().ActivateGUI("MainMenuScreen", true, parameters);
+    game.Run(1s);
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+
+    UI().ActivateGUI("MainMenuScreen");
+    game.Run(1s);
+    EXPECT_TRUE(game.CanTap("TutorialScreen/adventure"));
+    EXPECT_FALSE(game.CanTap("MainMenuScreen/shop"));
+}
+
+TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
+    StartVeteran();
+    const Ref<Node> row = game.Find("MainMenuScreen/shop")->Parent();
+    const auto tiles = row->ChildRefs();
+    const Vec3 neighbour = tiles[1]->WorldPosition();
+
+    TutorialScreen::Show(TutorialMessage{.HighlightObjectsList = {tiles[2], tiles[0], tiles[4]}});
+    game.Run(0.2s);
+    EXPECT_EQ(tiles[1]->WorldPosition(), neighbour);
+    TutorialScreen::RestoreHighlightedObjects();
+    EXPECT_EQ(row->ChildRefs(), tiles);
+
+    TutorialScreen::Show(TutorialMessage{.InteractiveObjectsList = {tiles[2], tiles[3]}});
+    tiles[3]->Destroy();
+    game.Run(0.2s);
+    TutorialScreen::Hide();
+    EXPECT_EQ(tiles[2]->Parent(), row.Get());
+}
+
+TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
+    StartVeteran();
+    TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_0", .CharacterStatus = CharacterStatus::In});
+    TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_1"});
+    game.Run(2s);
+    EXPECT_THAT(game.Text("TutorialScreen/bubble"), HasSubstr("I'm Stick"));
+
+    bool continued = false;
+    game.AllowError("Invalid FTUE step 'Nothing:0'");
+    TutorialScreen::Show(
+        TutorialStep{.FtueKey = "Nothing", .FtueStep = 0, .ContinueCallback = [&] { continued = true; }});
+    EXPECT_FALSE(continued);
+    game.Run(0.1s);
+    EXPECT_TRUE(continued);
+}
+
+TEST_F(HomeScreens, TheOverlayAsksForANameUntilOneIsAccepted) {
+    StartVeteran();
+    TutorialScreen::Show(TutorialMessage{.DialogueID = "ArenaTutorial_6",
+                                         .CharacterStatus = CharacterStatus::In,
+                                         .DialogueVerticalPosition = DialogueVerticalPosition::High});
+    const auto name = TutorialScreen::TryGetScreen()->PromptForValidPlayerName();
+    game.Run(1s);
+    Retype("TutorialScreen/name", "x");
+    game.Picture("TutorialNamePrompt");
+    EXPECT_FALSE(name.IsDone());
+    Retype("TutorialScreen/name", "Juniper");
+    ASSERT_TRUE(name.IsDone());
+    EXPECT_EQ(CurrentPlayer().PlayerName, "Juniper");
+
+    bool hidden = false;
+    TutorialScreen::Hide(true, [&] { hidden = true; });
+    game.WaitUntilClosed("TutorialScreen");
+    EXPECT_TRUE(hidden);
+}
+
+TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
+    StartVeteran();
+    TutorialManager::Instance().RestartFTUDailyLoginRewards();
+    const int coins = CurrentPlayer().CurrencyBalance;
+    game.Tap("MainMenuScreen/daily");
+    GoOn();
+    game.Back();
+    game.Run(0.6s);
+    game.Picture("DailyLoginTutorial");
+    GoOn();
+    game.Tap("TutorialScreen/claim");
+    GoOn();
+    game.Run(0.6s);
+    game.Picture("DailyLoginTutorialReward");
+    game.Tap("TutorialScreen/close");
+    game.WaitUntilClosed("DailyLoginRewardsPopup");
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+    EXPECT_EQ(TutorialManager::Instance().DailyRewardsTutorialCurrentStep(), 101);
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins + 200);
+
+    // While it charges there is nothing to teach.
+    TutorialManager::Instance().RestartFTUDailyLoginRewards();
+    Open("daily", "DailyLoginRewardsPopup");
+    game.Run(1s);
+    game.Picture("DailyLoginRewardsPopup");
+    EXPECT_FALSE(game.CanTap("DailyLoginRewardsPopup/claim"));
+    Close("DailyLoginRewardsPopup");
+
+    // The second day gives cards, so there is no currency popup for the last step to point at.
+    game.Away(21h);
+    game.Run(2s);
+    game.Tap("MainMenuScreen/daily");
+    GoOn();
+    GoOn();
+    game.Tap("TutorialScreen/claim");
+    GoOn();
+    game.Wait("CardRewardPopup");
+    EXPECT_EQ(TutorialManager::Instance().DailyRewardsTutorialCurrentStep(), 101);
+    game.Back();
+    game.WaitUntilClosed("DailyLoginRewardsPopup");
+    EXPECT_EQ(DailyLoginRewardsManager::Instance().CurrentStreakDay(), 3);
+}
+
+TEST_F(HomeScreens, ClaimingAllSumsWhatWasGrantedAndNothingReturns) {
+    StartVeteran();
+    PostLetter("For all",
+               R"([{"type": 2, "amount": 50}, {"type": 5, "amount": 1, "cardName": "Fire", "cardLevel": 3}])", false);
+    PostLetter("For you", R"([{"type": 2, "amount": 50}, {"type": 3, "amount": 9}, {"type": 9, "amount": 2}])", true);
+    PostLetter("News", "", true);
+    const int coins = CurrentPlayer().CurrencyBalance;
+    game.AllowError("'Stars' not implemented");
+    OpenInbox();
+    EXPECT_EQ(game.Text("MainMenuScreen/inbox/count"), "3");
+    game.Tap("InboxPopup/~For all");
+    game.Run(0.5s);
+    game.Picture("InboxPopup");
+
+    game.Tap("InboxPopup/claimAll");
+    game.Wait("InboxClaimedRewardsPopup");
+    game.Run(1s);
+    EXPECT_EQ(game.FindAll("InboxClaimedRewardsPopup/amount").size(), 3u);
+    EXPECT_TRUE(game.Find("InboxClaimedRewardsPopup/~x200"));
+    Close("InboxClaimedRewardsPopup", "ok");
+
+    game.Tap("InboxPopup/clearRead");
+    game.Tap("ConfirmationPopup/confirm");
+    game.Run(2s);
+    EXPECT_TRUE(game.Find("InboxPopup/empty"));
+    Close("InboxPopup");
+
+    RestartToMenu();
+    OpenInbox();
+    EXPECT_TRUE(game.Find("InboxPopup/empty"));
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins + 200);
+}
+
+TEST_F(HomeScreens, AFailedClaimKeepsItsMessageAndStillShowsTheOthers) {
+    StartVeteran();
+    PostLetter("For you", R"([{"type": 0, "amount": 5}])", true);
+    OpenInbox();
+    game.AllowError("[PlayerService]");
+    Link().Inject(Server::Fault::DropRequest, "/Inbox");
+    game.Tap("InboxPopup/claimAll");
+    EXPECT_THAT(ReadSmallPopup(), HasSubstr("could not be claimed"));
+    game.Wait("InboxClaimedRewardsPopup");
+    EXPECT_EQ(InboxMessageManager::Instance().Messages().size(), 1u);
+}
+
+TEST_F(HomeScreens, OptionsTakeEffectAndLast) {
+    StartVeteran();
+    const bool music = CurrentPlayer().MusicOn;
+    const bool sound = CurrentPlayer().SoundOn;
+    Open("options", "OptionsPopup");
+    game.Run(1s);
+    game.Picture("OptionsPopup");
+    for (const char* control : {"music", "sound", "speedFastest", "privacyTab"})
+        game.Tap(std::string("OptionsPopup/") + control);
+    game.Run(0.3s);
+    game.Picture("OptionsPopupPrivacy");
+    game.Tap("OptionsPopup/optOut");
+    game.Tap("ConfirmationPopup/confirm");
+    game.WaitUntilClosed("ConfirmationPopup");
+    EXPECT_FALSE(game.Find("OptionsPopup/optOut"));
+    Close("OptionsPopup");
+
+    RestartToMenu();
+    EXPECT_NE(CurrentPlayer().MusicOn, music);
+    EXPECT_NE(CurrentPlayer().SoundOn, sound);
+    EXPECT_EQ(CurrentPlayer().CurrentBattleSpeed, BattleSpeeds::Fastest);
+    EXPECT_TRUE(CurrentPlayer().HasOptedOutTracking);
+}
+
+TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
+    StartVeteran();
+    TutorialManager::Instance().RestartFTUEProfile();
+    game.Tap("MainMenuScreen/profile");
+    GoOn();
+    game.Run(0.6s);
+    game.Picture("ProfileTutorial");
+    game.Tap("TutorialScreen/changeAvatar");
+    EXPECT_EQ(TutorialManager::Instance().ProfileTutorialCurrentStep(), 101);
+    game.Run(1s);
+    game.Picture("ProfileScreen");
+
+    const std::string before = CurrentPlayer().PlayerName;
+    Retype("ProfileScreen/name", "Bollocks");
+    EXPECT_TRUE(game.Find("ProfileScreen/nameError"));
+    EXPECT_EQ(CurrentPlayer().PlayerName, before);
+    Retype("ProfileScreen/name", "Juniper");
+    Close("ProfileScreen");
+    EXPECT_EQ(game.Text("MainMenuScreen/profile/name"), "Juniper");
+}
+
+TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
+    StartVeteran();
+    Open("goals", "AchievementScreen");
+    game.Run(1s);
+    EXPECT_EQ(game.FindAll("AchievementScreen/requirement").size(),
+              AchievementManager::Instance().GetVisibleAchievements().size());
+    Close("AchievementScreen", "back");
+
+    game.Away(1min);
+    CurrentPlayer().FusedCards = 1000;
+    ASSERT_TRUE(AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Fuse));
+    game.Run(1s);
+    game.Picture("AchievementCompletePopup");
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
+    game.Run(30s);
+    EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
+
+    const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);
+    const std::string newest = portraits.front().Key();
+    Open("profile", "ProfileScreen");
+    game.Tap("ProfileScreen/changeAvatar");
+    game.Wait("PortraitSelectionScreen");
+    game.Tap("PortraitSelectionScreen/" + newest);
+    game.Run(1s);
+    EXPECT_FALSE(game.Find("PortraitSelectionScreen/" + newest + "/new"));
+    game.Find("PortraitSelectionScreen/" + portraits.back().Key())->GetComponent<Button>()->Press();
+    EXPECT_EQ(game.Text("PortraitSelectionScreen/portraitTitle"), portraits.back().Title());
+    Close("PortraitSelectionScreen");
+
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().SelectedPortrait, newest);
+}
+
+TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {
+    StartVeteran();
+    Open("profile", "ProfileScreen");
+    game.Tap("ProfileScreen/changeType");
+    game.Wait("ThaumerTypeSelectionScreen");
+    game.Tap("ThaumerTypeSelectionScreen/Greed");
+    game.Run(1s);
+    game.Picture("ThaumerTypeSelectionScreen");
+    EXPECT_EQ(CurrentPlayer().PVPPowerName, "Greed");
+    EXPECT_EQ(CurrentPlayer().ThaumerType, ThaumerType::Item);
+
+    game.Tap("ThaumerTypeSelectionScreen/Healer");
+    EXPECT_EQ(CurrentPlayer().PVPPowerName, "");
+    CurrentPlayer().AchievementList.erase("GreedPower");
+    game.Tap("ThaumerTypeSelectionScreen/Greed");
+    EXPECT_TRUE(game.Find("ThaumerTypeSelectionScreen/lockedText"));
+    EXPECT_EQ(CurrentPlayer().ThaumerType, ThaumerType::Healing);
+    Close("ThaumerTypeSelectionScreen");
+}
+
+TEST_F(HomeScreens, TheOnyxExplainerHasFourPages) {
+    StartVeteran();
+    UI().ActivateGUI("OnyxTutorialPopup");
+    game.Wait("OnyxTutorialPopup");
+    for (const std::size_t cards : {1, 0, 3, 3}) {
+        game.Run(1s);
+        EXPECT_EQ(game.Find("OnyxTutorialPopup/cards")->GetComponentsInChildren<CardUIView>().size(), cards);
+        game.Picture(cards == 3 ? "OnyxTutorialPopup" : fmt::format("OnyxTutorialPopup{}", cards));
+        game.Tap("OnyxTutorialPopup/ok");
+    }
+    game.WaitUntilClosed("OnyxTutorialPopup");
+}
+
+TEST_F(HomeScreens, TheConsentAndRatingPromptsRecordTheAnswer) {
+    StartVeteran();
+    std::string answer;
+    TrackingConsentParameters consent;
+    consent.OnAccept = [&] { answer = "accept"; };
+    consent.OnDeny = [&] { answer = "deny"; };
+    for (const char* button : {"accept", "deny"}) {
+        UI().ActivateGUI("TrackingConsentPopup", consent);
+        game.Run(1s);
+        Close("TrackingConsentPopup", button);
+        EXPECT_EQ(answer, button);
+    }
+
+    for (const char* button : {"no", "later", "rate"}) {
+        UI().ActivateGUI("RateUsPopup");
+        game.Run(1s);
+        Close("RateUsPopup", button);
+    }
+    EXPECT_EQ(Prefs().GetInt("OptedOutRating"), 1);
+    EXPECT_TRUE(CurrentPlayer().HasDeclinedPopup("RateLater"));
+    EXPECT_EQ(Prefs().GetInt(Device().AppVersion), 1);
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
