@@ -12,7 +12,8 @@ namespace Halvery::Vantrel {
 const char* const ScriptHelp = R"(A script has one command a line:
   wait GUI                  run until that GUI is shown and takes input
   tap PATH | tap X Y        PATH is "Gui/node/node[2]" or "Gui/~some text"; pixels count from the top left
-  hold PATH | drag PATH DX DY | type TEXT | key back | key return
+  hold PATH | drag PATH DX DY | carry PATH DX DY (hold, then drag)
+  type TEXT | key back | key return
   run SECONDS | away SECONDS | restart
   battle                    play the open battle to its results
   monkey N                  N random inputs
@@ -32,12 +33,12 @@ void Tap(Driver& driver, const std::string& target) {
     driver.Tap(std::string_view(target));
 }
 
-void Drag(Driver& driver, std::string_view arguments) {
+void Drag(Driver& driver, void (GuiDriver::*gesture)(std::string_view, Vec2), std::string_view arguments) {
     const auto words = Words(arguments);
     if (words.size() < 3) throw DriverError("drag takes a path and two distances");
     const auto x = words[words.size() - 2];
-    driver.Drag(Trim(arguments.substr(0, x.data() - arguments.data())),
-                {Number<float>(x), Number<float>(words.back())});
+    (driver.*gesture)(Trim(arguments.substr(0, x.data() - arguments.data())),
+                      {Number<float>(x), Number<float>(words.back())});
 }
 
 void PressKey(Driver& driver, std::string_view name) {
@@ -49,7 +50,8 @@ void RunCommand(Driver& driver, std::string_view command, const std::string& res
     if (command == "wait") return driver.Wait(rest);
     if (command == "tap") return Tap(driver, rest);
     if (command == "hold") return driver.Hold(rest);
-    if (command == "drag") return Drag(driver, rest);
+    if (command == "drag") return Drag(driver, &GuiDriver::Drag, rest);
+    if (command == "carry") return Drag(driver, &GuiDriver::Carry, rest);
     if (command == "type") return driver.Type(rest);
     if (command == "key") return PressKey(driver, rest);
     if (command == "run") return driver.Run(Number<Seconds>(rest));

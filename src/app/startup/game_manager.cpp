@@ -12,6 +12,7 @@
 #include "app/startup/startup_manager.hpp"
 #include "arena/arena_manager.hpp"
 #include "battle/rules/faction_info.hpp"
+#include "cards/decks/edit_deck_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/device.hpp"
@@ -92,6 +93,7 @@ Task<> GameManager::InitializeFeatures(LoadingTextFn updateLoadingScreenTextFn) 
     co_await InitializeManager<PortalManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<HeroicEventsManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PelkAdventureManager>(updateLoadingScreenTextFn);
+    co_await InitializeManager<EditDeckManager>(updateLoadingScreenTextFn);
     co_await TimeAndLogInitializeEvent(LootSystem::Init, "LootSystem.Init");
     co_await InitializeManager<PelkGoblinManager>(updateLoadingScreenTextFn);
     co_await InitializeManager<PlayerServiceManager>(updateLoadingScreenTextFn);

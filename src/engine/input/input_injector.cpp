@@ -101,6 +101,13 @@ bool InputInjector::Hold(const Ref<Node>& node, Seconds duration) {
     return true;
 }
 
+bool InputInjector::Carry(const Ref<Node>& node, Vec2 offset) {
+    if (!PressOn(node)) return false;
+    for (const Stopwatch held; held.Elapsed() < Seconds(0.6);) step();
+    Glide(position + offset, false);
+    return true;
+}
+
 void InputInjector::Glide(Vec2 to, bool fling) {
     const Vec2 from = position;
     for (int frame = 1; frame <= GlideFrames; ++frame) Move(Lerp(from, to, static_cast<float>(frame) / GlideFrames));

@@ -29,6 +29,8 @@ public:
     void Drag(Vec2 from, Vec2 to, bool fling = false);
     /// By `offset` pixels; y points up.
     bool Drag(const Ref<Node>& node, Vec2 offset, bool fling = false);
+    /// Holds the node for a moment, as for picking it up, and then drags it.
+    bool Carry(const Ref<Node>& node, Vec2 offset);
     void Wheel(Vec2 pixel, float notches);
     void Type(std::string_view text);
     void PressKey(Key key);

@@ -40,7 +40,9 @@ Nodes Narrow(const Nodes& within, std::string_view segment) {
         segment = segment.substr(0, bracket);
     }
     const auto matches = [&](const Node& node) {
-        if (!segment.starts_with('~')) return node.Name() == segment;
+        // Copies in lists and pools are numbered: "row (3)".
+        if (!segment.starts_with('~'))
+            return node.Name() == segment || node.Name().starts_with(std::string(segment) + " (");
         const Label* label = node.GetComponent<Label>();
         return label && Contains(label->VisibleText(), segment.substr(1));
     };
@@ -215,6 +217,10 @@ void GuiDriver::Drag(std::string_view path, Vec2 offset) {
     if (!input.Drag(Reachable(path), {offset.x, -offset.y})) throw DriverError(fmt::format("{} slipped away", path));
 }
 
+void GuiDriver::Carry(std::string_view path, Vec2 offset) {
+    if (!input.Carry(Reachable(path), {offset.x, -offset.y})) throw DriverError(fmt::format("{} slipped away", path));
+}
+
 void GuiDriver::Monkey(int inputs, std::uint64_t seed) {
     Random random(seed);
     for (int i = 0; i < inputs; ++i) {
@@ -231,7 +237,7 @@ void GuiDriver::Monkey(int inputs, std::uint64_t seed) {
         if (kind < 6) {
             Back();
         } else if (kind < 10) {
-            input.Hold(target);
+            input.Carry(target, {random.Range(-600.0f, 600.0f), 0});
         } else if (kind < 20) {
             input.Drag(target, {random.Range(-400.0f, 400.0f), random.Range(-300.0f, 300.0f)}, kind % 2 == 0);
         } else if (input.Tap(target) && isField) {

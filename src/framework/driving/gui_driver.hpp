@@ -54,6 +54,8 @@ public:
     void Tap(Vec2 pixel);
     void Hold(std::string_view path, Seconds duration = Seconds(1));
     void Drag(std::string_view path, Vec2 offset);
+    /// Holds first, as for picking up a card.
+    void Carry(std::string_view path, Vec2 offset);
     void Type(std::string_view text) { input.Type(text); }
     void PressKey(Key key) { input.PressKey(key); }
     void Back() { PressKey(Key::Escape); }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cards/model/card_fwd.hpp"
+#include "cards/model/card_utility.hpp"
+#include "framework/screens/screen_parameters.hpp"
+
+namespace Halvery::Vantrel {
+
+struct DeckConfirmPopupParameters : ScreenParameters {
+    int DeckIndex = 0;
+    Action OnConfirmCallback;
+    Action OnRevertCallback;
+};
+
+struct DeckWarningPopupParameters : ScreenParameters {
+    std::string MainMessageStr;
+    std::string DescriptionStr;
+    std::string GreenButtonStr;
+    std::string BlueButtonStr;
+    /// The blue button runs the action instead of the green one.
+    bool GreenButtonCancels = false;
+    Action ActionCallback;
+};
+
+struct NotOwnedOnyxCardPopupParameters : ScreenParameters {
+    CardPtr CardModel;
+};
+
+struct DeckSelectPopupParameters : BasePopupParameters {
+    Vantrel::DeckSelectConfig DeckSelectConfig;
+};
+
+struct DeckSelectHelpPopupParameters : BasePopupParameters {
+    bool IsArenaMode = false;
+};
+
+}  // namespace Halvery::Vantrel

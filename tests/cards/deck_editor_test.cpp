@@ -1,0 +1,216 @@
+#include "app/data/game_data_manager.hpp"
+#include "app/data/settings_data.hpp"
+#include "cards/decks/edit_deck_manager.hpp"
+#include "cards/screens/deck_popup_parameters.hpp"
+#include "cards/views/card_ui_view.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DeckEditor : GameTest {
+    void Open() {
+        game.Tap("MainMenuScreen/deck");
+        game.Wait("PelkEditDeckScreen");
+    }
+
+    void SetUp() override { StartVeteran(); }
+
+    static EditDeckManager& Editor() { return EditDeckManager::Instance(); }
+    static DeckSettingsData& Limits() { return GameDataManager::Instance().Settings().DeckSettings; }
+
+    static std::vector<std::string> Names(const CardList& cards) {
+        std::vector<std::string> names;
+        for (const CardPtr& card : cards) names.push_back(card->CardName());
+        return names;
+    }
+
+    /// The cards of the grid that a pointer can reach.
+    CardList CardsInSight() {
+        CardList cards;
+        for (const auto& node : game.FindAll("grid/CardUIView")) {
+            if (InputInjector::Reach(*node)) cards.push_back(node->GetComponent<CardUIView>()->CurrentModel());
+        }
+        return cards;
+    }
+
+    void CarryIntoDeck(const std::function<bool(const CardPtr&)>& wanted) {
+        const auto views = game.FindAll("grid/CardUIView");
+        const auto view = std::ranges::find_if(views, [&](const auto& node) {
+            return InputInjector::Reach(*node) && wanted(node->template GetComponent<CardUIView>()->CurrentModel());
+        });
+        ASSERT_NE(view, views.end());
+        game.Carry(fmt::format("grid/CardUIView[{}]", view - views.begin()), {180 - PixelRect(**view).Center().x, 0});
+    }
+
+    void Search(const std::string& text) {
+        game.Tap("PelkEditDeckScreen/filter");
+        game.Wait("FilterPanelScreen");
+        game.Tap("FilterPanelScreen/search");
+        game.Type(text);
+        game.PressKey(Key::Return);
+        game.Back();
+        game.WaitUntilClosed("FilterPanelScreen");
+    }
+};
+
+TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
+    const CardList original = CurrentPlayer().Deck();
+    Open();
+    game.Tap("chooser");
+    game.Tap("addDeck");
+    const int slot = CurrentPlayer().CurrentDeckSaveIndex;
+    game.Tap(fmt::format("DeckDropdownOption[{}]/nameField", slot));
+    for (int i = 0; i < 6; ++i) game.PressKey(Key::Backspace);
+    game.Type("Ember wolves");
+    game.PressKey(Key::Return);
+    game.Picture("PelkEditDeckScreen-slots");
+    game.Tap({700, 400});
+
+    game.Tap("optimize");
+    game.Run(3s);
+    const auto size = Editor().EditingDeck().size();
+    game.Carry("entries/template[1]", {500, 0});
+    EXPECT_EQ(Editor().EditingDeck().size(), size - 1);
+    CarryIntoDeck([](const CardPtr& card) { return Editor().CanAddCardToDeck(card) == DeckEditResult::Success; });
+    EXPECT_EQ(Editor().EditingDeck().size(), size);
+
+    const auto edited = Names(Editor().EditingDeck()), first = Names(original);
+    game.Back();
+    game.Wait("DeckConfirmPopup");
+    game.Tap("DeckConfirmPopup/confirm");
+    game.Wait("MainMenuScreen");
+    RestartToMenu();
+    EXPECT_EQ(Names(CurrentPlayer().SavedDecks[slot]), edited);
+    EXPECT_EQ(Names(CurrentPlayer().SavedDecks[0]), first);
+    EXPECT_EQ(CurrentPlayer().GetDeckNameForIndex(slot), "Ember wolv");
+}
+
+TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
+    Open();
+    const auto views = game.Find("grid/content")->ChildRefs();
+    const CardList top = CardsInSight();
+    for (int i = 0; i < 4; ++i) game.Drag("grid", {0, -280});
+    EXPECT_THAT(CardsInSight(),
+                testing::AllOf(testing::SizeIs(testing::Ge(12)), testing::Not(testing::Contains(top.front()))));
+
+    game.Tap("PelkEditDeckScreen/filter");
+    game.Wait("FilterPanelScreen");
+    game.Tap("rarities/RarityToggleView[2]");
+    game.Tap("rarities/RarityToggleView[2]");
+    EXPECT_EQ(game.Text("rarities/summary"), "Rare");
+    game.Drag("levels/lower/handle", {600, 0});
+    EXPECT_EQ(CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).Levels, std::vector{HighestCardLevel()});
+    game.Tap("reset");
+    game.Tap("rarities/RarityToggleView[2]");
+    game.Picture("FilterPanelScreen");
+    game.Back();
+    game.WaitUntilClosed("FilterPanelScreen");
+    ASSERT_FALSE(CardsInSight().empty());
+    for (const CardPtr& card : CardsInSight()) EXPECT_TRUE(card->IsRarityRare());
+
+    const std::string name = CardsInSight().back()->DisplayName;
+    Search(name);
+    ASSERT_FALSE(CardsInSight().empty());
+    for (const CardPtr& card : CardsInSight()) EXPECT_THAT(card->DisplayName, testing::HasSubstr(name));
+    EXPECT_EQ(game.Find("grid/content")->ChildRefs(), views);
+}
+
+TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
+    Open();
+    const CardList saved = Editor().EditingDeck();
+    const auto any = [](const CardPtr& card) { return !card->IsUnowned(); };
+
+    Limits().MaximumDeckSize = static_cast<int>(saved.size()) - 1;
+    CarryIntoDeck(any);
+    EXPECT_EQ(game.Text("overlayMessage"), "Your deck is full!");
+    game.Run(3s);
+
+    Limits().MaximumDeckSize = 99;
+    Limits().MaxHeroCardDuplicates = Limits().MaxActionCardDuplicates = Limits().MaxFinalFormCardDuplicates = 0;
+    CarryIntoDeck(any);
+    EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr("only 0 copies"));
+    game.WaitUntilClosed("GenericSmallPopup");
+
+    Limits().MinimumActionsAmount = 99;
+    game.Carry("entries/template[1]", {500, 0});
+    Limits().MinimumDeckSize = 5;
+    game.Back();
+    game.Wait("DeckWarningPopup");
+    EXPECT_EQ(game.Text("DeckWarningPopup/message"), "Not enough actions");
+    game.Tap("green");
+
+    game.Tap("clear");
+    game.Wait("DeckWarningPopup");
+    game.Tap("DeckWarningPopup/green");
+    game.WaitUntilClosed("DeckWarningPopup");
+    game.Back();
+    game.Wait("DeckWarningPopup");
+    EXPECT_EQ(game.Text("DeckWarningPopup/message"), "This deck is not ready");
+    game.Tap("DeckWarningPopup/blue");
+    EXPECT_EQ(Editor().EditingDeck(), saved);
+
+    const CardPtr unowned = Editor().GetLibraryOnlyCards().front();
+    ASSERT_TRUE(unowned->IsUnowned());
+    game.WaitUntilClosed("DeckWarningPopup");
+    Search(unowned->DisplayName);
+    CarryIntoDeck(&AlchemyCard::IsUnowned);
+    game.Wait("NotOwnedOnyxCardPopup");
+}
+
+TEST_F(DeckEditor, TheWorkingCopySurvivesAFailedOptimisationAndLosesCardsThatAreGone) {
+    Open();
+    game.Carry("entries/template[1]", {500, 0});
+    CardList edited = Editor().EditingDeck();
+    Limits().MinimumDeckSize = 5000;
+    game.Tap("optimize");
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(Editor().EditingDeck(), edited);
+    EXPECT_TRUE(Editor().WasDeckChanged());
+
+    Limits().MinimumDeckSize = 5;
+    CurrentPlayer().RemoveCardFromLibrary(edited.back());
+    edited.pop_back();
+    game.WaitUntilClosed("GenericSmallPopup");
+    EXPECT_EQ(Editor().EditingDeck(), edited);
+}
+
+TEST_F(DeckEditor, BothTutorialsEndAndGiveTheScreenBack) {
+    for (const char* tutorial : {"FTUEDeckEditing", "FTUEDeckSlots"}) {
+        CurrentPlayer().SetUserFlag(tutorial, 0);
+        Open();
+        for (int taps = 0; game.IsShown("TutorialScreen") && taps < 10; ++taps) {
+            game.Run(1.5s);
+            game.Picture(fmt::format("PelkEditDeckScreen-{}{}", tutorial, taps));
+            game.Tap({640, 30});
+            game.Run(1s);
+        }
+        EXPECT_EQ(CurrentPlayer().GetUserFlag<int>(tutorial), 101);
+        game.Back();
+        game.Wait("MainMenuScreen");
+    }
+}
+
+TEST_F(DeckEditor, TheArenaChoosesAnAttackAndADefenceDeck) {
+    CurrentPlayer().SwitchToDeck(1);
+    CurrentPlayer().SwitchToDeck(0);
+    DeckSelectPopupParameters parameters;
+    parameters.DeckSelectConfig = StaticUtility::GetDeckSelectConfiguration(DeckSelectGameMode::Arena);
+    UI().ActivateGUI("DeckSelectionPopup", parameters);
+    game.Wait("DeckSelectionPopup");
+    game.Tap("DeckSelectionRow[1]/defense");
+    EXPECT_EQ(CurrentPlayer().GetDeckIndex("ArenaDefense"), 1);
+    EXPECT_EQ(CurrentPlayer().GetDeckIndex("ArenaAttack"), 0);
+    game.Tap("DeckSelectionPopup/help");
+    game.Wait("DeckSelectHelpPopup");
+    game.Back();
+    game.Tap("DeckSelectionRow[4]/dimmed");
+    EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr("slot is empty"));
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
