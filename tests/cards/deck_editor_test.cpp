@@ -167,6 +167,7 @@ TEST_F(DeckEditor, TheWorkingCopySurvivesAFailedOptimisationAndLosesCardsThatAre
     game.Carry("entries/template[1]", {500, 0});
     CardList edited = Editor().EditingDeck();
     Limits().MinimumDeckSize = 5000;
+    game.AllowError("OptimizeDeck failed");
     game.Tap("optimize");
     game.Wait("GenericSmallPopup");
     EXPECT_EQ(Editor().EditingDeck(), edited);

@@ -33,6 +33,13 @@ Nodes Everything() {
     return {roots.begin(), roots.end()};
 }
 
+/// Copies in lists and pools are numbered, "row (3)" and "CardUIView-3", and answer to the name without its number.
+bool IsNamed(const Node& node, std::string_view name) {
+    if (!node.Name().starts_with(name)) return false;
+    const std::string_view rest = std::string_view(node.Name()).substr(name.size());
+    return rest.empty() || rest.starts_with(" (") || rest.starts_with('-');
+}
+
 Nodes Narrow(const Nodes& within, std::string_view segment) {
     std::optional<int> index;
     if (const auto bracket = segment.rfind('['); bracket != std::string_view::npos && segment.ends_with(']')) {
@@ -40,9 +47,7 @@ Nodes Narrow(const Nodes& within, std::string_view segment) {
         segment = segment.substr(0, bracket);
     }
     const auto matches = [&](const Node& node) {
-        // Copies in lists and pools are numbered: "row (3)".
-        if (!segment.starts_with('~'))
-            return node.Name() == segment || node.Name().starts_with(std::string(segment) + " (");
+        if (!segment.starts_with('~')) return IsNamed(node, segment);
         const Label* label = node.GetComponent<Label>();
         return label && Contains(label->VisibleText(), segment.substr(1));
     };
