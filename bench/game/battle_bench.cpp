@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "adventure/battle/adventure_mode.hpp"
+#include "adventure/data/adventure_opponent.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
 #include "battle/scene/battle_entry.hpp"
@@ -15,7 +16,9 @@ BattleManagerPtr FirstAdventureBattle() {
     const auto& [world, worldData] = *adventure.AdventureWorldsData().begin();
     const std::string& location = worldData.MapsData.at(0).Locations.at(0);
     const std::string& opponent = adventure.GetLocationData(location).Opponents.at(0);
-    return std::make_shared<BattleManager>(std::make_shared<AdventureMode>(adventure.GetOpponentData(opponent)),
+    const auto boss = adventure.GetOpponentData(opponent);
+    boss->SetMastery(4);
+    return std::make_shared<BattleManager>(std::make_shared<AdventureMode>(boss),
                                            PelkAdventureProgressIdentifier{world, 0, location, opponent});
 }
 

@@ -370,7 +370,7 @@ void BattleScreen::ProgressNextStep() {
             PlaySound(SoundId::PoofAppear);
             break;
         case MainTutorialStep::BattleActionCardSelect_9:
-            TutorialScreen::RestoreHighlightedObjects();
+            if (TutorialScreen::TryGetScreen()) TutorialScreen::RestoreHighlightedObjects();
             step.ContinueCallback = next;
             break;
         case MainTutorialStep::BattleActionCardSelect_10:

@@ -271,7 +271,8 @@ void BattleVSCards::AnimationEventFTUEStart() {
                                       .ContinueCallback = WhileAlive([this, wasRaised] {
                                           leftCardContainerCanvas->SetOverrideSorting(wasRaised);
                                           TutorialScreen::RestoreHighlightedObjects();
-                                          TutorialScreen::HideSpeechBubble();
+                                          // The whole overlay, so that the first clash is not played in the dark.
+                                          TutorialScreen::Hide();
                                           animator->SetBool(TutorialParameter, false);
                                       })});
     PlaySound(SoundId::Wow);

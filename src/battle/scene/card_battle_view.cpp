@@ -28,9 +28,7 @@ void ShowDelta(Label& label, int delta) {
 
 void ShowRemainder(Label& label, int remainder, bool isBeaten) {
     label.SetText(std::to_string(std::max(remainder, 0)));
-    if (!isBeaten) return;
-    label.GetComponent<StatusEffectStatTextColor>()->SetEnabled(false);
-    label.SetColor(Color::Red);
+    label.GetComponent<StatusEffectStatTextColor>()->SetBeaten(isBeaten);
 }
 
 }  // namespace
@@ -45,6 +43,13 @@ void StatusEffectStatTextColor::Bind(Binder& bind) {
     bind.Attribute("buffedColor", BuffedColor);
     bind.Attribute("debuffedColor", DebuffedColor);
     bind.Animated("BlendWeight", BlendWeight);
+    if (statText) authoredGradient = statText->Style().Gradient;
+}
+
+void StatusEffectStatTextColor::SetBeaten(bool beaten) {
+    SetEnabled(!beaten);
+    statText->SetGradient(beaten ? std::nullopt : authoredGradient);
+    statText->SetColor(beaten ? Color::Red : BaseColor);
 }
 
 void StatusEffectStatTextColor::LateUpdate() {
@@ -92,8 +97,8 @@ void CardBattleView::ShowCard(const CardPtr& card, ThaumerType playerType, Battl
 
 void CardBattleView::InternalPopulate(const SettingsData* settings) {
     didFinishAttackDefenseClash = false;
-    attackColor->SetEnabled(true);
-    defenseColor->SetEnabled(true);
+    attackColor->SetBeaten(false);
+    defenseColor->SetBeaten(false);
     orbView->Populate(currentModel, playType);
     CardView::InternalPopulate(settings);
 }

@@ -5,6 +5,7 @@
 #include "battle/rules/battle_views.hpp"
 #include "battle/scene/scene_fwd.hpp"
 #include "cards/views/card_view.hpp"
+#include "engine/text/text_style.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
 
@@ -25,11 +26,15 @@ public:
     float BuffColoringWeight = 0;
     float BlendWeight = 1;
 
+    /// A number that lost its clash is plain red, whatever the weights.
+    void SetBeaten(bool beaten);
+
 private:
     void Bind(Binder& bind) override;
     void LateUpdate() override;
 
     Ref<Label> statText;
+    std::optional<TextGradient> authoredGradient;
 };
 
 /// Chains over a card that cannot be played, with the turns that remain.

@@ -2,12 +2,14 @@
 #include "app/net/connectivity_manager.hpp"
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_powers_handler.hpp"
+#include "battle/scene/battle_combatant_hud.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "battle/scene/battle_hand_view.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "driver/battle_pilot.hpp"
 #include "home/data/achievement_info.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -320,6 +322,90 @@ TEST_F(BattleSceneTest, EveryBattlegroundPlaysAlikeWithAndWithoutSkipping) {
     }
 }
 
+TEST_F(BattleSceneTest, TheRepeaterBringsACombosHeroBackToTheHand) {
+    for (auto& [name, info] : Data().AlchemyCardData()) {
+        if (info.CardType == AlchemyCardType::FinalForm) info.FusionAbility = "Repeater";
+    }
+    EXPECT_EQ(PlayOut(BattleSpeeds::Fast, true), PlayOut(BattleSpeeds::Normal, false));
+    EXPECT_THAT(announced, testing::Contains(BattlePowersHandler::GetPowerDisplayName("Repeater")));
+}
+
+TEST_F(BattleSceneTest, TheClassPowersViewsPlayThroughAndCleanUp) {
+    Open();
+    game.Tap("keepHand");
+    BattleCombatantHUD& hud = Scene().HUD(true);
+    auto& reveal = *Scene().GetNode().GetComponentInChildren<BattleLobotomizerView>(Inactive::Include);
+    reveal.ActivateSequence(Rival().TakeFromDeck(3), ThaumerType::Attack, 1);
+    hud.ActivatePVPPower(PVPPower(PVPPower::LobotomizerPower));
+    const Task<> flight = Scene().HUD(false).AnimateStatusEffectToStatusEffectDoober("Poison", hud.GetNode());
+    const Task<> extraOrb = hud.MasterEnchanterActivated();
+    Rival().SetHealth(31);
+    Scene().ActivateThaumerAbility(ThaumerType::Attack, hud, Scene().HUD(false));
+    EXPECT_FALSE(hud.PVPPowerStep1Ready());
+
+    PictureAfter(1.5, "BattleScene-Lobotomizer");
+    EXPECT_TRUE(hud.PVPPowerSequenceCompleted());
+    EXPECT_TRUE(flight.IsDone() && extraOrb.IsDone());
+    EXPECT_EQ(game.Text("opponentHUD/infoText"), "31");
+    ASSERT_EQ(reveal.GetNode().ChildCount(), 3);
+    EXPECT_NEAR(reveal.GetNode().Child(0).WorldPosition().x, -reveal.GetNode().Child(2).WorldPosition().x, 0.01);
+    reveal.Hide(Seconds(0.2));
+    game.Run(Seconds(0.3));
+    EXPECT_EQ(reveal.GetNode().ChildCount(), 0);
+}
+
+TEST_F(BattleSceneTest, TheComboPopupFollowsTheCardsPicked) {
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
+    Open();
+    const CardList dealt = Own().Hand;
+    const int first = Scene().Hand().SuggestedCardIndex();
+    game.Tap(fmt::format("handCard{}", first));
+    game.Run(Seconds(0.4));
+    const std::string partner = game.Text("rightCard/cardName");
+
+    game.Tap("leftCard");
+    EXPECT_EQ(game.Text("resultCard/cardName"), partner);
+    game.Tap("rightCard");
+    EXPECT_FALSE(game.Find("resultCard") || game.CanTap("play"));
+    game.Tap(game.FindAll("handIcon").at(first));
+    game.Tap("play");
+    EXPECT_EQ(battle->NonComboCount, 1);
+    EXPECT_EQ(Own().Card->CardName(), dealt[first]->CardName());
+}
+
+class TutorialBattleTest : public GameTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TutorialBattleTest, TheGuideLeadsThroughEveryStepToAWin) {
+    StartFresh();
+    game.RunUntil("the choice of a type", [&] {
+        if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
+        if (game.CanTap("TutorialScreen/adventure")) game.Tap("TutorialScreen/adventure");
+        return game.IsShown("TutorialThaumerTypeScreen");
+    });
+    game.Tap(GetParam());
+    game.Tap("TutorialThaumerTypeScreen/continue");
+    game.RunUntil("the battle", [&] {
+        if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
+        return static_cast<bool>(BattleScreen::Current());
+    });
+    game.WaitUntilClosed("BattleStartPopup");
+
+    const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
+    std::vector<int> steps{6};
+    for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
+        const int step = static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep());
+        if (step == steps.back()) continue;
+        steps.push_back(step);
+        game.Run(Seconds(1.2));
+        game.Picture(fmt::format("BattleScene-Tutorial{}", step - 1));
+        EXPECT_FALSE(game.Find("keepHand"));
+    }
+    EXPECT_THAT(steps, testing::ElementsAre(6, 7, 8, 9, 10, 11, 12));
+    EXPECT_EQ(battle.Result, ResultTags::Won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TutorialBattleTest, testing::Values("healer", "elementalist", "enchanter"));
+
 class EveryPowerOnScreenTest : public BattleSceneTest, public testing::WithParamInterface<int> {
 public:
     static constexpr int Decks = 7;
@@ -328,7 +414,11 @@ public:
 TEST_P(EveryPowerOnScreenTest, NeitherSpeedNorSkippingChangesTheBattle) {
     Names powers;
     for (int index = 0; const auto& [name, info] : Data().FusionData()) {
-        if (index++ % Decks == GetParam()) powers.push_back(name);
+        if (index++ % Decks == GetParam() && name != "Repeater") powers.push_back(name);
+    }
+    for (const char* whenHurt : {"BackFoot", "WildSwing", "CriticalHit"}) {
+        Data().FusionData().at(whenHurt).YIsPercent = false;
+        Data().FusionData().at(whenHurt).YRanks = {1000};
     }
     UsePowers(powers, 3);
     const Names course = PlayOut(BattleSpeeds::Normal, false);
