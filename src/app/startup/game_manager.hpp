@@ -29,6 +29,11 @@ public:
     /// Fetches the arena and heroic state in one batch.
     Task<> CheckServerPlayerLeaderboardsData();
 
+    /// The counters, achievements, save and report that follow a card's upgrade.
+    void OnCardUpgraded(const CardPtr& card, int upgradeCost, const std::string& gameFeature);
+    /// Raises the card by one level and consumes its pair. The cost is only reported.
+    void FuseCards(const CardPtr& card, const CardPtr& fusionPair, const std::string& gameFeature, int upgradeCost);
+
     // These fill the look-ups of `Constants` from the game data.
     static void GenerateRarityList();
     static void GeneratePortraitLookup();
