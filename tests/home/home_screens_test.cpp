@@ -1,8 +1,11 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "cards/views/card_ui_view.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/ui/input_field.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/achievements/achievement_manager.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
@@ -13,6 +16,7 @@
 #include "home/tutorial/tutorial_screen.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "support/backend/backend_client.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -288,6 +292,11 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     Retype("ProfileScreen/name", "Bollocks");
     EXPECT_TRUE(game.Find("ProfileScreen/nameError"));
     EXPECT_EQ(CurrentPlayer().PlayerName, before);
+    const Server::BackendClient other(game.Backend());
+    other.Command("validateAndSetPlayerName", {{"playerId", other.NewPlayer().PlayerId}, {"playerName", "Hazel"}});
+    Retype("ProfileScreen/name", "Hazel");
+    EXPECT_EQ(ReadSmallPopup(), Localized("PlayerName_Invalid_Taken", {{"name", "Hazel"}}));
+    EXPECT_EQ(game.Find("ProfileScreen/name")->GetComponent<InputField>()->Text(), before);
     Retype("ProfileScreen/name", "Juniper");
     Close("ProfileScreen");
     EXPECT_EQ(game.Text("MainMenuScreen/profile/name"), "Juniper");

@@ -267,6 +267,7 @@ private:
         if (index == 0 && !TutorialManager::Instance().MainTutorialCompleted()) {
             view.InstantiateTutorialArrow(tutorialArrowTemplate);
             TutorialManager::Instance().CompleteMainTutorial();
+            PlayerDataManager::Instance().SaveGame();
         }
     }
 

@@ -95,6 +95,7 @@ class PelkSelectOpponentScreen : public Screen {
             showPopupAction = ChoosePostVictorySuggestion(parameters);
         } else {
             tutorials.CompleteMainTutorial();
+            PlayerDataManager::Instance().SaveGame();
         }
         PresentBattleOutcome(gainedMastery, tutorialWasCompleted && parameters.XPTargetReached);
 

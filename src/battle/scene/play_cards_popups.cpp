@@ -13,6 +13,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/toggle.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/panel.hpp"
 #include "framework/screens/screen.hpp"
 #include "home/tutorial/tutorial_highlight_element.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -140,8 +141,17 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         DisplayComboStats(Tutorials().IsAutoComboSelectionAllowed() ? StrongestPartner() : NoCard);
     }
 
+    // A quick tap would get ahead of the tutorial's step, which waits for the popup to settle.
+    void OnEnter() override { SetTakesInput(Tutorials().MainTutorialCompleted()); }
+
+    void SetTakesInput(bool value) {
+        for (const auto& panel : Root().Panels()) panel->SetTakesInput(value);
+    }
+
     void OnEnterAnimationEnded() override {
         enterAnimationEnded = true;
+        if (Root().IsClosing()) return;
+        SetTakesInput(true);
         CheckNewUserFlow();
     }
 
