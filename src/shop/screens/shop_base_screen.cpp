@@ -1,0 +1,108 @@
+#include "shop/screens/shop_base_screen.hpp"
+
+#include "framework/pools/pool_manager.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "home/tutorial/tutorial_screen.hpp"
+#include "shop/screens/card_pool_popup_parameters.hpp"
+#include "shop/shop_manager.hpp"
+
+namespace Halvery::Vantrel::Screens {
+
+void ShopBaseScreen::OnUIDestroy() {
+    HideSelectedItemDetails();
+    ReturnItems();
+}
+
+void ShopBaseScreen::ReturnItems() {
+    if (std::exchange(tutorialHoldsViews, false)) TutorialScreen::RestoreHighlightedObjects();
+    ReturnToPool(shopViewsList);
+}
+
+void ShopBaseScreen::ReloadItems() {
+    HideSelectedItemDetails();
+    ReturnItems();
+    LoadItems();
+}
+
+void ShopBaseScreen::Buy(const ShopItemPtr& item) {
+    buyingItem = item;
+    ShopManager::Instance().ShowPrePurchaseConfirmation(item, WhileAlive([this] { FinishBuy(); }));
+}
+
+Task<> ShopBaseScreen::FinishBuy() {
+    // Taken at once: the screen stays usable meanwhile, and may be holding the next item by the end.
+    const ShopItemPtr item = std::exchange(buyingItem, nullptr);
+    if (!item) co_return;
+    co_await ShopManager::Instance().PurchaseItem(item, GetContextId(), tutorialMode, true, "paid", GetGameFeatureId());
+}
+
+void ShopBaseScreen::OnItemClick(ShopItemViewBase& itemView) {
+    if (selectedItem) return HideSelectedItemDetails();
+    SelectItem(itemView);
+}
+
+void ShopBaseScreen::SelectItem(ShopItemViewBase& itemView) {
+    selectedItem = itemView;
+    itemView.ToggleDetails(true);
+    SnapTo(itemView.GetNode(), 0);
+}
+
+void ShopBaseScreen::HideSelectedItemDetails() {
+    if (const auto view = std::exchange(selectedItem, {})) view->ToggleDetails(false);
+}
+
+void ShopBaseScreen::SnapTo(const Node& target, float offset) {
+    Layout::Flush();
+    const float viewWidth = currentList->Viewport().Width();
+    const float range = currentList->Content().Width() - viewWidth;
+    if (range <= 0) return;
+    const float fromStart = target.LocalPosition().x - currentList->Content().LocalRect().X;
+    currentList->StopMovement();
+    currentList->SetHorizontalNormalizedPosition(Clamp01((fromStart - viewWidth / 2 - offset) / range));
+}
+
+void ShopBaseScreen::ShowCardPool(const ShopItemPtr& item) {
+    CardPoolPopupParameters parameters;
+    parameters.ItemData = item;
+    UI().ActivateGUI("CardPoolPopup", std::move(parameters));
+}
+
+ShopItemViewBase::ClickCallback ShopBaseScreen::ItemClickHandler() {
+    return WhileAlive([this](ShopItemViewBase& view) { OnItemClick(view); });
+}
+
+ShopItemCallback ShopBaseScreen::BuyHandler() {
+    return WhileAlive([this](const ShopItemPtr& item) { Buy(item); });
+}
+
+void ShopBaseScreen::AddInlineItemView(PoolType pool, ScrollView& list, const ShopItemPtr& item,
+                                       const std::string& gameFeature) {
+    const auto view = TakeFromPool<ShopItemView>(pool, &list.Content());
+    view->Populate(item, ItemClickHandler(), BuyHandler(), &ShowCardPool, gameFeature);
+    shopViewsList.emplace_back(view);
+}
+
+bool ShopBaseScreen::IsArmoryTutorialStepDue() {
+    return TutorialManager::Instance().ArenaTutorialCurrentStep() == ArenaTutorialStep::WeeklyRewards_3;
+}
+
+void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, std::vector<Ref<Node>> highlighted,
+                                            bool pointsAtFirst, Action onContinue) {
+    Layout::Flush();
+    TutorialMessage step;
+    step.DialogueID = std::move(dialogueId);
+    step.HorizontalPosition = HorizontalPosition::Right;
+    step.CharacterVerticalPosition = CharacterVerticalPosition::Up;
+    step.ContinueCallback = std::move(onContinue);
+    if (pointsAtFirst) {
+        step.ArrowOrientation = ArrowOrientation::Up;
+        step.DialogueType = TutorialDialogueType::Slim;
+        if (!highlighted.empty()) step.ArrowPosition = highlighted.front()->WorldPosition();
+    }
+    step.HighlightObjectsList = std::move(highlighted);
+    tutorialHoldsViews = true;
+    TutorialScreen::Show(std::move(step));
+    TutorialManager::Instance().SetArenaTutorialCurrentStep(ArenaTutorialStep::Armory_4);
+}
+
+}  // namespace Halvery::Vantrel::Screens

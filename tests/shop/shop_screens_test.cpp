@@ -1,0 +1,380 @@
+#include "app/data/game_data_manager.hpp"
+#include "app/data/settings_data.hpp"
+#include "cards/model/alchemy_card.hpp"
+#include "engine/ui/scroll_snap.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "home/tutorial/tutorial_screen.hpp"
+#include "player/currencies/currencies_manager.hpp"
+#include "shop/screens/buy_energy_popup_parameters.hpp"
+#include "shop/screens/card_pool_popup_parameters.hpp"
+#include "shop/screens/energy_recharge_popup_parameters.hpp"
+#include "shop/screens/reveal_pack_popup_parameters.hpp"
+#include "shop/screens/shop_screen_parameters.hpp"
+#include "shop/screens/tile_shop_screen_parameters.hpp"
+#include "shop/views/carousel_item_views.hpp"
+#include "shop/views/shop_item_views.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+constexpr const char* Details = "ShopItemStandardDetailsPopup";
+
+class ShopScreens : public GameTest {
+protected:
+    void SetUp() override {
+        StartVeteran();
+        game.Run(1s);
+        UI().CloseAllGUIs();
+        game.Run(1s);
+    }
+
+    static ShopItemPtr Item(const std::string& key) { return ShopManager::Instance().GetShopItemWithKey(key); }
+    static CurrenciesManager& Purse() { return CurrenciesManager::Instance(); }
+
+    void Open(const std::string& gui, AnyParameters parameters = {}) {
+        UI().ActivateGUI(gui, std::move(parameters));
+        game.Wait(gui);
+        game.Run(1s);
+    }
+
+    void OpenShop(std::optional<ShopSections> section = {}) {
+        TileShopScreenParameters parameters;
+        parameters.JumpToSection = section;
+        Open("TileShopScreen", parameters);
+    }
+
+    static Ref<ShopItemViewBase> Tile(const std::string& key) {
+        for (const auto& node : Driver::FindAll("item")) {
+            auto* view = node->GetComponentInParent<ShopItemViewBase>();
+            if (view && view->ItemData()->ItemKey == key) return view;
+        }
+        throw DriverError("No tile for " + key);
+    }
+
+    void TapTile(const std::string& key) {
+        Node& tile = Tile(key)->GetNode();
+        tile.GetComponentInParent<ScrollView>()->Reveal(tile);
+        game.Run(0.2s);
+        game.Tap(Ref<Node>(tile.FindDescendant("item")));
+    }
+
+    void Buy(const std::string& key) {
+        TapTile(key);
+        game.Tap(Details + std::string("/buy"));
+        game.Tap("PrePurchaseConfirmationPopup/confirm");
+    }
+
+    void Dismiss(const std::string& gui, const std::string& button) {
+        game.Wait(gui);
+        game.Run(1.5s);
+        game.Tap(gui + "/" + button);
+        game.WaitUntilClosed(gui);
+    }
+
+    void StartDiscount(int percentage) {
+        const auto now = game.Now().UnixSeconds();
+        GameDataManager::Instance().Settings().LimitedTimeDiscount =
+            LimitedTimeDiscount{now - 60, now + 7200, percentage};
+    }
+};
+
+TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
+    const auto owned = CurrentPlayer().Library.size();
+    const int coins = Purse().CurrencyBalance();
+    Open("MainMenuScreen");
+    OpenShop();
+    game.Picture("TileShopScreen");
+    TapTile("New Rare Pack");
+    game.Wait(Details);
+    game.Run(1s);
+    game.Tap("ShopItemStandardDetailsPopup/buy");
+    Dismiss("PrePurchaseConfirmationPopup", "close");
+    EXPECT_EQ(Purse().CurrencyBalance(), coins);
+
+    game.Tap("ShopItemStandardDetailsPopup/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Wait("RevealPackPopup");
+    game.Run(0.5s);
+    game.Picture("RevealPackPopup-tearing");
+    game.Back();
+    game.Run(1.6s);
+    ASSERT_TRUE(Driver::IsShown("RevealPackPopup"));
+    game.Picture("RevealPackPopup-turning");
+    game.Run(3s);
+    game.Picture("RevealPackPopup");
+    EXPECT_EQ(Driver::Text("RevealPackPopup/message"), "You obtained 5 Cards!");
+    Dismiss("RevealPackPopup", "close");
+    EXPECT_EQ(Driver::Text("TileShopScreen/coins/value"), std::to_string(coins - 600));
+
+    RestartToMenu();
+    EXPECT_EQ(CurrentPlayer().Library.size(), owned + 5);
+}
+
+TEST_F(ShopScreens, TheSectionFollowsJumpsTabsAndScrolling) {
+    OpenShop(ShopSections::RESOURCES);
+    EXPECT_EQ(Driver::Text("TileShopScreen/title"), "RESOURCES");
+    game.Picture("TileShopScreen-resources");
+    game.Tap("TileShopScreen/ARMORY");
+    game.Run(1s);
+    game.Picture("TileShopScreen-armory");
+    EXPECT_TRUE(Driver::Find("TileShopScreen/orbs"));
+    EXPECT_FALSE(Driver::Find("TileShopScreen/coins"));
+    for (int swipe = 0; swipe < 2; ++swipe) game.Drag("TileShopScreen/strip", {400, 0});
+    game.Run(2s);
+    EXPECT_NE(Driver::Text("TileShopScreen/title"), "ARMORY");
+    game.Back();
+    game.Wait("MainMenuScreen");
+}
+
+TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
+    StartDiscount(25);
+    DiscountSalePopupParameters announcement;
+    announcement.Discount.Percentage = 25;
+    Open("DiscountSalePopup", announcement);
+    game.Tap("DiscountSalePopup/shop");
+    game.Wait("TileShopScreen");
+    game.Run(1s);
+    EXPECT_TRUE(CurrentPlayer().HasDeclinedPopup("Discount"));
+
+    const auto shownPrice = [](const char* key) {
+        return Tile(key)->GetNode().FindDescendant("currencyPrice")->GetComponent<Label>()->Text();
+    };
+    EXPECT_EQ(shownPrice("GladiatorPack"), "200");
+    EXPECT_EQ(shownPrice("QuibPrimer"), "60");
+    EXPECT_EQ(shownPrice("DustJar"), "300");
+    const int coins = Purse().CurrencyBalance();
+    TapTile("DustJar");
+    game.Tap("ShopItemStandardDetailsPopup/buy");
+    game.Wait("PrePurchaseConfirmationPopup");
+    EXPECT_EQ(Driver::Text("currencyQuantity"), "300");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    Dismiss("GenericPurchasePopup", "ok");
+    EXPECT_EQ(Purse().CurrencyBalance(), coins - 300);
+}
+
+TEST_F(ShopScreens, AShortageLeadsToWhereTheCurrencyIsFound) {
+    Purse().SetPremiumBalance(0);
+    Purse().SetCurrencyBalance(0);
+    OpenShop();
+    Buy("New Super Rare Pack");
+    Dismiss("OutOfGemsPopup", "shop");
+    game.Run(1s);
+    EXPECT_EQ(Driver::Text("TileShopScreen/title"), "RESOURCES");
+
+    Buy("DustJar");
+    Dismiss("OutOfCoinsPopup", "adventure");
+    game.Wait("PelkAdventureWorldsScreen");
+    EXPECT_FALSE(Driver::IsShown("TileShopScreen"));
+}
+
+TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
+    OpenShop();
+    const int gems = Purse().PremiumBalance();
+    Purse().EarnedGems(80, "shop_gems", "paid");
+    ShopManager::Instance().ShowGenericPurchasePopup(Item("AlchemistBundle"), nullptr,
+                                                     ShopItemCurrencyData{"Gems", 80});
+    game.Run(2s);
+    EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 80 Gems!");
+    EXPECT_EQ(Driver::Text("gems/value"), std::to_string(gems));
+    Dismiss("GenericPurchasePopup", "ok");
+    game.Run(3s);
+    EXPECT_EQ(Driver::Text("gems/value"), std::to_string(gems + 80));
+}
+
+TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
+    const auto owned = CurrentPlayer().Library.size();
+    OpenShop();
+    TapTile("WishingWell");
+    game.Wait("ShopItemGachaDetailsPopup");
+    game.Run(1s);
+    const std::string first = Driver::Text("detailsName");
+    game.Drag("ShopItemGachaDetailsPopup/carousel", {-400, 0});
+    game.Run(2s);
+    game.Picture("ShopItemGachaDetailsPopup");
+    EXPECT_NE(Driver::Text("detailsName"), first);
+    game.Tap("dropRates");
+    game.Wait("DropRatesPopup");
+    EXPECT_THAT(Driver::Text("DropRatesPopup/rates"), HasSubstr("%"));
+    Dismiss("DropRatesPopup", "close");
+
+    game.Tap(Driver::FindAll("ShopItemGachaDetailsPopup/buy").back());
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Wait("RevealPackPopup");
+    game.Run(7s);
+    game.Picture("RevealPackPopup-ten");
+    Dismiss("RevealPackPopup", "close");
+    EXPECT_EQ(CurrentPlayer().Library.size(), owned + 10);
+}
+
+TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNotice) {
+    Open("RevealPackPopup", RevealPackPopupParameters());
+    Dismiss("RevealPackPopup", "close");
+    UI().CloseAllGUIs();
+    game.Run(1s);
+
+    const int coins = Purse().CurrencyBalance();
+    RevealPackPopupParameters reveal;
+    reveal.CardList = {MakeCard("Dragon"), MakeUpgradeCard("Rare")};
+    reveal.ItemData = Item("ApprenticePack");
+    reveal.ShowPackResetPopup = true;
+    Open("RevealPackPopup", reveal);
+    game.Run(3s);
+    game.Picture("RevealPackPopup-again");
+    Dismiss("RevealPackPopup", "buyMore");
+    EXPECT_EQ(Purse().CurrencyBalance(), coins);
+    game.Tap("ConfirmationPopup/confirm");
+    game.Wait("RevealPackPopup");
+    EXPECT_EQ(Purse().CurrencyBalance(), coins - 150);
+}
+
+TEST_F(ShopScreens, ALongCarouselLoopsAroundACentredBoostGroup) {
+    Winnings winnings(50, MakeCard("Wolf"));
+    winnings.emplace_back(ShopItemCurrencyData{"Gems", 120});
+    winnings.insert(winnings.end(), 3, MakeUpgradeCard("Rare"));
+    ShopManager::Instance().ShowGenericMerchandisingPopup(winnings, Item("StarterPack1"));
+    game.Wait("GenericMerchandisingPopup");
+    ScrollSnap& strip = *Driver::Find("carousel")->GetComponent<ScrollSnap>();
+    ASSERT_EQ(strip.PanelCount(), 45);
+    strip.JumpToPanel(44);
+    game.Run(1s);
+    const auto entryOf = [&](int panel) { return strip.Panel(panel).GetComponent<CarouselItemView>()->EntryIndex; };
+    EXPECT_EQ(std::vector({entryOf(43), entryOf(44), entryOf(0)}), std::vector({50, 51, 0}));
+    Dismiss("GenericMerchandisingPopup", "ok");
+}
+
+TEST_F(ShopScreens, ARefillAddsTheMaximumAtFullPriceAndTheRechargeNoticeReportsOnce) {
+    StartDiscount(50);
+    CurrentPlayer().SetEnergy(5);
+    const int gems = Purse().PremiumBalance();
+    BuyEnergyPopupParameters offer;
+    offer.Message = "Full energy in 12:30.";
+    offer.BuyEnergySucceeded = [] { UI().DeactivateGUI("BuyEnergyPopup"); };
+    Open("BuyEnergyPopup", offer);
+    game.Tap("BuyEnergyPopup/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.WaitUntilClosed("BuyEnergyPopup");
+    EXPECT_EQ(CurrentPlayer().CurrentEnergy, 5 + CurrentPlayer().GetMaxEnergy());
+    EXPECT_EQ(Purse().PremiumBalance(), gems - 15);
+
+    int closings = 0;
+    EnergyRechargePopupParameters notice;
+    notice.OnPopupClosedCallback = [&] { ++closings; };
+    Open("EnergyRechargePopup", notice);
+    game.Back();
+    game.WaitUntilClosed("EnergyRechargePopup");
+    EXPECT_EQ(closings, 1);
+}
+
+TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
+    OpenShop();
+    EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::WeeklyRewards_3);
+    UI().DeactivateGUI("TileShopScreen");
+    game.Run(1s);
+
+    TileShopScreenParameters step;
+    step.JumpToSection = ShopSections::ARMORY;
+    step.ArenaTutorialCallback = [] {
+        TutorialScreen::Hide();
+        UI().DeactivateGUI("TileShopScreen");
+    };
+    UI().ActivateGUI("TileShopScreen", step);
+    game.Run(3s);
+    game.Picture("TileShopScreen-tutorial");
+    game.Back();
+    game.Run(1s);
+    EXPECT_TRUE(Driver::IsShown("TileShopScreen"));
+    EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
+    game.Tap("TutorialScreen/background");
+    game.WaitUntilClosed("TileShopScreen");
+    game.Run(1s);
+    OpenShop();
+}
+
+TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirements) {
+    const int skulls = Purse().HeroicCurrencyBalance();
+    ShopGenericScreenParameters vault;
+    vault.Type = ShopManager::ShopType::Heroic;
+    Open("ShopGenericScreen", vault);
+    TapTile("VaultPack");
+    game.Run(1s);
+    game.Picture("ShopGenericScreen");
+    game.Tap("ShopGenericScreen/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Run(1s);
+    game.Picture("GenericPurchasePopup-card");
+    Dismiss("GenericPurchasePopup", "ok");
+    EXPECT_EQ(Driver::Text("balance/value"), std::to_string(skulls - 150));
+    UI().CloseAllGUIs();
+    game.Run(1s);
+
+    Open("ArenaArmoryScreen");
+    TapTile("Greed3Power");
+    game.Run(1s);
+    game.Picture("ArenaArmoryScreen");
+    EXPECT_FALSE(Driver::CanTap("ArenaArmoryScreen/buy"));
+    EXPECT_THAT(Driver::Text("requirement"), HasSubstr("league"));
+}
+
+TEST_F(ShopScreens, TheTabbedShopOpensBundlesAndSales) {
+    Open("ShopScreen", ShopScreenParameters());
+    game.Picture("ShopScreen");
+    TapTile("StarterPack1");
+    Dismiss("ShopItemBundleDetailsPopup", "close");
+    game.Tap("tabGems");
+    game.Run(1s);
+    game.Picture("ShopScreen-gems");
+    EXPECT_TRUE(Tile("GemBag")->GetNode().FindDescendant("bonus")->ActiveInHierarchy());
+
+    game.Tap("ShopScreen/sales/item");
+    game.Wait("SaleItemPopup");
+    EXPECT_EQ(Driver::Text("timeHeader"), "ONE TIME OFFER");
+    Dismiss("SaleItemPopup", "close");
+    EXPECT_TRUE(CurrentPlayer().HasDeclinedPopup("Starter"));
+}
+
+TEST_F(ShopScreens, TheCardPoolReturnsToItsSaleAndMayCloseWhileZoomed) {
+    SaleItemPopupParameters sale;
+    sale.ItemData = Item("HarvestPack");
+    Open("SaleItemPopup", sale);
+    game.Picture("SaleItemPopup-seasonal");
+    game.Tap("SaleItemPopup/cardPool");
+    game.Wait("CardPoolPopup");
+    EXPECT_EQ(Driver::Text("CardPoolPopup/title"), "Harvest Cards");
+    game.Tap("CardPoolPopup/cell");
+    game.Run(0.5s);
+    game.Picture("CardPoolPopup-zoomed");
+    game.Back();
+    Dismiss("SaleItemPopup", "close");
+
+    CardPoolPopupParameters pool;
+    pool.ItemData = Item("WishingWell");
+    pool.ShowPackResetPopup = true;
+    Open("CardPoolPopup", pool);
+    game.Picture("CardPoolPopup");
+    game.Tap("CardPoolPopup/cell");
+    game.Run(0.5s);
+    game.Tap("CardPoolPopup/zoom");
+    game.Run(0.5s);
+    EXPECT_EQ(Driver::FindAll("CardPoolPopup/cardName").size(), 20u);
+    Dismiss("CardPoolPopup", "ok");
+    game.Wait("ConfirmationPopup");
+}
+
+TEST_F(ShopScreens, FragmentsAreShownBeforeThePacksCards) {
+    const ShopItemPtr pack = Item("LEGACY_FragmentPack2");
+    Winnings winnings = ShopManager::Instance().GrantFreePack(pack, "Shop", "free", "popup");
+    winnings.emplace_back(MakeCard("Wolf"));
+    ShopManager::Instance().ShowPostPurchasePopup(pack, winnings, false);
+    Dismiss("FragmentsRewardPopup", "ok");
+    game.Wait("RevealPackPopup");
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
