@@ -34,7 +34,7 @@ PowerSequenceState& Progress() {
 }  // namespace
 
 Task<> BattleScreen::ActivatePowersSequence(PowerActivationParameters parameters) {
-    if (parameters.IsFactionContext) co_return;
+    if (parameters.IsFactionContext || parameters.PowerName.empty()) co_return;
     LogSequence("ActivatePowersSequence", parameters);
     ClearDisplayedNumbers(parameters);
     parameters.SnapshotAttackDefenseStats();

@@ -1,4 +1,7 @@
 #include "../rules/battle_fixture.hpp"
+#include "adventure/battle/adventure_mode.hpp"
+#include "adventure/data/adventure_opponent.hpp"
+#include "adventure/pelk_adventure_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_powers_handler.hpp"
@@ -373,6 +376,32 @@ TEST_F(BattleSceneTest, TheComboPopupFollowsTheCardsPicked) {
     EXPECT_EQ(Own().Card->CardName(), dealt[first]->CardName());
 }
 
+TEST_F(BattleSceneTest, AnAdventureBattleCanBeGivenUpAndThenWon) {
+    const auto& adventure = PelkAdventureManager::Instance();
+    const auto& [world, worldData] = *adventure.AdventureWorldsData().begin();
+    const std::string& location = worldData.MapsData.at(0).Locations.at(0);
+    const std::string& bossKey = adventure.GetLocationData(location).Opponents.at(0);
+    const auto boss = adventure.GetOpponentData(bossKey);
+    boss->SetMastery(1);
+    const auto challenge = [&] {
+        battle = std::make_shared<BattleManager>(std::make_shared<AdventureMode>(boss),
+                                                 PelkAdventureProgressIdentifier{world, 0, location, bossKey});
+        LoadBattleScene(battle);
+    };
+
+    challenge();
+    WaitForChoice();
+    game.Tap("menu");
+    game.Tap("BattleMenuPopup/quit");
+    game.Tap("ConfirmationPopup/confirm");
+    game.Wait("SelectOpponentScreen");
+    EXPECT_FALSE(BattleScreen::Current());
+
+    challenge();
+    game.PlayBattle();
+    EXPECT_EQ(battle->Result, ResultTags::Won);
+}
+
 class TutorialBattleTest : public GameTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(TutorialBattleTest, TheGuideLeadsThroughEveryStepToAWin) {
@@ -393,6 +422,7 @@ TEST_P(TutorialBattleTest, TheGuideLeadsThroughEveryStepToAWin) {
     const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
     std::vector<int> steps{6};
     for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
+        if (game.IsShown("BattleComboablePopup") && !game.IsShown("TutorialScreen")) game.Run(Seconds(0.4));
         const int step = static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep());
         if (step == steps.back()) continue;
         steps.push_back(step);
