@@ -109,6 +109,30 @@ TEST_F(HomeScreens, BlockingTheEntryPopupsLastsForOneEntry) {
     EXPECT_FALSE(game.CanTap("MainMenuScreen/shop"));
 }
 
+TEST_F(HomeScreens, OneOfferIsShownPerCooldownAndADeclinedOneDoesNotReturn) {
+    StartVeteran();
+    CurrentPlayer().SaveDoNotShowForPack("StarterPack1", false);
+    CurrentPlayer().SaveDoNotShowForPack("QuibPrimer", false);
+    Prefs().SetString("LastPopupTime", "not a date");
+    const auto enter = [this] {
+        UI().ActivateGUI("MainMenuScreen");
+        game.Run(1s);
+        return game.Guis().back();
+    };
+
+    std::set<std::string> offers;
+    for (int offer = 0; offer < 2; ++offer) {
+        const std::string popup = enter();
+        ASSERT_NE(popup, "MainMenuScreen");
+        offers.insert(game.Text(popup + "/title"));
+        Close(popup);
+        EXPECT_EQ(enter(), "MainMenuScreen");
+        game.Away(4min);
+    }
+    EXPECT_EQ(offers.size(), 2u);
+    EXPECT_EQ(enter(), "MainMenuScreen");
+}
+
 TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
     StartVeteran();
     const Ref<Node> row = game.Find("MainMenuScreen/shop")->Parent();
