@@ -246,6 +246,9 @@ void PelkEditDeckScreen::OnBackButtonPressed() {
     const Action leave = WhileAlive([this] {
         UI().DeactivateGUI("FilterPanelScreen");
         Deactivate(FlowModeExit::RESTORE_LAST);
+        // Opened by a battle's results, it has no screen beneath it to go back to.
+        const auto staysOpen = [](const auto& entry) { return entry.second && !entry.second->AlwaysVisible; };
+        if (std::ranges::none_of(UI().GetActiveGUIs(), staysOpen)) UI().ActivateGUI("MainMenuScreen");
     });
     if (Editor().WasDeckChanged()) {
         AskToSave(leave);
