@@ -87,7 +87,9 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     const auto owned = CurrentPlayer().Library.size();
     const int coins = Purse().CurrencyBalance();
     Open("MainMenuScreen");
-    OpenShop();
+    game.Tap("MainMenuScreen/shop");
+    game.Wait("TileShopScreen");
+    game.Run(1s);
     game.Picture("TileShopScreen");
     TapTile("New Rare Pack");
     game.Wait(Details);
@@ -173,17 +175,19 @@ TEST_F(ShopScreens, AShortageLeadsToWhereTheCurrencyIsFound) {
 }
 
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
-    OpenShop();
+    Open("MainMenuScreen");
+    game.Tap("MainMenuScreen/gems");
+    game.Wait("TileShopScreen");
     const int gems = Purse().PremiumBalance();
     Purse().EarnedGems(80, "shop_gems", "paid");
     ShopManager::Instance().ShowGenericPurchasePopup(Item("AlchemistBundle"), nullptr,
                                                      ShopItemCurrencyData{"Gems", 80});
     game.Run(2s);
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 80 Gems!");
-    EXPECT_EQ(Driver::Text("gems/value"), std::to_string(gems));
+    EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems));
     Dismiss("GenericPurchasePopup", "ok");
     game.Run(3s);
-    EXPECT_EQ(Driver::Text("gems/value"), std::to_string(gems + 80));
+    EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems + 80));
 }
 
 TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {

@@ -115,6 +115,14 @@ void CatalogueScreen::UpdateCurrenciesValues() {
     }
 }
 
+bool CatalogueScreen::IsUncovered() const {
+    const UIRoot* newest = nullptr;
+    for (const auto& [name, gui] : UI().GetActiveGUIs()) {
+        if (gui && gui->IsActive()) newest = gui.Get();
+    }
+    return newest == &Root();
+}
+
 void CatalogueScreen::OnAnyGUIDeactivated() {
     if (!shouldTriggerGemSequence || !IsUncovered()) return;
     shouldTriggerGemSequence = false;

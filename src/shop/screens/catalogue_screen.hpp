@@ -25,8 +25,6 @@ protected:
     /// A tap that found no details open.
     virtual void ChooseItem(ShopItemViewBase& itemView);
     virtual bool CanEnterPortal() const;
-    /// Gained gems are counted up once nothing covers the shop.
-    virtual bool IsUncovered() const { return UI().IsTheOnlyGUIActive(GetGUIName()); }
     virtual void ProgressArenaStep() = 0;
 
     void Begin(std::string opener, Action tutorialCallback);
@@ -39,6 +37,8 @@ protected:
 private:
     void OnShopItemsChanged();
     void UpdateCurrenciesValues();
+    /// No GUI that was opened after the shop is showing; what lies under it does not matter.
+    bool IsUncovered() const;
     void PlayGemSequence();
     Routine WaitAndCheckFTUE();
     void CheckNewUserFlow();

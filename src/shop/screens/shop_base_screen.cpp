@@ -14,7 +14,11 @@ void ShopBaseScreen::OnUIDestroy() {
 }
 
 void ShopBaseScreen::ReturnItems() {
-    if (std::exchange(tutorialHoldsViews, false)) TutorialScreen::RestoreHighlightedObjects();
+    const auto isLifted = [](const Ref<ShopItemViewBase>& view) {
+        return view && view->GetNode().GetComponentInParent<ScrollView>() == nullptr;
+    };
+    // The tutorial would otherwise put back views that are in their pool by then.
+    if (std::ranges::any_of(shopViewsList, isLifted)) TutorialScreen::RestoreHighlightedObjects();
     ReturnToPool(shopViewsList);
 }
 
@@ -100,7 +104,6 @@ void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, std::vector<
         if (!highlighted.empty()) step.ArrowPosition = highlighted.front()->WorldPosition();
     }
     step.HighlightObjectsList = std::move(highlighted);
-    tutorialHoldsViews = true;
     TutorialScreen::Show(std::move(step));
     TutorialManager::Instance().SetArenaTutorialCurrentStep(ArenaTutorialStep::Armory_4);
 }

@@ -51,7 +51,6 @@ protected:
 
 private:
     ShopItemPtr buyingItem;
-    bool tutorialHoldsViews = false;
 };
 
 }  // namespace Halvery::Vantrel::Screens

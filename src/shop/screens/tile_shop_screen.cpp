@@ -55,7 +55,6 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     std::string GetGameFeatureId() const override { return currentSection ? currentSection->Config().Name : ""; }
-    bool IsUncovered() const override { return UI().IsTheOnlyGUIActive(GetGUIName(), {"ArenaScreen"}); }
     bool CanEnterPortal() const override {
         return PortalManager::Instance().SelectedPortal && CatalogueScreen::CanEnterPortal();
     }
