@@ -1,0 +1,104 @@
+#include "app/analytics/analytics_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "events/portal_manager.hpp"
+#include "events/screens/portal_screen_parameters.hpp"
+#include "events/views/event_looks.hpp"
+#include "framework/lists/data_list.hpp"
+#include "framework/screens/screen.hpp"
+
+namespace Halvery::Vantrel::Screens {
+namespace {
+
+constexpr const char* LobbyName = "PortalLobbyPopup";
+
+}  // namespace
+
+/// A running event, which a tap opens, or one that is still to come.
+class PortalEventSlotView : public BaseComponent {
+public:
+    void Populate(const PortalEventPtr& shown) {
+        event = shown;
+        PortalManager& portals = PortalManager::Instance();
+        const bool isRunning = std::ranges::count(portals.UpcomingPortals(), event) == 0;
+        SetText(eventNameText, event->DisplayName);
+        SetText(durationText, isRunning ? "Ends in " + TimeUntilText(event->EndDate)
+                                        : "Starts in " + TimeUntilText(event->StartDate));
+        button->SetInteractable(isRunning);
+        for (const Ref<Node>& node : whileRunning) node->SetActive(isRunning);
+        upcomingMark->SetActive(!isRunning);
+
+        const int tier = isRunning ? portals.GetPortalProgressInfo(event->SaveName).PortalCurrentTier : 1;
+        event->Opponent->SetDifficulty(event->GetTier(tier).BossDifficulty);
+        AssetUtility::SetPortraitImage(eventImage, *event->Opponent, true, true);
+        ShowEventBackground(*backgroundImage, *event);
+    }
+
+private:
+    void Bind(Binder& bind) override {
+        bind("name", eventNameText);
+        bind("duration", durationText);
+        bind("boss", eventImage);
+        bind("scenery", backgroundImage);
+        bind("open", button);
+        bind("upcoming", upcomingMark);
+        bind.All("whileRunning", whileRunning);
+        bind.OnClick("open", &PortalEventSlotView::Open);
+    }
+
+    void Open() {
+        PortalScreenParameters parameters;
+        parameters.SelectedPortalEvent = PortalManager::Instance().SelectedPortal = event;
+        parameters.ShowStory = true;
+        Analytics().SendClickEventsIconEvent(
+            AnalyticsVocabulary::ClickEventsIconParameterValue_SelectEventsPopup,
+            AnalyticsVocabulary::ClickEventsIconContextParameterValue_MultipleActiveEvents, event->SaveName);
+        // Closing first lets the screen reopen the lobby, should the event have ended meanwhile.
+        UI().DeactivateGUI(LobbyName);
+        UI().ActivateGUI(PortalScreenParameters::GUIName, parameters);
+    }
+
+    Ref<Label> eventNameText, durationText;
+    Ref<Image> eventImage, backgroundImage;
+    Ref<Button> button;
+    Ref<Node> upcomingMark;
+    std::vector<Ref<Node>> whileRunning;
+    PortalEventPtr event;
+};
+
+REGISTER_COMPONENT(PortalEventSlotView);
+
+class PortalEventItemList : public DataList<PortalEventSlotView, PortalEventPtr> {};
+
+REGISTER_COMPONENT(PortalEventItemList);
+
+class PortalLobbyPopup : public Screen {
+    void Bind(Binder& bind) override {
+        Screen::Bind(bind);
+        bind("events", portalEventItemList);
+        bind("noEvents", noEvents);
+    }
+
+    void OnTamberUIInit() override {
+        PortalManager& portals = PortalManager::Instance();
+        PortalEventList events = portals.GetAllCurrentPortalEvents();
+        std::ranges::copy(portals.GetAllUpcomingPortalEvents(), std::back_inserter(events));
+        noEvents->SetActive(events.empty());
+        portalEventItemList->Clear();
+        portalEventItemList->Populate(std::move(events));
+        portalEventItemList->ScrollTo(0);
+    }
+
+    void OnBackButtonPressed() override {
+        // A battle closes every screen, which leaves none to return to.
+        const bool isAlone = UI().GetLastGUIName().empty();
+        Deactivate(FlowModeExit::RESTORE_LAST);
+        if (isAlone) UI().ActivateGUI("MainMenuScreen");
+    }
+
+    Ref<PortalEventItemList> portalEventItemList;
+    Ref<Node> noEvents;
+};
+
+REGISTER_COMPONENT(PortalLobbyPopup);
+
+}  // namespace Halvery::Vantrel::Screens

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cards/model/card_fwd.hpp"
+#include "framework/base_component.hpp"
+#include "player/currencies/reward_types.hpp"
+
+namespace Halvery::Vantrel::Models {
+
+struct HeroicPrize;
+
+}  // namespace Halvery::Vantrel::Models
+
+namespace Halvery::Vantrel::Views {
+
+class CardView;
+
+/// The icon of a portal reward that is a currency; empty for any other.
+Sprite CurrencyIconOf(const std::string& portalRewardType);
+
+/// A cell that shows a card, or an amount of a currency.
+class RewardItem : public BaseComponent {
+public:
+    virtual void Populate(RewardTypes rewardType, int amount);
+    virtual void PopulateWithCard(const CardPtr& card);
+    /// A fresh draw for a heroic prize code.
+    void PopulateWithPrizeCode(const std::string& code);
+
+protected:
+    void Bind(Binder& bind) override;
+
+    Ref<CardView> cardView;
+
+private:
+    Ref<Node> imageContainer;
+    Ref<Image> icon;
+    Ref<Label> amountText;
+    Ref<Label> captionText;
+};
+
+class HeroicRewardItem : public RewardItem {
+public:
+    /// Shows as much of the prize as there are cells, cards first, and hides the cells left over.
+    static void ShowPrize(const std::vector<Ref<HeroicRewardItem>>& cells, const HeroicPrize& prize);
+
+    void Populate(RewardTypes rewardType, int amount) override;
+    /// Without a name it shows plain fragments.
+    void PouplateWithFragmentCard(const std::string& cardName, int amount);
+
+private:
+    void Bind(Binder& bind) override;
+
+    Ref<Image> fragmentCardImage;
+};
+
+/// Its card opens the card's details when tapped.
+class PortalRewardItem : public RewardItem {
+public:
+    void PopulateWithCard(const CardPtr& card) override;
+};
+
+}  // namespace Halvery::Vantrel::Views

@@ -1,0 +1,223 @@
+#include "battle/rules/battle_manager.hpp"
+#include "events/battle/heroic_mode.hpp"
+#include "events/heroic_events_manager.hpp"
+#include "events/screens/heroic_purchase_failed_popup_parameters.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "player/currencies/currencies_manager.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+constexpr const char* TrialScreen = "HeroicTrialScreen";
+constexpr const char* Report = "heroicBattleFinished";
+
+class HeroicTrial : public GameTest {
+protected:
+    void SetUp() override { StartVeteran(); }
+
+    static HeroicEventsManager& Trial() { return HeroicEventsManager::Instance(); }
+    static CurrenciesManager& Wallet() { return CurrenciesManager::Instance(); }
+
+    static void Open() { UI().ActivateGUI(TrialScreen, FlowModeEnter::CLOSE_OTHERS); }
+
+    void Await(const auto& task) {
+        game.RunUntil("the server's reply", [&] { return task.IsDone(); });
+    }
+
+    /// Decides the attempt's next battle without playing it, and reports it.
+    void Fight(ResultTags result) {
+        const auto battle = std::make_shared<BattleManager>(
+            std::make_shared<HeroicMode>(Trial().GetNextHeroicOpponent(Trial().HeroicAttemptProgress(), 0)));
+        battle->StartGame();
+        battle->ConcludeBattle(result);
+        Await(Trial().SaveHeroicScoreToServer(battle, {}));
+    }
+
+    void WinTwo() {
+        Trial().StartAttempt();
+        Fight(ResultTags::Won);
+        Fight(ResultTags::Won);
+    }
+
+    void TapIn(const std::string& gui, const std::string& button) {
+        game.Wait(gui);
+        game.Picture(gui);
+        game.Tap(gui + "/" + button);
+    }
+
+    void Buy(const std::string& gui) {
+        TapIn(gui, "buy");
+        game.Wait("PrePurchaseConfirmationPopup");
+        game.Tap("PrePurchaseConfirmationPopup/confirm");
+    }
+};
+
+TEST_F(HeroicTrial, IsReachedFromTheMapAndATicketStartsABattle) {
+    TutorialManager::Instance().RestartFTUEHeroic();
+    game.Tap("MainMenuScreen/adventure");
+    game.Wait("PelkAdventureWorldsScreen");
+    game.Tap("PelkAdventureWorldsScreen/heroic/open");
+    for (int message = 0; message < 20 && TutorialManager::Instance().HeroicTutorialCurrentStep() < 100; ++message) {
+        game.Run(2s);
+        game.Tap("TutorialScreen/background");
+    }
+    game.Wait(TrialScreen);
+    EXPECT_EQ(game.Text("HeroicTrialScreen/rank"), "Unranked");
+
+    game.Tap("HeroicTrialScreen/leaderboard");
+    game.Wait("HeroicLeaderboardPopup");
+    game.Tap("HeroicLeaderboardPopup/unavailableButton");
+    game.RunUntil("the battle", [] { return BattleManager::Instance() && !GuiDriver::IsShown(TrialScreen); });
+    EXPECT_TRUE(BattleManager::Instance()->IsHeroicBattle());
+    EXPECT_EQ(CurrentPlayer().HeroicEnergy, 2);
+
+    game.PlayBattle();
+    game.RunUntil("the report", [this] { return Link().Sent(Report).size() == 2; });
+    EXPECT_EQ(CurrentPlayer().HeroicTotalWins + CurrentPlayer().HeroicTotalLosses, 1);
+}
+
+TEST_F(HeroicTrial, ALostAttemptIsContinuedOnceAndThenPaidOut) {
+    const int gems = Wallet().PremiumBalance(), coins = Wallet().CurrencyBalance();
+    WinTwo();
+    Fight(ResultTags::Lost);
+    Open();
+    Buy("HeroicContinuePopup");
+    game.Run(1s);
+    game.Back();
+    game.Wait(TrialScreen);
+    EXPECT_EQ(Wallet().PremiumBalance(), gems - 10);
+    EXPECT_EQ(game.Text("HeroicTrialScreen/bossNumber"), "Boss 3");
+    game.Picture(TrialScreen);
+
+    game.Tap("HeroicTrialScreen/dailyScore");
+    game.Wait("HeroicAttemptScorePopup");
+    EXPECT_EQ(game.Text("HeroicAttemptScorePopup/best/score"), "25");
+    TapIn("HeroicAttemptScorePopup", "close");
+    game.Tap("HeroicTrialScreen/bossInfo");
+    TapIn("HeroicLeaderboardPopup", "close");
+
+    Fight(ResultTags::Lost);
+    game.Tap("HeroicTrialScreen/battle");
+    game.Wait("HeroicContinuePopup");
+    EXPECT_THAT(game.Text("HeroicContinuePopup/refillMessage"), HasSubstr("20"));
+    game.Tap("HeroicContinuePopup/noThanks");
+    TapIn("HeroicCoinsWonPopup", "confirm");
+    game.Kill();
+    RestartToMenu();
+    EXPECT_EQ(Wallet().CurrencyBalance(), coins + 80);
+    EXPECT_EQ(Trial().HeroicAttemptProgress(), 0);
+}
+
+TEST_F(HeroicTrial, TheLastWinEndsWithCoinsAndCongratulations) {
+    Trial().StartAttempt();
+    Trial().SetHeroicAttemptProgress(40);
+    Fight(ResultTags::Won);
+    Open();
+    game.Wait("HeroicCoinsWonPopup");
+    EXPECT_EQ(game.Text("HeroicCoinsWonPopup/coinsAmount"), "1600");
+    game.Tap("HeroicCoinsWonPopup/confirm");
+    game.Wait("ConfirmationPopup");
+    EXPECT_EQ(game.Text("ConfirmationPopup/title"), "Congratulations!");
+}
+
+TEST_F(HeroicTrial, AScoreThatWasNotDeliveredIsKeptAndSentOnce) {
+    Trial().StartAttempt();
+    Fight(ResultTags::Won);
+    Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
+    Fight(ResultTags::Won);
+    EXPECT_EQ(CurrentPlayer().HeroicScoreDebt, 15);
+    Link().Heal();
+    RestartToMenu();
+    EXPECT_EQ(CurrentPlayer().HeroicPoints, 25);
+
+    const auto sent = Link().Sent(Report).size();
+    for (int visit = 0; visit < 2; ++visit) {
+        Open();
+        game.Wait(TrialScreen);
+        game.Tap("HeroicTrialScreen/home");
+        game.Wait("MainMenuScreen");
+    }
+    EXPECT_EQ(Link().Sent(Report).size(), sent + 1);
+    Await(Trial().RefreshHeroicData({}, true));
+    EXPECT_EQ(CurrentPlayer().HeroicScoreDebt, 0);
+    EXPECT_EQ(CurrentPlayer().HeroicPoints, 25);
+}
+
+TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
+    CurrentPlayer().HeroicEnergy = 0;
+    Await(Trial().SaveHeroicEnergy());
+    Open();
+    game.Wait(TrialScreen);
+    game.Tap("HeroicTrialScreen/battle");
+    Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
+    Buy("HeroicRefillPopup");
+    game.Run(2s);
+    EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
+
+    Link().Heal();
+    RestartToMenu();
+    game.Run(2s);
+    EXPECT_FALSE(CurrentPlayer().HasUserFlag(HeroicEventsManager::HeroicRefillUnreported));
+    Await(Trial().RefreshHeroicData({}, true));
+    EXPECT_EQ(CurrentPlayer().HeroicEnergy, 3);
+}
+
+TEST_F(HeroicTrial, ANewDayIsAnnouncedOnceAndBringsTickets) {
+    WinTwo();
+    Open();
+    game.Wait(TrialScreen);
+    game.Away(24h);
+    game.Wait("HeroicContinuePopup");
+    EXPECT_EQ(game.Text("HeroicContinuePopup/previousScore"), "Previous high score: 25");
+    game.Picture("HeroicContinuePopup.newDay");
+    game.Tap("HeroicContinuePopup/ok");
+    TapIn("HeroicCoinsWonPopup", "confirm");
+    EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
+    EXPECT_EQ(game.Text("HeroicTrialScreen/points"), "25");
+    EXPECT_FALSE(CurrentPlayer().HeroicDailyResetNotificationPending);
+}
+
+TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
+    WinTwo();
+    const int skulls = Wallet().HeroicCurrencyBalance();
+    game.Away(Seconds(TotalSeconds(Trial().NextHeroicWeeklyReset - game.Now())) - 15s);
+    game.Run(3s);
+    CurrentPlayer().HeroicDailyResetNotificationPending = false;
+    Trial().AwardCoinsForHeroicFinish();
+    Open();
+    game.Wait("ConfirmationPopup");
+    EXPECT_EQ(game.Text("ConfirmationPopup/title"), "Heroic Portal Closed");
+    game.Tap("ConfirmationPopup/confirm");
+    TapIn("HeroicWeeklyRewardPopup", "confirm");
+    game.Wait(TrialScreen);
+    game.Picture("HeroicTrialScreen.closed");
+    game.Tap("HeroicTrialScreen/lastWeek");
+    game.Wait("HeroicLeaderboardPopup");
+    EXPECT_FALSE(game.Find("HeroicLeaderboardPopup/firstRewardsTab"));
+
+    Trial().GrantWeeklyPrize();
+    EXPECT_FALSE(Trial().CheckHeroicPrizes());
+    const int league = Trial().LastHeroicPrize.LastLeague;
+    EXPECT_EQ(Wallet().HeroicCurrencyBalance(), skulls + Trial().FindTierRewards(league)->HeroicCurrency);
+}
+
+TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
+    HeroicPurchaseFailedPopupParameters parameters;
+    parameters.Title = "Heroic Tier Required";
+    parameters.Message = "You must earn Heroic Tier 2 in the last event to purchase this item!";
+    UI().ActivateGUI("HeroicPurchaseFailedPopup", parameters);
+    game.Wait("HeroicPurchaseFailedPopup");
+    EXPECT_EQ(game.Text("HeroicPurchaseFailedPopup/title"), parameters.Title);
+    TapIn("HeroicPurchaseFailedPopup", "close");
+    game.WaitUntilClosed("HeroicPurchaseFailedPopup");
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
