@@ -40,6 +40,11 @@ protected:
         Await(Trial().SaveHeroicScoreToServer(battle, {}));
     }
 
+    void LoseReports() {
+        game.AllowError(Report);
+        Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
+    }
+
     void WinTwo() {
         Trial().StartAttempt();
         Fight(ResultTags::Won);
@@ -130,7 +135,7 @@ TEST_F(HeroicTrial, TheLastWinEndsWithCoinsAndCongratulations) {
 TEST_F(HeroicTrial, AScoreThatWasNotDeliveredIsKeptAndSentOnce) {
     Trial().StartAttempt();
     Fight(ResultTags::Won);
-    Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
+    LoseReports();
     Fight(ResultTags::Won);
     EXPECT_EQ(CurrentPlayer().HeroicScoreDebt, 15);
     Link().Heal();
@@ -156,7 +161,7 @@ TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
     Open();
     game.Wait(TrialScreen);
     game.Tap("HeroicTrialScreen/battle");
-    Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
+    LoseReports();
     Buy("HeroicRefillPopup");
     game.Run(2s);
     EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
