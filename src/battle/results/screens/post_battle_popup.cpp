@@ -1,4 +1,4 @@
-#include "app/asset_utility.hpp"
+#include "shop/views/shop_item_parts.hpp"
 #include "battle/results/post_battle_popup_parameters.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "engine/ui/toggle.hpp"
@@ -53,8 +53,7 @@ private:
             case PostBattlePopupType::Shop:
                 if (!parameters->Item) break;
                 ShowTexts("PostBattlePopup_Shop", {{"item", Utility::AddArticleToWord(parameters->Item->DisplayName)}});
-                if (const auto& art = parameters->Item->ImageData)
-                    SetSprite(packImage, AssetUtility::LoadSpriteFromAtlas(*art));
+                packImage->Populate(*parameters->Item, false, false);
                 break;
         }
 
@@ -100,7 +99,7 @@ private:
 
     Ref<Label> actionText;
     Ref<Node> comboObject;
-    Ref<Image> packImage;
+    Ref<ShopItemPicture> packImage;
     Ref<CardUIView> cardView;
     Ref<Toggle> doNotShowToggle;
     PostBattlePopupType type = PostBattlePopupType::Shop;

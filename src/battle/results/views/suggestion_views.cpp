@@ -1,7 +1,7 @@
 #include "battle/results/views/suggestion_views.hpp"
 
 #include "app/analytics/analytics_vocabulary.hpp"
-#include "app/asset_utility.hpp"
+#include "shop/views/shop_item_parts.hpp"
 #include "app/startup/game_manager.hpp"
 #include "battle/results/post_battle_suggestions.hpp"
 #include "engine/core/log.hpp"
@@ -175,8 +175,7 @@ void DefeatAdviceView::Populate() {
     showFor(PopupTypes::GoEditDeck, deckObject, "UI_BattleFinishPopup_Advice_Deck");
     showFor(PopupTypes::GoRecycle, upgradeObject, "UI_BattleFinishPopup_Advice_Upgrade");
     if (advice != PopupTypes::GoShop) return;
-    if (const ShopItemPtr pack = GetAdvisedPack())
-        if (pack->ImageData) SetSprite(shopItem, AssetUtility::LoadSpriteFromAtlas(*pack->ImageData));
+    if (const ShopItemPtr pack = GetAdvisedPack()) shopItem->Populate(*pack, false, false);
 }
 
 }  // namespace Halvery::Vantrel

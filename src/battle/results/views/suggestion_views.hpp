@@ -7,6 +7,8 @@
 
 namespace Halvery::Vantrel {
 
+class ShopItemPicture;
+
 /// A suggestion whose button acts once. One that is left alone counts as ignored.
 class BattleRewardWithActionView : public BattleRewardWithCardsView {
 public:
@@ -101,7 +103,7 @@ private:
     void StartRewardSequence() override { AnimationEventRewardSequenceFinished(); }
 
     Ref<Node> shopObject, deckObject, researchObject, upgradeObject;
-    Ref<Image> shopItem;
+    Ref<ShopItemPicture> shopItem;
     Ref<Label> adviceText;
     PopupTypes advice = PopupTypes::GoShop;
 };

@@ -1,0 +1,372 @@
+#include "adventure/battle/adventure_mode.hpp"
+#include "adventure/battle/goblin_mode.hpp"
+#include "adventure/pelk_adventure_manager.hpp"
+#include "adventure/pelk_goblin_manager.hpp"
+#include "app/data/constants.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "arena/arena_manager.hpp"
+#include "arena/battle/arena_mode.hpp"
+#include "battle/results/battle_rewards.hpp"
+#include "battle/results/post_battle_popup_parameters.hpp"
+#include "battle/results/post_battle_suggestions.hpp"
+#include "battle/results/progress_reward_data.hpp"
+#include "cards/decks/edit_deck_manager.hpp"
+#include "events/battle/heroic_mode.hpp"
+#include "events/battle/portal_mode.hpp"
+#include "events/heroic_events_manager.hpp"
+#include "events/portal_manager.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using enum ResultTags;
+
+constexpr const char* Results = "BattleResultsScreen";
+
+class BattleResults : public GameTest {
+protected:
+    void SetUp() override { StartVeteran(); }
+
+    static Player& Me() { return CurrentPlayer(); }
+    static ArenaManager& Arena() { return ArenaManager::Instance(); }
+
+    static BattleManagerPtr Concluded(std::shared_ptr<BattleMode> mode, ResultTags result,
+                                      PelkAdventureProgressIdentifier place = {}) {
+        const auto battle = std::make_shared<BattleManager>(std::move(mode), std::move(place));
+        battle->StartGame();
+        if (result != Tied) battle->Side(result == Lost).SetHealth(0);
+        battle->ConcludeBattle(result);
+        return battle;
+    }
+
+    /// Against the very first boss.
+    static BattleManagerPtr Adventure(ResultTags result, JsonObject rewards = {}) {
+        auto& adventure = PelkAdventureManager::Instance();
+        const std::string world = adventure.AdventureWorldsData().begin()->first;
+        const auto& location = adventure.GetOrCreateWorldProgressData(world).MapLocationProgress.at(0).at(0);
+        const std::string boss = location.BossesMastery.begin()->first;
+        const auto opponent = adventure.GetOpponentData(boss);
+        opponent->SetMastery(0);
+        const auto battle = Concluded(std::make_shared<AdventureMode>(opponent), result,
+                                      {world, 0, location.LocationKey, boss});
+        battle->RewardDict = std::move(rewards);
+        return battle;
+    }
+
+    static BattleManagerPtr Goblin(JsonObject rewards) {
+        const std::string world = PelkAdventureManager::Instance().AdventureWorldsData().begin()->first;
+        const auto goblin = PelkGoblinManager::GetGoblinData(PelkGoblinManager::CalculateGoblinId(world, 0));
+        Me().GoblinReward = rewards;
+        return Concluded(std::make_shared<GoblinMode>(goblin, "", std::move(rewards)), Won);
+    }
+
+    BattleManagerPtr ArenaMatch(ResultTags result) {
+        Await(Arena().GetAsynchOpponentsWithCallback({}));
+        const auto rival = ArenaOpponent::OpponentWithDictionary(Me().CachedOpponents->at("high").at(0), 0);
+        Await(Arena().RunPVPBattleStartRequest(rival->GUIID));
+        return Concluded(std::make_shared<ArenaMode>(rival, ArenaMode::PVPType::RegularMatch), result);
+    }
+
+    void Await(const auto& task) {
+        game.RunUntil("the server's reply", [&] { return task.IsDone(); });
+    }
+
+    void Open(const BattleManagerPtr& battle) {
+        Await(UI().CloseAllGUIs());
+        GrantRewardsAndShowResults(battle);
+    }
+
+    static bool HasButtons() { return GuiDriver::Find("BattleResultsScreen/green") || GuiDriver::Find("BattleResultsScreen/battle"); }
+
+    void Settle() {
+        game.RunUntil("the buttons", HasButtons);
+        game.Run(2500ms);
+    }
+
+    void Show(const BattleManagerPtr& battle) {
+        Open(battle);
+        Settle();
+    }
+
+    static std::vector<std::string> Entries() {
+        std::vector<std::string> names;
+        for (const auto& entry : GuiDriver::Find("BattleResultsScreen/rewards/content")->Children()) names.push_back(entry->Name());
+        return names;
+    }
+
+    static CardPtr Own(const std::string& name, int level) {
+        CardPtr card = MakeCard(name);
+        card->UpgradeToLevel(level);
+        Me().AddCardToLibrary(card, "test");
+        return card;
+    }
+
+    static void StandJustBelowLevel(int level) {
+        Me().Level = level - 1;
+        Me().Experience = Constants::GetTotalExperienceNeededForLevel(level) - 1;
+    }
+
+    /// So that any Onyx card is among the best.
+    static void WeakenCollection() {
+        for (const CardPtr& card : Me().Library) card->SetCardLevel(1);
+    }
+
+    static void SuggestNothing() { GameDataManager::Instance().Settings().PostBattleSettings.GameModesForSuggestions.clear(); }
+};
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+TEST_F(BattleResults, EveryKindOfRewardIsGrantedAndOnlyAWinGivesExperience) {
+    const int coins = Me().CurrencyBalance, gems = Me().PremiumBalance, experience = Me().Experience;
+    const int fragments = Me().GetFragmentsForCard("Wolf");
+    const auto granted = GrantBattleRewards(Adventure(Tied, {{"Coins", 5}, {"Gems", -3}, {"Card", "Wolf:onyx"},
+        {"Cards", JsonArray{"Bear", "", 7, ToJson(MakeCard("Lion"))}}, {"Upgrade", "Rare"}, {"Frags", JsonArray{"Wolf", 4}}}));
+
+    EXPECT_EQ(granted.InitialCoins, coins);
+    EXPECT_EQ(Me().CurrencyBalance, coins + 5);
+    EXPECT_EQ(Me().PremiumBalance, gems);
+    ASSERT_EQ(granted.CardRewards.size(), 3u);
+    EXPECT_TRUE(granted.CardRewards[0]->IsRarityOnyx());
+    EXPECT_EQ(granted.CardRewards[2]->CardName(), "Lion");
+    for (const CardPtr& card : granted.CardRewards) EXPECT_TRUE(HoldsCard(Me().Library, card));
+    EXPECT_TRUE(HoldsCard(Me().GetUpgradeAlchemyCards(), granted.UpgradeCardReward));
+    EXPECT_EQ(Me().GetFragmentsForCard("Wolf"), fragments + 4);
+    EXPECT_EQ(Me().Experience, experience);
+
+    const int gain = GrantBattleRewards(Adventure(Won)).ExperienceGain.Total;
+    EXPECT_GT(gain, 0);
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    EXPECT_EQ(Me().Experience, experience + gain);
+}
+
+TEST_F(BattleResults, GreedRoundsHalvesToEvenAndSparesGoblins) {
+    Me().AlchemyPowerLevels["Greed"] = 1;
+    Me().SetPVPPowerName("Greed");
+    GameDataManager::Instance().PVPPowersValues()["Greed"] = {1.25f};
+    EXPECT_EQ(GrantBattleRewards(Adventure(Tied, {{"Coins", 10}})).BonusCoinsEarned, 2);
+    EXPECT_EQ(GrantBattleRewards(Adventure(Tied, {{"Coins", 14}})).BonusCoinsEarned, 4);
+    EXPECT_EQ(GrantBattleRewards(Goblin({{"Coins", 10}})).BonusCoinsEarned, 0);
+}
+
+TEST_F(BattleResults, AnAdventureWinRollsUpItsRewardsAndTheLevelUp) {
+    SuggestNothing();
+    WeakenCollection();
+    StandJustBelowLevel(14);
+    Open(Adventure(Won, {{"Coins", 120}, {"Gems", 5}, {"Dust", 30}, {"Card", "Lion:Onyx"}}));
+    game.Run(1700ms);
+    game.Picture("BattleResultsVerdict");
+    game.RunUntil("the buttons", HasButtons);
+    game.Run(800ms);
+    game.Picture(Results);
+    Settle();
+
+    EXPECT_THAT(Entries(), ElementsAre("CurrencyTilesEntry", "CardEntry", "ExperienceEntry"));
+    EXPECT_EQ(game.Text("ExperienceEntry/info"), "Level 14");
+    EXPECT_EQ(game.Text("ExperienceEntry/earned"), "+450");
+    EXPECT_EQ(game.Text("ExperienceEntry/total"), std::to_string(Me().CurrencyBalance));
+    EXPECT_EQ(game.Text("CurrencyTilesEntry/tile[1]/total"), std::to_string(Me().DustBalance));
+
+    const CardPtr won = Me().GetCardsFromLibraryByName("Lion").back();
+    EXPECT_FALSE(HoldsCard(Me().Deck(), won));
+    game.Tap("CardEntry/action");
+    EXPECT_TRUE(HoldsCard(Me().Deck(), won));
+
+    game.Back();
+    game.Run(1s);
+    game.Tap("BattleResultsScreen/green");
+    game.Wait("SelectOpponentScreen");
+}
+
+TEST_F(BattleResults, EachTapFinishesOneAnimation) {
+    Open(Goblin({{"Coins", 500}, {"Gems", 5}, {"Upgrade", "Rare"}, {"Frags", JsonArray{"Wolf", 4}}, {"Cards", JsonArray{"Bear"}}}));
+    game.Wait(Results);
+    for (int tap = 0; tap < 6; ++tap) {
+        EXPECT_FALSE(HasButtons());
+        game.Tap(Vec2(500, 20));
+    }
+    EXPECT_TRUE(HasButtons());
+    Settle();
+    game.Picture("BattleResultsGoblin");
+    EXPECT_THAT(Entries(), ElementsAre("CurrencyEntry", "CurrencyEntry", "CardEntry", "CardEntry", "CardEntry"));
+    EXPECT_EQ(game.Text("CurrencyEntry/total"), std::to_string(Me().CurrencyBalance));
+    game.Tap("CardEntry[2]/cardContainer/CardUIView");
+    game.Wait("CardInfoPopup");
+}
+
+TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill) {
+    StandJustBelowLevel(13);
+    TutorialManager::Instance().RestartFTUEResearch();
+    TutorialManager::Instance().RestartFTUEUpgrade();
+    Show(Adventure(Won, {{"Coins", 20}}));
+    game.Picture("BattleResultsInvitations");
+    EXPECT_EQ(game.Text("ExperienceEntry/total"), "Bat");
+    EXPECT_EQ(Me().PostBattleGoToUpgradeCounter, 1);
+    game.Tap("ExperienceEntry/cardButton");
+    game.Wait("CardInfoPopup");
+
+    Me().Level = GameDataManager::Instance().Settings().MaxPlayerLevel;
+    const auto refill = GetExperienceProgress(GrantBattleRewards(Adventure(Won)));
+    EXPECT_TRUE(refill.RewardsDict->contains(RewardTypes::Energy));
+    EXPECT_GT(refill.BarEndingPercentage, 0);
+}
+
+TEST_F(BattleResults, AnUpgradeIsPaidOnceHoweverOftenItIsPressed) {
+    Me().DustBalance = 100000;
+    const CardPtr card = Own("Lion", 1);
+    card->BoostToOnyx(false);
+    const int cost = card->GetDustNeededForUpgrade();
+    Show(Adventure(Tied));
+    game.Picture("BattleResultsSuggestions");
+
+    const Ref<Button> action = game.Find("UpgradeSuggestion/action")->GetComponent<Button>();
+    action->OnClick.Raise();
+    action->OnClick.Raise();
+    EXPECT_EQ(card->CardLevel, 2);
+    EXPECT_EQ(Me().DustBalance, 100000 - cost);
+}
+
+TEST_F(BattleResults, OptimisingAfterAFusionLeavesTheFusedAwayCardOutOfTheDeck) {
+    WeakenCollection();
+    CardList pair{Own("Lion", 1), Own("Lion", 1)};
+    for (const CardPtr& card : pair) {
+        card->BoostToOnyx(false);
+        while (!card->IsFusionReady()) card->UpgradeCard();
+    }
+    const int level = pair[0]->CardLevel;
+    for (auto& slot : Me().Research) slot.LockSlot();
+    Show(Adventure(Lost));
+    game.Tap("FusionSuggestion/action");
+    game.Run(1s);
+    game.Picture("BattleResultsDefeat");
+    game.Tap("OptimizeSuggestion/action");
+
+    EXPECT_EQ(pair[0]->CardLevel, level + 1);
+    EXPECT_TRUE(HoldsCard(Me().Deck(), pair[0]));
+    EXPECT_FALSE(HoldsCard(Me().Deck(), pair[1]));
+    game.Tap("BattleResultsScreen/green");
+    game.Wait("PelkEditDeckScreen");
+}
+
+TEST_F(BattleResults, ASuggestionThatIsIgnoredThreeTimesRests) {
+    const CardPtr first = GetUpgradeFusionSuggestedCard().CardToUpgrade;
+    ASSERT_TRUE(first);
+    for (int battle = 0; battle < 3; ++battle) {
+        EXPECT_EQ(GetUpgradeFusionSuggestedCard().CardToUpgrade, first);
+        Show(Adventure(Lost));
+        game.Tap("BattleResultsScreen/blue");
+        game.WaitUntilClosed(Results);
+    }
+    EXPECT_NE(GetUpgradeFusionSuggestedCard().CardToUpgrade, first);
+}
+
+TEST_F(BattleResults, TheShopIsAdvisedEveryOtherDefeat) {
+    using enum PopupTypes;
+    SuggestNothing();
+    GameDataManager::Instance().PrioritySettings().PostBattleLossPriority = {StarterPack, GoShop, GoEditDeck};
+    Me().HasSeenPackAd = false;
+    EXPECT_THAT((std::array{ChooseDefeatAdvice(), ChooseDefeatAdvice()}), ElementsAre(GoShop, GoEditDeck));
+    Show(Adventure(Lost));
+    game.Picture("BattleResultsShopAdvice");
+    game.Tap("BattleResultsScreen/green");
+    game.Wait("TileShopScreen");
+}
+
+TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
+    Arena().UpdateLastPlayedArenaWithActual();
+    for (int match = 0; match < Arena().WeeklyArenaPlaysThreshold - 1; ++match) {
+        Show(ArenaMatch(Won));
+        EXPECT_TRUE(game.Find("ArenaProgressEntry/battleMore"));
+    }
+    Show(ArenaMatch(Won));
+    game.Picture("BattleResultsArena");
+    EXPECT_EQ(Entries().back(), "CurrencyEntry");
+    EXPECT_EQ(game.Text("ArenaProgressEntry/newRank"), fmt::format("New Rank {}", Arena().ArenaRank()));
+
+    Me().CurrentLeague = Arena().TopLeague();
+    EXPECT_EQ(GetArenaProgress({.League = Arena().TopLeague() - 1}, 10).ArenaNextLeague, Arena().GetNameForLeague(Arena().TopLeague()));
+
+    game.Away(1h);
+    Show(ArenaMatch(Lost));
+    game.Picture("BattleResultsArenaLoss");
+    EXPECT_THAT(Entries(), Not(Contains("ArenaProgressEntry")));
+    EXPECT_TRUE(game.Find("BattleResultsScreen/~Stars Lost"));
+    EXPECT_FALSE(game.Find("BattleResultsScreen/battle"));
+}
+
+TEST_F(BattleResults, AWinAfterTheArenaRoundHasEndedIsNeitherReportedNorAPromotion) {
+    const auto battle = ArenaMatch(Won);
+    Arena().NextArenaReset = game.Now() - 1h;
+    Open(battle);
+    game.Wait("ConfirmationPopup");
+    game.Tap("ConfirmationPopup/confirm");
+    Settle();
+    EXPECT_EQ(Arena().ArenaWeeklyPlays(), 0);
+    EXPECT_THAT(Entries(), Not(Contains("ArenaProgressEntry")));
+}
+
+TEST_F(BattleResults, AHeroicWinLeadsStraightIntoTheNextBattle) {
+    auto& trial = HeroicEventsManager::Instance();
+    trial.StartAttempt();
+    Show(Concluded(std::make_shared<HeroicMode>(trial.GetNextHeroicOpponent(1, 0)), Won));
+    game.Picture("BattleResultsHeroic");
+    EXPECT_EQ(game.Text("HeroicProgressEntry/score"), std::to_string(Me().HeroicCurrentAttemptScore));
+    game.Tap("BattleResultsScreen/battle");
+    game.WaitUntilClosed(Results);
+    game.PlayBattle();
+    game.RunUntil("the next results", HasButtons);
+    EXPECT_THAT(Entries(), Contains("HeroicProgressEntry"));
+}
+
+TEST_F(BattleResults, APortalWinCountsForTheTierThatItCompletes) {
+    auto& portals = PortalManager::Instance();
+    const PortalEventPtr event = portals.GetAllCurrentPortalEvents().at(0);
+    portals.SetSelectedPortal(event);
+    event->Opponent->Init(event->GetTier(1));
+    PortalProgressInfo progress = portals.GetPortalProgressInfo(event->SaveName);
+    progress.PortalBattleWins = event->GetTier(1).WinRequirement - 1;
+    portals.SavePortalProgressInfo(progress);
+
+    Show(Concluded(std::make_shared<PortalMode>(event), Won));
+    game.Picture("BattleResultsPortal");
+    EXPECT_EQ(game.Text("PortalTierEntry/description"), "Tier 1 Completed");
+    EXPECT_EQ(game.Text("PortalTierEntry/diff"), "+1 Win");
+    game.Tap("BattleResultsScreen/green");
+    game.Wait("PortalScreen");
+}
+
+TEST_F(BattleResults, ThePopupRemembersADeclineAndFromLevelThirtyAnOptOut) {
+    const auto open = [&](PostBattlePopupType type, int level) {
+        Me().Level = level;
+        PostBattlePopupParameters parameters;
+        parameters.Type = type;
+        parameters.Item = GetAdvisedPack();
+        parameters.Card = Me().Deck().front();
+        UI().ActivateGUI("PostBattlePopup", true, parameters);
+        game.Wait("PostBattlePopup");
+    };
+    open(PostBattlePopupType::Recycle, 29);
+    EXPECT_FALSE(game.Find("PostBattlePopup/doNotShow"));
+    game.Tap("PostBattlePopup/close");
+    game.WaitUntilClosed("PostBattlePopup");
+    EXPECT_TRUE(Me().HasDeclinedPopup("Recycle"));
+
+    open(PostBattlePopupType::Shop, 30);
+    game.Picture("PostBattlePopup");
+    game.Tap("PostBattlePopup/doNotShow");
+    game.Tap("PostBattlePopup/close");
+    game.WaitUntilClosed("PostBattlePopup");
+    EXPECT_TRUE(Me().CheckIfPackDoNotShow("Purchase"));
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
