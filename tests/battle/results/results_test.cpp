@@ -199,7 +199,7 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
     game.Picture("BattleResultsGoblin");
     EXPECT_THAT(Entries(), ElementsAre("CurrencyEntry", "CurrencyEntry", "CardEntry", "CardEntry", "CardEntry"));
     EXPECT_EQ(game.Text("CurrencyEntry/total"), std::to_string(Me().CurrencyBalance));
-    game.Tap("CardEntry[2]/cardContainer/CardUIView");
+    game.Tap("CardEntry[2]/cardContainer");
     game.Wait("CardInfoPopup");
 }
 
