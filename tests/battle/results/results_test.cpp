@@ -53,8 +53,8 @@ protected:
         const std::string boss = location.BossesMastery.begin()->first;
         const auto opponent = adventure.GetOpponentData(boss);
         opponent->SetMastery(0);
-        const auto battle = Concluded(std::make_shared<AdventureMode>(opponent), result,
-                                      {world, 0, location.LocationKey, boss});
+        const auto battle =
+            Concluded(std::make_shared<AdventureMode>(opponent), result, {world, 0, location.LocationKey, boss});
         battle->RewardDict = std::move(rewards);
         return battle;
     }
@@ -82,7 +82,9 @@ protected:
         GrantRewardsAndShowResults(battle);
     }
 
-    static bool HasButtons() { return GuiDriver::Find("BattleResultsScreen/green") || GuiDriver::Find("BattleResultsScreen/battle"); }
+    static bool HasButtons() {
+        return GuiDriver::Find("BattleResultsScreen/green") || GuiDriver::Find("BattleResultsScreen/battle");
+    }
 
     void Settle() {
         game.RunUntil("the buttons", HasButtons);
@@ -96,7 +98,8 @@ protected:
 
     static std::vector<std::string> Entries() {
         std::vector<std::string> names;
-        for (const auto& entry : GuiDriver::Find("BattleResultsScreen/rewards/content")->Children()) names.push_back(entry->Name());
+        for (const auto& entry : GuiDriver::Find("BattleResultsScreen/rewards/content")->Children())
+            names.push_back(entry->Name());
         return names;
     }
 
@@ -117,7 +120,9 @@ protected:
         for (const CardPtr& card : Me().Library) card->SetCardLevel(1);
     }
 
-    static void SuggestNothing() { GameDataManager::Instance().Settings().PostBattleSettings.GameModesForSuggestions.clear(); }
+    static void SuggestNothing() {
+        GameDataManager::Instance().Settings().PostBattleSettings.GameModesForSuggestions.clear();
+    }
 };
 
 using testing::Contains;
@@ -127,8 +132,13 @@ using testing::Not;
 TEST_F(BattleResults, EveryKindOfRewardIsGrantedAndOnlyAWinGivesExperience) {
     const int coins = Me().CurrencyBalance, gems = Me().PremiumBalance, experience = Me().Experience;
     const int fragments = Me().GetFragmentsForCard("Wolf");
-    const auto granted = GrantBattleRewards(Adventure(Tied, {{"Coins", 5}, {"Gems", -3}, {"Card", "Wolf:onyx"},
-        {"Cards", JsonArray{"Bear", "", 7, ToJson(MakeCard("Lion"))}}, {"Upgrade", "Rare"}, {"Frags", JsonArray{"Wolf", 4}}}));
+    const auto granted =
+        GrantBattleRewards(Adventure(Tied, {{"Coins", 5},
+                                            {"Gems", -3},
+                                            {"Card", "Wolf:onyx"},
+                                            {"Cards", JsonArray{"Bear", "", 7, ToJson(MakeCard("Lion"))}},
+                                            {"Upgrade", "Rare"},
+                                            {"Frags", JsonArray{"Wolf", 4}}}));
 
     EXPECT_EQ(granted.InitialCoins, coins);
     EXPECT_EQ(Me().CurrencyBalance, coins + 5);
@@ -188,7 +198,11 @@ TEST_F(BattleResults, AnAdventureWinRollsUpItsRewardsAndTheLevelUp) {
 }
 
 TEST_F(BattleResults, EachTapFinishesOneAnimation) {
-    Open(Goblin({{"Coins", 500}, {"Gems", 5}, {"Upgrade", "Rare"}, {"Frags", JsonArray{"Wolf", 4}}, {"Cards", JsonArray{"Bear"}}}));
+    Open(Goblin({{"Coins", 500},
+                 {"Gems", 5},
+                 {"Upgrade", "Rare"},
+                 {"Frags", JsonArray{"Wolf", 4}},
+                 {"Cards", JsonArray{"Bear"}}}));
     game.Wait(Results);
     for (int tap = 0; tap < 6; ++tap) {
         EXPECT_FALSE(HasButtons());
@@ -199,7 +213,7 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
     game.Picture("BattleResultsGoblin");
     EXPECT_THAT(Entries(), ElementsAre("CurrencyEntry", "CurrencyEntry", "CardEntry", "CardEntry", "CardEntry"));
     EXPECT_EQ(game.Text("CurrencyEntry/total"), std::to_string(Me().CurrencyBalance));
-    game.Tap("CardEntry[2]/cardContainer");
+    game.Tap("CardEntry[0]/cardContainer");
     game.Wait("CardInfoPopup");
 }
 
@@ -255,6 +269,19 @@ TEST_F(BattleResults, OptimisingAfterAFusionLeavesTheFusedAwayCardOutOfTheDeck) 
     EXPECT_FALSE(HoldsCard(Me().Deck(), pair[1]));
     game.Tap("BattleResultsScreen/green");
     game.Wait("PelkEditDeckScreen");
+    game.Back();
+    game.Wait("MainMenuScreen");
+}
+
+TEST_F(BattleResults, TheFirstBattleMovesTheTutorialOnAndLeadsToTheMainMenu) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    const auto battle = Adventure(Won, {{"Coins", 20}});
+    tutorials.SetMainTutorialCurrentStep(MainTutorialStep::BattleOpponentDefeated_12);
+    Show(battle);
+    EXPECT_EQ(tutorials.MainTutorialCurrentStep(), MainTutorialStep::BattleResultEnd_14);
+    game.Tap("BattleResultsScreen/green");
+    game.RunUntil("the main menu", [] { return GuiDriver::IsShown("MainMenuScreen"); });
+    EXPECT_GE(tutorials.MainTutorialCurrentStep(), MainTutorialStep::BattleResultExit_15);
 }
 
 TEST_F(BattleResults, ASuggestionThatIsIgnoredThreeTimesRests) {
@@ -293,7 +320,8 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
     EXPECT_EQ(game.Text("ArenaProgressEntry/newRank"), fmt::format("New Rank {}", Arena().ArenaRank()));
 
     Me().CurrentLeague = Arena().TopLeague();
-    EXPECT_EQ(GetArenaProgress({.League = Arena().TopLeague() - 1}, 10).ArenaNextLeague, Arena().GetNameForLeague(Arena().TopLeague()));
+    EXPECT_EQ(GetArenaProgress({.League = Arena().TopLeague() - 1}, 10).ArenaNextLeague,
+              Arena().GetNameForLeague(Arena().TopLeague()));
 
     game.Away(1h);
     Show(ArenaMatch(Lost));

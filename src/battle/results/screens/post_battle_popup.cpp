@@ -1,4 +1,3 @@
-#include "shop/views/shop_item_parts.hpp"
 #include "battle/results/post_battle_popup_parameters.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "engine/ui/toggle.hpp"
@@ -9,6 +8,7 @@
 #include "progression/screens/research_screen_parameters.hpp"
 #include "progression/screens/upgrade_recycle_screen_parameters.hpp"
 #include "shop/screens/tile_shop_screen_parameters.hpp"
+#include "shop/views/shop_item_parts.hpp"
 
 namespace Halvery::Vantrel {
 

@@ -1,7 +1,6 @@
 #include "battle/results/views/suggestion_views.hpp"
 
 #include "app/analytics/analytics_vocabulary.hpp"
-#include "shop/views/shop_item_parts.hpp"
 #include "app/startup/game_manager.hpp"
 #include "battle/results/post_battle_suggestions.hpp"
 #include "engine/core/log.hpp"
@@ -9,6 +8,7 @@
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "shop/views/shop_item_parts.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
