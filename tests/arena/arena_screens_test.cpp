@@ -75,6 +75,32 @@ protected:
     }
 };
 
+TEST_F(ArenaScreens, TheFirstVisitIsGuidedThroughTheArmoryToANameAndThreeBots) {
+    StartNewcomer();
+    TutorialManager::Instance().SetArenaTutorialCurrentStep(ArenaTutorialStep::NONE_0);
+    CurrentPlayer().SetUserFlag("PlayerNameSet", false);
+    OpenArena();
+    for (int step = 1; step <= 5; ++step) {
+        game.Run(1s);
+        game.Back();
+        Show("TutorialScreen", fmt::format("ArenaScreen-tutorial{}", step));
+        EXPECT_EQ(TutorialManager::Instance().ArenaTutorialCurrentStep(), ArenaTutorialStep{step});
+        EXPECT_EQ(game.IsShown("TileShopScreen"), step == 4);
+        EXPECT_EQ(game.Find("TutorialScreen/season") != nullptr, step == 5);
+        game.Tap(Vec2(512, 760));
+    }
+    Show("TutorialScreen", "ArenaScreen-tutorial6");
+    game.Tap("TutorialScreen/nameEntry/name");
+    game.Type("Juniper");
+    game.Tap("TutorialScreen/submitName");
+
+    Show("AsynchOpponentPopup", "AsynchOpponentPopup-bots");
+    EXPECT_TRUE(TutorialManager::Instance().IsArenaTutorialComplete());
+    EXPECT_THAT(CurrentPlayer().PlayerName, HasSubstr("Juniper"));
+    EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
+    EXPECT_TRUE(Link().Sent("getPVPMatches").empty());
+}
+
 TEST_F(ArenaScreens, AnUnrankedPlayerLooksAroundAndIsSentToBattle) {
     StartRegular();
     OpenArena();
@@ -175,6 +201,7 @@ TEST_F(ArenaScreens, TheSeasonsAndTheWeeksPrizesAreEachCollectedOnce) {
     game.Tap("ArenaNewWeekPopup/enter");
     game.Wait("AsynchOpponentPopup");
     EXPECT_EQ(CurrentPlayer().PVPCurrencyBalance, expected);
+    EXPECT_EQ(Manager().LastLeague(), 2);
 }
 
 TEST_F(ArenaScreens, AnAbandonedBattleIsBookedAsOneLoss) {
@@ -189,6 +216,23 @@ TEST_F(ArenaScreens, AnAbandonedBattleIsBookedAsOneLoss) {
     game.Wait("AsynchOpponentPopup");
     EXPECT_EQ(CurrentPlayer().ArenaGamesLost, 1);
     EXPECT_EQ(CurrentPlayer().ArenaWinStreak, 0);
+    EXPECT_EQ(Manager().ArenaWeeklyPlays(), 1);
+}
+
+TEST_F(ArenaScreens, AResultThatWasNotDeliveredIsSentAgainAndCountsOnce) {
+    StartRegular();
+    ArenaOpponent bot;
+    bot.GUIID = "-1";
+    Finish(Manager().RunPVPBattleStartRequest(bot.GUIID));
+    Break("asynchPVPBattleFinished");
+    std::vector<int> changes;
+    const Task<bool> report =
+        Manager().RunPVPBattleFinishRequest(bot, "win", [&](int stars) { changes.push_back(stars); }, true);
+    game.Wait("RetryPopup");
+    Link().Heal();
+    game.Tap("RetryPopup/retry");
+    Finish(report);
+    EXPECT_THAT(changes, testing::ElementsAre(10));
     EXPECT_EQ(Manager().ArenaWeeklyPlays(), 1);
 }
 
@@ -272,6 +316,21 @@ TEST_F(ArenaScreens, ARivalIsFoughtForARuneAndTheOfferIsUsedUp) {
     EXPECT_TRUE(BattleManager::Instance()->IsPVPRegularMatch());
     EXPECT_EQ(Manager().GetPVPEnergy(), 4);
     EXPECT_EQ(Manager().GetOpponentListCount("high"), 0);
+}
+
+TEST_F(ArenaScreens, AWinOverABotEarnsItsStarsAndLeadsBackToTheArena) {
+    StartNewcomer();
+    OpenArena();
+    game.Tap("ArenaNewWeekPopup/enter");
+    PickOpponent();
+    game.PlayBattle();
+    game.RunUntil("the way on", [&] { return game.CanTap("BattleResultsScreen/battle"); });
+    EXPECT_EQ(CurrentPlayer().ArenaGamesWon, 1);
+
+    game.Tap("BattleResultsScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_EQ(game.Text("ArenaScreen/ranking/stars"), "10");
+    EXPECT_EQ(game.Text("ArenaScreen/runes/value"), "4/5");
 }
 
 TEST_F(ArenaScreens, AnotherPlayerOnTheBoardIsChallengedWithTheirSavedDeck) {
