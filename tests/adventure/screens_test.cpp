@@ -54,12 +54,13 @@ protected:
         game.Run(1s);
     }
 
-    void ReturnFromWin(int masteryAfterwards) {
+    void ReturnFromWin(int masteryAfterwards, bool levelledUp = false) {
         Map().GetLocationProgress(nibbles)->BossesMastery["Nibbles"] = masteryAfterwards;
         PelkSelectOpponentScreenParameters parameters;
         parameters.ProgressId = nibbles;
         parameters.BattleResult = ResultTags::Won;
         parameters.RewardMastery = 1;
+        parameters.XPTargetReached = levelledUp;
         UI().ActivateGUI(Bosses, parameters, FlowModeEnter::CLOSE_OTHERS);
         game.RunUntil("the bosses", [&] { return game.Find(Bosses + "/inputBlocker") != nullptr; });
     }
@@ -82,6 +83,12 @@ protected:
         game.Run(1s);
         game.Tap(popup + "/" + button);
         game.WaitUntilClosed(popup);
+    }
+
+    void WinAndLeave() {
+        game.PlayBattle();
+        game.RunUntil("the way back", [&] { return game.CanTap("BattleResultsScreen/green"); });
+        game.Tap("BattleResultsScreen/green");
     }
 
     void Forfeit() {
@@ -288,6 +295,46 @@ TEST_F(AdventureScreensTest, AForfeitSpendsTheEnergyAndChangesNothingElse) {
     EXPECT_EQ(CurrentPlayer().CurrentEnergy, energy - 1);
     EXPECT_EQ(CurrentPlayer().GamesLost, losses);
     EXPECT_EQ(Map().GetBossMastery(nibbles), 0);
+}
+
+TEST_F(AdventureScreensTest, BuyingEnergyStartsTheBattleAndItsWinIsKept) {
+    CurrentPlayer().SetEnergy(0);
+    Map().MarkLocationIntroDialogueAsShown(nibbles);
+    OpenMap();
+    game.Tap("MossyGlade/enter");
+    game.Tap(Bosses + "/battle");
+    game.Tap("BuyEnergyPopup/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    WinAndLeave();
+    AwaitInput();
+    EXPECT_EQ(game.Text("bossTitle"), "Slowcoach");
+
+    RestartToMenu();
+    EXPECT_EQ(Map().GetBossMastery(nibbles), 1);
+}
+
+TEST_F(AdventureScreensTest, ABoughtAttemptWinsTheGoblinsReward) {
+    PelkGoblinManager& goblins = PelkGoblinManager::Instance();
+    goblins.ForceGoblin({"World1", 0, "MossyGlade"}, "BronzeGoblin", 0);
+    CurrentPlayer().GoblinBattleAttempts = 2;
+    const int gems = CurrentPlayer().PremiumBalance - 5 + AsInt(Member(goblins.GoblinReward(), "Gems"));
+    OpenMap();
+    game.Tap(WorldMap + "/goblin");
+    game.Tap("GoblinPopup/paidBattle");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    WinAndLeave();
+    game.Wait(WorldMap);
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
+}
+
+TEST_F(AdventureScreensTest, TheStarWaitsForTheEnergyRefill) {
+    ReturnFromWin(2, true);
+    game.Wait("EnergyRechargePopup");
+    game.Run(3s);
+    EXPECT_EQ(game.Text("boss[0]/wins"), "1/15");
+    game.Back();
+    AwaitInput();
+    EXPECT_EQ(game.Text("boss[0]/wins"), "2/15");
 }
 
 TEST_F(AdventureScreensTest, AGoblinAttemptIsSpentAtTheStart) {

@@ -33,7 +33,8 @@ void HudElement::MoveHudLayer(bool toOriginal) {
     const PanelSortLayer target = toOriginal ? originalLayer : PanelSortLayer::Plus4;
     if (panel->SortLayer == target) return;
     panel->SortLayer = target;
-    UI().AddPanelToCanvas(*panel);
+    // The panel of a GUI that is being destroyed has left the canvases, and would outlive it there.
+    if (panel->GetCanvas()) UI().AddPanelToCanvas(*panel);
     MovedPanel.Raise(toOriginal);
 }
 
