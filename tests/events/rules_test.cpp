@@ -3,6 +3,7 @@
 #include "events/battle/portal_mode.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "events/portal_manager.hpp"
+#include "home/achievements/achievement_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "support/game/player_fixture.hpp"
@@ -86,6 +87,16 @@ TEST_F(PortalRules, TiersAdvanceOneAtATimeAndWinsStopCountingAfterTheLast) {
     }
     conclude(ResultTags::Won);
     EXPECT_EQ(progress().PortalBattleWins, 999);
+}
+
+TEST_F(PortalRules, CompletingAnyRunOfAnEventMeetsItsAchievement) {
+    const PortalEventPtr event = Select();
+    const AchievementInfo goal{.Data = event->EventKey, .AchievementType = AchievementTypes::Portal};
+    EXPECT_FALSE(AchievementManager::Instance().AchievementMet(goal));
+    EXPECT_TRUE(Portals().GetInactivePortalProgressInfo().empty());
+
+    Portals().SavePortalProgressInfo({.PortalSaveName = event->SaveName, .PortalCurrentTier = event->TierCount() + 1});
+    EXPECT_TRUE(AchievementManager::Instance().AchievementMet(goal));
 }
 
 TEST_F(PortalRules, TheChestsGiveEveryPrizeUpToItsLimitAndThenStartOver) {

@@ -154,6 +154,14 @@ bool ClaimShow(const Achievement& achievement, std::set<std::string>& usedShows)
            usedShows.insert(achievement.IP()).second;
 }
 
+/// An event that comes round again is saved under its name, "_" and the number of that run; any run counts.
+bool HasCompletedPortal(const std::string& saveName) {
+    return std::ranges::any_of(PortalManager::Instance().GetPortalProgressInfoList(), [&](const auto& record) {
+        const bool isRun = record.PortalSaveName == saveName || record.PortalSaveName.starts_with(saveName + "_");
+        return isRun && record.PortalCurrentTier > PortalTiersToComplete;
+    });
+}
+
 }  // namespace
 
 bool AchievementManager::CheckAchievementCompletion(AchievementTypes type) {
@@ -198,8 +206,7 @@ bool AchievementManager::AchievementMet(const AchievementInfo& info) const {
         case Types::Collect:
             return IsCompleteWithin(Measure(info),
                                     static_cast<int>(GameDataManager::Instance().AlchemyCardData().size()));
-        case Types::Portal:
-            return PortalManager::Instance().GetPortalProgressInfo(info.Data).PortalCurrentTier > PortalTiersToComplete;
+        case Types::Portal: return HasCompletedPortal(info.Data);
         case Types::StarterElementalist:
         case Types::StarterEnchanter:
         case Types::StarterHealerAchievement: return info.AchievementType == StarterTypeOf(CurrentPlayer().ThaumerType);
