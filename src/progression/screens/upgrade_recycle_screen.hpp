@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "cards/views/card_ui_view.hpp"
+#include "cards/views/searchable_card_scroller.hpp"
+#include "framework/animation/tween_sequence.hpp"
+#include "framework/screens/screen.hpp"
+#include "progression/screens/upgrade_recycle_screen_parameters.hpp"
+#include "progression/upgrade_recycle_controller.hpp"
+#include "progression/views/upgrade_widgets.hpp"
+
+namespace Halvery::Vantrel::Views {
+class FusionContentView;
+class RecycleContentView;
+class UpgradeContentView;
+}  // namespace Halvery::Vantrel::Views
+
+namespace Halvery::Vantrel {
+
+/// Where cards are upgraded, fused and recycled. It leads the flows; its views animate them.
+class UpgradeRecycleScreen : public Screen {
+public:
+    using Parameters = UpgradeRecycleScreenParameters;
+    using Area = Parameters::Area;
+    static constexpr const char* GUIName = Parameters::GUIName;
+
+    bool TutorialMode = false;
+
+    UpgradeRecycleController& Controller() const { return *controller; }
+    SearchableCardScroller& Shelf() const { return *scroller; }
+    CardScroller& Carousel() const { return scroller->CardScroller(); }
+    UpgradeOptionsHud& OptionsHud() const { return *optionsHud; }
+    CardUIView& ResultCardView() const { return *resultCardView; }
+    CurrencyAmountElement& DustAmountElement() const { return *dustAmountElement; }
+    Node& RecycleButtonTransform() const { return recycleAreaButton->GetNode(); }
+    const Ref<Node>& AbilityInfoTutorial() const { return abilityInfoTutorialHighlightElement; }
+
+    /// They nest.
+    void BlockInput() { ++inputBlockCounter; }
+    void ReleaseInput();
+    /// Asked for an input, so it warns when the answer is yes.
+    bool IsInputBlocked() const;
+    bool IsBusy() const { return inputBlockCounter > 0; }
+
+    void ShowUpgradeView(bool immediate);
+    void ShowRecycleView(bool immediate);
+    /// Sets the carousel up for the current area.
+    void RefreshScroller();
+    /// Hands the carousel the area's list anew.
+    void ShowLibrary();
+    void ShowDustBalance(bool animate);
+    void OnUpgradeCardLevelSelected(int level) { SetupUpgradeOptions(level); }
+    void ResetResultCard();
+    void PlayOverlayTween();
+    void DisableOverlay();
+
+private:
+    enum class AreaIndex { Fusion, Upgrade, Recycle };
+
+    void Bind(Binder& bind) override;
+    void OnTamberUIInit() override;
+    void OnEnterAnimationEnded() override;
+    void OnBackButtonPressed() override;
+
+    /// Input waits too. What points at a card, or opens another GUI, needs the screen to be in place.
+    void AfterEntering(Action action);
+    void EnterArea(Area area, bool immediate);
+    void StartAreaTutorial();
+    bool IsAreaTutorialActive() const;
+    void ShowAreaIndex(AreaIndex index);
+    void OnSwitchAreaButtonClicked();
+    void CardClickedForRecycle(const CardPtr& card);
+
+    void CardClickedForUpgrade(CardPtr card);
+    void SetupUpgradeOptions(int level);
+    void ShowOptionsAndRelease();
+    void OnAcceptUpgrade();
+    void PerformUpgrade();
+    void ShowUpgradeResult();
+    void OnUpgradeAgain();
+    void OnCancelUpgrade();
+
+    void ShowFusionView(bool upgradeAgainFlow);
+    void LeaveFusionView(bool wasFusionPerformed);
+    void PerformFusion();
+    void PlayFusion();
+    void ShowFusionResult();
+    void ShowDeckLimitPopup();
+    void OnCancelFusion(bool wasFusionPerformed);
+
+    void ActivateResultContainer(bool isFusion);
+    void DeactivateResultContainer();
+    void PlayWhiteFlash();
+    void FadeTopLeft(bool shown);
+    StringsReplacements SelectedLevel() const;
+
+    Ref<HomeOrCloseLook> backButtonLook;
+    Ref<Animator> backgroundAnimator, areaButtonsAnimator;
+    Ref<Button> upgradeAreaButton, recycleAreaButton;
+    Ref<CanvasGroup> topLeftCanvasGroup;
+    Ref<CurrencyAmountElement> dustAmountElement;
+    Ref<UpgradeContentView> upgradeContentView;
+    Ref<FusionContentView> fusionContentView;
+    Ref<RecycleContentView> recycleContentView;
+    Ref<SearchableCardScroller> scroller;
+    Ref<UpgradeRecycleContraptionView> contraptionView;
+    Ref<UpgradeOptionsHud> optionsHud;
+    Ref<Node> resultCardContainer, abilityInfoTutorialHighlightElement;
+    Ref<CardUIView> resultCardView;
+    Ref<TweenSequence> resultCardTweenSequence;
+    Ref<UpgradeAbilityInfoContainerFusion> resultAbilityPanel;
+    Ref<Image> whiteFlashImage, overlayImage;
+    float overlayAlpha = 0.6f;
+    SimpleTweenConfig topLeftTween{Seconds(0.5), Ease::OutSine};
+    SimpleTweenConfig whiteFlashTween{Seconds(0.4), Ease::OutSine};
+    SimpleTweenConfig overlayTween{Seconds(0.3), Ease::OutSine};
+
+    std::unique_ptr<UpgradeRecycleController> controller;
+    std::shared_ptr<Parameters> parameters;
+    std::vector<Action> afterEntering;
+    Area currentArea = Area::Upgrade;
+    int inputBlockCounter = 0;
+    bool upgradingAgain = false;
+    bool isInFusionView = false;
+};
+
+}  // namespace Halvery::Vantrel

@@ -1,0 +1,407 @@
+#include "app/data/game_data_manager.hpp"
+#include "app/data/settings_data.hpp"
+#include "app/data/starter_deck_info.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "player/currencies/currencies_manager.hpp"
+#include "progression/research_rules.hpp"
+#include "progression/screens/upgrade_recycle_screen.hpp"
+#include "support/game/game_test.hpp"
+#include "support/game/player_fixture.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Selection = UpgradeRecycleController::RecycleSelectionResult;
+using Fusion = UpgradeRecycleController::FusionResult;
+
+CurrenciesManager& Purse() {
+    return CurrenciesManager::Instance();
+}
+TutorialManager& Tutorials() {
+    return TutorialManager::Instance();
+}
+
+class UpgradeRules : public StarterFixture {
+protected:
+    UpgradeRules() {
+        FinishTutorials();
+        player->Level = 30;
+    }
+
+    void ShrinkDeckToMinimum() { player->Deck().resize(Player::DeckSettings().MinimumDeckSize); }
+};
+
+TEST_F(UpgradeRules, TheTargetStopsBelowAFusionLevelAndIsPaidInFull) {
+    const CardPtr card = Own("Potion");
+    const int cost = card->GetDustNeededForUpgrade(3);
+    Purse().SetDustBalance(cost);
+    UpgradeRecycleController controller;
+    controller.OnCardClickedForUpgrade(card, 9);
+    ASSERT_TRUE(controller.CanAffordUpgrade);
+    controller.UpgradeSelectedCard();
+    EXPECT_EQ(card->CardLevel, 3);
+    EXPECT_EQ(Purse().DustBalance(), 0);
+    EXPECT_EQ(player->CardsUpgradedByLevel.at(2), 1);
+    EXPECT_TRUE(controller.IsReadyForFusion());
+
+    controller.OnCardClickedForUpgrade(Own("Potion", 11));
+    EXPECT_TRUE(controller.IsCardMaxOut);
+    EXPECT_FALSE(controller.CanAffordUpgrade);
+}
+
+TEST_F(UpgradeRules, AFusionNeverLeavesADeckTooSmall) {
+    const CardPtr card = Own("Potion", 3);
+    const CardPtr twin = Own("Potion", 3);
+    ShrinkDeckToMinimum();
+    const CardPtr displaced = std::exchange(player->Deck()[0], card);
+    player->Deck()[1] = twin;
+    UpgradeRecycleController controller;
+    controller.OnCardClickedForUpgrade(card);
+    controller.CalculateFusionPair();
+    ASSERT_EQ(controller.FusionPairCardModel, twin);
+    EXPECT_EQ(controller.FuseCards(), Fusion::DeckLimit);
+
+    player->Deck()[0] = displaced;
+    EXPECT_EQ(controller.FuseCards(), Fusion::Success);
+    EXPECT_EQ(card->CardLevel, 4);
+    EXPECT_EQ(player->Deck().back(), card);
+    EXPECT_EQ(std::ssize(player->Deck()), Player::DeckSettings().MinimumDeckSize);
+    EXPECT_FALSE(HoldsCard(player->Library, twin));
+}
+
+TEST_F(UpgradeRules, AFragmentCardIsCraftedAndRaisedThroughFusionLevels) {
+    const std::string name = GameData().FragmentData().Pool.front();
+    const int fragments = AlchemyCard::GetFragmentsNeededToReachLevel(4);
+    player->AddFragmentsForCard(name, fragments, "earned", "test");
+    UpgradeRecycleController controller;
+    const CardPtr card = controller.UpgradeFilteredLibrary.front();
+    for (int level = 1; level <= 4; ++level) {
+        controller.OnCardClickedForUpgrade(card);
+        ASSERT_TRUE(controller.CanAffordUpgrade);
+        ASSERT_FALSE(controller.IsReadyForFusion());
+        controller.UpgradeSelectedCard();
+        ASSERT_EQ(card->CardLevel, level);
+    }
+    controller.OnCardClickedForUpgrade(card);
+    EXPECT_FALSE(controller.CanAffordUpgrade);
+    EXPECT_TRUE(HoldsCard(player->Library, card));
+    EXPECT_EQ(player->GetFragmentsForCard(name), fragments);
+    EXPECT_EQ(controller.OnCardClickedForRecycle(card), Selection::OnyxCardLimit);
+}
+
+TEST_F(UpgradeRules, AConfirmationWaivesOnlyTheQuestions) {
+    player->Level = 1;
+    const CardPtr lastCopy = Own("Potion", 2);
+    ShrinkDeckToMinimum();
+    const CardPtr displaced = std::exchange(player->Deck()[0], lastCopy);
+    player->NumberOfCardsOwned["Potion"] = 1;
+    UpgradeRecycleController controller;
+    EXPECT_EQ(controller.OnCardClickedForRecycle(lastCopy), Selection::CombosLimit);
+    EXPECT_EQ(controller.OnCardClickedForRecycle(lastCopy, true), Selection::DeckSizeLimit);
+    EXPECT_EQ(controller.GetFirstRecycleDeckLimited(), 1);
+
+    player->Deck()[0] = displaced;
+    Purse().SetDustBalance(GameData().Settings().DustBalanceCap);
+    EXPECT_EQ(controller.OnCardClickedForRecycle(lastCopy, true), Selection::DustLimit);
+    Purse().SetDustBalance(0);
+    EXPECT_EQ(controller.OnCardClickedForRecycle(lastCopy, true), Selection::CardSelected);
+    controller.RecycleCards();
+    EXPECT_EQ(Purse().DustBalance(), lastCopy->GetDustValue());
+}
+
+TEST_F(UpgradeRules, ASpeedUpCostsEachStartedHour) {
+    for (const auto [seconds, price] : {std::pair{1, 6}, {3600, 6}, {3601, 12}, {7199, 12}})
+        EXPECT_EQ(ResearchRules::SpeedUpPrice(seconds, 6), price) << seconds;
+}
+
+class Progression : public GameTest {
+protected:
+    /// A player with no more than the starter cards, and no achievement left to interrupt.
+    void Start() {
+        StartVeteran();
+        Player& player = CurrentPlayer();
+        player.AddCardsFromStarterDeck();
+        player.LearnedCombos = {};
+        for (ResearchSlotData& slot : player.Research) slot.DeleteResearchData();
+        for (const auto& [key, info] : GameDataManager::Instance().AchievementData()) player.EarnAchievement(key);
+        Purse().SetDustBalance(0);
+    }
+
+    static CardPtr Own(const std::string& name, int level = 1) {
+        const CardPtr card = MakeCard(name);
+        card->UpgradeToLevel(level);
+        CurrentPlayer().AddCardToLibrary(card, "test");
+        return card;
+    }
+
+    static const StarterDeckInfo& Starter() { return *CurrentPlayer().GetStarterDeckData(); }
+    static CardScroller& Carousel() { return *GuiDriver::Find("library/cards")->GetComponent<CardScroller>(); }
+
+    void Open(const std::string& button, const std::string& gui) {
+        game.Tap("MainMenuScreen/" + button);
+        game.Wait(gui);
+        game.Run(500ms);
+    }
+    void OpenForge() { Open("upgrade", "UpgradeRecycleScreen"); }
+    void OpenLab() { Open("research", "ResearchScreen"); }
+
+    void SaveAndRestart() {
+        PlayerDataManager::Instance().SaveGame(true);
+        game.Run(1s);
+        RestartToMenu();
+    }
+
+    /// Then lets what it started play out.
+    void Tap(std::string_view path, Seconds settle = 1s) {
+        game.Tap(path);
+        game.Run(settle);
+    }
+
+    void TapCard(const std::function<bool(const CardPtr&)>& wanted) {
+        const CardList cards = Carousel().GetCards();
+        const auto found = std::ranges::find_if(cards, wanted);
+        ASSERT_NE(found, cards.end());
+        Carousel().FocusOnModelIndex(static_cast<int>(found - cards.begin()));
+        game.Step();
+        game.Tap(Carousel().GetCardView(*found)->GetNode());
+        game.Run(2s);
+    }
+    void TapCard(const CardPtr& card) {
+        TapCard([&](const CardPtr& shown) { return shown == card; });
+    }
+    void TapCardNamed(const std::string& name) {
+        TapCard([&](const CardPtr& shown) { return shown->CardName() == name; });
+    }
+
+    /// Taps what the guide points at, or else the overlay, after the back key has failed to get away.
+    void FollowGuide(const std::string& picture = {}) {
+        game.Back();
+        game.Run(300ms);
+        ASSERT_TRUE(game.IsShown("TutorialScreen"));
+        if (!picture.empty()) game.Picture(picture);
+        if (GuiDriver::Find("TutorialScreen/arrow")) {
+            game.Tap(GuiDriver::Find("TutorialScreen/highlighted")->Child(0));
+        } else {
+            game.Tap(Vec2(1000, 740));
+        }
+        game.Run(3500ms);
+    }
+
+    void StartResearchOfTutorialPair() {
+        Tap("ResearchScreen/slot[0]");
+        TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
+        TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard2);
+        game.Picture("ResearchScreenPicked");
+        Tap("ResearchScreen/start");
+        Tap("ConfirmResearchPopup/ok", 2s);
+    }
+
+    static bool KnowsTutorialPair() {
+        const ResearchFTUEInfo& info = Starter().ResearchFTUEInfo;
+        return CurrentPlayer().HasLearnedCombo(info.ResearchFTUECard1, info.ResearchFTUECard2);
+    }
+};
+
+TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
+    Start();
+    const CardPtr spare = Own("Sword", 5);
+    const CardPtr card = Own("Wolf");
+    const CardPtr twin = Own("Wolf", 3);
+    CurrentPlayer().Deck().push_back(twin);
+    Tutorials().RestartFTUEFusion();
+    OpenForge();
+
+    TapCard(card);
+    Tap("UpgradeRecycleScreen/confirm");
+    TapCard(spare);
+    Tap("ConfirmUpgradePopup/ok");
+    game.Picture("UpgradeRecycleScreenRecycle");
+    Tap("UpgradeRecycleScreen/recycle", 4s);
+    EXPECT_EQ(game.Text("UpgradeRecycleScreen/dust/value"), std::to_string(spare->GetDustValue()));
+
+    Tap("UpgradeRecycleScreen/upgradeArea");
+    TapCard(card);
+    Tap("abilityInfo/info");
+    Tap("UpgradeAbilityInfoPopup/ok");
+    game.Drag("UpgradeRecycleScreen/levels", {-260, 0});
+    game.Run(2s);
+    game.Picture("UpgradeRecycleScreenLevels");
+    const int cost = card->GetDustNeededForUpgrade(3);
+    EXPECT_EQ(game.Text("UpgradeRecycleScreen/cost"), std::to_string(cost));
+    Tap("UpgradeRecycleScreen/confirm", 4s);
+    EXPECT_EQ(Purse().DustBalance(), spare->GetDustValue() - cost);
+    FollowGuide("TutorialFusion");
+    EXPECT_FALSE(Tutorials().IsFusionTutorialActive());
+
+    Tap("UpgradeRecycleScreen/confirm", 2s);
+    game.Picture("UpgradeRecycleScreenFusion");
+    Tap("UpgradeRecycleScreen/confirm", 4s);
+    game.Picture("UpgradeRecycleScreenFused");
+    EXPECT_EQ(card->CardLevel, 4);
+    EXPECT_EQ(CurrentPlayer().Deck().back(), card);
+
+    Tap("UpgradeRecycleScreen/confirm");
+    Tap("UpgradeRecycleScreen/cancel");
+    Tap("UpgradeRecycleScreen/back");
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
+}
+
+TEST_F(Progression, AFusionOfCardsThatTheFilterHidesStillReachesItsDeckLimit) {
+    Start();
+    CardList& deck = CurrentPlayer().Deck();
+    deck.resize(Player::DeckSettings().MinimumDeckSize);
+    deck[0] = Own("Wolf", 3);
+    deck[1] = Own("Wolf", 3);
+    CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Upgrade).SearchStr = "Sword";
+    UpgradeRecycleScreenParameters parameters;
+    parameters.CardModelSelectedForUpgrade = deck[0];
+    UI().ActivateGUI(UpgradeRecycleScreen::GUIName, parameters, FlowModeEnter::DISABLE_OTHERS);
+    game.Run(2s);
+    Tap("UpgradeRecycleScreen/confirm");
+    Tap("UpgradeDeckLimitPopup/editDeck");
+    Tap("PelkEditDeckScreen/back");
+    EXPECT_TRUE(game.CanTap("UpgradeRecycleScreen/recycleArea"));
+}
+
+TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
+    Start();
+    Tutorials().RestartFTUEUpgrade();
+    Tutorials().SetRecycleTutorialCurrentStep(0);
+    Own(Tutorials().GetRecycleFTUECard()->CardName());
+    const std::size_t boosts = CurrentPlayer().GetUpgradeAlchemyCards().size();
+    const std::size_t cards = CurrentPlayer().Library.size();
+    OpenForge();
+    for (int step = 0; step < 3; ++step) FollowGuide();
+    SaveAndRestart();
+
+    OpenForge();
+    for (int step = 0; step < 6; ++step) FollowGuide(fmt::format("TutorialUpgrade{}", step));
+    EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive());
+    for (int step = 0; step < 2; ++step) FollowGuide(fmt::format("TutorialRecycle{}", step));
+    EXPECT_EQ(CurrentPlayer().Library.size(), cards - 1);
+    SaveAndRestart();
+
+    OpenForge();
+    Tap("UpgradeRecycleScreen/recycleArea");
+    FollowGuide("TutorialRecycle2");
+    EXPECT_FALSE(Tutorials().IsRecycleTutorialActive());
+    EXPECT_EQ(CurrentPlayer().GetUpgradeAlchemyCards().size(), boosts + 3);
+    Tap("UpgradeRecycleScreen/back");
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
+}
+
+TEST_F(Progression, TheRecycleTutorialGoesOnAfterARefusal) {
+    Start();
+    Tutorials().SetRecycleTutorialCurrentStep(0);
+    Purse().SetDustBalance(GameDataManager::Instance().Settings().DustBalanceCap);
+    OpenForge();
+    Tap("UpgradeRecycleScreen/recycleArea");
+    FollowGuide();
+    FollowGuide();
+    EXPECT_FALSE(Tutorials().IsRecycleTutorialActive());
+}
+
+TEST_F(Progression, AResearchRunsAcrossARestartAndIsCollected) {
+    Start();
+    for (const CardPtr& card : CurrentPlayer().Library) card->SetCardLevel(9);
+    OpenLab();
+    StartResearchOfTutorialPair();
+    SaveAndRestart();
+    EXPECT_FALSE(GuiDriver::Find("MainMenuScreen/research/dot"));
+    game.Away(49h);
+    game.Run(3s);
+    EXPECT_TRUE(GuiDriver::Find("MainMenuScreen/research/dot"));
+
+    UI().ActivateGUI("ResearchScreen", FlowModeEnter::CLOSE_OTHERS);
+    game.Wait("ResearchScreen");
+    game.Picture("ResearchScreenReady");
+    Tap("ResearchScreen/slot[0]", 3s);
+    game.Picture("ResearchFinishedPopup");
+    Tap("ResearchFinishedPopup/background");
+    EXPECT_TRUE(KnowsTutorialPair());
+}
+
+TEST_F(Progression, ASpeedUpAndASlotCostWhatTheyShow) {
+    Start();
+    for (const CardPtr& card : CurrentPlayer().Library) card->SetCardLevel(9);
+    CurrentPlayer().Research[3].LockSlot();
+    Purse().SetPremiumBalance(1000);
+    OpenLab();
+    StartResearchOfTutorialPair();
+    CurrentPlayer().Research[0].ResearchData->ResearchTime = 2 * 3600 - 100;
+    game.Step();
+    game.Picture("ResearchScreen");
+
+    Tap("ResearchScreen/slot[0]");
+    EXPECT_THAT(game.Text("FinishResearchPopup/finish"), testing::HasSubstr("12"));
+    Tap("FinishResearchPopup/finish");
+    Tap("PrePurchaseConfirmationPopup/confirm", 3s);
+    Tap("ResearchFinishedPopup/background");
+    EXPECT_TRUE(KnowsTutorialPair());
+    EXPECT_EQ(Purse().PremiumBalance(), 988);
+
+    Tap("ResearchScreen/slot[3]");
+    EXPECT_EQ(game.Text("UnlockSlotPopup/buy"), "100");
+    Tap("UnlockSlotPopup/buy");
+    Tap("PrePurchaseConfirmationPopup/confirm", 2s);
+    EXPECT_FALSE(CurrentPlayer().Research[3].IsLocked);
+    EXPECT_EQ(Purse().PremiumBalance(), 888);
+    EXPECT_TRUE(game.CanTap("ResearchScreen/backToSlots"));
+}
+
+TEST_F(Progression, ASlotWithAnUnknownComboIsEmptied) {
+    Start();
+    CurrentPlayer().Research[0].SetResearchData({game.Now(), 0, "retired"});
+    game.AllowError("there is no combo retired");
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    EXPECT_TRUE(CurrentPlayer().Research[0].IsFree());
+}
+
+TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
+    Start();
+    Tutorials().RestartFTUEResearch();
+    const int gems = Purse().PremiumBalance();
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    for (int step = 0; step < 2; ++step) FollowGuide();
+    SaveAndRestart();
+
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    for (int step = 0; step < 4; ++step) FollowGuide(fmt::format("TutorialResearch{}", step));
+    game.Back();
+    game.Tap(Vec2(20, 740));
+    game.Run(1s);
+    Tap("FinishResearchPopup/finish", 3s);
+    Tap("ResearchFinishedPopup/background");
+    FollowGuide("TutorialResearch4");
+    EXPECT_TRUE(Tutorials().IsResearchTutorialComplete());
+    EXPECT_TRUE(KnowsTutorialPair());
+    EXPECT_EQ(Purse().PremiumBalance(), gems);
+    TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
+    EXPECT_TRUE(Carousel().Mode() == CardScroller::ScrollMode::INTERACTABLE);
+}
+
+TEST_F(Progression, TheResearchTutorialEndsWhenItsResearchFinishedMeanwhile) {
+    Start();
+    Tutorials().RestartFTUEResearch();
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    for (int step = 0; step < 3; ++step) FollowGuide();
+    UI().ActivateGUI("MainMenuScreen", FlowModeEnter::CLOSE_OTHERS);
+    game.Run(2s);
+    EXPECT_FALSE(ComboManager::Instance().ResearchTutorialMode);
+    ResearchRules::FinishAtOnce(0);
+    SaveAndRestart();
+
+    OpenLab();
+    FollowGuide();
+    Tap("ResearchFinishedPopup/background");
+    FollowGuide();
+    EXPECT_TRUE(Tutorials().IsResearchTutorialComplete());
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
