@@ -25,7 +25,8 @@ int SpeedUpPrice(int remainingSeconds, int pricePerHour) {
 
 void FinishAtOnce(int slotIndex) {
     if (auto& research = CurrentPlayer().Research.at(slotIndex).ResearchData)
-        research->ChangeStartTime(TimeManager::Instance().GetCurrentTime() - std::chrono::seconds(research->ResearchTime));
+        research->ChangeStartTime(TimeManager::Instance().GetCurrentTime() -
+                                  std::chrono::seconds(research->ResearchTime));
 }
 
 std::optional<ComboCards> CardsOf(const ResearchData& research) {

@@ -1,6 +1,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/data/starter_deck_info.hpp"
+#include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "progression/research_rules.hpp"

@@ -197,7 +197,9 @@ class ResearchFinishedPopup : public Screen {
         Deactivate();
     }
 
-    void OnUIDestroy() override { AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Research); }
+    void OnUIDestroy() override {
+        AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Research);
+    }
 
     Ref<CardUIView> cardView1, cardView2, resultView;
     Ref<Node> comboEffect;

@@ -188,7 +188,8 @@ void ResearchScreen::RefreshSlots() {
 
 void ResearchScreen::OnSlotButtonClicked(ResearchComboSlot& slot) {
     if (isSliding || resumesTutorial) return;
-    if (TutorialMode() && ((Stage() != SpeedUp && Stage() != LastTap) || (!tutorialEnableSlots && slot.SlotIndex() != 0)))
+    if (TutorialMode() &&
+        ((Stage() != SpeedUp && Stage() != LastTap) || (!tutorialEnableSlots && slot.SlotIndex() != 0)))
         return;
     if (slot.Data().IsLocked) {
         OnLockedSlotClicked(slot);
@@ -399,8 +400,8 @@ void ResearchScreen::RefreshScroll() {
 void ResearchScreen::EvaluatePair() {
     comboResult = Combos().IsValidCombo(champion.Card, action.Card);
     const bool canStart = comboResult == ComboResults::ValidCombo;
-    startButtonView->ToggleDecorations(canStart ? ResearchDurationText(Combos().CalculateResearchTime(ResultCard()), true)
-                                                : "");
+    startButtonView->ToggleDecorations(
+        canStart ? ResearchDurationText(Combos().CalculateResearchTime(ResultCard()), true) : "");
 }
 
 CardPtr ResearchScreen::ResultCard() const {

@@ -1,12 +1,12 @@
 #include "app/asset_utility.hpp"
 #include "app/data/constants.hpp"
 #include "app/utility.hpp"
+#include "cards/views/card_ui_view.hpp"
 #include "engine/ui/toggle.hpp"
 #include "framework/popups/base_popup.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "progression/screens/upgrade_popup_parameters.hpp"
-#include "cards/views/card_ui_view.hpp"
 #include "progression/views/upgrade_widgets.hpp"
 
 namespace Halvery::Vantrel {

@@ -135,7 +135,8 @@ std::string RecycleContentView::RefusalText(SelectionResult result) const {
             return withNumber("DeckSizeLimit", "deck", Controller().GetFirstRecycleDeckLimited());
         case SelectionResult::ChampionInDeck:
             if (!CurrentPlayer().DeckSlotsUnlocked) return Localized(prefix + "ChampionInDeck_Single");
-            return Localized(prefix + "ChampionInDeck", {{"deck", ListDeckNumbers(Controller().ChampionDecksLimited())}});
+            return Localized(prefix + "ChampionInDeck",
+                             {{"deck", ListDeckNumbers(Controller().ChampionDecksLimited())}});
         default: return Localized(prefix + "DustLimit");
     }
 }
