@@ -1,6 +1,7 @@
 #include "backend/database.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "engine/core/files.hpp"
 
@@ -97,7 +98,7 @@ struct Database::Connection {
 
 Database::Database(const std::filesystem::path& file) : connection(std::make_unique<Connection>(PrepareFile(file))) {
     SQLite::Database& handle = connection->Handle;
-    // A game whose account has vanished wipes its player, so every commit must outlast even a power cut.
+    // A game whose account has vanished wipes its player, so by default a commit outlasts even a power cut.
     handle.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
 
     const int version = handle.execAndGet("PRAGMA user_version").getInt();
@@ -144,13 +145,17 @@ void Database::SetSetting(std::string_view name, std::string_view value) {
     Execute("REPLACE INTO settings VALUES (?, ?)", name, value);
 }
 
-Database::Transaction::Transaction(Database& database) : database(database) {
+Database::Transaction::Transaction(Database& database, Outlasts durability) : database(database) {
+    SQLite::Database& handle = database.connection->Handle;
+    skipsSync = durability == Outlasts::Crash && sqlite3_get_autocommit(handle.getHandle());
+    if (skipsSync) handle.exec("PRAGMA synchronous = NORMAL");
     database.Execute("SAVEPOINT work");
 }
 
 Database::Transaction::~Transaction() {
     // This fails only when SQLite has already rolled back by itself.
     if (!committed) database.connection->Handle.tryExec("ROLLBACK TO work; RELEASE work");
+    if (skipsSync) database.connection->Handle.tryExec("PRAGMA synchronous = FULL");
 }
 
 void Database::Transaction::Commit() {

@@ -14,6 +14,9 @@
 
 namespace Server {
 
+/// What a commit is certain to outlast. Outlasting a power cut costs a wait for the disk.
+enum class Outlasts { PowerCut, Crash };
+
 /// The one SQLite file, brought up to the current schema. Statements are compiled once and take bound values only.
 class Database {
 public:
@@ -26,7 +29,8 @@ public:
     /// Undoes everything since its creation unless it is committed. Transactions nest.
     class Transaction {
     public:
-        explicit Transaction(Database& database);
+        /// An inner transaction is as durable as the outermost one.
+        explicit Transaction(Database& database, Outlasts durability = Outlasts::PowerCut);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
@@ -36,6 +40,7 @@ public:
     private:
         Database& database;
         bool committed = false;
+        bool skipsSync = false;
     };
 
     /// An empty path keeps the data in memory.

@@ -32,12 +32,13 @@ Json RunBatch(Context& context, const Fields& fields) {
 JsonObject Execute(Context& context, const Fields& fields, bool isBatchMember) {
     try {
         const std::string name = fields.Text("cmd");
-        Command* command = name == "batchRequest" && !isBatchMember ? RunBatch : FindCommand(name);
+        static constexpr NamedCommand Batch{"batchRequest", RunBatch};
+        const NamedCommand* command = name == Batch.Name && !isBatchMember ? &Batch : FindCommand(name);
         if (!command) throw Refusal("Unknown command");
 
-        Database::Transaction transaction(context.Db);
+        Database::Transaction transaction(context.Db, command->Durability);
         JsonObject envelope{{"_success", 1}};
-        envelope["data"] = command(context, fields);
+        envelope["data"] = command->Handler(context, fields);
         transaction.Commit();
         return envelope;
     } catch (const Refusal& refusal) {

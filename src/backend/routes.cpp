@@ -7,11 +7,6 @@ namespace Server {
 
 namespace {
 
-struct NamedCommand {
-    std::string_view Name;
-    Command* Handler;
-};
-
 constexpr NamedCommand Commands[] = {
     {"getServerTime", StartUp::ServerTime},
     {"getMinimumVersion", StartUp::MinimumVersion},
@@ -40,7 +35,7 @@ constexpr NamedCommand Commands[] = {
     {"getPlayerGameState", Saves::Get},
     {"migratePlayerGameStateByMigrationCode", Saves::Migrate},
 
-    {"savePlayerStats", Arena::SaveProfile},
+    {"savePlayerStats", Arena::SaveProfile, Outlasts::Crash},
     {"getAsynchPVPValues", Arena::Values},
     {"getArenaPlayerData", Arena::PlayerData},
     {"savePVPEnergyChange", Arena::RefillRunes},
@@ -49,17 +44,17 @@ constexpr NamedCommand Commands[] = {
     {"getWeeklyLeaderboardLeagueRanks", Arena::LeagueRanks},
     {"getArenaSeasonRanks", Arena::SeasonRanks},
     {"getWeeklyPlayerScore", Arena::PlayerScore},
-    {"getPVPMatches", Arena::Matches},
+    {"getPVPMatches", Arena::Matches, Outlasts::Crash},
     {"getDirectPVPOpponent", Arena::DirectOpponent},
-    {"asynchPVPBattleStarted", Arena::BattleStarted},
-    {"asynchPVPBattleFinished", Arena::BattleFinished},
-    {"asynchPVPBattleStatus", Arena::BattleStatus},
+    {"asynchPVPBattleStarted", Arena::BattleStarted, Outlasts::Crash},
+    {"asynchPVPBattleFinished", Arena::BattleFinished, Outlasts::Crash},
+    {"asynchPVPBattleStatus", Arena::BattleStatus, Outlasts::Crash},
     {"getWeeklyScoreLeaderboard", Arena::Leaderboard},
 
     {"getHeroicLeagueRanks", Heroic::LeagueRanks},
     {"getHeroicTimeLeft", Heroic::TimeLeft},
     {"getHeroicPlayerScore", Heroic::PlayerScore},
-    {"heroicBattleFinished", Heroic::BattleFinished},
+    {"heroicBattleFinished", Heroic::BattleFinished, Outlasts::Crash},
     {"getHeroicScoreLeaderboard", Heroic::Leaderboard},
 };
 
@@ -119,6 +114,8 @@ constexpr Path Paths[] = {
 Response Serve(Context& context, const Request& request, const Path& path) {
     try {
         if (request.Body.size() > MaxBodySize) throw Refusal("Request too large", Status::PayloadTooLarge);
+        // Each command opens a transaction of its own, as durable as it needs.
+        if (path.Handler == GameServer::RunCommand) return path.Handler(context, request);
         Database::Transaction transaction(context.Db);
         Response response = path.Handler(context, request);
         transaction.Commit();
@@ -134,9 +131,9 @@ Response Serve(Context& context, const Request& request, const Path& path) {
 
 }  // namespace
 
-Command* FindCommand(std::string_view name) {
+const NamedCommand* FindCommand(std::string_view name) {
     const auto found = std::ranges::find(Commands, name, &NamedCommand::Name);
-    return found == std::end(Commands) ? nullptr : found->Handler;
+    return found == std::end(Commands) ? nullptr : found;
 }
 
 Response Route(Context& context, const Request& request) {

@@ -14,8 +14,14 @@ using Command = Json(Context&, const Fields&);
 using Endpoint = Response(Context&, const Request&);
 using ErrorEnvelope = Response(const Refusal&);
 
+struct NamedCommand {
+    std::string_view Name;
+    Command* Handler;
+    Outlasts Durability = Outlasts::PowerCut;
+};
+
 /// Null for an unknown name.
-Command* FindCommand(std::string_view name);
+const NamedCommand* FindCommand(std::string_view name);
 /// Answers within a transaction of its own.
 Response Route(Context& context, const Request& request);
 

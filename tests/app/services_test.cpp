@@ -7,7 +7,9 @@
 #include "app/notifications/game_notifications_manager.hpp"
 #include "app/notifications/notification_helper.hpp"
 #include "app/scenes/scene_controller.hpp"
+#include "battle/rules/battle_powers_handler.hpp"
 #include "battle/rules/combatant.hpp"
+#include "battle/rules/effects/status_effects.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
@@ -213,6 +215,20 @@ TEST_F(Notifications, TheGoblinIsAnnouncedInTheDevicesOwnZone) {
     EXPECT_NEAR(TotalSeconds(goblin->DeliveryTime - PelkGoblinManager::Instance().NextGoblinTime()), 5 * 3600, 2);
 }
 
+TEST_F(Notifications, RunesAndALongAbsenceAreAnnouncedWhenTheyAreDue) {
+    StartVeteran();
+    Time().SetDeviceClock([] { return DateTime(2031, 5, 14, 8); }, 0h);
+    CurrentPlayer().SetUserFlag(Player::PlayerPVPNotif, true);
+    CurrentPlayer().SetPVPEnergy(0);
+    const auto reminders = NotificationHelper::GetReminders();
+    const auto dueOf = [&](const std::string& body) {
+        const auto found = std::ranges::find(reminders, body, &NotificationHelper::Reminder::Body);
+        return found == reminders.end() ? DateTime() : found->DeliveryTime;
+    };
+    EXPECT_EQ(dueOf(NotificationHelper::GetPvpFullRunesMessage()), DateTime(2031, 5, 14, 10));
+    EXPECT_EQ(dueOf(NotificationHelper::GetNotifXDaysGoneMessage()), DateTime(2031, 5, 28, 8));
+}
+
 class DebugTools : public GameTest {
 protected:
     DebugTools() { StartVeteran(); }
@@ -228,10 +244,15 @@ TEST_F(DebugTools, ThePopupsOpenByName) {
     UI().ActivateGUI("DebugPopup");
     game.Wait("DebugPopup");
     game.Run(1s);
-    game.Tap("DebugPopup/tab[3]");
+    for (const int tab : {0, 1, 2, 3}) {
+        game.Tap(fmt::format("DebugPopup/tab[{}]", tab));
+        game.Run(0.3s);
+        game.Picture(fmt::format("DebugPopup-tab{}", tab));
+    }
     bool isOn = false;
     Node& entry = DebugPopup::OptionTemplateObject().Instantiate(game.Find("DebugPopup/page"));
     SingleClickToggle([&] { return isOn ? "On" : "Off"; }, [&] { isOn = !isOn; }).SetSceneObject(entry);
+    game.Step();
     game.Tap("DebugPopup/Off");
     EXPECT_EQ(game.Text("DebugPopup/Off"), "On");
     game.Back();
@@ -264,6 +285,20 @@ TEST_F(DebugTools, TheBattleEditorsStayInBounds) {
         game.Tap("DebugCombatantStats/update");
         EXPECT_EQ(game.Text("DebugCombatantStats/health"), shown);
     }
+    game.Find("DebugCombatantStats")->Destroy();
+
+    struct Harmless : BattlePowerEffect {
+        using BattlePowerEffect::BattlePowerEffect;
+        void ActivatePower(Parameters&) override {}
+    };
+    combatant->StatusEffects.push_back(std::make_shared<Harmless>(BattlePowersHandler::GetPower("Poison"), 1, 2));
+    int refreshes = 0;
+    Show<DebugStatusEffectListView>("DebugStatusEffectListView").SetupAsync(combatant, [&] { ++refreshes; });
+    for (int i = 0; i < 2; ++i) game.Tap("DebugStatusEffectRow/down");
+    EXPECT_EQ(game.Text("DebugStatusEffectRow/duration"), "Duration [1]");
+    game.Tap("DebugStatusEffectRow/remove");
+    EXPECT_TRUE(combatant->StatusEffects.empty());
+    EXPECT_EQ(refreshes, 2);
 }
 
 }  // namespace

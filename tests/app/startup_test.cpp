@@ -3,12 +3,15 @@
 #include "app/net/connectivity_manager.hpp"
 #include "app/startup/startup_manager.hpp"
 #include "backend/loopback_server.hpp"
+#include "battle/scene/battle_screen.hpp"
+#include "driver/battle_pilot.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "support/game/data_fixture.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -51,6 +54,21 @@ protected:
         game.Backend().SetSave(CurrentPlayer().PlayerId, WriteJson(save), forceRestore);
     }
 
+    /// From the main menu to the first hand.
+    void EnterBattle() {
+        game.Tap("MainMenuScreen/adventure");
+        game.Wait("PelkAdventureWorldsScreen");
+        game.Tap("MossyGlade/enter");
+        game.RunUntil("the opponents", [this] {
+            if (Driver::CanTap("DialogueScenePopup/skip")) game.Tap("DialogueScenePopup/skip");
+            return Driver::CanTap("SelectOpponentScreen/battle");
+        });
+        game.Tap("SelectOpponentScreen/battle");
+        game.RunUntil("the first hand", [] { return Driver::CanTap("keepHand"); });
+    }
+
+    static std::string Music() { return AudioManager::Instance().MusicSource().Clip()->Name(); }
+
     void WaitForRestart(int count) {
         game.RunUntil("the soft restart", [&] { return Restarts() == count; });
         WaitForStartup();
@@ -70,7 +88,7 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_TRUE(game.IsShown("MainMenuScreen"));
     EXPECT_FALSE(game.IsShown("SplashScreen"));
     ASSERT_TRUE(AudioManager::Instance().IsMusicPlaying());
-    EXPECT_EQ(AudioManager::Instance().MusicSource().Clip()->Name(), "menu_theme");
+    EXPECT_EQ(Music(), "menu_theme");
     EXPECT_EQ(Constants::Instance().ReverseCardNumberLookup.at("-5"), "Onyx");
     EXPECT_EQ(Constants::Instance().RarityList.size(), 4);
 
@@ -135,6 +153,52 @@ TEST_F(Startup, AGarbledReplyEndsInTheRetryPopup) {
     EXPECT_EQ(game.Text("RetryPopup/title"), "Download Failed");
     game.Tap("RetryPopup/retry");
     WaitForStartup();
+}
+
+TEST(StartupWithForgedReplies, EndsInTheRetryPopup) {
+    std::shared_ptr<TestNetwork> network;
+    Driver game(
+        {.MakeNetwork = [&](Server::Backend& backend) { return network = std::make_shared<TestNetwork>(backend); }});
+    game.AllowError("failed");
+    game.AllowError("is not a plain name");
+    game.Start();
+    network->Tamper = [](const HttpRequest& request, HttpResponse& response) {
+        if (Contains(request.Body, "getServerTime"))
+            response.Body = ReplaceAll(response.Body, "\"data\":\"2", "\"data\":\"3");
+    };
+    network->AnswerCommand("getGameDataManifest", JsonObject{{"Manifest", JsonObject{{"Settings", "../x"}}}});
+    game.Tap("videoSkipButton");
+    game.Wait("RetryPopup");
+    EXPECT_EQ(game.Log().Count("Signature Check Failed"), 1);
+
+    network->Tamper = {};
+    game.Tap("RetryPopup/retry");
+    game.Run(2s);
+    EXPECT_EQ(game.Text("RetryPopup/title"), "Download Failed");
+    EXPECT_EQ(game.Log().Count("is not a plain name"), 1);
+    EXPECT_FALSE(std::filesystem::exists(game.DataDirectory() / "x"));
+}
+
+TEST_F(Startup, ASilentHostTimesOutInsteadOfHangingStartUp) {
+    game.AllowError("Time check did not respond");
+    Link().Inject(Fault::DelayReply, "MaintenanceMode", 1, 1h);
+    game.Start();
+    game.Tap("videoSkipButton");
+    game.Run(50s);
+    EXPECT_FALSE(IsInitialized());
+    WaitForStartup();
+}
+
+TEST_F(Startup, AVersionThatExpiresDuringPlayBlocksTheGame) {
+    StartVeteran();
+    game.AllowError("failed");
+    game.Backend().SetMinimumVersion("2.0.0");
+    game.Wait("ForceUpdatePopup");
+    game.Back();
+    game.Run(1s);
+    EXPECT_TRUE(game.IsShown("ForceUpdatePopup"));
+    EXPECT_FALSE(game.CanTap("MainMenuScreen/adventure"));
+    EXPECT_EQ(Prefs().GetString(Constants::LastClientMinVersionFromServer), "2.0.0");
 }
 
 TEST_F(Startup, AnOldClientIsSentToTheStore) {
@@ -210,6 +274,73 @@ TEST_F(Startup, ALostConnectionHoldsAnActionUntilARetrySucceeds) {
     game.Tap("InternetRequiredPopup/retry");
     game.WaitUntilClosed("InternetRequiredPopup");
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Startup, AnActionWaitsForARunningHeartbeatInsteadOfAskingForTheInternet) {
+    StartVeteran();
+    Link().Inject(Fault::DelayReply, "getServerTime", 1, 2s);
+    game.RunUntil("a heartbeat",
+                  [] { return ConnectivityManager::Instance().Status() == ConnectionStatus::Connecting; });
+    int runs = 0;
+    UI().DoOrShowInternetRequiredPopup([&] { ++runs; });
+    const Task<> contact = ConnectivityManager::Instance().CanContactServer();
+    game.Run(1s);
+    EXPECT_TRUE(game.IsShown("ProcessingPopup"));
+    EXPECT_EQ(runs, 0);
+
+    game.Run(2s);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(contact.IsDone());
+    EXPECT_THAT(game.Guis(), testing::Not(testing::Contains(testing::EndsWith("Popup"))));
+}
+
+TEST_F(Startup, MaintenanceInMidBattleFinishesTheTurnSavesAndLeadsHome) {
+    StartVeteran();
+    EnterBattle();
+    game.Tap("keepHand");
+    const Server::Time start = ServerTime(8s);
+    game.Backend().SetMaintenance(start, ServerTime());
+    game.Away(1s);
+    game.Wait("MaintenanceModeWarningPopup");
+    game.Picture("MaintenanceModeWarningPopup-battle");
+    game.Tap("MaintenanceModeWarningPopup/ok");
+    game.WaitUntilClosed("MaintenanceModeWarningPopup");
+
+    CurrentPlayer().CurrencyBalance = 4321;
+    Combatant& opponent = BattleScreen::Current()->CombatOpponent();
+    opponent.SetHealth(opponent.MaxHealth = 400);
+    game.Tap("handCard0");
+    game.RunUntil("the last second", [&] { return ServerTime(1s) >= start; });
+    game.Tap("play");
+    game.RunUntil("the lock-out", [] { return ConnectivityManager::Instance().IsInMaintenanceMode(); });
+    EXPECT_EQ(game.Log().Count("PlayCardsTask completed"), 0);
+    game.Wait("MaintenanceModePopup");
+    EXPECT_EQ(game.Log().Count("PlayCardsTask completed"), 1);
+    game.Run(2s);
+    game.Picture("MaintenanceModePopup-battle");
+    EXPECT_FALSE(BattleScreen::Current());
+    EXPECT_EQ(Music(), "menu_theme");
+    EXPECT_FALSE(game.CanTap("MainMenuScreen/adventure"));
+    EXPECT_THAT(game.Backend().Save(CurrentPlayer().PlayerId).value(), HasSubstr("\"currencyBalance\":4321"));
+
+    game.Backend().ClearMaintenance();
+    game.Away(1s);
+    game.WaitUntilClosed("MaintenanceModePopup");
+    EnterBattle();
+}
+
+TEST_F(Startup, AResumeInMidBattleRestartsIntoARestoredSave) {
+    StartVeteran();
+    EnterBattle();
+    BattlePilot pilot(game);
+    while (game.Log().Count("- PlayCards") == 0) pilot.Act();
+    PlayElsewhere(0, 555, true);
+    game.Away(10s);
+    WaitForRestart(1);
+    EXPECT_FALSE(BattleScreen::Current());
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, 555);
+    game.Wait("MainMenuScreen");
+    EXPECT_EQ(Music(), "menu_theme");
 }
 
 TEST_F(Startup, MaintenanceCountsDownSavesLocksOutAndEnds) {
@@ -349,6 +480,19 @@ TEST_F(Messages, AMessageForOthersIsNotShown) {
         game.Backend().SetServerMessage(message);
         EXPECT_FALSE(ShowsPopupAfterResume()) << key;
     }
+}
+
+TEST_F(Messages, FragmentsAndFreePacksAreGranted) {
+    StartVeteran();
+    auto& gameData = GameDataManager::Instance();
+    const auto cards = CurrentPlayer().Library.size();
+    Credit({{"type", "fragments"}, {"amount", "3"}, {"name", gameData.FragmentData().Pool.at(0)}});
+    Credit({{"type", "cardPack"}, {"name", "ApprenticePack"}});
+
+    ASSERT_TRUE(ShowsPopupAfterResume());
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"), HasSubstr("3 fragments"));
+    EXPECT_GT(CurrentPlayer().Library.size(), cards);
+    game.Tap("ServerMessagePopup/ok");
 }
 
 TEST_F(Messages, BadCreditsAreListedAndTheOthersStillGranted) {

@@ -1,9 +1,12 @@
 #include "app/debug/debug_popup.hpp"
 
 #include "app/data/feature_manager.hpp"
+#include "cards/views/searchable_card_scroller.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
 
 namespace Halvery::Vantrel::Screens {
 
@@ -52,7 +55,22 @@ class DebugPopupBattleTab : public DebugPopupTab {};
 class DebugPopupAdventureTab : public DebugPopupTab {};
 class DebugPopupTutorialTab : public DebugPopupTab {};
 class DebugAddBattleCard : public DebugPopupTab {};
-class DebugEditLibraryScreen : public Screen {};
+
+/// Shows the library; its editing buttons are not wired in this build.
+class DebugEditLibraryScreen : public Screen {
+    void Bind(Binder& bind) override {
+        Screen::Bind(bind);
+        bind("library", library);
+    }
+
+    void OnTamberUIInit() override {
+        library->CardScroller().Init(CardScroller::CardType::CARD_FULL);
+        library->Populate(SortAndFilterScreenTypes::Library);
+        library->SetCards(CurrentPlayer().Library);
+    }
+
+    Ref<SearchableCardScroller> library;
+};
 
 REGISTER_COMPONENT(DebugPopupMainTab);
 REGISTER_COMPONENT(DebugPopupBattleTab);

@@ -291,7 +291,7 @@ Task<> StartupManager::Restart() {
         CancelInitialization();
         co_await WaitUntil([this] { return chain.IsDone(); });
     }
-    if (std::exchange(gameInitialized, false) && Global<Scenes>().Find("BattleScene")) UnloadBattle();
+    if (std::exchange(gameInitialized, false)) UnloadBattle();
     AppManager::Instance().AbandonResumeChecks();
     AccountManager::Instance().OnAppSoftRestart();
 

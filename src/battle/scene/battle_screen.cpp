@@ -75,7 +75,10 @@ void LoadBattleScene(BattleManagerPtr battleManager) {
 
     Event<>& lockOut = ConnectivityManager::Instance().BeginMaintenanceMode;
     lockOut.Unsubscribe(&Global<MaintenanceExit>());
-    lockOut.Subscribe(&Global<MaintenanceExit>(), [] { UnloadBattle(); });
+    lockOut.Subscribe(&Global<MaintenanceExit>(), [] {
+        PlayMusic(SoundId::MainMusic);
+        UnloadBattle();
+    });
     Log::Info("[BattleScene] - LoadBattleScene End");
 }
 
