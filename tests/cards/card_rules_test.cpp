@@ -158,5 +158,15 @@ TEST_F(CardRules, SortOrdersApplyTheirKeysInTurn) {
     }
 }
 
+TEST_F(CardRules, AScreenWithoutFilterDataOffersEverything) {
+    SetRecord("ScreensFilterData", "[]");
+    UseSmallCatalogue();
+    FilterSettings filter = FilterSettings::ForScreen(SortAndFilterScreenTypes::Library);
+    const CardList cards{Card("Knight", 10), Card("Bow"), Card("Oracle")};
+    EXPECT_EQ(FilterUtils::FilteredByRarity(cards, filter.Rarities), cards);
+    EXPECT_EQ(FilterUtils::FilteredByLevel(cards, filter.Levels), cards);
+    EXPECT_EQ(FilterUtils::FilteredByCardType(cards, filter.CardTypes), cards);
+}
+
 }  // namespace
 }  // namespace Halvery::Vantrel

@@ -97,7 +97,7 @@ TEST_F(CardViews, SheetOfEveryRarityTypeAndState) {
     }
     show(MakeUpgradeCard("Common"));
     show(MakeUpgradeCard("Diamond"));
-    show(std::make_shared<CurrencyCard>(RewardTypes::Dust));
+    show(MakeUpgradeCard("Onyx"));
     show(Card("Owl"), {.BackMode = CardBackMode::Always});
 
     const CardPtr fragment = Card("Wizard");
@@ -201,6 +201,19 @@ TEST_F(CardViews, AnIconReportsTheEndOfItsFlip) {
     icon->Flip([&] { flipped = true; });
     ui.RunUntil("the flip", [&] { return flipped; });
     EXPECT_FALSE(ui.Find("stage/cover"));
+}
+
+TEST_F(CardViews, AnOpenedLockReportsItsEndAndTheOtherMovesToTheMiddle) {
+    const auto icon = TakeFromPool<CardIconLocksView>(PoolType::CardIconViewLocks, &Stage());
+    icon->Populate(Card("Wolf"));
+    icon->SetLocked(true);
+    icon->SetLocks(2, 0);
+    bool opened = false;
+    icon->SetLockAnimationEndedCallback([&] { opened = true; });
+    icon->OpenLock(1, 1);
+    ui.RunUntil("the lock", [&] { return opened; });
+    ui.Run(Seconds(0.6));
+    EXPECT_FLOAT_EQ(ui.Find("lockContainer/lock[0]")->LocalPosition().x, 0);
 }
 
 TEST_F(CardViews, TheCarouselScrollsWithoutMakingViews) {

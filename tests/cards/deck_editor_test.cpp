@@ -1,11 +1,13 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "cards/decks/edit_deck_manager.hpp"
+#include "cards/lists/sort_utils.hpp"
 #include "cards/screens/deck_popup_parameters.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/player_fixture.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -22,12 +24,6 @@ struct DeckEditor : GameTest {
 
     static EditDeckManager& Editor() { return EditDeckManager::Instance(); }
     static DeckSettingsData& Limits() { return GameDataManager::Instance().Settings().DeckSettings; }
-
-    static std::vector<std::string> Names(const CardList& cards) {
-        std::vector<std::string> names;
-        for (const CardPtr& card : cards) names.push_back(card->CardName());
-        return names;
-    }
 
     /// The cards of the grid that a pointer can reach.
     CardList CardsInSight() {
@@ -79,14 +75,14 @@ TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
     CarryIntoDeck([](const CardPtr& card) { return Editor().CanAddCardToDeck(card) == DeckEditResult::Success; });
     EXPECT_EQ(Editor().EditingDeck().size(), size);
 
-    const auto edited = Names(Editor().EditingDeck()), first = Names(original);
+    const auto edited = NamesOf(Editor().EditingDeck()), first = NamesOf(original);
     game.Back();
     game.Wait("DeckConfirmPopup");
     game.Tap("DeckConfirmPopup/confirm");
     game.Wait("MainMenuScreen");
     RestartToMenu();
-    EXPECT_EQ(Names(CurrentPlayer().SavedDecks[slot]), edited);
-    EXPECT_EQ(Names(CurrentPlayer().SavedDecks[0]), first);
+    EXPECT_EQ(NamesOf(CurrentPlayer().SavedDecks[slot]), edited);
+    EXPECT_EQ(NamesOf(CurrentPlayer().SavedDecks[0]), first);
     EXPECT_EQ(CurrentPlayer().GetDeckNameForIndex(slot), "Ember wolv");
 }
 
@@ -112,6 +108,10 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     game.WaitUntilClosed("FilterPanelScreen");
     ASSERT_FALSE(CardsInSight().empty());
     for (const CardPtr& card : CardsInSight()) EXPECT_TRUE(card->IsRarityRare());
+
+    game.Tap("sort");
+    game.Tap("sort/~" + Localized("UI_Common_Sort_AlphaDescending"));
+    EXPECT_TRUE(std::ranges::is_sorted(CardsInSight(), std::greater(), SortUtils::GetSortName));
 
     const std::string name = CardsInSight().back()->DisplayName;
     Search(name);
@@ -160,6 +160,12 @@ TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     Search(unowned->DisplayName);
     CarryIntoDeck(&AlchemyCard::IsUnowned);
     game.Wait("NotOwnedOnyxCardPopup");
+    game.Tap("NotOwnedOnyxCardPopup/upgrade");
+    game.Wait("UpgradeRecycleScreen");
+    game.Back();
+    game.WaitUntilClosed("UpgradeRecycleScreen");
+    game.Back();
+    game.Wait("MainMenuScreen");
 }
 
 TEST_F(DeckEditor, TheWorkingCopySurvivesAFailedOptimisationAndLosesCardsThatAreGone) {
@@ -194,6 +200,37 @@ TEST_F(DeckEditor, BothTutorialsEndAndGiveTheScreenBack) {
         game.Back();
         game.Wait("MainMenuScreen");
     }
+}
+
+TEST_F(DeckEditor, ThePlainChooserSwitchesSlotsOnlyOnceChangesAreSettled) {
+    std::erase(GameDataManager::Instance().Settings().HiddenFeaturesEnabled, "DeckSelectAndNaming");
+    const auto size = CurrentPlayer().Deck().size();
+    Open();
+    for (const bool keep : {false, true}) {
+        CarryIntoDeck([](const CardPtr& card) { return Editor().CanAddCardToDeck(card) == DeckEditResult::Success; });
+        game.Tap("slotDropdown");
+        game.Tap("slotDropdown/~Deck 2");
+        game.Wait("DeckConfirmPopup");
+        game.Tap(keep ? "DeckConfirmPopup/confirm" : "DeckConfirmPopup/revert");
+        game.WaitUntilClosed("DeckConfirmPopup");
+        EXPECT_EQ(game.Text("slotDropdown"), keep ? "Deck 2" : "Deck 1");
+        EXPECT_EQ(CurrentPlayer().SavedDecks[0].size(), size + keep);
+    }
+    game.Picture("PelkEditDeckScreen-plain");
+}
+
+TEST_F(DeckEditor, ATappedCardOpensItsDetailsWhoseCombosTabExplainsItselfOnce) {
+    CurrentPlayer().SetUserFlag("FTUEDeckEditComboPopup", 0);
+    Open();
+    game.Tap("entries/template[1]");
+    game.Wait("CardInfoPopup");
+    game.Tap("combosTab");
+    game.Wait("TutorialScreen");
+    game.Run(1.5s);
+    game.Picture("CardInfoPopup-tutorial");
+    game.Tap({640, 30});
+    game.WaitUntilClosed("TutorialScreen");
+    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditComboPopup"), 101);
 }
 
 TEST_F(DeckEditor, TheArenaChoosesAnAttackAndADefenceDeck) {

@@ -1,23 +1,39 @@
+#include "driver/in_process_http_client.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/text.hpp"
+#include "player/currencies/currencies_manager.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
-using SaveAtLogin = GameTest;
+using namespace std::chrono_literals;
+
+struct SaveAtLogin : GameTest {
+    /// Plays for a while in another data directory, signed in to the same account, and earns coins there.
+    void PlayOnASecondDevice(int coinsEarned) {
+        const TemporaryDirectory folder;
+        std::filesystem::copy(game.DataDirectory(), folder.Path(), std::filesystem::copy_options::recursive);
+        Driver second({.DataDirectory = folder.Path(), .MakeNetwork = [this](Server::Backend&) {
+                           return std::make_shared<InProcessHttpClient>(game.Backend());
+                       }});
+        second.Start();
+        second.Wait("MainMenuScreen");
+        second.Run(10s);
+        CurrenciesManager::Instance().EarnedCoins(coinsEarned, "test", "earned");
+        PlayerDataManager::Instance().ForceServerSave();
+        second.Run(1s);
+        second.Quit();
+    }
+};
 
 TEST_F(SaveAtLogin, PlayingOnElsewhereOffersAChoiceWhichBecomesBothCopies) {
     StartVeteran();
     const int playerId = CurrentPlayer().PlayerId;
     for (const std::string pick : {"server", "local"}) {
         const int coinsHere = CurrentPlayer().CurrencyBalance;
-        const PlayerPtr elsewhere = Player::GetPlayerFromJSON(CurrentPlayer().GetSaveJSON()).Player;
-        elsewhere->TotalPlayTime += 5000;
-        elsewhere->CurrencyBalance += 77;
-        const std::string otherDevice = elsewhere->GetSaveJSON();
         game.Quit();
-        game.Backend().SetSave(playerId, otherDevice);
+        PlayOnASecondDevice(77);
         game.Start();
         game.Wait("ChooseAccountPopup");
         game.Back();
@@ -34,6 +50,23 @@ TEST_F(SaveAtLogin, PlayingOnElsewhereOffersAChoiceWhichBecomesBothCopies) {
         }
     }
     RestartToMenu();
+}
+
+TEST_F(SaveAtLogin, ARunningGameObeysARestoreOrderAndStopsAtANewerCopy) {
+    StartVeteran();
+    const int playerId = CurrentPlayer().PlayerId;
+    const PlayerPtr restored = Player::GetPlayerFromJSON(CurrentPlayer().GetSaveJSON()).Player;
+    restored->DustBalance = 4321;
+    game.Backend().SetSave(playerId, restored->GetSaveJSON(), true);
+    const Ref<Node> menu = game.Find("MainMenuScreen/deck");
+    PlayerDataManager::Instance().GetPlayerGameState(playerId);
+    game.RunUntil("the restart", [&] { return !menu; });
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().DustBalance, 4321);
+
+    game.Backend().SetSave(playerId, R"({"Version":9})");
+    PlayerDataManager::Instance().GetPlayerGameState(playerId);
+    game.Wait("ForceUpdatePopup");
 }
 
 TEST_F(SaveAtLogin, ACorruptFileStopsTheGameAndStaysAsItIs) {
@@ -64,6 +97,25 @@ TEST_F(SaveAtLogin, ASuspendedAccountCanOnlyStartAnew) {
     game.Tap("InvalidAccountPopup/newGame");
     WaitForStartup();
     EXPECT_NE(CurrentPlayer().PlayerId, playerId);
+}
+
+TEST_F(SaveAtLogin, RepliesThatFindTheAccountDeletedShareOneAnswer) {
+    StartVeteran();
+    PlayerDataManager& data = PlayerDataManager::Instance();
+    const int playerId = CurrentPlayer().PlayerId;
+    data.DeleteAccountOnServer();
+    game.Wait("InvalidAccountPopup");
+    EXPECT_EQ(data.AccountStatus(), AccountStatus::Deleted);
+    const Task<bool> first = data.CheckLocalAccountStatusAndPromptUser();
+    const Task<bool> second = data.CheckLocalAccountStatusAndPromptUser();
+    game.AllowError("Account token missing");
+    game.AllowError("Invalid Account");
+    game.Tap("InvalidAccountPopup/newGame");
+    EXPECT_TRUE(first.IsDone() && second.IsDone());
+    game.RunUntil("a new player", [&] {
+        const PlayerPtr& player = PlayerDataManager::Instance().Player();
+        return player && player->PlayerId != playerId;
+    });
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ TEST_F(Persistence, AnUnusableFileIsReportedAndLeftUntouched) {
         EXPECT_EQ(Data().PlayerLoadingErrors->IsPlayerBlobVersionIncompatible, !isCorrupt);
         log.TakeErrors();
         ConnectivityManager::Instance().BeginMaintenanceMode.Raise();
+        EXPECT_FALSE(SaveToServer());
         EXPECT_EQ(Files::Read(path), bytes);
     }
 }
@@ -167,6 +168,23 @@ TEST_F(Persistence, ARestoreOrderIsObeyedOnceAndNeverTouchesTheIdInsideTheCopy) 
     EXPECT_EQ(backend.Save(99), "another player's save");
 }
 
+TEST_F(Persistence, AnAdoptedCopyTakesTheIdThatIsLoggedIn) {
+    player->PlayerId = 99;
+    const std::string foreign = player->GetSaveJSON();
+    player->PlayerId = 7;
+    backend.SetSave(99, "another player's save");
+
+    Await(Data().RestorePlayerAsync(Player::GetPlayerFromJSON(foreign).Player));
+    EXPECT_EQ(CurrentPlayer().PlayerId, 7);
+    EXPECT_EQ(backend.Save(7), PlayerDataManager::LoadPlayerSaveFile());
+
+    backend.SetSave(8, foreign);
+    ASSERT_TRUE(Await(Data().LoadOrCreatePlayerGameStateForPlayerId(8)));
+    EXPECT_EQ(CurrentPlayer().PlayerId, 8);
+    ASSERT_TRUE(SaveToServer());
+    EXPECT_EQ(backend.Save(99), "another player's save");
+}
+
 TEST_F(Persistence, AnOddServerCopyNeverBecomesANewPlayer) {
     const std::pair<JsonObject, std::string> cases[] = {
         {{{"forceRestore", 0}}, "Could not read player data, possibly corrupt"},
@@ -212,6 +230,13 @@ TEST_F(Persistence, TheSupportMailCannotBeGivenFurtherFields) {
 }
 
 TEST_F(Persistence, TheArenaProfileNeedsAnIdAndSendsNoPowerAsText) {
+    player->SelectedPortrait = player->PVPPowerName = "Withdrawn";
+    const JsonObject unknown = Data().GetSavePVPStatsRequest()->Parameters;
+    EXPECT_EQ(unknown.at("playerPortrait"), 0);
+    EXPECT_EQ(unknown.at("pvpPower"), 0);
+
+    player->SelectedPortrait = "StarterFire";
+    player->PVPPowerName.clear();
     const JsonObject profile = Data().GetSavePVPStatsRequest()->Parameters;
     EXPECT_EQ(profile.at("pvpPower"), "");
     EXPECT_EQ(profile.at("thaumerType"), 2);
@@ -255,6 +280,13 @@ TEST_F(PlayerNames, ATakenNameIsRefused) {
 }
 
 using Currencies = PlayerFixture;
+
+TEST_F(Currencies, ABalanceStopsAtTheLargestNumber) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    for (int gift = 0; gift < 2; ++gift) CurrenciesManager::Instance().EarnedCoins(Largest, "test", "admin");
+    EXPECT_EQ(player->CurrencyBalance, Largest);
+    EXPECT_EQ(player->GetUserFlag<int>(CurrenciesManager::PlayerSoftCurrencyEarned), Largest);
+}
 
 TEST_F(Currencies, EachChangeMovesItsOwnBalanceCountersAndEvent) {
     using Manager = CurrenciesManager;

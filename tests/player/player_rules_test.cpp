@@ -1,7 +1,11 @@
+#include "app/data/constants.hpp"
 #include "app/data/feature_manager.hpp"
+#include "battle/rules/pvp_power_info.hpp"
 #include "cards/model/card_info.hpp"
 #include "cards/model/card_utility.hpp"
 #include "engine/platform/preferences.hpp"
+#include "shop/data/card_pack_shop_item.hpp"
+#include "shop/shop_manager.hpp"
 #include "support/game/player_fixture.hpp"
 
 namespace Halvery::Vantrel {
@@ -31,6 +35,18 @@ TEST_F(NewPlayer, EachClassGetsAPlayableStarterDeckAndItsWorld) {
     player->InitialWorld = "World3";
     EXPECT_EQ(player->WorldUnlockLevel("World1"), 5);
     EXPECT_EQ(player->WorldUnlockLevel("World2"), 5);
+}
+
+TEST_F(NewPlayer, AwardedFragmentsCostNothingAndLeaveTheShopsPackAsItWas) {
+    ShopManager::Instance().Initialize();
+    const auto listed = ShopManager::Instance().GetShopItemWithKey("LEGACY_FragmentPack2");
+    const CardPackShopItem before = *listed;
+    const int gems = player->PremiumBalance;
+    const std::string name = Await(Player::AwardFragments(before.FragmentNumber + 3, "earned", "arena"));
+    EXPECT_EQ(player->GetFragmentsForCard(name), before.FragmentNumber + 3);
+    EXPECT_EQ(player->PremiumBalance, gems);
+    EXPECT_EQ(listed->FragmentNumber, before.FragmentNumber);
+    EXPECT_EQ(listed->Cost, before.Cost);
 }
 
 class PlayerRules : public PlayerFixture {
@@ -232,6 +248,29 @@ TEST_F(PlayerRules, FirstDayMilestonesFollowTheBattlesAndEndWithTheDay) {
     PassTime(25h);
     player->SendD0BundleBattlesEvent();
     EXPECT_FALSE(player->HasUserFlag("D0BundleEvents"));
+}
+
+TEST_F(PlayerRules, WhatIsUnlockedOnlyGrows) {
+    for (const int level : {2, 1})
+        player->UnlockPVPPower({.PowerType = "Greed", .Level = level, .AchievementName = "A"});
+    EXPECT_EQ(player->AlchemyPowerLevels.at("Greed"), 2);
+
+    player->TotalLearnedCombos = {"Knight,Bow"};
+    player->RegisterLearnedCombo("Bow", "Knight");
+    EXPECT_THAT(player->TotalLearnedCombos, ElementsAre("Knight,Bow"));
+
+    // The upgrade to version 7 leaves this mark at 0.
+    player->DiscoveredCards["Magic"] = 0;
+    Own("Magic");
+    EXPECT_TRUE(player->IsCardNew("Magic"));
+}
+
+TEST_F(PlayerRules, ALevelBeyondTheRewardTableStillCounts) {
+    GameData().LevelUpData().clear();
+    EXPECT_TRUE(player->EarnExperience(Constants::GetTotalExperienceNeededForLevel(2)));
+    EXPECT_EQ(player->Level, 2);
+    EXPECT_TRUE(player->HasMaxEnergy());
+    EXPECT_TRUE(log.TakeError("no entry for level 2"));
 }
 
 }  // namespace

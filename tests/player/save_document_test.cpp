@@ -213,5 +213,10 @@ TEST_F(SaveDocument, AShortDeckOnlyMattersAfterTheMainTutorial) {
     EXPECT_TRUE(log.TakeError("Research Count"));
 }
 
+TEST_F(SaveDocument, AnAbsurdCardLevelIsNotFollowed) {
+    const auto card = FromJson<CardPtr>(ParseJson(Stored("Knight", 2'000'000'000)).value());
+    EXPECT_EQ(card->CardLevel, 1000);
+}
+
 }  // namespace
 }  // namespace Halvery::Vantrel

@@ -112,6 +112,12 @@ TEST_F(Widgets, ACounterRollsToTheNewBalance) {
     EXPECT_EQ(ui.Text("manual/value"), "0");
 
     CurrencyHUD& coins = Get<CurrencyHUD>("coins");
+    coins.AddValue(500, CurrencyChange::Earn);
+    ui.Run(Seconds(0.7));
+    coins.SetValue(7);
+    ui.Run(Seconds(0.2));
+    EXPECT_EQ(ui.Text("coins/value"), "7") << "a value set at once stops the roll";
+
     coins.SetActive(false);
     coins.ChangeCurrencyType("Keys");
     coins.SetActive(true);
@@ -305,6 +311,12 @@ TEST_F(UnusableSave, IsBackedUpAndNamedToThePlayer) {
     ui.Wait("TerminalPopup");
     EXPECT_TRUE(ui.Text("TerminalPopup/message").ends_with("(Local) " + errors.PlayerBlobErrorInstanceId));
     EXPECT_TRUE(log.TakeError("Oops"));
+
+    Await(UI().CloseAllGUIs());
+    errors.SetUploadName("<b>name");
+    errors.ShowBlobCorruptionPopup();
+    ui.Wait("TerminalPopup");
+    EXPECT_TRUE(ui.Text("TerminalPopup/message").ends_with("(Local) <b>name"));
 }
 
 }  // namespace

@@ -56,11 +56,6 @@ int ResultLevelBonus(const AlchemyCard& result) {
     return result.IsRarityRare() ? 1 : 0;
 }
 
-void ShowError(const std::string& message) {
-    Log::Error("{}", message);
-    ErrorPopup::Show(message);
-}
-
 }  // namespace
 
 void ComboManager::Initialize(LoadingTextFn) {
@@ -208,11 +203,12 @@ CardPtr ComboManager::CreateComboResultCard(const CardPtr& card1, const CardPtr&
 
 void ComboManager::LearnAllCombosFromGroup(ComboGroupType comboGroup, Player& player) const {
     if (comboGroup == ComboGroupType::None) {
-        return ShowError("[ComboManager] Can't learn combos from group ComboGroupType.None!");
+        return ErrorPopup::LogAndShow("[ComboManager] Can't learn combos from group ComboGroupType.None!");
     }
     const auto group = combosByComboGroup.find(comboGroup);
     if (group == combosByComboGroup.end()) {
-        return ShowError(fmt::format("[ComboManager] There are no combos listed for Combo Group {}!", comboGroup));
+        return ErrorPopup::LogAndShow(
+            fmt::format("[ComboManager] There are no combos listed for Combo Group {}!", comboGroup));
     }
     for (const ComboInfo* combo : group->second) {
         if (combo->MinLevel > 0) player.LearnCombo(*combo);

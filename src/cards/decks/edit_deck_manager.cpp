@@ -7,13 +7,6 @@
 #include "player/persistence/player_data_manager.hpp"
 
 namespace Halvery::Zelvora {
-namespace {
-
-bool Holds(const CardList& cards, const CardPtr& card) {
-    return std::ranges::find(cards, card) != cards.end();
-}
-
-}  // namespace
 
 int EditDeckManager::CurrentDeckSaveIndex() const {
     return CurrentPlayer().CurrentDeckSaveIndex;
@@ -41,7 +34,7 @@ void EditDeckManager::SaveDeck() {
 
 void EditDeckManager::DropCardsNoLongerOwned() {
     if (!wasDeckChanged) return LoadDeckForEditing();
-    std::erase_if(editingDeck, [](const CardPtr& card) { return !Holds(CurrentPlayer().Library, card); });
+    std::erase_if(editingDeck, [](const CardPtr& card) { return !HoldsCard(CurrentPlayer().Library, card); });
 }
 
 DeckEditResult EditDeckManager::CanAddCardToDeck(const CardPtr& card) const {
@@ -88,11 +81,7 @@ bool EditDeckManager::OptimizeTempDeck() {
 }
 
 CardList EditDeckManager::GetUniqueChampionsInDeck() const {
-    CardList champions;
-    for (const CardPtr& card : editingDeck) {
-        if (card->IsChampionCard() && !Holds(champions, card)) champions.push_back(card);
-    }
-    return champions;
+    return Player::GetUniqueChampionsInDeck(editingDeck);
 }
 
 CardList EditDeckManager::GetLibraryOnlyCards() const {
@@ -100,7 +89,7 @@ CardList EditDeckManager::GetLibraryOnlyCards() const {
     CardList cards;
     Utility::AddUnownedFragmentCards(cards, player);
     std::ranges::copy_if(player.Library, std::back_inserter(cards),
-                         [&](const CardPtr& card) { return !Holds(editingDeck, card); });
+                         [&](const CardPtr& card) { return !HoldsCard(editingDeck, card); });
     return cards;
 }
 

@@ -95,11 +95,9 @@ void AlchemyCard::Init(const std::string& name) {
 
     cardName = std::string(CurrentNameOf(name));
     if (const AlchemyCardInfo* info = FindCardInfo(cardName)) return SetDataFromTemplate(*info);
-    const std::string message = fmt::format(
+    ErrorPopup::LogAndShow(fmt::format(
         "Card '{}' does not exists in AlchemyCardData! Deck will be broken and the game may malfunction from now on",
-        cardName);
-    Log::Error("{}", message);
-    ErrorPopup::Show(message);
+        cardName));
 }
 
 void AlchemyCard::SetDataFromTemplate(const AlchemyCardInfo& cardInfo) {

@@ -160,9 +160,8 @@ void CardInfoPopup::InitCardInfoContent() {
         ShowAbility(AssetUtility::LoadComboIconSprite(), Localized("UpgradeAbilityInfoPopup_Orbs"),
                     Localized("UpgradeAbilityInfoPopup_OrbDescription"));
     } else {
-        const auto message = fmt::format("[CardInfoPopup] Card {} does not has a CardType defined!", card.CardName());
-        Log::Error("{}", message);
-        ErrorPopup::Show(message);
+        ErrorPopup::LogAndShow(
+            fmt::format("[CardInfoPopup] Card {} does not has a CardType defined!", card.CardName()));
     }
 
     const bool isAction = card.IsActionCard();

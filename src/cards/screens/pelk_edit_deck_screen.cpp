@@ -47,6 +47,7 @@ class PelkEditDeckScreen : public Screen {
     void InitSortAndFilter();
     CardInputCallbacks InputCallbacks();
     CardList LibraryCards() const;
+    void RefreshLibrary();
     void RefreshDeckAndLibrary();
     void LoadDeckCards();
     void UpdateDeckSizeText();
@@ -60,6 +61,7 @@ class PelkEditDeckScreen : public Screen {
     void ResetDeckChanges();
     void OnClearDeckClicked();
     void OnOptimizeClicked();
+    void OnOverlayClicked();
     void OnFilterChange(const FilterSettings& settings);
 
     DragPosition GetDragPosition(Vec2 point) const;
@@ -76,7 +78,7 @@ class PelkEditDeckScreen : public Screen {
 
     Ref<DeckContainer> deckContainer;
     Ref<CardGridScroll> cardsGridScroll;
-    Ref<Node> midElementsContainer, generalOverlay, emptyDeckHint, emptyLibraryHint;
+    Ref<Node> midElementsContainer, generalOverlay, powerTooltip, emptyDeckHint, emptyLibraryHint;
     Ref<Node> dragCardsTutorialArrowAnchor, deckSlotsTutorialArrowAnchor;
     Ref<Node> backButtonHomeContainer, backButtonCloseContainer;
     Ref<Node> selectDeckDropdownContainer, deckLockedButton;
@@ -103,6 +105,7 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
     bind("grid", cardsGridScroll);
     bind("collection", midElementsContainer);
     bind("dragOverlay", generalOverlay);
+    bind("powerTooltip", powerTooltip);
     bind("emptyDeck", emptyDeckHint);
     bind("emptyLibrary", emptyLibraryHint);
     bind("dragArrowAnchor", dragCardsTutorialArrowAnchor);
@@ -121,6 +124,7 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
     bind.Attribute("deckSizeTextMissingColor", deckSizeTextMissingColor);
     bind.Attribute("draggedCardScale", draggedCardScale);
     bind.OnClick("optimize", &PelkEditDeckScreen::OnOptimizeClicked);
+    bind.OnClick("dragOverlay", &PelkEditDeckScreen::OnOverlayClicked);
     bind.OnClick("clear", &PelkEditDeckScreen::OnClearDeckClicked);
     bind.OnClick("glossary", [] { UI().ActivateGUI("GlossaryPopup"); });
     bind.OnClick("slotsLocked", [this] {
@@ -170,7 +174,7 @@ void PelkEditDeckScreen::InitSortAndFilter() {
 
     const auto changeLibrarySort = [this](SortTypes sortType) {
         CurrentPlayer().SortFor(Library) = sortType;
-        cardsGridScroll->RefreshElements(LibraryCards());
+        RefreshLibrary();
     };
     sortDropdownView->Populate(GameDataManager::Instance().GetScreenSortingData(Library), WhileAlive(changeLibrarySort),
                                CurrentPlayer().SortFor(Library));
@@ -196,13 +200,17 @@ CardList PelkEditDeckScreen::LibraryCards() const {
     return SortUtils::ToSortedCollection(filtered, player.SortFor(Library), Library);
 }
 
-void PelkEditDeckScreen::RefreshDeckAndLibrary() {
+void PelkEditDeckScreen::RefreshLibrary() {
     if (screenInitialized) {
         cardsGridScroll->RefreshElements(LibraryCards());
     } else {
         cardsGridScroll->LoadCards(LibraryCards(), InputCallbacks());
     }
     emptyLibraryHint->SetActive(cardsGridScroll->IsEmpty());
+}
+
+void PelkEditDeckScreen::RefreshDeckAndLibrary() {
+    RefreshLibrary();
     LoadDeckCards();
     UpdateDeckSizeText();
 }
@@ -237,7 +245,7 @@ void PelkEditDeckScreen::CatchUpWithLibrary() {
     const CardList before = Editor().EditingDeck();
     Editor().DropCardsNoLongerOwned();
     if (before != Editor().EditingDeck()) return RefreshDeckAndLibrary();
-    cardsGridScroll->RefreshElements(LibraryCards());
+    RefreshLibrary();
     deckContainer->DeckEntryList().Refresh();
 }
 
@@ -354,10 +362,15 @@ void PelkEditDeckScreen::OnOptimizeClicked() {
     Analytics().SendCustomEvent("EditDeck_AutoOptimize", {{"AutoOptimizeValue", true}, {"gameFeature", "edit_deck"}});
 }
 
+void PelkEditDeckScreen::OnOverlayClicked() {
+    if (!powerTooltip->ActiveSelf()) return;
+    powerTooltip->SetActive(false);
+    generalOverlay->SetActive(false);
+}
+
 void PelkEditDeckScreen::OnFilterChange(const FilterSettings& settings) {
     FilterSettings& stored = CurrentPlayer().FilterFor(Library) = settings;
-    cardsGridScroll->RefreshElements(LibraryCards());
-    emptyLibraryHint->SetActive(cardsGridScroll->IsEmpty());
+    RefreshLibrary();
     filterButton->Refresh(stored);
 }
 

@@ -15,11 +15,6 @@ bool Holds(const std::vector<Option>& selected, const Option& option) {
     return std::ranges::find(selected, option) != selected.end();
 }
 
-void ReportBrokenFilter(const std::string& message) {
-    Log::Error("{}", message);
-    ErrorPopup::Show(message);
-}
-
 /// A toggle whose text takes another colour while it is on.
 class TextToggleView : public BaseToggleView {
 protected:
@@ -185,8 +180,8 @@ void PowersFilterView::Populate(const std::vector<std::string>& options, const s
         const auto power =
             std::ranges::find_if(powers, [&](const PowerInfo& info) { return info.ShowInGlossary && info.Id == id; });
         if (power == powers.end()) {
-            return ReportBrokenFilter("[PowersFilterView] There is no data for power " + id +
-                                      ". Power filter will fail");
+            return ErrorPopup::LogAndShow("[PowersFilterView] There is no data for power " + id +
+                                          ". Power filter will fail");
         }
         auto& view = TakeView<PowerToggleView>(PoolType::PowerToggleView);
         view.Populate(*power);
@@ -206,8 +201,8 @@ void ShowsFilterView::Populate(const std::vector<std::string>& options, const st
     for (const std::string& show : options) {
         const auto placed = showToggles.find(show);
         if (placed == showToggles.end()) {
-            return ReportBrokenFilter("[ShowsFilterView] There is no toggle for the show " + show +
-                                      ". Shows filter will fail");
+            return ErrorPopup::LogAndShow("[ShowsFilterView] There is no toggle for the show " + show +
+                                          ". Shows filter will fail");
         }
         placed->second->SetActive(true);
         AddToggleView(*placed->second, Holds(selected, show));

@@ -40,7 +40,7 @@ void SortDropdownView::OnSortChanged(int entry) {
 }
 
 void FilterButtonView::Bind(Binder& bind) {
-    bind("icon", filterIcon);
+    bind("funnel", filterIcon);
     Ref<Button> button;
     bind.Self(button);
     if (button) button->OnClick.Subscribe(this, &FilterButtonView::OpenFilterScreen);

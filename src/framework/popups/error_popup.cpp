@@ -14,6 +14,11 @@ void ErrorPopup::Show(std::string message) {
     UI().ActivateGUI(GUIName, parameters);
 }
 
+void ErrorPopup::LogAndShow(const std::string& message) {
+    Log::Error("{}", message);
+    Show(message);
+}
+
 void ErrorPopup::Bind(Binder& bind) {
     Screen::Bind(bind);
     bind("message", messageText);

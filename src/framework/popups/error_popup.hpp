@@ -14,6 +14,7 @@ public:
 
     /// Does nothing unless the game's settings allow error popups.
     static void Show(std::string message);
+    static void LogAndShow(const std::string& message);
 
 private:
     void Bind(Binder& bind) override;

@@ -235,10 +235,8 @@ ThaumerType PlayerDataManager::GetThaumerTypeForIP(std::string_view ip) {
     if (AlchemyCardIP::IsQUIB(ip)) return ThaumerType::Attack;
     if (AlchemyCardIP::IsORVY(ip)) return ThaumerType::Item;
     if (AlchemyCardIP::IsWENK(ip)) return ThaumerType::Healing;
-    const std::string message =
-        fmt::format("{} There is no ThaumerType for IP = {}. Returning ThaumerType.Attack as default", LogTag(), ip);
-    Log::Error("{}", message);
-    ErrorPopup::Show(message);
+    ErrorPopup::LogAndShow(
+        fmt::format("{} There is no ThaumerType for IP = {}. Returning ThaumerType.Attack as default", LogTag(), ip));
     return ThaumerType::Attack;
 }
 
