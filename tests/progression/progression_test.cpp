@@ -124,6 +124,7 @@ protected:
         Player& player = CurrentPlayer();
         player.AddCardsFromStarterDeck();
         player.LearnedCombos = {};
+        ComboManager::Instance().LearnAllCombosFromGroup(Starter().ResearchedComboGroup, player);
         for (ResearchSlotData& slot : player.Research) slot.DeleteResearchData();
         for (const auto& [key, info] : GameDataManager::Instance().AchievementData()) player.EarnAchievement(key);
         Purse().SetDustBalance(0);
@@ -349,6 +350,42 @@ TEST_F(Progression, ASpeedUpAndASlotCostWhatTheyShow) {
     EXPECT_FALSE(CurrentPlayer().Research[3].IsLocked);
     EXPECT_EQ(Purse().PremiumBalance(), 888);
     EXPECT_TRUE(game.CanTap("ResearchScreen/backToSlots"));
+}
+
+TEST_F(Progression, AChampionRaisedFromTheLabCanStartItsResearch) {
+    Start();
+    const ResearchFTUEInfo& info = Starter().ResearchFTUEInfo;
+    const CardPtr champion = CurrentPlayer().GetCardsFromLibraryByName(info.ResearchFTUECard1).front();
+    const ComboList& combos = ComboManager::Instance().TryGetCombosForCard(champion);
+    const ComboInfo* hardest = std::ranges::max(combos, {}, &ComboInfo::MinLevel);
+    Own(hardest->ActionCardName);
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    TapCardNamed(champion->CardName());
+    TapCardNamed(hardest->ActionCardName);
+    game.Picture("ResearchScreenLevelNeeded");
+    EXPECT_FALSE(game.CanTap("ResearchScreen/start"));
+
+    Tap("ResearchScreen/upgrade");
+    champion->SetCardLevel(hardest->MinLevel);
+    Tap("UpgradeRecycleScreen/back");
+    EXPECT_TRUE(game.CanTap("ResearchScreen/start"));
+}
+
+TEST_F(Progression, CraftsAFragmentCard) {
+    Start();
+    const std::string name = GameDataManager::Instance().FragmentData().Pool.front();
+    CurrentPlayer().Fragments = {};
+    CurrentPlayer().AddFragmentsForCard(name, AlchemyCard::GetFragmentsNeededForLevel(1), "earned", "test");
+    OpenForge();
+    game.Picture("UpgradeRecycleScreen");
+    TapCardNamed(name);
+    game.Picture("UpgradeRecycleScreenCraft");
+    Tap("UpgradeRecycleScreen/confirm", 3s);
+    EXPECT_EQ(CurrentPlayer().GetNumberOwned(name), 1);
+    Tap("UpgradeRecycleScreen/confirm");
+    Tap("UpgradeRecycleScreen/confirm");
+    EXPECT_TRUE(game.IsShown("GenericSmallPopup"));
 }
 
 TEST_F(Progression, ASlotWithAnUnknownComboIsEmptied) {

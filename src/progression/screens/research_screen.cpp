@@ -547,7 +547,8 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
 void ResearchScreen::PointAtSlot(const char* dialogueId) {
     TutorialSteps::PointAt(slots.front()->GetNode(), {.DialogueID = dialogueId,
                                                       .HorizontalPosition = HorizontalPosition::Right,
-                                                      .ArrowOrientation = ArrowOrientation::Left});
+                                                      .ArrowOrientation = ArrowOrientation::Left,
+                                                      .DialogueVerticalPosition = DialogueVerticalPosition::Bottom});
 }
 
 void ResearchScreen::EndTutorial() {
