@@ -174,7 +174,7 @@ bool PelkGoblinManager::IsLocationBlocked(const PelkAdventureProgressIdentifier&
     if (state != ManagerStates::Initialized || !GoblinSettings()->BlockLocations) return false;
     const PelkAdventureProgressIdentifier& goblin = GoblinLocationPath();
     return !goblin.IsEmpty() && goblin.WorldKey == progressId.WorldKey && goblin.MapIndex == progressId.MapIndex &&
-           goblin.LocationKey == progressId.LocationKey;
+           goblin.LocationKey == progressId.LocationKey && GetCurrentGoblinData();
 }
 
 int PelkGoblinManager::GetGoblinBattleCost() const {

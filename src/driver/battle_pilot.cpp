@@ -4,6 +4,8 @@
 #include "battle/scene/battle_screen.hpp"
 #include "driver/driver.hpp"
 #include "engine/render/display.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "framework/screens/ui_root.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -42,6 +44,10 @@ void BattlePilot::Act() {
 std::optional<std::string> BattlePilot::NextTarget() {
     const Ref<BattleScreen> screen = BattleScreen::Current();
     if (!screen) return std::nullopt;
+
+    // The guide may still step in when the popup has entered.
+    if (const UIRoot* popup = UI().GetActiveGUI("BattleComboablePopup"); popup && popup->IsEntering())
+        return std::nullopt;
 
     std::vector<std::string> targets;
     if (GuiDriver::IsShown("BattleComboablePopup") || GuiDriver::IsShown("BattleFinalFormPopup")) {

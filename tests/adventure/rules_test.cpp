@@ -2,6 +2,7 @@
 
 #include "adventure/battle/adventure_mode.hpp"
 #include "adventure/battle/goblin_mode.hpp"
+#include "adventure/data/older_adventure_data.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
 #include "adventure/pelk_goblin_manager.hpp"
 #include "adventure/views/path.hpp"
@@ -252,6 +253,14 @@ TEST(PathTest, CurvesShareTheirEndsAndMarksRoundToEven) {
     EXPECT_EQ(line[25], Vec2(1.5f, 3.75f));
     EXPECT_EQ(line[50], Vec2(3, 0));
     EXPECT_EQ(Path::CalculateRepeats(67.5f, 27), 2);
+}
+
+TEST(OlderAdventureData, NestedMapsAreRead) {
+    const auto data = TryFromJson<AdventureData>(
+        *ParseJson(R"({"TieredRewardsMasteryRequirements": [3, 6], "MapsData": [{"LocationsCount": 4}]})"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->TieredRewardsMasteryRequirements.back(), 6);
+    EXPECT_EQ(data->MapsData.at(0).LocationsCount, 4);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ protected:
         game.WaitUntilClosed(popup);
     }
 
-    void WinAndLeave() {
+    void FightAndLeave() {
         game.PlayBattle();
         game.RunUntil("the way back", [&] { return game.CanTap("BattleResultsScreen/green"); });
         game.Tap("BattleResultsScreen/green");
@@ -305,7 +305,7 @@ TEST_F(AdventureScreensTest, BuyingEnergyStartsTheBattleAndItsWinIsKept) {
     game.Tap(Bosses + "/battle");
     game.Tap("BuyEnergyPopup/buy");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
-    WinAndLeave();
+    FightAndLeave();
     AwaitInput();
     EXPECT_EQ(game.Text("bossTitle"), "Slowcoach");
 
@@ -322,7 +322,7 @@ TEST_F(AdventureScreensTest, ABoughtAttemptWinsTheGoblinsReward) {
     game.Tap(WorldMap + "/goblin");
     game.Tap("GoblinPopup/paidBattle");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
-    WinAndLeave();
+    FightAndLeave();
     game.Wait(WorldMap);
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
 }
@@ -360,10 +360,108 @@ TEST_F(AdventureScreensTest, TheOlderViewsShowMasteryAndUnlock) {
 
     int unlocked = 0;
     portrait.AnimateLock([&] { ++unlocked; });
-    Template::Find("IsleLocationView").Instantiate<LocationView>(parent).RunUnlockSequence([&] { ++unlocked; });
+    for (const char* view : {"IsleLocationView", "RoadsideLocationView"})
+        Template::Find(view).Instantiate<LocationView>(parent).RunUnlockSequence([&] { ++unlocked; });
     EXPECT_EQ(unlocked, 1);
-    game.Run(2s);
-    EXPECT_EQ(unlocked, 2);
+    game.Run(3s);
+    EXPECT_EQ(unlocked, 3);
+}
+
+TEST_F(AdventureScreensTest, ALossLeadsThroughTheAdviceToTheDeckEditorAndBack) {
+    Player& player = CurrentPlayer();
+    // With dust, the results would suggest an upgrade instead.
+    player.DustBalance = 0;
+    const auto boss = Map().GetOpponentData("Nibbles");
+    boss->BossHealth.assign(5, 5000);
+    boss->CardLevel.assign(5, 10);
+    Map().MarkLocationIntroDialogueAsShown(nibbles);
+    OpenMap();
+    game.Tap("MossyGlade/enter");
+    game.Tap(Bosses + "/battle");
+    FightAndLeave();
+    game.Wait("PelkEditDeckScreen");
+    game.Back();
+    game.Tap("MainMenuScreen/adventure");
+    game.Wait(WorldMap);
+    EXPECT_EQ(Map().GetBossMastery(nibbles), 0);
+}
+
+TEST_F(AdventureScreensTest, AGoblinThatCameDueIsStillThereAfterARestartAndPaysWhatWasRolled) {
+    RestartToMenu();
+    game.Away(24h);
+    OpenMap();
+    OpenMap();
+    const JsonObject reward = PelkGoblinManager::Instance().GoblinReward();
+    ASSERT_FALSE(reward.empty());
+
+    RestartToMenu();
+    EXPECT_TRUE(game.Find("MainMenuScreen/goblinAlert"));
+    EXPECT_EQ(PelkGoblinManager::Instance().GoblinReward(), reward);
+    PelkGoblinManager::Instance().GetCurrentGoblinData()->BossHealth = {1};
+    const int dust = CurrentPlayer().DustBalance;
+    const int coins = CurrentPlayer().CurrencyBalance;
+    OpenMap(PelkGoblinManager::Instance().GoblinLocationPath());
+    game.Tap(WorldMap + "/challenge");
+    game.Tap("GoblinPopup/freeBattle");
+    FightAndLeave();
+    game.Wait(WorldMap);
+    EXPECT_FALSE(game.Find(WorldMap + "/goblin"));
+
+    RestartToMenu();
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins + AsInt(Member(reward, "Coins")));
+    EXPECT_EQ(CurrentPlayer().DustBalance, dust + AsInt(Member(reward, "Dust")));
+    EXPECT_FALSE(PelkGoblinManager::Instance().CheckGoblin());
+    game.Away(std::chrono::hours(GoblinSettings().SpawnTimeHours) + 1min);
+    EXPECT_TRUE(PelkGoblinManager::Instance().CheckGoblin());
+}
+
+TEST_F(AdventureScreensTest, AWinIsFollowedByTheFirstSuggestionThatApplies) {
+    using enum PopupTypes;
+    GameDataManager::Instance().PrioritySettings().PostBattleWinPriority = {StarterPack, DailyPVP, GoShop};
+    ReturnFromWin(2);
+    Dismiss("PostBattlePopup");
+    AwaitInput();
+    game.Tap(Bosses + "/home");
+    game.WaitUntilClosed(Bosses);
+
+    CurrentPlayer().SetEnergy(0);
+    ReturnFromWin(3);
+    game.Wait("GoToPvPPopup");
+    game.Tap("GoToPvPPopup/goToArena");
+    game.WaitUntilClosed(Bosses);
+    EXPECT_TRUE(game.IsShown("ArenaScreen"));
+}
+
+TEST_F(AdventureScreensTest, TheMapReturnsWhenTheEventsAreLeft) {
+    OpenMap();
+    game.Tap(WorldMap + "/events");
+    game.Wait("PortalScreen");
+    game.Back();
+    Dismiss("PortalLobbyPopup", "back");
+    EXPECT_EQ(game.Text("mapName"), "The Whispering Woods");
+    EXPECT_TRUE(game.CanTap("MossyGlade/enter"));
+}
+
+TEST_F(AdventureScreensTest, AFutureWorldIsEmptyATestWorldUnlistedAndAnUnknownGoblinUnseen) {
+    auto& worlds = GameDataManager::Instance().AdventureWorldsData();
+    worlds.at("World2").WorldType = WorldType::Future;
+    worlds.at("World3").WorldType = WorldType::Test;
+    PelkGoblinManager::Instance().ForceGoblin({"World1", 0, "MossyGlade"});
+    CurrentPlayer().GoblinId = "Nobody";
+    game.AllowError("No data for goblin 'Nobody'");
+    Map().MarkLocationIntroDialogueAsShown(nibbles);
+    Map().SaveSelectedBoss(nibbles, -1);
+    OpenMap();
+    EXPECT_FALSE(game.Find(WorldMap + "/goblin"));
+    EXPECT_FALSE(game.Find("World3Toggle"));
+    game.Tap("World2Toggle");
+    EXPECT_EQ(game.Text("mapName"), Localized("LockedWorldMessage"));
+    EXPECT_FALSE(game.Find("MapPagerToggle"));
+
+    game.Tap("World1Toggle");
+    game.Tap("MossyGlade/enter");
+    game.Wait(Bosses);
+    EXPECT_EQ(game.Text("bossTitle"), "Nibbles");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "app/data/game_data_manager.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
@@ -16,6 +17,7 @@
 #include "home/tutorial/tutorial_screen.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "shop/shop_manager.hpp"
 #include "support/backend/backend_client.hpp"
 #include "support/game/game_test.hpp"
 
@@ -56,6 +58,19 @@ protected:
         game.Type(text);
         game.PressKey(Key::Return);
         game.Run(0.5s);
+    }
+
+    /// The newest GUI once the menu has run its entry chain.
+    std::string EnterMenu() {
+        UI().ActivateGUI("MainMenuScreen");
+        game.Run(1s);
+        return game.Guis().back();
+    }
+
+    void OpenPack() {
+        game.RunUntil("the cards", [&] { return game.CanTap("RevealPackPopup/close"); });
+        game.Run(1s);
+        Close("RevealPackPopup");
     }
 
     void OpenInbox() {
@@ -114,23 +129,18 @@ TEST_F(HomeScreens, OneOfferIsShownPerCooldownAndADeclinedOneDoesNotReturn) {
     CurrentPlayer().SaveDoNotShowForPack("StarterPack1", false);
     CurrentPlayer().SaveDoNotShowForPack("QuibPrimer", false);
     Prefs().SetString("LastPopupTime", "not a date");
-    const auto enter = [this] {
-        UI().ActivateGUI("MainMenuScreen");
-        game.Run(1s);
-        return game.Guis().back();
-    };
 
     std::set<std::string> offers;
     for (int offer = 0; offer < 2; ++offer) {
-        const std::string popup = enter();
+        const std::string popup = EnterMenu();
         ASSERT_NE(popup, "MainMenuScreen");
         offers.insert(game.Text(popup + "/title"));
         Close(popup);
-        EXPECT_EQ(enter(), "MainMenuScreen");
+        EXPECT_EQ(EnterMenu(), "MainMenuScreen");
         game.Away(4min);
     }
     EXPECT_EQ(offers.size(), 2u);
-    EXPECT_EQ(enter(), "MainMenuScreen");
+    EXPECT_EQ(EnterMenu(), "MainMenuScreen");
 }
 
 TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
@@ -415,6 +425,116 @@ TEST_F(HomeScreens, TheConsentAndRatingPromptsRecordTheAnswer) {
     EXPECT_EQ(Prefs().GetInt("OptedOutRating"), 1);
     EXPECT_TRUE(CurrentPlayer().HasDeclinedPopup("RateLater"));
     EXPECT_EQ(Prefs().GetInt(Device().AppVersion), 1);
+}
+
+TEST_F(HomeScreens, EveryButtonOpensItsScreenAndTheBackKeyReturns) {
+    StartVeteran();
+    for (const auto& [button, guiName] : {std::pair{"adventure", "PelkAdventureWorldsScreen"},
+                                          {"research", "ResearchScreen"},
+                                          {"deck", "PelkEditDeckScreen"},
+                                          {"upgrade", "UpgradeRecycleScreen"},
+                                          {"shop", "TileShopScreen"},
+                                          {"events", "PortalLobbyPopup"},
+                                          {"daily", "DailyLoginRewardsPopup"},
+                                          {"inbox", "InboxPopup"},
+                                          {"goals", "AchievementScreen"},
+                                          {"options", "OptionsPopup"},
+                                          {"profile", "ProfileScreen"}}) {
+        Open(button, guiName);
+        game.Back();
+        game.WaitUntilClosed(guiName);
+    }
+    game.Tap("MainMenuScreen/arena");
+    game.RunUntil("the arena", [&] { return game.IsShown("ArenaScreen"); });
+}
+
+TEST_F(HomeScreens, TheDailyStreakSurvivesRestartsUntilADayIsMissed) {
+    StartVeteran();
+    using State = DailyLoginRewardsCauldronState;
+    const auto stateAfter = [this](Seconds absence) {
+        game.Away(absence);
+        game.Kill();
+        game.Start();
+        WaitForStartup();
+        const auto& daily = DailyLoginRewardsManager::Instance();
+        return std::pair(daily.CauldronState(), daily.CurrentStreakDay());
+    };
+    CurrentPlayer().DailyLoginRewardsCurrentStreakDay = 4;
+    const std::size_t cards = CurrentPlayer().Library.size();
+    game.Tap("MainMenuScreen/daily");
+    game.Tap("DailyLoginRewardsPopup/claim");
+    OpenPack();
+    game.WaitUntilClosed("DailyLoginRewardsPopup");
+
+    EXPECT_EQ(stateAfter(1h), std::pair(State::Charging, 5));
+    EXPECT_GT(CurrentPlayer().Library.size(), cards);
+    EXPECT_EQ(stateAfter(23h), std::pair(State::ReadyTimer, 5));
+    EXPECT_EQ(stateAfter(48h), std::pair(State::ReadyNoTimer, 1));
+
+    GameDataManager::Instance().DailyLoginRewardsConfig().DayRewardConfigs.clear();
+    EnterMenu();
+    EXPECT_FALSE(game.Find("MainMenuScreen/daily"));
+}
+
+TEST_F(HomeScreens, TheMenuAnnouncesADiscountSellsAnOfferAndSuggestsRecycling) {
+    StartVeteran();
+    Player& player = CurrentPlayer();
+    const auto now = game.Now().UnixSeconds();
+    GameDataManager::Instance().Settings().LimitedTimeDiscount = LimitedTimeDiscount{now - 60, now + 7200, 25};
+    Prefs().SetString("LastPopupTime", "");
+    ASSERT_EQ(EnterMenu(), "DiscountSalePopup");
+    Close("DiscountSalePopup");
+
+    game.Away(4min);
+    player.SaveDoNotShowForPack("QuibPrimer", false);
+    const std::size_t cards = player.Library.size();
+    const std::string offer = EnterMenu();
+    game.Tap(offer + "/buy");
+    OpenPack();
+    game.WaitUntilClosed(offer);
+    EXPECT_GT(player.Library.size(), cards);
+
+    game.Away(4min);
+    player.SaveDoNotShowForPack("QuibPrimer", true);
+    player.SaveDoNotShowForPack("Recycle", false);
+    player.RecycleAvailable = player.Library.back();
+    EnterMenu();
+    EXPECT_TRUE(game.IsShown("PostBattlePopup"));
+}
+
+TEST_F(HomeScreens, ThePencilExplainsARefusedNameAndTakesAGoodOne) {
+    StartVeteran();
+    game.Tap("MainMenuScreen/profile");
+    game.Tap("ProfileScreen/editName");
+    Close("TextEntryPopup");
+    game.Run(1s);
+    EXPECT_EQ(game.Guis().back(), "ProfileScreen");
+
+    game.Tap("ProfileScreen/editName");
+    Retype("TextEntryPopup/field", "No way!");
+    EXPECT_THAT(ReadSmallPopup(), HasSubstr("letters and digits"));
+    Retype("TextEntryPopup/field", "Juniper");
+    game.WaitUntilClosed("TextEntryPopup");
+    EXPECT_EQ(CurrentPlayer().PlayerName, "Juniper");
+}
+
+TEST_F(HomeScreens, TheOptionsSignInAndOfferToDeleteTheAccount) {
+    StartVeteran();
+    Open("options", "OptionsPopup");
+    game.Tap("OptionsPopup/sync");
+    game.RunUntil("signing in", [&] { return game.Text("OptionsPopup/sync") == Localized("Options_LogOut"); });
+    game.Run(1s);
+    game.Tap("OptionsPopup/privacyTab");
+    game.Tap("OptionsPopup/deleteAccount");
+    game.Wait("AccountDeletionPopup");
+}
+
+TEST_F(HomeScreens, TheFusionIconShowsOnlyThePlayersType) {
+    StartVeteran();
+    Template::Find("FusionIconView").Instantiate(game.Find("MainMenuScreen/profile"));
+    game.Run(0.1s);
+    EXPECT_TRUE(game.Find("FusionIconView/elemental"));
+    EXPECT_FALSE(game.Find("FusionIconView/healer") || game.Find("FusionIconView/enchanter"));
 }
 
 }  // namespace

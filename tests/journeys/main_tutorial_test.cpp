@@ -1,3 +1,4 @@
+#include "adventure/pelk_adventure_manager.hpp"
 #include "driver/battle_pilot.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
@@ -113,6 +114,33 @@ TEST_F(MainTutorial, SkippingLeavesAWorkingHomeScreen) {
     game.Tap("MainMenuScreen/adventure");
     game.Wait(MapScreen);
     EXPECT_EQ(CurrentPlayer().ThaumerType, ThaumerType::Attack);
+}
+
+TEST_F(MainTutorial, ABeginnerGoesOnToClearTheFirstLocation) {
+    StartFresh();
+    HearTheWelcome();
+    Choose("enchanter");
+    ASSERT_NO_FATAL_FAILURE(PlayToTheMap());
+    game.Tap("MossyGlade/enter");
+    game.Tap("DialogueScenePopup/skip");
+    game.Tap("SelectOpponentScreen/boss[1]/select");
+
+    const PelkAdventureProgressIdentifier second{"World1", 0, "ToadstoolHollow"};
+    const auto isOpen = [&] { return PelkAdventureManager::Instance().IsLocationUnlocked(second); };
+    for (int turn = 0; !isOpen() || !game.CanTap("ToadstoolHollow/enter"); ++turn) {
+        ASSERT_LT(turn, 150) << game.Tree();
+        game.Run(2s);
+        for (const char* way : {"TutorialScreen/background", "DialogueScenePopup/skip", "PostBattlePopup/close",
+                                "EnergyRechargePopup/close", "BattleResultsScreen/blue", "BattleResultsScreen/green"}) {
+            if (game.CanTap(way)) game.Tap(way);
+        }
+        if (!game.CanTap("SelectOpponentScreen/battle")) continue;
+        game.Tap("SelectOpponentScreen/battle");
+        game.PlayBattle();
+    }
+
+    RestartToMenu();
+    EXPECT_TRUE(isOpen());
 }
 
 }  // namespace

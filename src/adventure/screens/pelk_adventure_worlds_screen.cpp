@@ -214,7 +214,20 @@ private:
         PortalScreenParameters parameters;
         parameters.ShowStory = true;
         UI().ActivateGUI("PortalScreen", parameters);
+        ReloadAfterEvents();
         return true;
+    }
+
+    /// The events open on top of the map, so leaving them is no new entry.
+    Routine ReloadAfterEvents() {
+        const auto isOpen = [](const char* guiName) {
+            const auto* gui = UI().GetActiveGUI(guiName);
+            return gui && !gui->IsClosing();
+        };
+        co_await WaitWhile([isOpen] { return isOpen("PortalScreen") || isOpen("PortalLobbyPopup"); });
+        if (currentWorldData) co_return;
+        worldToggles->HighlightWorldToggle(progressId.WorldKey);
+        TryLoadWorld(progressId.WorldKey, progressId.MapIndex);
     }
 
     void ShowEmptyWorld() {

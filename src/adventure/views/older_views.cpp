@@ -181,3 +181,13 @@ Task<> OpponentPortraitView::AnimateLock(Action animationEndCallback) {
 }
 
 }  // namespace Halvery::Vantrel::Views
+
+namespace Halvery::Zelvora::Screens {
+
+/// The same road under its other name. Templates know it as "ZelvoraPath", since "Path" is taken.
+class Path : public Vantrel::Screens::Path {};
+
+using ZelvoraPath = Path;
+REGISTER_COMPONENT(ZelvoraPath);
+
+}  // namespace Halvery::Zelvora::Screens

@@ -27,6 +27,9 @@ public:
     void UpdateLockAnimator(bool locationLocked, bool animated);
     void RunUnlockSequence(Action onComplete = {});
     void SetDialogueButtonActive(bool value) { SetActive(dialogueButton, value); }
+    const Ref<Engine::Animator>& GetAnimator() const { return animator; }
+    const Ref<Engine::Animator>& LockAnimator() const { return lockAnimator; }
+    const Ref<Node>& LockIcon() const { return lockIcon; }
     const Ref<Node>& GoblinLocation() const { return goblinLocation; }
 
 protected:

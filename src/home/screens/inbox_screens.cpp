@@ -12,6 +12,7 @@
 #include "framework/popups/processing_popup.hpp"
 #include "framework/screens/screen.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
+#include "shop/views/carousel_item_views.hpp"
 
 namespace Halvery::Zelvora {
 namespace {
@@ -38,28 +39,27 @@ public:
     void Populate(const InboxMessageRewardPayload& entry) {
         const bool isCard = entry.Type == RewardTypes::Card;
         SetActive(cardView, isCard);
-        SetActive(currencyImage, !isCard);
+        SetActive(currencyView, !isCard);
         SetText(amountText, fmt::format("x{}", entry.Amount));
         if (isCard) {
             const CardPtr card = MakeCard(entry.CardName);
             card->SetCardLevel(entry.CardLevel);
             cardView->Populate(card);
         } else {
-            SetSprite(currencyImage,
-                      Sprite::Load(entry.Type == RewardTypes::PortalKey ? "Currency/Keys"
-                                                                        : fmt::format("Currency/{}", entry.Type)));
+            const std::string currency = entry.Type == RewardTypes::PortalKey ? "Keys" : fmt::format("{}", entry.Type);
+            currencyView->Populate(currency, entry.Amount, CarouselDetailType::None);
         }
     }
 
 private:
     void Bind(Binder& bind) override {
         bind("card", cardView);
-        bind("currency", currencyImage);
+        bind("currency", currencyView);
         bind("amount", amountText);
     }
 
     Ref<BaseCardView> cardView;
-    Ref<Image> currencyImage;
+    Ref<CurrencyCardCarouselItemView> currencyView;
     Ref<Label> amountText;
 };
 
@@ -94,29 +94,42 @@ public:
     void UpdateSelected(const InboxMessagePtr& selected) {
         const bool isSelected = model == selected;
         const bool unread = !isSelected && !model->IsRead();
-        SetColor(backgroundImage, isSelected ? selectedColor : unread ? unreadColor : readColor);
-        SetActive(border, isSelected);
+        const Look& look = isSelected ? selectedLook : unread ? unreadLook : readLook;
+        SetColor(backgroundImage, look.Background);
+        SetColor(iconBackgroundImage, look.IconBackground);
+        SetColor(borderImage, look.Border);
         SetActive(unreadMarker, unread);
     }
 
 private:
+    struct Look {
+        Color Background, IconBackground, Border;
+    };
+
+    static void BindLook(Binder& bind, const std::string& state, Look& look) {
+        bind.Attribute("background" + state + "Color", look.Background);
+        bind.Attribute("iconBackground" + state + "Color", look.IconBackground);
+        bind.Attribute("border" + state + "Color", look.Border);
+    }
+
     void Bind(Binder& bind) override {
         bind("subject", titleText);
         bind("from", descriptionText);
         bind("plate", backgroundImage);
-        bind("border", border);
+        bind("iconPlate", iconBackgroundImage);
+        bind("border", borderImage);
         bind("unread", unreadMarker);
         bind("gift", giftMarker);
-        bind.Attribute("selectedColor", selectedColor);
-        bind.Attribute("unreadColor", unreadColor);
-        bind.Attribute("readColor", readColor);
+        BindLook(bind, "Selected", selectedLook);
+        BindLook(bind, "Unread", unreadLook);
+        BindLook(bind, "Read", readLook);
         bind.OnClick("open", [this] { model->Select(); });
     }
 
     Ref<Label> titleText, descriptionText;
-    Ref<Image> backgroundImage;
-    Ref<Node> border, unreadMarker, giftMarker;
-    Color selectedColor, unreadColor, readColor;
+    Ref<Image> backgroundImage, iconBackgroundImage, borderImage;
+    Ref<Node> unreadMarker, giftMarker;
+    Look selectedLook, unreadLook, readLook;
     InboxMessagePtr model;
 };
 
@@ -133,6 +146,8 @@ public:
         SetActive(claimRewardsButton, model->HasRewards());
         SetActive(rewardsSection, model->HasRewards());
         SetActive(deleteMessageButton, !model->HasRewards());
+        SetActive(acceptRequestButton, false);
+        SetActive(rejectRequestButton, false);
         rewardsContainer->Populate(model->Rewards());
         Layout::Flush();
         contentScroll->SetVerticalNormalizedPosition(1);
@@ -154,6 +169,10 @@ private:
         bind("rewards", rewardsContainer);
         bind("delete", deleteMessageButton);
         bind("claim", claimRewardsButton);
+        bind("accept", acceptRequestButton);
+        bind("reject", rejectRequestButton);
+        bind.OnClick("accept", [] { Log::Info("Accept Not Implemented"); });
+        bind.OnClick("reject", [] { Log::Info("Reject Not Implemented"); });
         // Each may clear this view before it returns.
         bind.OnClick("delete", [this] { InboxMessagePtr(model)->Delete(); });
         bind.OnClick("claim", [this] { InboxMessagePtr(model)->ClaimRewards(); });
@@ -161,7 +180,7 @@ private:
 
     Ref<Label> senderText, dateText, messageText;
     Ref<ScrollView> contentScroll;
-    Ref<Node> rewardsSection, deleteMessageButton, claimRewardsButton;
+    Ref<Node> rewardsSection, deleteMessageButton, claimRewardsButton, acceptRequestButton, rejectRequestButton;
     Ref<InboxMessageRewardsContainer> rewardsContainer;
     InboxMessagePtr model;
 };
@@ -192,6 +211,8 @@ class InboxPopup : public Screen {
         bind("empty", emptyInboxMessage);
         bind("messages", messageList);
         bind("reader", messageContent);
+        bind("refresh", refreshButton);
+        bind.OnClick("refresh", &InboxPopup::RequestMessagesAndUpdateList);
         bind.OnClick("background", &InboxPopup::OnBackButtonPressed);
         bind.OnClick("close", &InboxPopup::OnBackButtonPressed);
         bind.OnClick("clearRead", &InboxPopup::AskToClearRead);
@@ -200,7 +221,10 @@ class InboxPopup : public Screen {
 
     bool SendPopupEvents() const override { return true; }
 
-    void OnTamberUIInit() override { RequestMessagesAndUpdateList(); }
+    void OnTamberUIInit() override {
+        RequestMessagesAndUpdateList();
+        SetActive(refreshButton, false);
+    }
 
     void OnAboutToBeClosed() override {
         if (pendingDeletions > 0) ProcessingPopup::Hide();
@@ -337,7 +361,7 @@ class InboxPopup : public Screen {
     }
 
     Ref<Button> clearReadButton, claimAllButton;
-    Ref<Node> emptyInboxMessage;
+    Ref<Node> emptyInboxMessage, refreshButton;
     Ref<InboxMessageList> messageList;
     Ref<InboxMessageContentView> messageContent;
     std::vector<InboxMessagePtr> listed;

@@ -111,6 +111,7 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("research", &MainMenuScreen::OpenResearch);
     bind.OnClick("shop", &MainMenuScreen::OpenShop);
     bind.OnClick("events", [] { PortalsButton::OpenEventsFromMainMenu(); });
+    bind.OnClick("salePack", [] { PlaySound(SoundId::ButtonClick); });
     bind.OnClick("upgrade", [] { Open("UpgradeRecycleScreen", DISABLE_OTHERS); });
     bind.OnClick("deck", [] { Open("PelkEditDeckScreen", DISABLE_OTHERS, "ClickEditDeck"); });
     bind.OnClick("profile", [] { Open("ProfileScreen", NORMAL, "ClickProfile"); });

@@ -85,6 +85,7 @@ class OptionsPopup : public BaseOptionsPopup {
         bind("loginRewardText", loginRewardText);
         bind("coin", coinImage);
         bind("gem", gemImage);
+        bind("debug", debugButton);
         bind.Attribute("signedInSprite", signedInSprite);
         bind.Attribute("signedOutSprite", signedOutSprite);
         bind.OnClick("close", &OptionsPopup::OnBackButtonPressed);
@@ -105,7 +106,7 @@ class OptionsPopup : public BaseOptionsPopup {
                   GameDataManager::Instance().Settings().ContactUsVisibleForEveryone || player.IsPaying);
         SetActive(syncButton, !AccountManager::IsLinkingDisabled());
         FollowAccount();
-
+        SetActive(debugButton, false);
         privacyView->Init();
         optionsTab->OnShowCallback = [](Tab&) { ReportTab("Options"); };
         privacyTab->OnShowCallback = [](Tab&) { ReportTab("Privacy"); };
@@ -168,7 +169,7 @@ class OptionsPopup : public BaseOptionsPopup {
     Ref<Button> syncButton;
     Ref<Image> syncBackground;
     Ref<Label> versionText, syncLabel, loginRewardText;
-    Ref<Node> contactUsButton, syncIcon, loginRewardBadge, coinImage, gemImage;
+    Ref<Node> contactUsButton, syncIcon, loginRewardBadge, coinImage, gemImage, debugButton;
     Sprite signedInSprite, signedOutSprite;
 };
 

@@ -238,6 +238,8 @@ class ProfileScreen : public Screen {
         popup.OnTextInputChanged = WhileAlive([this](const std::string& text) { playerName->SetText(text); });
         popup.OnSubmit = WhileAlive([this](const std::string& text) {
             playerName->SetText(text);
+            // The popup covers the reason that is shown under the field.
+            if (!IsBlank(text) && !CheckName()) ShowSmallPopup(playerNameErrorText->Text());
             SavePlayerName();
         });
         UI().ActivateGUI("TextEntryPopup", popup);

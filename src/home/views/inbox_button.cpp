@@ -7,6 +7,9 @@ namespace Halvery::Vantrel {
 REGISTER_COMPONENT(InboxButton);
 
 void InboxButton::Bind(Binder& bind) {
+    bind("background", backgroundImage);
+    bind.Attribute("normalBackgroundColor", normalBackgroundColor);
+    bind.Attribute("unreadBackgroundColor", unreadBackgroundColor);
     bind("unreadGlow", unreadGlow);
     bind("unread", unreadBadge);
     bind("unread/count", unreadCountText);
@@ -21,6 +24,7 @@ void InboxButton::RefreshState() {
     SetActive(inbox.IsEnabled());
     if (!inbox.IsEnabled()) return;
     const int unread = inbox.UnreadMessagesCount();
+    SetColor(backgroundImage, unread > 0 ? unreadBackgroundColor : normalBackgroundColor);
     SetActive(unreadGlow, unread > 0);
     SetActive(unreadBadge, unread > 0);
     SetText(unreadCountText, unread);

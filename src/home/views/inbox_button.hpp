@@ -13,6 +13,8 @@ private:
     void Bind(Binder& bind) override;
     void Awake() override;
 
+    Ref<Image> backgroundImage;
+    Color normalBackgroundColor, unreadBackgroundColor;
     Ref<Node> unreadGlow, unreadBadge;
     Ref<Label> unreadCountText;
 };
