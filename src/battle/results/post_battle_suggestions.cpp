@@ -13,6 +13,8 @@ namespace Halvery::Vantrel {
 namespace {
 
 bool CanResearchNow() {
+    // The first slot is open from the start, but the lab is not.
+    if (CurrentPlayer().Level < GameDataManager::Instance().Settings().ResearchUnlockLevel) return false;
     const ComboManager& combos = ComboManager::Instance();
     return std::ranges::any_of(combos.ResearchSlots(), &ResearchSlotData::IsFree) && combos.IsResearchAvailable();
 }

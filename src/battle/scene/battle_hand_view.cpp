@@ -4,6 +4,7 @@
 #include "battle/rules/battle_manager.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "cards/model/alchemy_card.hpp"
+#include "engine/input/pointer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/pools/pool_manager.hpp"
@@ -20,6 +21,33 @@ constexpr Seconds AdditionalIdleSuggestionPulseTime{6};
 
 }  // namespace
 
+/// A hand card swells under the pointer while the hand takes input.
+class HandCardHover : public Component, public IPointerHoverHandler {
+    static constexpr float HoverScale = 1.07f;
+    static constexpr Seconds SwellTime{0.1};
+
+    void OnPointerEnter(PointerEvent&) override { hovered = true; }
+    void OnPointerExit(PointerEvent&) override { hovered = false; }
+
+    void OnDisable() override {
+        hovered = swollen = false;
+        swell.Kill();
+        GetNode().SetLocalScale(1.0f);
+    }
+
+    void Update() override {
+        const bool invites = hovered && GetNode().GetComponentInParent<BattleHandView>()->IsTakingInput();
+        if (std::exchange(swollen, invites) == invites) return;
+        swell.Kill();
+        swell = Tweens::Scale(GetNode(), swollen ? HoverScale : 1.0f, SwellTime);
+    }
+
+    Tween swell;
+    bool hovered = false;
+    bool swollen = false;
+};
+
+REGISTER_COMPONENT(HandCardHover);
 REGISTER_COMPONENT(BattleHandView);
 REGISTER_COMPONENT(BattleDiscardHandView);
 REGISTER_COMPONENT(BattleLobotomizerView);

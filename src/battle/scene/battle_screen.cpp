@@ -99,6 +99,7 @@ void BattleScreen::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
     bind("background", background);
     bind("introOverlay", introOverlay);
+    bind("turnPrompt", turnPrompt);
     bind("confirmHand", confirmHandContainer);
     bind("redrawHand", redrawHandButton);
     bind("deadHand", deadHandContainer);
@@ -285,6 +286,8 @@ void BattleScreen::TakeBackButton() {
 
 void BattleScreen::Update() {
     if (!battleManager) return;
+    turnPrompt->SetActive(isInputEnabled && !confirmHandContainer->ActiveSelf() && !deadHandContainer->ActiveSelf() &&
+                          !UI().IsActive("TutorialScreen"));
     if (Input().KeyDown(Key::Escape)) {
         if (!battleManager->TutorialMode && !ignoreBackButton && menuButton->Interactable()) OpenBattleMenu();
     } else if (Utility::IsScreenPressedThisFrame()) {
@@ -382,6 +385,8 @@ void BattleScreen::ProgressNextStep() {
             step.ContinueCallback = next;
             break;
         case MainTutorialStep::BattleActionCardPlay_11:
+        // The guide has said everything, and the battle goes on beyond its two scripted turns.
+        case MainTutorialStep::BattleOpponentDefeated_12:
         case MainTutorialStep::BattleResultExit_15: return;
         default: return Log::Error("Invalid FTUE Step '{}' in Battle Screen!", tutorial.MainTutorialCurrentStep());
     }

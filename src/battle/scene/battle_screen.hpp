@@ -128,7 +128,7 @@ private:
     void ActivateCurrentPower(bool forPlayer);
 
     Ref<Image> background;
-    Ref<Node> introOverlay, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;
+    Ref<Node> introOverlay, turnPrompt, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;
     Ref<Button> redrawHandButton, redrawDeadHandButton, menuButton, glossaryButton;
     Ref<Label> redrawDeadHandPrice;
     Ref<CanvasGroup> deadHandCanvasGroup;

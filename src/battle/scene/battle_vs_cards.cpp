@@ -109,6 +109,7 @@ void BattleVSCards::PlayCards(const CardPtr& card1, const CardPtr& card2, bool a
     cardLeft->Populate(card1 ? card1 : card2, BattlePlayType::None);
     if (!card1 || !card2) {
         ShowPlayedCard(false);
+        SetText(comboText, "");
         return animator->Play("EnterSingleCard");
     }
     cardRight->Populate(card2, BattlePlayType::SingleComboCard);

@@ -34,7 +34,8 @@ PowerSequenceState& Progress() {
 }  // namespace
 
 Task<> BattleScreen::ActivatePowersSequence(PowerActivationParameters parameters) {
-    if (parameters.IsFactionContext || parameters.PowerName.empty()) co_return;
+    const bool hasPower = !parameters.PowerName.empty() && parameters.PowerName != BattlePowersHandler::OrbPowerName;
+    if (parameters.IsFactionContext || !hasPower) co_return;
     LogSequence("ActivatePowersSequence", parameters);
     ClearDisplayedNumbers(parameters);
     parameters.SnapshotAttackDefenseStats();

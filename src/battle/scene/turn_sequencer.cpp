@@ -162,8 +162,12 @@ void BattleScreen::ShowHit(bool playerAttacks) {
     const Vec3 clashPoint = battleVSCards->AttackSourcePosition();
 
     BattleEffectsHandler::ResetEffects({Particles_CardAttackHit, Particles_CardAttackBlocked});
-    BattleEffectsHandler::ShowAt(breaksThrough ? Particles_CardAttackHit : Particles_CardAttackBlocked, clashPoint)
-        .SetLocalScale({playerAttacks ? 1 : -1, 1, 1});
+    Node& effect =
+        BattleEffectsHandler::ShowAt(breaksThrough ? Particles_CardAttackHit : Particles_CardAttackBlocked, clashPoint);
+    const Vec3 facing{playerAttacks ? 1 : -1, 1, 1};
+    effect.SetLocalScale(facing);
+    // Mirrored twice, a word reads the right way round.
+    if (Node* word = effect.FindDescendant("word")) word->SetLocalScale(facing);
     if (!breaksThrough) return;
 
     BattleCombatantHUD& hud = HUD(!playerAttacks);

@@ -16,6 +16,7 @@
 #include "engine/ui/dropdown.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/services.hpp"
+#include "home/screens/way_back.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "home/tutorial/tutorial_screen.hpp"
 #include "player/model/player.hpp"
@@ -253,10 +254,7 @@ void PelkEditDeckScreen::OnBackButtonPressed() {
     if (tutorialMode || overlayMessage->IsShowing()) return;
     const Action leave = WhileAlive([this] {
         UI().DeactivateGUI("FilterPanelScreen");
-        Deactivate(FlowModeExit::RESTORE_LAST);
-        // Opened by a battle's results, it has no screen beneath it to go back to.
-        const auto staysOpen = [](const auto& entry) { return entry.second && !entry.second->AlwaysVisible; };
-        if (std::ranges::none_of(UI().GetActiveGUIs(), staysOpen)) UI().ActivateGUI("MainMenuScreen");
+        ReturnToLastScreen(GetGUIName());
     });
     if (Editor().WasDeckChanged()) {
         AskToSave(leave);

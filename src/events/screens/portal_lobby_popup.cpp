@@ -5,6 +5,7 @@
 #include "events/views/event_looks.hpp"
 #include "framework/lists/data_list.hpp"
 #include "framework/screens/screen.hpp"
+#include "home/screens/way_back.hpp"
 
 namespace Halvery::Vantrel::Screens {
 namespace {
@@ -88,12 +89,7 @@ class PortalLobbyPopup : public Screen {
         portalEventItemList->ScrollTo(0);
     }
 
-    void OnBackButtonPressed() override {
-        // A battle closes every screen, which leaves none to return to.
-        const bool isAlone = UI().GetLastGUIName().empty();
-        Deactivate(FlowModeExit::RESTORE_LAST);
-        if (isAlone) UI().ActivateGUI("MainMenuScreen");
-    }
+    void OnBackButtonPressed() override { ReturnToLastScreen(GetGUIName()); }
 
     Ref<PortalEventItemList> portalEventItemList;
     Ref<Node> noEvents;

@@ -7,6 +7,7 @@
 #include "adventure/data/adventure_data.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
 #include "app/data/game_data_manager.hpp"
+#include "app/scenes/scene_controller.hpp"
 #include "arena/arena_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
@@ -32,6 +33,14 @@ struct Progress {
     int Reached = 0;
     int Goal = 0;
 };
+
+/// One at a time, and never over a battle or its results, whose health bars and title it would cover.
+bool CanAnnounce() {
+    if (!UIManager::IsReady()) return false;
+    if (SceneController::IsReady() && SceneController::Instance().IsActiveScene("BattleScene")) return false;
+    return std::ranges::none_of(std::array{CompletePopupName, "BattleStartPopup", "BattleResultsScreen"},
+                                [](const char* name) { return UI().GetActiveGUI(name) != nullptr; });
+}
 
 void ReportMalformed(Types type, const std::string& data) {
     Log::Error("[AchievementManager] Wrong data format for {} achievement: {}", ToString(type), data);
@@ -181,7 +190,7 @@ bool AchievementManager::CheckAchievementCompletion(AchievementTypes type) {
 
 Task<> AchievementManager::Announce() {
     while (!unannounced.empty()) {
-        co_await WaitUntil([] { return UIManager::IsReady() && !UI().GetActiveGUI(CompletePopupName); });
+        co_await WaitUntil(CanAnnounce);
         AchievementCompletePopupParameters parameters;
         parameters.Achievement = unannounced.front();
         UI().ActivateGUI(CompletePopupName, parameters);

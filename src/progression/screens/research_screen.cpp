@@ -7,6 +7,7 @@
 #include "cards/views/card_ui_view.hpp"
 #include "cards/views/searchable_card_scroller.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "home/screens/way_back.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -169,8 +170,9 @@ void ResearchScreen::OnBackButtonPressed() {
     if (TutorialMode() || resumesTutorial) return;
     ClearScreenData();
     const auto next = parameters.GoToScreenParameter;
-    Deactivate(next ? FlowModeExit::NORMAL : FlowModeExit::RESTORE_LAST);
-    if (next) UI().ActivateGUI(next->ScreenGUIName, next->Parameters);
+    if (!next) return ReturnToLastScreen(GetGUIName());
+    Deactivate();
+    UI().ActivateGUI(next->ScreenGUIName, next->Parameters);
 }
 
 void ResearchScreen::OnUIDestroy() {

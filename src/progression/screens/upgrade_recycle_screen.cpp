@@ -3,6 +3,7 @@
 #include "app/audio/sound_id.hpp"
 #include "app/data/settings_data.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "home/screens/way_back.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
@@ -96,7 +97,7 @@ void UpgradeRecycleScreen::OnBackButtonPressed() {
         Deactivate();
         UI().ActivateGUI(next->ScreenGUIName, next->Parameters);
     } else {
-        Deactivate(FlowModeExit::RESTORE_LAST);
+        ReturnToLastScreen(GetGUIName());
     }
 }
 

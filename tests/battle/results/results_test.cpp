@@ -10,12 +10,15 @@
 #include "battle/results/post_battle_popup_parameters.hpp"
 #include "battle/results/post_battle_suggestions.hpp"
 #include "battle/results/progress_reward_data.hpp"
+#include "battle/results/views/summary_views.hpp"
+#include "battle/scene/battle_screen.hpp"
 #include "cards/decks/edit_deck_manager.hpp"
 #include "events/battle/heroic_mode.hpp"
 #include "events/battle/portal_mode.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "home/achievements/achievement_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -118,6 +121,31 @@ protected:
     /// So that any Onyx card is among the best.
     static void WeakenCollection() {
         for (const CardPtr& card : Me().Library) card->SetCardLevel(1);
+    }
+
+    static void Advise(PopupTypes advice) {
+        GameDataManager::Instance().PrioritySettings().PostBattleLossPriority = {advice};
+    }
+
+    BattleManagerPtr HeroicMatch(ResultTags result) {
+        auto& trial = HeroicEventsManager::Instance();
+        trial.StartAttempt();
+        return Concluded(std::make_shared<HeroicMode>(trial.GetNextHeroicOpponent(1, 0)), result);
+    }
+
+    void LoseRequests(const std::string& command, int times = Server::FaultyLink::Always) {
+        game.AllowError(command);
+        Link().Inject(Server::Fault::DropRequest, command, times);
+    }
+
+    /// Plays the battle that is starting, and leaves its results for the screen of its mode.
+    void PlayAndLeave(const std::string& screen) {
+        game.PlayBattle();
+        Settle();
+        const bool hasTopBack = game.Find("BattleResultsScreen/topBack"),
+                   hasBlue = game.Find("BattleResultsScreen/blue");
+        game.Tap(fmt::format("{}/{}", Results, hasTopBack ? "topBack" : hasBlue ? "blue" : "green"));
+        game.RunUntil(screen, [&] { return game.IsShown(screen) && !BattleScreen::Current(); });
     }
 
     static void SuggestNothing() {
@@ -258,6 +286,7 @@ TEST_F(BattleResults, OptimisingAfterAFusionLeavesTheFusedAwayCardOutOfTheDeck) 
     }
     const int level = pair[0]->CardLevel;
     for (auto& slot : Me().Research) slot.LockSlot();
+    Advise(PopupTypes::GoEditDeck);
     Show(Adventure(Lost));
     game.Tap("FusionSuggestion/action");
     game.Run(1s);
@@ -306,6 +335,44 @@ TEST_F(BattleResults, TheShopIsAdvisedEveryOtherDefeat) {
     game.Picture("BattleResultsShopAdvice");
     game.Tap("BattleResultsScreen/green");
     game.Wait("TileShopScreen");
+    game.Run(1s);
+    game.Back();
+    game.Wait("MainMenuScreen");
+}
+
+TEST_F(BattleResults, TheScreenThatAnAdviceOpensLeadsOnToTheMainMenu) {
+    SuggestNothing();
+    Me().RecycleAvailable = Own("Lion", 1);
+    for (const auto& [advice, screen] :
+         {std::pair{PopupTypes::GoResearch, "ResearchScreen"}, {PopupTypes::GoRecycle, "UpgradeRecycleScreen"}}) {
+        Advise(advice);
+        Show(Adventure(Lost));
+        game.Tap("BattleResultsScreen/green");
+        game.Wait(screen);
+        game.Run(1s);
+        game.Back();
+        game.Wait("MainMenuScreen");
+    }
+
+    Advise(PopupTypes::GoResearch);
+    Me().Level = GameDataManager::Instance().Settings().ResearchUnlockLevel - 1;
+    EXPECT_NE(ChooseDefeatAdvice(), PopupTypes::GoResearch);
+}
+
+TEST_F(BattleResults, TheScreenThatAnInvitationOpensLeadsBackToTheBosses) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    for (const auto& [index, screen] : {std::pair{0, "UpgradeRecycleScreen"}, {1, "ResearchScreen"}}) {
+        tutorials.RestartFTUEUpgrade();
+        tutorials.RestartFTUEResearch();
+        Show(Adventure(Lost));
+        tutorials.SetUpgradeTutorialCurrentStep(TutorialManager::FTUEStepsCompleted);
+        tutorials.SetResearchTutorialCurrentStep(TutorialManager::FTUEStepsCompleted);
+        game.Tap(fmt::format("GoToScreenSuggestion[{}]/action", index));
+        game.Wait(screen);
+        game.Run(1s);
+        game.Back();
+        game.RunUntil("the bosses", [&] { return game.IsShown("SelectOpponentScreen"); });
+    }
 }
 
 TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
@@ -343,16 +410,111 @@ TEST_F(BattleResults, AWinAfterTheArenaRoundHasEndedIsNeitherReportedNorAPromoti
 }
 
 TEST_F(BattleResults, AHeroicWinLeadsStraightIntoTheNextBattle) {
-    auto& trial = HeroicEventsManager::Instance();
-    trial.StartAttempt();
-    Show(Concluded(std::make_shared<HeroicMode>(trial.GetNextHeroicOpponent(1, 0)), Won));
+    Show(HeroicMatch(Won));
     game.Picture("BattleResultsHeroic");
     EXPECT_EQ(game.Text("HeroicProgressEntry/score"), std::to_string(Me().HeroicCurrentAttemptScore));
     game.Tap("BattleResultsScreen/battle");
     game.WaitUntilClosed(Results);
-    game.PlayBattle();
-    game.RunUntil("the next results", HasButtons);
-    EXPECT_THAT(Entries(), Contains("HeroicProgressEntry"));
+    PlayAndLeave("HeroicTrialScreen");
+    EXPECT_EQ(Me().HeroicTotalWins + Me().HeroicTotalLosses, 2);
+}
+
+TEST_F(BattleResults, AHeroicWinThatCannotBeReportedIsFinishedRatherThanContinued) {
+    LoseRequests("heroicBattleFinished");
+    Show(HeroicMatch(Won));
+    EXPECT_FALSE(game.Find("BattleResultsScreen/battle"));
+    EXPECT_EQ(game.Text("BattleResultsScreen/green"), "Finish");
+    game.Tap("BattleResultsScreen/green");
+    game.RunUntil("the trial", [&] { return game.IsShown("HeroicTrialScreen"); });
+}
+
+TEST_F(BattleResults, AnArenaReportThatFailsIsRetriedOrGivenUp) {
+    Arena().UpdateLastPlayedArenaWithActual();
+    const int attempts = 1 + GameDataManager::Instance().Settings().MaxRetryCount;
+    LoseRequests("asynchPVPBattleFinished", attempts);
+    Open(ArenaMatch(Won));
+    game.Wait("RetryPopup");
+    game.Tap("RetryPopup/retry");
+    Settle();
+    EXPECT_TRUE(game.Find("BattleResultsScreen/~Stars Won"));
+
+    LoseRequests("asynchPVPBattleFinished", attempts);
+    Open(ArenaMatch(Won));
+    game.Wait("RetryPopup");
+    game.Tap("RetryPopup/close");
+    game.RunUntil("the arena", [&] { return game.IsShown("ArenaScreen"); });
+    game.Run(2s);
+    game.Picture("BattleResultsUnreported");
+    EXPECT_FALSE(game.IsShown(Results) || game.IsShown("ProcessingPopup"));
+}
+
+TEST_F(BattleResults, GoblinAndPortalBattlesLeadBackToWhereTheyBegan) {
+    PelkGoblinManager::Instance().ForceGoblin({"World1", 0, "MossyGlade"});
+    game.Tap("MainMenuScreen/adventure");
+    game.Wait("PelkAdventureWorldsScreen");
+    game.Tap("PelkAdventureWorldsScreen/goblin");
+    game.Tap("GoblinPopup/freeBattle");
+    PlayAndLeave("PelkAdventureWorldsScreen");
+
+    UI().ActivateGUI("MainMenuScreen", FlowModeEnter::CLOSE_OTHERS);
+    game.Wait("MainMenuScreen");
+    game.Tap("MainMenuScreen/events");
+    game.Tap("PortalLobbyPopup/open");
+    game.Tap("PortalScreen/battle");
+    PlayAndLeave("PortalScreen");
+}
+
+TEST_F(BattleResults, TheResearchSuggestionFillsASlot) {
+    Show(Adventure(Lost));
+    const auto freeSlots = [] { return std::ranges::count_if(Me().Research, &ResearchSlotData::IsFree); };
+    const auto before = freeSlots();
+    game.Tap("ResearchSuggestion/offer/action");
+    game.Run(1s);
+    game.Picture("BattleResultsResearch");
+    EXPECT_EQ(freeSlots(), before - 1);
+}
+
+TEST_F(BattleResults, TheFirstBattlesOptimiseTheDeckUnasked) {
+    WeakenCollection();
+    GameDataManager::Instance().Settings().PostBattleSettings.AutoOptimizeBattlesAmount = 100000;
+    Show(Adventure(Won, {{"Card", "Lion:Onyx"}}));
+    EXPECT_TRUE(HoldsCard(Me().Deck(), Me().GetCardsFromLibraryByName("Lion").back()));
+    EXPECT_THAT(Entries(), Not(Contains("OptimizeSuggestion")));
+}
+
+TEST_F(BattleResults, AnAchievementIsAnnouncedOnlyOnceTheResultsAreLeft) {
+    Show(Adventure(Lost));
+    Me().AchievementList.clear();
+    ASSERT_TRUE(AchievementManager::Instance().CheckBattleAchievements(true));
+    game.Run(1s);
+    EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
+    game.Tap("BattleResultsScreen/blue");
+    game.RunUntil("the announcement", [&] { return game.IsShown("AchievementCompletePopup"); });
+}
+
+TEST_F(BattleResults, AGoblinsLootAndTheOutcomeCanBeSummedUp) {
+    const auto battle =
+        Goblin({{"Coins", 500}, {"Upgrade", "Rare"}, {"Frags", JsonArray{"Wolf", 4}}, {"Cards", JsonArray{"Bear"}}});
+    Show(battle);
+    game.Find("BattleResultsScreen/rewardsArea")->SetActive(false);
+    Node* screen = game.Find("BattleResultsScreen/pattern");
+    auto& loot = Template::Find("GoblinRewardsEntry").Instantiate<GoblinRewardsView>(screen);
+    auto& outcome = Template::Find("ResultsElements").Instantiate<ResultsElementsView>(screen);
+    loot.GetNode().SetLocalPosition({320, 0, 0});
+    outcome.GetNode().SetLocalPosition({-170, 0, 0});
+
+    bool finished = false;
+    loot.Populate(battle->RewardDict);
+    loot.StartEntryAnimation([&] { finished = true; });
+    outcome.Show(*battle);
+    game.Run(1s);
+    game.Picture("BattleResultsSummaries");
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(game.Text("GoblinRewardsEntry/coins"), "+500");
+    EXPECT_EQ(game.Text("GoblinRewardsEntry/fragmentCount"), "x4");
+    EXPECT_FALSE(game.Find("GoblinRewardsEntry/gems"));
+    EXPECT_EQ(game.Find("GoblinRewardsEntry/cards")->ChildCount(), 2);
+    EXPECT_THAT(game.Text("ResultsElements/message"), testing::HasSubstr(battle->Opponent().Name));
 }
 
 TEST_F(BattleResults, APortalWinCountsForTheTierThatItCompletes) {

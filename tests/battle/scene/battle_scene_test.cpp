@@ -9,6 +9,7 @@
 #include "battle/scene/battle_entry.hpp"
 #include "battle/scene/battle_hand_view.hpp"
 #include "battle/scene/battle_screen.hpp"
+#include "battle/scene/battle_vs_cards.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "driver/battle_pilot.hpp"
 #include "home/data/achievement_info.hpp"
@@ -152,6 +153,7 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
     game.Back();
     WaitForChoice();
     EXPECT_FALSE(game.IsShown("BattleMenuPopup"));
+    EXPECT_FALSE(game.Find("turnPrompt"));
     game.Picture("BattleScene-Mulligan");
 
     const CardList dealt = Own().Hand;
@@ -187,6 +189,7 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
     EXPECT_EQ(game.Text("playerHUD/infoText"), std::to_string(Own().Health()));
     EXPECT_EQ(game.Text("opponentHUD/infoText"), std::to_string(Rival().Health()));
     EXPECT_EQ(game.Text("playerHUD/deckSize"), std::to_string(Own().ShuffledDeck.size()));
+    EXPECT_TRUE(game.Find("turnPrompt"));
     game.Picture("BattleScene");
 }
 
@@ -220,6 +223,20 @@ TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
     game.Tap("play");
     WaitForChoice();
     EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
+}
+
+TEST_F(BattleSceneTest, ABlockedAttackSaysSoTheRightWayRound) {
+    UsePowers({"Shell"}, 12);
+    Open();
+    PlayHandCard(0);
+    Own().Card->DefensePower = Rival().Card->DefensePower = 99;
+    for (const auto hit : {&BattleVSCards::DidPlayerAttackHit, &BattleVSCards::DidOpponentAttackHit}) {
+        const auto& cards = *Scene().GetNode().GetComponentInChildren<BattleVSCards>();
+        game.RunUntil("a blow", [&] { return (cards.*hit)() && !cards.IsInEmptyState(); });
+        PictureAfter(0.2, "BattleScene-Blocked");
+        ASSERT_TRUE(game.Find("~Blocked!"));
+        EXPECT_GT(game.Find("~Blocked!")->WorldScale().x, 0);
+    }
 }
 
 TEST_F(BattleSceneTest, ADiscardTakesExactlyThePickedCards) {
@@ -368,6 +385,8 @@ TEST_F(BattleSceneTest, TheComboPopupFollowsTheCardsPicked) {
 
     game.Tap("leftCard");
     EXPECT_EQ(game.Text("resultCard/cardName"), partner);
+    EXPECT_THAT(game.Text("advice"), testing::StartsWith("Pick a partner"));
+    PictureAfter(0.3, "BattleScene-LoneCard");
     game.Tap("rightCard");
     EXPECT_FALSE(game.Find("resultCard") || game.CanTap("play"));
     game.Tap(game.FindAll("handIcon").at(first));
