@@ -253,6 +253,17 @@ TEST_F(Startup, AFailureInTheChainIsShownInsteadOfHanging) {
     EXPECT_EQ(game.Log().Count("Status[Cancelled]"), 1);
 }
 
+TEST_F(Startup, AFailureAmongTheManagersIsShownToo) {
+    game.AllowError("");
+    game.Start();
+    game.Tap("videoSkipButton");
+    game.RunUntil("the game manager", [&] { return game.Log().Count("GameManager.GenerateRarityList") > 0; });
+    // A record that was first read as text cannot be read as a table afterwards.
+    GameDataManager::Instance().GetData<std::string>("FactionData");
+    ExpectBlockedBy("TerminalPopup");
+    EXPECT_EQ(game.Log().Count("Status[Cancelled]"), 1);
+}
+
 TEST_F(Startup, ALostConnectionHoldsAnActionUntilARetrySucceeds) {
     StartVeteran();
     CutNetwork();
