@@ -26,6 +26,7 @@
 #include "framework/pools/pool_manager.hpp"
 #include "framework/utility/utility.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
+#include "payments/payment_service_manager.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -253,6 +254,10 @@ Task<bool> StartupManager::StartPlayerServices() {
         co_return false;
 
     BeginStep(Events::Event_PaymentServiceManagerInitializeStart, "PaymentServiceManager.Initialize");
+    if (!ManagerLocator::PaymentServiceManager()) {
+        ManagerLocator::SetPaymentServiceManager(std::make_shared<PaymentServiceManager>());
+        ManagerLocator::PaymentServiceManager()->Initialize(ShowLoadingText);
+    }
     co_return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/screens/screen_parameters.hpp"
-#include "payments/payment_records.hpp"
+#include "payments/service/payment_records.hpp"
 
 namespace Halvery::Vantrel {
 
