@@ -9,6 +9,7 @@
 #include "cards/views/card_ui_view.hpp"
 #include "cards/views/searchable_card_scroller.hpp"
 #include "engine/scene/template_library.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/assets/asset_template.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -125,6 +126,31 @@ TEST_F(CardViews, SheetOfEveryRarityTypeAndState) {
     }
     ui.Run(Seconds(0.5));
     ui.Picture("SheetCards");
+}
+
+TEST_F(CardViews, EveryCardsNameFitsItsFrame) {
+    constexpr std::size_t PerSheet = 32;
+    Node& stage = Stage();
+    std::vector<Ref<CardUIView>> views;
+    for (int slot = 0; slot < int(PerSheet); ++slot) {
+        views.emplace_back(CardUIView::Take(stage, 0.52f));
+        views.back()->GetNode().SetAnchoredPosition({-444 + 127 * (slot % 8), 276 - 184 * (slot / 8)});
+    }
+    const CardList cards = Catalogue(GameDataManager::Instance().AlchemyCardData().size());
+    for (std::size_t first = 0; first < cards.size(); first += PerSheet) {
+        for (std::size_t slot = 0; slot < PerSheet; ++slot) {
+            views[slot]->SetActive(first + slot < cards.size());
+            if (first + slot < cards.size()) views[slot]->Populate(cards[first + slot]);
+        }
+        ui.Step();
+        const auto names = ui.FindAll("SheetCards/cardName");
+        ASSERT_EQ(names.size(), std::min(PerSheet, cards.size() - first));
+        for (const Ref<Node>& name : names) {
+            const Label& label = *name->GetComponent<Label>();
+            EXPECT_FALSE(label.Layout().Overflows) << label.Text();
+        }
+        ui.Picture(fmt::format("SheetCatalogue{}", first / PerSheet + 1));
+    }
 }
 
 TEST_F(CardViews, ShowsTheCardAndKnowsWhenItIsStale) {

@@ -155,6 +155,7 @@ TEST(ContentNames, RecordsReferToOneAnother) {
         {"PortalConfigData/PortalConfigs/*/BossKey", "PortalBossData/Bosses/*"},
         {"PortalConfigData/PortalConfigs/*/BGEKey", "BattleEffectConfigData/*"},
         {"PortalConfigData/PortalConfigs/*/EventPassShopItemKey", "ShopItemData/*"},
+        {"BattleConfigScheduleData/*/BattleEffectConfigId", "BattleEffectConfigData/*"},
         {"BattleEffectConfigData/*/BattleBackground", "BattleBackgrounds/*"},
     };
     for (const auto& [from, to] : references) ExpectAllIn(KeysOf(to), {from});
