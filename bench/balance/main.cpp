@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         Log::SetSink([](Log::Level level, std::string_view line) {
             if (level == Log::Level::Error) Log::ToStandardError(level, line);
         });
-        for (const std::string& deck : options.Decks) (options.Challenges ? MeasureChallenges : MeasureRoad)(deck, options);
+        for (const std::string& deck : options.Decks)
+            (options.Challenges ? MeasureChallenges : MeasureRoad)(deck, options);
     } catch (const CLI::Success& request) {
         return command.exit(request);
     } catch (const std::exception& failure) {

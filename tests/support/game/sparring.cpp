@@ -5,8 +5,6 @@
 
 #include "adventure/battle/adventure_mode.hpp"
 #include "adventure/data/goblin_opponent.hpp"
-#include "events/data/heroic_data.hpp"
-#include "events/heroic_events_manager.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/starter_deck_info.hpp"
@@ -14,6 +12,8 @@
 #include "battle/rules/battle_effect_config.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/alchemy_card.hpp"
+#include "events/data/heroic_data.hpp"
+#include "events/heroic_events_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -231,7 +231,8 @@ int RunHeroicTrial() {
 
 void BeatAndImprove(const Boss& boss) {
     const int mastery = PelkAdventureManager::Instance().GetBossMastery(boss);
-    const auto battle = std::make_shared<BattleManager>(std::make_shared<AdventureMode>(OpponentAt(boss, mastery)), boss);
+    const auto battle =
+        std::make_shared<BattleManager>(std::make_shared<AdventureMode>(OpponentAt(boss, mastery)), boss);
     battle->ConcludeBattle(ResultTags::Won);
     GrantBattleRewards(battle);
     CollectMapPrizes(boss);
@@ -246,7 +247,8 @@ void BeatAndImprove(const Boss& boss) {
 void SetDeckLevel(int level) {
     Player& player = CurrentPlayer();
     for (const CardPtr& card : player.Deck()) card->SetCardLevel(level);
-    while (ResearchOneCombo(player)) {}
+    while (ResearchOneCombo(player)) {
+    }
 }
 
 }  // namespace Halvery::Vantrel::Sparring
