@@ -221,7 +221,6 @@ TEST_F(StorePurchase, APurchaseThatCouldNotBeFinalisedComesBackOnce) {
     StartBuying("GemBag");
     game.Run(2s);
     Link().Inject(Fault::DropRequest, "Purchase/Finalize", 4);
-    if (!Driver::CanTap(Offer + "/confirm")) DismissMessage();
     Claim();
     game.Run(5s);
     EXPECT_FALSE(Driver::IsShown(Offer));
@@ -299,10 +298,24 @@ TEST_F(StorePurchase, AnUnexpectedFailureClosesTheProcessingPopup) {
     EXPECT_FALSE(Payments().HasPendingTransaction());
 }
 
-TEST_F(StorePurchase, EveryCashItemHasAPriceAndEveryErrorAText) {
+TEST_F(StorePurchase, EveryCashItemCanBeBought) {
     for (const auto& [key, item] : GameDataManager::Instance().CardPackShopItemData()) {
-        if (item->IsCash) EXPECT_EQ(Payments().GetPrice(*item).PriceInUsd.ToFloat(), item->USDCost) << key;
+        if (!item->IsCash || item->IsEventPass()) continue;
+        SCOPED_TRACE(key);
+        const std::size_t reports = Count("ReportGrant");
+        StartBuying(key);
+        game.Run(1s);
+        game.Picture("Purchased-" + key);
+        game.WaitUntilClosed("ProcessingPopup");
+        ASSERT_EQ(Count("ReportGrant"), reports + 1);
+        EXPECT_NE(AsText(Member(LastBody("ReportGrant"), "GrantItems")), "");
+        EXPECT_EQ(FromJson<float>(Member(LastBody("Initiate"), "PriceInUsd")), item->USDCost);
+        UI().CloseAllGUIs();
+        game.Run(1s);
     }
+}
+
+TEST_F(StorePurchase, PricesAndErrorsHaveTextsForThePlayer) {
     EXPECT_EQ(Payments().GetNonSalePrice(*Item("GemBag"), 1.5), "$7.49");
     for (const auto code : EnumValues<PaymentService::ErrorCode>()) {
         EXPECT_THAT(Payments().GetUserFacingErrorMessage({code, ""}), testing::EndsWith("."));

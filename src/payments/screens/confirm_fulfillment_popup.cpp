@@ -24,6 +24,7 @@ class ConfirmFulfillmentPopup : public BasePopup {
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
         bind("shopItemImage", shopItemImage);
+        bind("gift", gift);
         bind("subText", subText);
         bind("confirm", confirmButton);
         bind.OnClick("confirm", &ConfirmFulfillmentPopup::OnConfirm);
@@ -51,6 +52,7 @@ class ConfirmFulfillmentPopup : public BasePopup {
             SetTextForID(subText, "ShopItemCurrencyData_Gems_Plural", {{"amount", std::to_string(gems)}});
             SetPopupEventRewardParameters("Gems", gems);
         }
+        SetActive(gift, itemData->IsEventPass());
         SetActive(shopItemImage, !itemData->IsEventPass());
         if (!itemData->IsEventPass()) shopItemImage->PopulateForShop(*itemData, false, false);
     }
@@ -58,6 +60,7 @@ class ConfirmFulfillmentPopup : public BasePopup {
     /// The purchase stays open in the store, for a start whose game data knows its product.
     Task<> Dismiss() {
         ManagerLocator::PaymentServiceManager()->DismissUnclaimedTransaction(unclaimedTransaction);
+        SetActive(shopItemImage, false);
         confirmButton->SetInteractable(false);
         co_await NextFrame();
         Deactivate();
@@ -81,6 +84,7 @@ class ConfirmFulfillmentPopup : public BasePopup {
     void OnBackButtonPressed() override {}
 
     Ref<ShopItemElementContainer> shopItemImage;
+    Ref<Image> gift;
     Ref<Label> subText;
     Ref<Button> confirmButton;
     PaymentService::TransactionPtr unclaimedTransaction;
