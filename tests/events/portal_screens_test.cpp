@@ -124,6 +124,7 @@ TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
     game.Tap("PortalEventpassPopup/purchase");
     Confirm();
     game.RunUntil("the pass", [&] { return Portals().GetPortalProgressInfo(event->SaveName).PortalEventpassUnlocked; });
+    TapIn("GenericPurchasePopup", "ok");
 
     game.Wait("PortalScreen");
     const int owned = CurrentPlayer().GetNumberOwned(event->ComboCard->CardName());

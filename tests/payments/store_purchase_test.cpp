@@ -305,7 +305,7 @@ TEST_F(StorePurchase, EveryCashItemCanBeBought) {
         const std::size_t reports = Count("ReportGrant");
         StartBuying(key);
         game.Run(1s);
-        game.Picture("Purchased-" + key);
+        if (item->IsStarterPack()) game.Picture("GenericMerchandisingPopup-" + key);
         game.WaitUntilClosed("ProcessingPopup");
         ASSERT_EQ(Count("ReportGrant"), reports + 1);
         EXPECT_NE(AsText(Member(LastBody("ReportGrant"), "GrantItems")), "");

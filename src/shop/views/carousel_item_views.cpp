@@ -85,6 +85,7 @@ void CarouselItemView::Populate(const CarouselModel& model, CarouselDetailType d
     } else {
         const auto& amount = std::get<ShopItemCurrencyData>(model);
         ShowCard(nullptr);
+        SetActive(carouselItemText, false);
         currencyView->Populate(amount.Type, amount.Amount, detailType);
     }
 }
