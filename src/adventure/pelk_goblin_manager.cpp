@@ -127,6 +127,34 @@ int PelkGoblinManager::GoblinBattleAttempts() const {
     return CurrentPlayer().GoblinBattleAttempts;
 }
 
+int PelkGoblinManager::GoblinDifficulty() const {
+    return CurrentPlayer().GoblinDifficulty;
+}
+
+DateTime PelkGoblinManager::LastGoblinTime() const {
+    return CurrentPlayer().LastGoblinTime;
+}
+
+const PelkAdventureProgressIdentifier& PelkGoblinManager::NextGoblinLocationPath() const {
+    return CurrentPlayer().NextGoblinLocationPath;
+}
+
+int PelkGoblinManager::NextGoblinDifficulty() const {
+    return CurrentPlayer().NextGoblinDifficulty;
+}
+
+const std::string& PelkGoblinManager::NextGoblinId() const {
+    return CurrentPlayer().NextGoblinId;
+}
+
+JsonObject PelkGoblinManager::NextGoblinReward() const {
+    return CurrentPlayer().NextGoblinReward.value_or(JsonObject{});
+}
+
+const PelkGoblinManager::Streaks& PelkGoblinManager::GoblinStreaks() const {
+    return CurrentPlayer().GoblinStreaks;
+}
+
 bool PelkGoblinManager::CheckGoblin() {
     if (state != ManagerStates::Initialized) return false;
     const DateTime now = Now();

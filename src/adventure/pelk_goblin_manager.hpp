@@ -37,6 +37,13 @@ public:
     const std::string& GoblinId() const;
     JsonObject GoblinReward() const;
     int GoblinBattleAttempts() const;
+    int GoblinDifficulty() const;
+    DateTime LastGoblinTime() const;
+    const PelkAdventureProgressIdentifier& NextGoblinLocationPath() const;
+    int NextGoblinDifficulty() const;
+    const std::string& NextGoblinId() const;
+    JsonObject NextGoblinReward() const;
+    const Streaks& GoblinStreaks() const;
     std::shared_ptr<GoblinOpponent> GetCurrentGoblinData() const { return GetGoblinData(GoblinId()); }
 
     /// Lets a goblin that is due appear, and answers whether one is present.

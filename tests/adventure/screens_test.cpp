@@ -371,6 +371,7 @@ TEST_F(AdventureScreensTest, ALossLeadsThroughTheAdviceToTheDeckEditorAndBack) {
     Player& player = CurrentPlayer();
     // With dust, the results would suggest an upgrade instead.
     player.DustBalance = 0;
+    GameDataManager::Instance().PrioritySettings().PostBattleLossPriority = {PopupTypes::GoEditDeck};
     const auto boss = Map().GetOpponentData("Nibbles");
     boss->BossHealth.assign(5, 5000);
     boss->CardLevel.assign(5, 10);
@@ -419,6 +420,9 @@ TEST_F(AdventureScreensTest, AWinIsFollowedByTheFirstSuggestionThatApplies) {
     using enum PopupTypes;
     GameDataManager::Instance().PrioritySettings().PostBattleWinPriority = {StarterPack, DailyPVP, GoShop};
     ReturnFromWin(2);
+    game.Wait("PostBattlePopup");
+    // The armory has dearer goods, but not for coins.
+    EXPECT_TRUE(game.Find("PostBattlePopup/~Rare Pack"));
     Dismiss("PostBattlePopup");
     AwaitInput();
     game.Tap(Bosses + "/home");

@@ -350,7 +350,12 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     game.Run(1s);
     game.Picture("AchievementCompletePopup");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
-    game.Run(30s);
+    std::set<std::string> announced;
+    for (int second = 0; second < 25; ++second, game.Run(1s)) {
+        if (game.Find("AchievementCompletePopup/achievement"))
+            announced.insert(game.Text("AchievementCompletePopup/achievement"));
+    }
+    EXPECT_EQ(announced.size(), 5u);
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 
     const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);

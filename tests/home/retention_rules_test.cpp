@@ -1,7 +1,9 @@
+#include "accounts/account_manager.hpp"
 #include "backend/backend.hpp"
 #include "home/achievements/achievement_manager.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
+#include "home/inbox/player_service_manager.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/player_fixture.hpp"
 
@@ -154,6 +156,21 @@ TEST_F(InboxRulesTest, AFailedDeletionGrantsNothingAndCanBeRepeated) {
     ASSERT_TRUE(Find(id));
     Finish(Find(id)->Delete());
     EXPECT_EQ(CurrentPlayer().PremiumBalance, before + 7);
+}
+
+TEST_F(InboxRulesTest, AnEmptyTokenStopsRequestsUntilAnyTokenArrives) {
+    StartVeteran();
+    const auto isServed = [this] {
+        const auto reply = PlayerServiceManager::Instance().RetrieveMessages();
+        game.RunUntil("the reply", [&] { return reply.IsDone(); });
+        return reply.Result().has_value();
+    };
+    game.AllowError("[PlayerService");
+    AccountManager& accounts = AccountManager::Instance();
+    accounts.JwtChanged.Raise("");
+    EXPECT_FALSE(isServed());
+    accounts.JwtChanged.Raise(accounts.JwtToken());
+    EXPECT_TRUE(isServed());
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ ShopItemPtr DearestAffordablePack() {
     ShopItemPtr dearest;
     for (const auto& [key, item] : GameDataManager::Instance().CardPackShopItemData()) {
         if (!item || !item->IsPermanent || item->IsPremium || item->Cost > coins) continue;
+        // These are not paid for with coins.
+        if (item->IsArmoryItem() || item->IsVaultItem()) continue;
         if (item->Cost > (dearest ? dearest->Cost : 0)) dearest = item;
     }
     return dearest;
