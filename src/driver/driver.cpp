@@ -20,7 +20,7 @@ constexpr char InProcessAddress[] = "http://127.0.0.1/";
 constexpr char ClockFile[] = "driver_clock";
 
 DateTime FirstStart(const DriverOptions& options) {
-    if (!options.ServerUrl.empty()) return Clock().UtcNow();
+    if (options.RealDate || !options.ServerUrl.empty()) return Clock().UtcNow();
     const auto stored = Files::TryRead(options.DataDirectory / ClockFile);
     return stored ? DateTime::FromUnixSeconds(std::stoll(*stored)) : DateTime(2031, 5, 14, 12);
 }

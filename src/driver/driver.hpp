@@ -29,6 +29,8 @@ struct DriverOptions {
     LogCapture::Echo Echo = LogCapture::Echo::Nothing;
     /// Makes the way to the back end, for a test that watches or disturbs it. Called at every start.
     std::function<std::shared_ptr<HttpClient>(Server::Backend&)> MakeNetwork;
+    /// Starts the virtual clock at the present instead of a fixed date, for data that the real game goes on with.
+    bool RealDate = false;
 };
 
 /// Plays the whole game without a window. The same seed and inputs give the same save.

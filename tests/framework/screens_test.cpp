@@ -100,6 +100,15 @@ TEST_F(ScreensTest, ClosingOthersSparesTheAlwaysVisibleAndDropsOpeningsMeanwhile
     EXPECT_TRUE(log.TakeError("GUI template not found:  Nowhere"));
 }
 
+TEST_F(ScreensTest, ClosingTheLastShownGuiBringsBackTheHiddenScreen) {
+    Open("Home");
+    Open("ConfirmationPopup", Question());
+    Open("Shop", {}, FlowModeEnter::DISABLE_OTHERS);
+    ui.Back();
+    ui.Tap("ConfirmationPopup/cancel");
+    ui.Wait("Home");
+}
+
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
     Open("Home");
     const Ref<Node> hud = ui.Find("hud");

@@ -36,7 +36,9 @@ class HandCardHover : public Component, public IPointerHoverHandler {
     }
 
     void Update() override {
-        const bool invites = hovered && GetNode().GetComponentInParent<BattleHandView>()->IsTakingInput();
+        // The tutorial lifts a card out of the hand.
+        const auto* hand = hovered ? GetNode().GetComponentInParent<BattleHandView>() : nullptr;
+        const bool invites = hand && hand->IsTakingInput();
         if (std::exchange(swollen, invites) == invites) return;
         swell.Kill();
         swell = Tweens::Scale(GetNode(), swollen ? HoverScale : 1.0f, SwellTime);

@@ -138,6 +138,11 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
 
     co_await close;
     if (gui) FinishClosing(*gui);
+    // A popup that was restored in place of its screen would leave nothing on show when it closes.
+    if (gui && gui->DestroyOnClose && !closingAll && TopGUI() &&
+        std::ranges::none_of(screensQueue, [this](const auto& name) { return IsActive(name); })) {
+        RestoreLastGUI();
+    }
 
     for (const auto& [name, other] : Snapshot()) {
         if (other && other->IsActive()) other->DispatchAnyGUIDeactivatedEvent();

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     command.add_option("--seed", options.Seed, "Seeds every random choice");
     command.add_option("--size", size, "Of the display")->type_name("WxH");
     command.add_option("--save", options.SaveFile, "A plain JSON save to start from")->check(CLI::ExistingFile);
+    command.add_flag("--real-date", options.RealDate, "Start the clock at the present instead of a fixed date");
     command.add_flag("--quiet", quiet, "Log only warnings and errors");
     command.add_option("script", script, "A file, or - for standard input")->required();
     try {

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Plays the real program in a real window, over real HTTP: play.sh BIN_DIR. Needs a display (xvfb-run).
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+game=
+trap '[[ -z $game ]] || kill -9 $game 2>/dev/null; rm -rf "$work"' EXIT
+# The graphics driver leaks at exit, and is unloaded before its frames could be named in a suppression.
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+
+fail() {
+    echo "$1" >&2
+    tail -n 25 "$work/log" >&2
+    exit 1
+}
+
+logged() { grep -qF "$1" "$work/log"; }
+
+# until_logged TEXT [COMMAND...]: repeats the command until the game has logged the text.
+until_logged() {
+    local text=$1
+    shift
+    for _ in $(seq 400); do
+        logged "$text" && return
+        kill -0 $game 2>/dev/null || fail "The game ended while waiting for: $text"
+        "$@"
+        sleep 0.5
+    done
+    fail "Timed out waiting for: $text"
+}
+
+# patiently TEXT COMMAND...: for input that must not be repeated once it has been taken.
+patiently() {
+    local text=$1
+    shift
+    "$@"
+    for _ in $(seq 20); do logged "$text" || sleep 0.25; done
+}
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+opened() { echo "Activate GUI $1 End"; }
+closed() { echo "Deactivate GUI $1 End"; }
+open_by() { until_logged "$(opened "$1")" patiently "$(opened "$1")" "${@:2}"; }
+close_by() { until_logged "$(closed "$1")" patiently "$(closed "$1")" "${@:2}"; }
+
+start() {
+    "$bin/vantrel" --data-dir "$1" 2>"$work/log" &
+    game=$!
+    window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Vantrel$')
+    xdotool windowfocus "$window"
+}
+
+quit() {
+    kill $game
+    wait $game || fail "The game did not end cleanly"
+    game=
+    ! grep '^error: ' "$work/log" || fail "The game logged an error"
+}
+
+picture() {
+    import -window "$window" "$work/$1.png"
+    [[ -z ${VANTREL_GALLERY:-} ]] || install -D "$work/$1.png" "$VANTREL_GALLERY/Window-$1.png"
+}
+
+start "$work/fresh"
+until_logged "$(opened TutorialScreen)" click 930 718
+! "$bin/vantrel" --data-dir "$work/fresh" 2>/dev/null || fail "A second copy ran on the same data"
+until_logged "$(opened TutorialThaumerTypeScreen)" click 512 200
+quit
+
+# A veteran's data, made by the driver against the clock that the real game will use.
+"$bin/vantrel-drive" --quiet --real-date --data-dir "$work/veteran" --save "$bin/../saves/veteran.json" - <<SCRIPT
+wait MainMenuScreen
+restart
+wait MainMenuScreen
+tap MainMenuScreen/profile
+wait ProfileScreen
+run 2
+shot $work/windowless.png
+SCRIPT
+
+start "$work/veteran"
+until_logged "$(opened MainMenuScreen)" true
+open_by ProfileScreen click 160 56
+sleep 3
+picture profile
+difference=$(compare -metric RMSE "$work/profile.png" "$work/windowless.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/' || true)
+awk "BEGIN { exit !($difference < 0.05) }" || fail "The window's picture differs from the windowless one by $difference"
+
+rename() {
+    click 712 212
+    sleep 1
+    xdotool key End BackSpace BackSpace BackSpace BackSpace
+    xdotool type Juniper
+    xdotool key Return
+}
+until_logged "Completed for Cmd validateAndSetPlayerName" patiently "Completed for Cmd validateAndSetPlayerName" rename
+
+xdotool windowmove "$window" 0 0 windowsize "$window" 1400 788
+sleep 3
+picture resized
+close_by ProfileScreen xdotool key Escape
+quit
+
+"$bin/vantrel-drive" --quiet --real-date --data-dir "$work/veteran" - <<<$'wait MainMenuScreen\ntree MainMenuScreen/profile' | grep -F Juniper
