@@ -218,6 +218,7 @@ bool ShopManager::IsPurchasePossible(const CardPackShopItem& itemData, float dis
 std::optional<std::string> ShopManager::GetArmoryUnreachedRequirementDescription(
     const CardPackShopItem& itemData) const {
     if (!itemData.IsArmoryItem()) return "The item is not Armory";
+    if (CurrentPlayer().HasUnlockedPVPPower(itemData.PVPPowerUnlock)) return Localized("Amory_Already_Owned_Message");
     if (!itemData.RequiredAchievement.empty() && !CurrentPlayer().HasEarnAchievement(itemData.RequiredAchievement)) {
         return Localized("Amory_Prev_Level_Req_Message");
     }

@@ -199,9 +199,12 @@ protected:
         Tap("ConfirmResearchPopup/ok", 2s);
     }
 
+    /// As a battle asks it.
     static bool KnowsTutorialPair() {
         const ResearchFTUEInfo& info = Starter().ResearchFTUEInfo;
-        return CurrentPlayer().HasLearnedCombo(info.ResearchFTUECard1, info.ResearchFTUECard2);
+        const ComboManager& combos = ComboManager::Instance();
+        return combos.IsComboUnlocked(
+            *combos.FindComboFromCards(MakeCard(info.ResearchFTUECard1), MakeCard(info.ResearchFTUECard2)));
     }
 };
 
@@ -372,20 +375,56 @@ TEST_F(Progression, AChampionRaisedFromTheLabCanStartItsResearch) {
     EXPECT_TRUE(game.CanTap("ResearchScreen/start"));
 }
 
-TEST_F(Progression, CraftsAFragmentCard) {
+TEST_F(Progression, CraftsAndRaisesAFragmentCard) {
     Start();
     const std::string name = GameDataManager::Instance().FragmentData().Pool.front();
     CurrentPlayer().Fragments = {};
-    CurrentPlayer().AddFragmentsForCard(name, AlchemyCard::GetFragmentsNeededForLevel(1), "earned", "test");
+    CurrentPlayer().AddFragmentsForCard(name, AlchemyCard::GetFragmentsNeededToReachLevel(2), "earned", "test");
     OpenForge();
     game.Picture("UpgradeRecycleScreen");
     TapCardNamed(name);
     game.Picture("UpgradeRecycleScreenCraft");
     Tap("UpgradeRecycleScreen/confirm", 3s);
-    EXPECT_EQ(CurrentPlayer().GetNumberOwned(name), 1);
+    ASSERT_EQ(CurrentPlayer().GetNumberOwned(name), 1);
+    Tap("UpgradeRecycleScreen/confirm");
+    Tap("UpgradeRecycleScreen/confirm", 4s);
+    EXPECT_EQ(CurrentPlayer().GetCardsFromLibraryByName(name).front()->CardLevel, 2);
     Tap("UpgradeRecycleScreen/confirm");
     Tap("UpgradeRecycleScreen/confirm");
     EXPECT_TRUE(game.IsShown("GenericSmallPopup"));
+}
+
+TEST_F(Progression, AFragmentCardBeyondTheLastLevelPanelCanStillBeLeft) {
+    Start();
+    GameDataManager::Instance().Settings().CardLevelSettings.MaxActionCardUpgradeLevel = 2;
+    const std::string name = GameDataManager::Instance().FragmentData().Pool.front();
+    const CardPtr card = MakeCard(name);
+    card->SetFragment(1);
+    card->SetCardLevel(3);
+    UpgradeRecycleScreenParameters parameters;
+    parameters.CardModelSelectedForUpgrade = card;
+    UI().ActivateGUI(UpgradeRecycleScreen::GUIName, parameters, FlowModeEnter::DISABLE_OTHERS);
+    game.Run(3s);
+    Tap("UpgradeRecycleScreen/cancel");
+    Tap("UpgradeRecycleScreen/back");
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
+}
+
+TEST_F(Progression, TheAbilityPanelExplainsActionsAndFinalForms) {
+    Start();
+    const CardPtr action = Own("Potion");
+    const CardPtr finalForm = Own(ComboManager::Instance().TryGetCombosForCard(action).front()->FinalFormCard);
+    OpenForge();
+    for (const auto& [card, kind] : {std::pair{action, "Action"}, {finalForm, "FinalForm"}}) {
+        TapCard(card);
+        game.Picture(fmt::format("UpgradeRecycleScreen{}", kind));
+        const std::string ability = game.Text("abilityInfo/abilityTitle");
+        Tap("abilityInfo/info");
+        game.Picture(fmt::format("UpgradeAbilityInfoPopup{}", kind));
+        EXPECT_EQ(game.Text("UpgradeAbilityInfoPopup/abilityName"), ability);
+        Tap("UpgradeAbilityInfoPopup/ok");
+        Tap("UpgradeRecycleScreen/cancel");
+    }
 }
 
 TEST_F(Progression, ASlotWithAnUnknownComboIsEmptied) {

@@ -133,6 +133,17 @@ TEST_F(ShopRulesTest, StarterPacksFollowTheirTimer) {
     EXPECT_FALSE(IsOnSale(first));
 }
 
+TEST_F(ShopRulesTest, AScheduledSaleRunsBetweenItsDates) {
+    const std::int64_t now = Now().UnixSeconds();
+    SetRecord("SalesData", fmt::format(R"({{"Sales": [{{"ItemKey": "QuibPrimer", "SaveName": "Spring",
+        "StartTimestamp": {}, "EndTimestamp": {}}}]}})",
+                                       now + 100, now + 300));
+    for (const bool isOffered : {false, true, false}) {
+        EXPECT_EQ(IsOnSale("QuibPrimer"), isOffered);
+        PassTime(Seconds(200));
+    }
+}
+
 TEST_F(ShopRulesTest, ASoftPricedOneTimeCustomSaleIsSoldOnce) {
     FinishTutorials();
     SetFeature(FeatureNames::CustomSaleV1, true, JsonObject{{"shopitemkey", "DustJar"}, {"isOneTimePurchase", true}});
@@ -179,6 +190,8 @@ TEST_F(ShopCatalogueTest, EverySoftItemChargesItsShownPriceAndItsCardsAreSaved) 
                            : item->IsArmoryItem() ? player.PVPCurrencyBalance
                            : item->IsPremium      ? player.PremiumBalance
                                                   : player.CurrencyBalance;
+            const bool isPower = !item->PVPPowerUnlock.empty();
+            if (isPower) player.AchievementList.erase(key);
             balance = Shop().GetChargedPrice(*item);
             const auto purchase = Shop().PurchaseItem(item, "", false, false, "paid", "shop");
             while (!purchase.IsDone()) game.Step();
@@ -186,6 +199,7 @@ TEST_F(ShopCatalogueTest, EverySoftItemChargesItsShownPriceAndItsCardsAreSaved) 
             const Winnings winnings = purchase.Result();
             ASSERT_FALSE(winnings.empty());
             EXPECT_GE(std::ssize(CardsIn(winnings)), item->NumberOfCards);
+            EXPECT_EQ(player.HasUnlockedPVPPower(item->PVPPowerUnlock), isPower);
             int refund = 0;
             for (const auto& amount : CurrenciesIn(winnings)) {
                 if (amount.Type == item->GetCurrencyTypeFromCardPackShopItem()) refund += amount.Amount;
@@ -202,6 +216,30 @@ TEST_F(ShopCatalogueTest, EverySoftItemChargesItsShownPriceAndItsCardsAreSaved) 
     WaitForStartup();
     EXPECT_EQ(CurrentPlayer().Library.size(), owned);
     EXPECT_EQ(CurrentPlayer().LootPityCounts.Values(), pity);
+}
+
+TEST_F(ShopCatalogueTest, EveryStoreItemGrantsWhatItLists) {
+    StartVeteran();
+    const Player& player = CurrentPlayer();
+    LootSystem& loot = LootSystem::Instance();
+    for (const auto& [key, item] : GameDataManager::Instance().CardPackShopItemData()) {
+        if (!item->IsCash || item->IsEventPass()) continue;
+        SCOPED_TRACE(key);
+        const LootBox* box = loot.GetLootBox(key);
+        const auto boxed = box ? loot.GetAllCurrenciesFromLootBox(*box) : LootSystem::Totals();
+        const int gems = player.PremiumBalance + (box ? boxed.ValueOr("Gems") : item->GetGems());
+        const int coins = player.CurrencyBalance + (box ? boxed.ValueOr("Coins") : item->GetCoins());
+        const std::size_t owned = player.Library.size();
+
+        const auto isFinished = std::make_shared<bool>(false);
+        Shop().PurchaseItem(item, "Shop", false, true, "paid", "shop", [=] { *isFinished = true; });
+        game.RunUntil("the purchase", [&] { return *isFinished; });
+        EXPECT_EQ(player.PremiumBalance, gems);
+        EXPECT_EQ(player.CurrencyBalance, coins);
+        EXPECT_EQ(player.Library.size() > owned, box != nullptr);
+        game.Tap(box ? "GenericMerchandisingPopup/ok" : "GenericPurchasePopup/ok");
+        game.Run(Seconds(0.5));
+    }
 }
 
 TEST_F(ShopCatalogueTest, AnItemWithoutItsLootBoxIsNotSold) {

@@ -149,6 +149,11 @@ TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
     EXPECT_EQ(shownPrice("GladiatorPack"), "200");
     EXPECT_EQ(shownPrice("QuibPrimer"), "60");
     EXPECT_EQ(shownPrice("DustJar"), "300");
+    const auto countsDown = [](const char* key) {
+        return Tile(key)->GetNode().FindDescendant("timeContainer")->ActiveSelf();
+    };
+    EXPECT_TRUE(countsDown("DustJar"));
+    for (const char* undiscounted : {"GladiatorPack", "QuibPrimer", "GemBag"}) EXPECT_FALSE(countsDown(undiscounted));
     const int coins = Purse().CurrencyBalance();
     TapTile("DustJar");
     game.Tap("ShopItemStandardDetailsPopup/buy");
@@ -172,6 +177,54 @@ TEST_F(ShopScreens, AShortageLeadsToWhereTheCurrencyIsFound) {
     Dismiss("OutOfCoinsPopup", "adventure");
     game.Wait("PelkAdventureWorldsScreen");
     EXPECT_FALSE(Driver::IsShown("TileShopScreen"));
+}
+
+TEST_F(ShopScreens, AShortageOfCoinsAlsoLeadsToTheArena) {
+    Purse().SetCurrencyBalance(0);
+    OpenShop();
+    Buy("ApprenticePack");
+    Dismiss("OutOfCoinsPopup", "arena");
+    game.RunUntil("the arena", [] { return Driver::IsShown("ArenaScreen"); });
+    EXPECT_FALSE(Driver::IsShown("TileShopScreen"));
+}
+
+TEST_F(ShopScreens, AStarterPackIsSoldOnce) {
+    OpenShop();
+    TapTile("StarterPack1");
+    game.Wait("ShopItemBundleDetailsPopup");
+    game.Run(1s);
+    game.Picture("ShopItemBundleDetailsPopup");
+    EXPECT_EQ(Driver::Text("ShopItemBundleDetailsPopup/storePrice"), "$1.99");
+    EXPECT_EQ(Driver::Text("ShopItemBundleDetailsPopup/discountText"), "$3.98");
+    game.Tap("ShopItemBundleDetailsPopup/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    Dismiss("GenericMerchandisingPopup", "ok");
+    EXPECT_FALSE(Driver::IsShown("ShopItemBundleDetailsPopup"));
+    EXPECT_THROW(Tile("StarterPack1"), DriverError);
+
+    RestartToMenu();
+    OpenShop();
+    EXPECT_THROW(Tile("StarterPack1"), DriverError);
+}
+
+TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
+    CurrentPlayer().AchievementList.erase("GreedPower");
+    const int orbs = Purse().PVPCurrencyBalance();
+    OpenShop(ShopSections::ARMORY);
+    for (const auto& [key, gift] : {std::pair{"GladiatorPack", "2 Lion Cards"},
+                                    {"ArmoryFragments", "15 fragments"},
+                                    {"GreedPower", "10% more coins"}}) {
+        Buy(key);
+        game.Wait("GenericPurchasePopup");
+        EXPECT_THAT(Driver::Text("GenericPurchasePopup/message"), HasSubstr(gift));
+        Dismiss("GenericPurchasePopup", "ok");
+        if (key == std::string("GreedPower")) break;
+        Dismiss(Details, "close");
+    }
+    game.Tap(Details + std::string("/buy"));
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Wait("ArenaMessagePopup");
+    EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
@@ -234,6 +287,20 @@ TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNot
     game.Tap("ConfirmationPopup/confirm");
     game.Wait("RevealPackPopup");
     EXPECT_EQ(Purse().CurrencyBalance(), coins - 150);
+}
+
+TEST_F(ShopScreens, TheRevealLeadsToRecyclingAndBackToTheShop) {
+    OpenShop();
+    ShopManager::Instance().ShowRevealPackPopup({MakeCard("Wolf")}, Item("ApprenticePack"), true);
+    game.Run(2s);
+    Dismiss("RevealPackPopup", "recycle");
+    game.Wait("UpgradeRecycleScreen");
+    EXPECT_TRUE(Driver::CanTap("UpgradeRecycleScreen/upgradeArea"));
+    game.Run(1s);
+    game.Back();
+    game.Wait("TileShopScreen");
+    TapTile("ApprenticePack");
+    game.Wait(Details);
 }
 
 TEST_F(ShopScreens, ALongCarouselLoopsAroundACentredBoostGroup) {

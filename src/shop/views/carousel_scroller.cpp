@@ -54,7 +54,13 @@ void CarouselScroller::PopulateFromModels() {
     }
     if (Loops()) FillAround(0, 0);
     snapControl->ArrangePanels();
-    if (viewCount > 0 && onCenterItemChanged) onCenterItemChanged(*carouselItemViews.front());
+    // A few entries are all in view from their middle.
+    constexpr int EntriesInView = 5;
+    if (viewCount > 2 && viewCount <= EntriesInView) {
+        currentlyCenteredCardViewIndex = (viewCount - 1) / 2;
+        snapControl->JumpToPanel(currentlyCenteredCardViewIndex);
+    }
+    if (viewCount > 0 && onCenterItemChanged) onCenterItemChanged(*carouselItemViews[currentlyCenteredCardViewIndex]);
     snapControl->OnPanelChanged.Subscribe(this, &CarouselScroller::UpdateRepresentedCards);
     snapControl->OnPanelSelecting.Subscribe(this, &CarouselScroller::UpdateRepresentedCards);
 }

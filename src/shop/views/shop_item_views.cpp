@@ -91,8 +91,10 @@ void ShopItemViewBase::ShowAmountAndBonus() {
 void ShopItemViewBase::InitializeTimer() {
     std::optional<DateTime> end;
     if (itemData->IsLimitedTimeItem) end = itemData->EndDate;
-    const auto discount = ShopManager::Instance().GetCurrentDiscount();
-    if (discount && !itemData->IgnoreDiscount) end = discount->EndDate();
+    // Only a price that the discount lowers ends with it.
+    ShopManager& shop = ShopManager::Instance();
+    const auto discount = shop.GetCurrentDiscount();
+    if (discount && shop.GetChargedPrice(*itemData) < itemData->Cost) end = discount->EndDate();
     if (countdownTimerController) countdownTimerController->Initialize(end);
     OnTimerInit(end);
 }
