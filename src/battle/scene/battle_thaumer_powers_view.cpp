@@ -2,10 +2,12 @@
 
 #include "app/asset_utility.hpp"
 #include "app/audio/sound_id.hpp"
+#include "battle/rules/battle_powers_handler.hpp"
 #include "battle/rules/effects/status_effects.hpp"
 #include "battle/scene/battle_combatant_hud.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "battle/scene/orb_views.hpp"
+#include "cards/model/alchemy_card.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/particle_emitter.hpp"
 #include "engine/ui/image.hpp"
@@ -24,6 +26,10 @@ void BattleThaumerPowersView::Bind(Binder& bind) {
     bind("attackSourcePlayer", attackSourcePlayer);
     bind("attackSourceOpponent", attackSourceOpponent);
     bind("abilityText", thaumerAbilityText);
+    bind("caption", captionAnimator);
+    bind("captionIcon", captionIcon);
+    bind("captionTitle", captionTitle);
+    bind("captionText", captionText);
     bind("flyingIcon", powerIconTweenContainer);
     bind("abilityIcon", powerIconImage);
     bind("iconHit", powerIconHitVfx);
@@ -66,6 +72,21 @@ void BattleThaumerPowersView::Play(const BattlePower* shownPower, const PowerAct
     SetText(thaumerAbilityText, power ? power->DisplayName() : std::string());
     SetActive(powerIconImage, power != nullptr);
     if (power) powerIconImage->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(power->PowerName()));
+    ShowCaption(parameters.Performer->Card);
+}
+
+void BattleThaumerPowersView::ShowCaption(const CardPtr& card) {
+    // A power taken from the rival has no card whose numbers would describe it.
+    if (!power || !card || card->FusionAbility != power->PowerName()) return HideCaption();
+    captionIcon->SetSprite(powerIconImage->GetSprite());
+    SetTextForID(captionTitle, isPlayerPerformer ? "UI_BattleScreen_OwnPower" : "UI_BattleScreen_RivalPower",
+                 {{"power", power->DisplayName()}});
+    SetText(captionText, BattlePowersHandler::GetLocalizedPowerDescriptionWithCardStats(*card));
+    captionAnimator->Play(isPlayerPerformer ? "Player" : "Opponent");
+}
+
+void BattleThaumerPowersView::HideCaption() {
+    captionAnimator->Play("Hidden");
 }
 
 Seconds BattleThaumerPowersView::FadeOverlay(float alpha) {

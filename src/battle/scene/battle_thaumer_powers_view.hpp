@@ -2,6 +2,7 @@
 
 #include "battle/scene/battle_effects_handler.hpp"
 #include "battle/scene/scene_fwd.hpp"
+#include "cards/model/card_fwd.hpp"
 #include "engine/animation/tween.hpp"
 #include "framework/animation/tween_utils.hpp"
 
@@ -20,6 +21,8 @@ public:
     void Play(const BattlePower* shownPower, const PowerActivationParameters& parameters);
     /// Answers how long that takes.
     Seconds FadeOutPowersOverlay() { return FadeOverlay(0); }
+    /// The caption lies where the hand will come back.
+    void HideCaption();
     void SetSpeed(float speed);
     Vec3 GetAttackSourcePosition(bool isPlayerAttack) const;
     void ActivatePVPPowerParticles(BattleFX effect, bool isPlayerAttack) const;
@@ -28,6 +31,7 @@ public:
 
 private:
     void Bind(Binder& bind) override;
+    void ShowCaption(const CardPtr& card);
     Seconds FadeOverlay(float alpha);
     const Node& IconDestination() const;
     Task<> AnimationEventTweenStatusEffectDoober(std::string onCompleteAction);
@@ -36,7 +40,9 @@ private:
     float powersOverlayMaxAlpha = 1;
     SimpleTweenConfig powersOverlayFadeTweenConfig;
     Ref<Node> attackSourcePlayer, attackSourceOpponent;
-    Ref<Label> thaumerAbilityText;
+    Ref<Label> thaumerAbilityText, captionTitle, captionText;
+    Ref<Image> captionIcon;
+    Ref<Animator> captionAnimator;
     Ref<Node> powerIconHitVfx, powerIconTweenContainer;
     Ref<Node> powerIconDestinationLeftCardIcon, powerIconDestinationRightCardIcon;
     SimpleTweenConfig powerIconTweenToHUDConfigX, powerIconTweenToHUDConfigY;

@@ -5,6 +5,7 @@
 #include "battle/scene/battle_hand_view.hpp"
 #include "battle/scene/battle_popup_parameters.hpp"
 #include "battle/scene/battle_screen.hpp"
+#include "battle/scene/battle_thaumer_powers_view.hpp"
 #include "battle/scene/battle_vs_cards.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "cards/combos/combo_manager.hpp"
@@ -205,6 +206,7 @@ Task<> BattleScreen::LetCardsLeave() {
     co_await WaitForCards(&BattleVSCards::DidCardsLeave, "DidCardsLeave", CARDS_LEAVE);
 
     playerCombatantHUD->SetOrbIconVisibility(!CombatPlayer().HasTrait(TraitsConstants::HidesComboPointsTrait));
+    thaumerPowersView->HideCaption();
     battleHandView->ShowHand(true);
     battleHandView->UpdateCardStats();
     battleHandView->UpdatePlayerHandStatusEffectsVisuals();

@@ -260,6 +260,9 @@ TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill
     const auto refill = GetExperienceProgress(GrantBattleRewards(Adventure(Won)));
     EXPECT_TRUE(refill.RewardsDict->contains(RewardTypes::Energy));
     EXPECT_GT(refill.BarEndingPercentage, 0);
+    SuggestNothing();
+    Show(Adventure(Won));
+    game.Picture("BattleResultsEnergyRefill");
 }
 
 TEST_F(BattleResults, AnUpgradeIsPaidOnceHoweverOftenItIsPressed) {
@@ -556,6 +559,19 @@ TEST_F(BattleResults, ThePopupRemembersADeclineAndFromLevelThirtyAnOptOut) {
     game.Tap("PostBattlePopup/close");
     game.WaitUntilClosed("PostBattlePopup");
     EXPECT_TRUE(Me().CheckIfPackDoNotShow("Purchase"));
+
+    for (const auto& [type, screen] : {std::pair{PostBattlePopupType::Research, "ResearchScreen"},
+                                       {PostBattlePopupType::Recycle, "UpgradeRecycleScreen"},
+                                       {PostBattlePopupType::Shop, "TileShopScreen"}}) {
+        open(type, 30);
+        game.Picture(fmt::format("PostBattlePopup-{}", screen));
+        game.Tap(game.FindAll("PostBattlePopup/action").back());
+        game.Wait(screen);
+        game.Run(1s);
+        game.Back();
+        game.WaitUntilClosed(screen);
+        game.Wait("MainMenuScreen");
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/scene/battle_vs_cards.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "driver/battle_pilot.hpp"
+#include "engine/core/random.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "support/game/game_test.hpp"
@@ -123,6 +124,8 @@ protected:
             }
         }
         course.push_back(Standing());
+        // The result and the next draw decide the rewards.
+        course.push_back(fmt::format("{} {}", ToString(battle->Result), RulesRandom().NextBits()));
         Leave();
         return course;
     }
@@ -202,7 +205,10 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     game.RunUntil("the banner", [&] { return game.Find("ribbon") != nullptr; });
     PictureAfter(0.5, "BattleScene-Power");
     EXPECT_EQ(game.Text("abilityText"), "Poison");
+    EXPECT_EQ(game.Text("captionTitle"), "Your power: Poison");
+    PictureAfter(2.6, "BattleScene-Caption");
     WaitForChoice();
+    EXPECT_FALSE(game.Find("captionTitle"));
     game.Tap("opponentHUD/effectImage");
     PictureAfter(0.4, "BattleScene-StatusEffect");
     EXPECT_THAT(game.Text("opponentHUD/description"), testing::StartsWith("Poison: "));
@@ -256,6 +262,69 @@ TEST_F(BattleSceneTest, ADiscardTakesExactlyThePickedCards) {
     EXPECT_THAT(Own().Hand, testing::IsSupersetOf({held[0], held[2]}));
     EXPECT_FALSE(HoldsCard(Own().Hand, held[1]) || HoldsCard(Own().Hand, held[3]));
     ExpectHandInStep();
+}
+
+TEST_F(BattleSceneTest, ACapturedCardCannotBePlayedButCanBeDiscarded) {
+    for (auto& [name, info] : Data().AlchemyCardData()) {
+        if (info.CardType == AlchemyCardType::FinalForm) info.FusionAbility = "Capture";
+    }
+    Data().FusionData().at("Capture").XRanks = {9};
+    const CardPtr hero = *std::ranges::find_if(CurrentPlayer().Deck(), &AlchemyCard::IsChampionCard);
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return !card->IsActionCard(); });
+    for (int copy = 0; copy < 12; ++copy) CurrentPlayer().Deck().push_back(AlchemyCard::CopyCard(hero));
+    Open();
+    for (Combatant* side : {&Own(), &Rival()}) side->SetHealth(side->MaxHealth = 400);
+    const auto firstCard = [&](bool banned) {
+        const auto isWanted = [&](const CardPtr& card) { return Own().IsCardBanned(card) == banned; };
+        return static_cast<int>(std::ranges::find_if(Own().Hand, isWanted) - Own().Hand.begin());
+    };
+    for (BattlePilot pilot(game); !Scene().Hand().IsTakingInput() || firstCard(true) == std::ssize(Own().Hand);) {
+        ASSERT_FALSE(battle->GameOver);
+        pilot.Act();
+    }
+    game.Tap(fmt::format("handCard{}", firstCard(true)));
+    PictureAfter(0.4, "BattleScene-Captured");
+    EXPECT_TRUE(Scene().Hand().IsTakingInput());
+
+    PlayHandCard(firstCard(false));
+    Own().PendingDiscardSelectionsFromHand = 1;
+    WaitForChoice();
+    game.Tap(fmt::format("handCard{}", firstCard(true)));
+    EXPECT_TRUE(game.CanTap("confirmDiscard"));
+}
+
+TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    const auto expectMessage = [&](const char* key, int orbs) {
+        battle->BattleMode().IsTestBattle = false;
+        tutorials.SaveFTUEProgress(key, 0);
+        Own().SetComboCount(orbs);
+        game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
+        game.Wait("TutorialScreen");
+        PictureAfter(2, fmt::format("BattleScene-{}", key));
+        game.RunUntil("the message to be read", [&] {
+            if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
+            return !game.IsShown("TutorialScreen");
+        });
+        EXPECT_EQ(tutorials.GetTutorialCurrentStep(key), TutorialManager::FTUEStepsCompleted) << key;
+        game.Tap("cancel");
+        WaitForChoice();
+    };
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
+    Open();
+    expectMessage(TutorialManager::FTUEAutoCombo, 0);
+    expectMessage(TutorialManager::FTUEComboStreak, 3);
+    Leave();
+
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return !card->IsActionCard(); });
+    Open();
+    expectMessage(TutorialManager::FTUENoCombo, 1);
+    Leave();
+
+    UsePowers({"Poison"}, 12);
+    Open();
+    expectMessage(TutorialManager::FTUEFinalFormCard, 1);
+    expectMessage(TutorialManager::FTUEFuseFFCard, 0);
 }
 
 TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
