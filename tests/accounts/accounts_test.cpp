@@ -122,7 +122,17 @@ protected:
         Relaunch();
         WaitForStartup();
         EXPECT_NE(CurrentPlayer().PlayerId, linked);
+        LeaveTheFirstTutorial();
         return linked;
+    }
+
+    /// The game offers linking only once the first tutorial is behind the player: its overlay takes every tap.
+    void LeaveTheFirstTutorial() {
+        game.Wait("TutorialScreen");
+        // Only developers ever see the button.
+        game.Find("TutorialScreen/background")->Parent()->FindChild("skip")->SetActive(true);
+        game.Tap("TutorialScreen/skip");
+        game.WaitUntilClosed("TutorialScreen");
     }
 
     /// For a player whom the server knows by the platform's id, but who has no account.
