@@ -103,9 +103,9 @@ void PaintBackdrop(benchmark::State& state) {
 }
 
 BENCHMARK(OpenScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(IdleFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(FrameWithOneLabelChanged)->Unit(benchmark::kMillisecond);
-BENCHMARK(HitTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithOneLabelChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HitTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillDrawList)->Unit(benchmark::kMillisecond);
 BENCHMARK(RasteriseInSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintBackdrop)->Unit(benchmark::kMillisecond);
