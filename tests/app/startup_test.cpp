@@ -516,6 +516,7 @@ TEST_F(Messages, BadCreditsAreListedAndTheOthersStillGranted) {
     Credit({{"type", "randomfragments"}, {"amount", "101"}, {"randomCards", "2"}, {"message", "Shards"}});
 
     ASSERT_TRUE(ShowsPopupAfterResume());
+    game.Picture("ServerMessagePopup-credits");
     EXPECT_FALSE(game.IsShown("ErrorPopup"));
     EXPECT_THAT(game.Text("ServerMessagePopup/message"),
                 testing::ContainsRegex("Wolf \\(level 10\\).*Shards:.*50 fragments.*50 fragments.*support:.Nobody"));
