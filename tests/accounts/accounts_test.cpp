@@ -4,6 +4,7 @@
 #include "accounts/auth/authentication_service.hpp"
 #include "accounts/legacy_login_manager.hpp"
 #include "accounts/login_rewards_manager.hpp"
+#include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/startup/startup_manager.hpp"
@@ -473,6 +474,7 @@ TEST_F(AccountsTest, MigrationByCodeMergesAndRewards) {
     const PlayerPtr before = PlayerDataManager::Instance().Player();
     const PlayerPtr elsewhere = Player::GetPlayerFromJSON(before->GetSaveJSON()).Player;
     elsewhere->Level += 2;
+    elsewhere->Experience = Constants::GetTotalExperienceNeededForLevel(elsewhere->Level);
     game.Backend().AddMigrationCode("ACDE2346", elsewhere->GetSaveJSON());
 
     UI().ActivateGUI("MigrationPopup");
