@@ -72,8 +72,9 @@ std::optional<Manifest> ReadManifest(const ServiceReply& reply) {
         return std::nullopt;
     };
     if (!reply.Succeeded()) return fail(reply.Error);
-    auto manifest = TryFromJson<Manifest>(Member(reply.Data(), "Manifest"));
-    if (!manifest) return fail("Unknown Error");
+    const Json& listed = Member(reply.Data(), "Manifest");
+    auto manifest = TryFromJson<Manifest>(listed);
+    if (!manifest) return fail(listed.is_null() ? "Unknown Error" : "the manifest is not a table of file names");
     for (const auto& [dataType, fileName] : *manifest) {
         if (!IsSafeName(dataType) || !IsSafeName(fileName))
             return fail(fmt::format("'{}.{}' is not a plain name", dataType, fileName));
