@@ -143,7 +143,10 @@ TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
     retry.Message = "The latest cards could not be downloaded.";
     retry.MustSucceed = true;
     retry.FailedAgainMessage = "Still no luck.";
-    retry.DoRetry = [&] { return Finished(++tries == 2); };
+    retry.DoRetry = [&] {
+        Note(UI().IsActive("ProcessingPopup") ? "waiting" : "not waiting");
+        return Finished(++tries == 2);
+    };
     retry.RetrySucceeded = [] { Note("succeeded"); };
     Open("RetryPopup", retry);
     ui.Back();
@@ -154,7 +157,7 @@ TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
     ui.Tap("RetryPopup/retry");
     ui.Run(1s);
     EXPECT_THAT(ui.Guis(), ElementsAre());
-    EXPECT_THAT(Calls(), ElementsAre("succeeded"));
+    EXPECT_THAT(Calls(), ElementsAre("waiting", "waiting", "succeeded"));
 }
 
 TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
