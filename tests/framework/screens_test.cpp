@@ -3,8 +3,10 @@
 #include "framework/popups/error_popup.hpp"
 #include "framework/popups/input_field_confirmation_popup.hpp"
 #include "framework/popups/processing_popup.hpp"
+#include "framework/screens/button_back.hpp"
 #include "framework/screens/canvas_manager.hpp"
 #include "framework/services.hpp"
+#include "support/engine/ui_test.hpp"
 #include "support/framework/gui_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -226,6 +228,28 @@ TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
     const Node& panel = *ui.Find("Shop");
     EXPECT_NEAR(panel.Height(), 768, 0.1);
     EXPECT_NEAR(PixelRect(panel).X, 200, 0.1);
+}
+
+using BackButtonTest = UiTest;
+
+TEST_F(BackButtonTest, TheBackKeyPressesOnlyAnUncoveredUsableBackButton) {
+    Show(R"(<button id="back" size="120 60" class="ButtonBack"/><image id="cover" size="200 100" active="false"/>)");
+    Button& back = Get<Button>("back");
+    int presses = 0;
+    back.OnClick.Subscribe(canvas.Get(), [&] { ++presses; });
+    const auto pressBackKey = [&] {
+        hand.PressKey(Key::Escape);
+        Step();
+    };
+    pressBackKey();
+    EXPECT_EQ(presses, 1);
+
+    At("cover").SetActive(true);
+    pressBackKey();
+    At("cover").SetActive(false);
+    back.SetInteractable(false);
+    pressBackKey();
+    EXPECT_EQ(presses, 1);
 }
 
 struct Manager : Singleton<Manager> {
