@@ -48,6 +48,7 @@ struct ScreensTest : GuiTest {
               <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
             <gui id="Shop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
             <gui id="Notice" alwaysVisible="true"/>
+            <gui id="Later" class="NotingScreen" precreate="true"/>
             <popup id="Offer" class="BasePopup" showHudOnTop="true"/></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
@@ -109,6 +110,24 @@ TEST_F(ScreensTest, ClosingTheLastShownGuiBringsBackTheHiddenScreen) {
     ui.Back();
     ui.Tap("ConfirmationPopup/cancel");
     ui.Wait("Home");
+}
+
+TEST_F(ScreensTest, APrecreatedGuiWaitsHiddenAndIsInitialisedWhenFirstOpened) {
+    // The manager has started before this test's templates were added.
+    UI().PrecreateGUIs();
+    const Ref<UIRoot> later = UI().GetActiveGUI("Later");
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->IsActive() || later->Initialized());
+    Open("Home");
+    Open("Later");
+    EXPECT_EQ(UI().GetLastGUIName(), "Home");
+    EXPECT_THAT(Calls(), ElementsAre("Home init", "Home enter", "Home focus", "Home entered", "Later init",
+                                     "Later enter", "Later focus", "Later entered"));
+
+    UI().DeactivateGUI("Later", FlowModeExit::RESTORE_LAST);
+    ui.WaitUntilClosed("Later");
+    EXPECT_FALSE(later);
+    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
 }
 
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
