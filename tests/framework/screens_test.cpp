@@ -13,7 +13,10 @@ namespace Halvery::Vantrel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 struct Hooks {
     std::vector<std::string> Calls;
@@ -49,6 +52,7 @@ struct ScreensTest : GuiTest {
             <gui id="Shop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
             <gui id="Notice" alwaysVisible="true"/>
             <gui id="Later" class="NotingScreen" precreate="true"/>
+            <gui id="Kept" class="NotingScreen" destroyOnClose="false"/>
             <popup id="Offer" class="BasePopup" showHudOnTop="true"/></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
@@ -128,6 +132,26 @@ TEST_F(ScreensTest, APrecreatedGuiWaitsHiddenAndIsInitialisedWhenFirstOpened) {
     ui.WaitUntilClosed("Later");
     EXPECT_FALSE(later);
     EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+}
+
+TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
+    Open("Home");
+    Open("Kept");
+    UI().DeactivateGUI("Kept", FlowModeExit::RESTORE_LAST);
+    ui.WaitUntilClosed("Kept");
+    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+    EXPECT_EQ(UI().GetLastGUIName(), "Home");
+    Calls();
+    ui.Back();
+    EXPECT_THAT(Calls(), ElementsAre()) << "the hidden GUI on top takes the back key";
+
+    const Task<> closing = UI().CloseAllGUIs({"Home"});
+    UI().ActivateGUI("Shop");
+    Await(closing);
+    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+    EXPECT_FALSE(UI().GetActiveGUI("Shop"));
+    EXPECT_THAT(Calls(), AllOf(Contains("Kept exit"), Contains("Shop destroy"), Not(Contains("Shop closing")),
+                               Not(Contains("Home closing"))));
 }
 
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
