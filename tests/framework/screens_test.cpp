@@ -154,6 +154,22 @@ TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
                                Not(Contains("Home closing"))));
 }
 
+TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
+    const auto shownCanvases = [] {
+        std::vector<std::string> names;
+        for (const auto& child : UI().GetNode().Children()) {
+            if (child->Name().starts_with("_Canvas_") && child->ActiveSelf()) names.push_back(child->Name());
+        }
+        return names;
+    };
+    EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3"));
+    Open("ConfirmationPopup", Question());
+    EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3", "_Canvas_5"));
+    ui.Tap("ConfirmationPopup/cancel");
+    ui.WaitUntilClosed("ConfirmationPopup");
+    EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3"));
+}
+
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
     Open("Home");
     const Ref<Node> hud = ui.Find("hud");
