@@ -53,7 +53,8 @@ struct ScreensTest : GuiTest {
             <gui id="Notice" alwaysVisible="true"/>
             <gui id="Later" class="NotingScreen" precreate="true"/>
             <gui id="Kept" class="NotingScreen" destroyOnClose="false"/>
-            <popup id="Offer" class="BasePopup" showHudOnTop="true"/></templates>)",
+            <popup id="Offer" class="BasePopup" showHudOnTop="true"/>
+            <popup id="Note" class="BasePopup"><use template="PopupFrame"/></popup></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
     }
@@ -168,6 +169,24 @@ TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
     ui.Tap("ConfirmationPopup/cancel");
     ui.WaitUntilClosed("ConfirmationPopup");
     EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3"));
+}
+
+TEST_F(ScreensTest, ThePopupBackgroundClosesLikeTheCloseButtonOnceHoweverOftenItWasInitialised) {
+    struct Listener : IInterfaceSounds {
+        void Play(std::string_view soundId) override { Note(std::string(soundId)); }
+    };
+    Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    BasePopupParameters note;
+    note.Title = "Chapter complete";
+    note.Completed = [] { Note("completed"); };
+    const std::pair<Action, int> ways[] = {{[&] { ui.Tap(Vec2(20, 20)); }, 1}, {[&] { ui.Tap("Note/close"); }, 3}};
+    for (const auto& [leave, openings] : ways) {
+        for (int opening = 0; opening < openings; ++opening) UI().ActivateGUI("Note", true, note);
+        ui.Wait("Note");
+        leave();
+        ui.WaitUntilClosed("Note");
+        EXPECT_THAT(Calls(), ElementsAre("ButtonClick", "completed"));
+    }
 }
 
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
