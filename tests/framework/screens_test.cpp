@@ -3,15 +3,20 @@
 #include "framework/popups/error_popup.hpp"
 #include "framework/popups/input_field_confirmation_popup.hpp"
 #include "framework/popups/processing_popup.hpp"
+#include "framework/screens/button_back.hpp"
 #include "framework/screens/canvas_manager.hpp"
 #include "framework/services.hpp"
+#include "support/engine/ui_test.hpp"
 #include "support/framework/gui_test.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 struct Hooks {
     std::vector<std::string> Calls;
@@ -46,7 +51,10 @@ struct ScreensTest : GuiTest {
               <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
             <gui id="Shop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
             <gui id="Notice" alwaysVisible="true"/>
-            <popup id="Offer" class="BasePopup" showHudOnTop="true"/></templates>)",
+            <gui id="Later" class="NotingScreen" precreate="true"/>
+            <gui id="Kept" class="NotingScreen" destroyOnClose="false"/>
+            <popup id="Offer" class="BasePopup" showHudOnTop="true"/>
+            <popup id="Note" class="BasePopup"><use template="PopupFrame"/></popup></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
     }
@@ -109,6 +117,78 @@ TEST_F(ScreensTest, ClosingTheLastShownGuiBringsBackTheHiddenScreen) {
     ui.Wait("Home");
 }
 
+TEST_F(ScreensTest, APrecreatedGuiWaitsHiddenAndIsInitialisedWhenFirstOpened) {
+    // The manager has started before this test's templates were added.
+    UI().PrecreateGUIs();
+    const Ref<UIRoot> later = UI().GetActiveGUI("Later");
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->IsActive() || later->Initialized());
+    Open("Home");
+    Open("Later");
+    EXPECT_EQ(UI().GetLastGUIName(), "Home");
+    EXPECT_THAT(Calls(), ElementsAre("Home init", "Home enter", "Home focus", "Home entered", "Later init",
+                                     "Later enter", "Later focus", "Later entered"));
+
+    UI().DeactivateGUI("Later", FlowModeExit::RESTORE_LAST);
+    ui.WaitUntilClosed("Later");
+    EXPECT_FALSE(later);
+    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+}
+
+TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
+    Open("Home");
+    Open("Kept");
+    UI().DeactivateGUI("Kept", FlowModeExit::RESTORE_LAST);
+    ui.WaitUntilClosed("Kept");
+    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+    EXPECT_EQ(UI().GetLastGUIName(), "Home");
+    Calls();
+    ui.Back();
+    EXPECT_THAT(Calls(), ElementsAre()) << "the hidden GUI on top takes the back key";
+
+    const Task<> closing = UI().CloseAllGUIs({"Home"});
+    UI().ActivateGUI("Shop");
+    Await(closing);
+    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+    EXPECT_FALSE(UI().GetActiveGUI("Shop"));
+    EXPECT_THAT(Calls(), AllOf(Contains("Kept exit"), Contains("Shop destroy"), Not(Contains("Shop closing")),
+                               Not(Contains("Home closing"))));
+}
+
+TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
+    const auto shownCanvases = [] {
+        std::vector<std::string> names;
+        for (const auto& child : UI().GetNode().Children()) {
+            if (child->Name().starts_with("_Canvas_") && child->ActiveSelf()) names.push_back(child->Name());
+        }
+        return names;
+    };
+    EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3"));
+    Open("ConfirmationPopup", Question());
+    EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3", "_Canvas_5"));
+    ui.Tap("ConfirmationPopup/cancel");
+    ui.WaitUntilClosed("ConfirmationPopup");
+    EXPECT_THAT(shownCanvases(), ElementsAre("_Canvas_3"));
+}
+
+TEST_F(ScreensTest, ThePopupBackgroundClosesLikeTheCloseButtonOnceHoweverOftenItWasInitialised) {
+    struct Listener : IInterfaceSounds {
+        void Play(std::string_view soundId) override { Note(std::string(soundId)); }
+    };
+    Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    BasePopupParameters note;
+    note.Title = "Chapter complete";
+    note.Completed = [] { Note("completed"); };
+    const std::pair<Action, int> ways[] = {{[&] { ui.Tap(Vec2(20, 20)); }, 1}, {[&] { ui.Tap("Note/close"); }, 3}};
+    for (const auto& [leave, openings] : ways) {
+        for (int opening = 0; opening < openings; ++opening) UI().ActivateGUI("Note", true, note);
+        ui.Wait("Note");
+        leave();
+        ui.WaitUntilClosed("Note");
+        EXPECT_THAT(Calls(), ElementsAre("ButtonClick", "completed"));
+    }
+}
+
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
     Open("Home");
     const Ref<Node> hud = ui.Find("hud");
@@ -143,7 +223,10 @@ TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
     retry.Message = "The latest cards could not be downloaded.";
     retry.MustSucceed = true;
     retry.FailedAgainMessage = "Still no luck.";
-    retry.DoRetry = [&] { return Finished(++tries == 2); };
+    retry.DoRetry = [&] {
+        Note(UI().IsActive("ProcessingPopup") ? "waiting" : "not waiting");
+        return Finished(++tries == 2);
+    };
     retry.RetrySucceeded = [] { Note("succeeded"); };
     Open("RetryPopup", retry);
     ui.Back();
@@ -154,7 +237,7 @@ TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
     ui.Tap("RetryPopup/retry");
     ui.Run(1s);
     EXPECT_THAT(ui.Guis(), ElementsAre());
-    EXPECT_THAT(Calls(), ElementsAre("succeeded"));
+    EXPECT_THAT(Calls(), ElementsAre("waiting", "waiting", "succeeded"));
 }
 
 TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
@@ -223,6 +306,28 @@ TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
     const Node& panel = *ui.Find("Shop");
     EXPECT_NEAR(panel.Height(), 768, 0.1);
     EXPECT_NEAR(PixelRect(panel).X, 200, 0.1);
+}
+
+using BackButtonTest = UiTest;
+
+TEST_F(BackButtonTest, TheBackKeyPressesOnlyAnUncoveredUsableBackButton) {
+    Show(R"(<button id="back" size="120 60" class="ButtonBack"/><image id="cover" size="200 100" active="false"/>)");
+    Button& back = Get<Button>("back");
+    int presses = 0;
+    back.OnClick.Subscribe(canvas.Get(), [&] { ++presses; });
+    const auto pressBackKey = [&] {
+        hand.PressKey(Key::Escape);
+        Step();
+    };
+    pressBackKey();
+    EXPECT_EQ(presses, 1);
+
+    At("cover").SetActive(true);
+    pressBackKey();
+    At("cover").SetActive(false);
+    back.SetInteractable(false);
+    pressBackKey();
+    EXPECT_EQ(presses, 1);
 }
 
 struct Manager : Singleton<Manager> {

@@ -1,3 +1,7 @@
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "engine/core/codecs.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/settings.hpp"
@@ -27,6 +31,13 @@ TEST_F(StorageTest, FilesOfEveryFlagValueRoundTrip) {
             EXPECT_EQ(FileUtil::ReadFile(file, flags, "password"), text) << "flags " << value;
         }
     }
+    // The scrambler wins over the cipher and takes no password.
+    const auto bytesOf = [&](FileFlags flags, std::string_view password) {
+        FileUtil::WriteFile(file, "text", flags, password);
+        return Files::Read(file);
+    };
+    EXPECT_EQ(bytesOf(FileFlags::SimpleEncryption, "one"),
+              bytesOf(FileFlags::SimpleEncryption | FileFlags::RijndaelEncryption, "two"));
 }
 
 TEST_F(StorageTest, ASaveIsGzipOfBase64OfScrambledUtf16) {
@@ -48,6 +59,23 @@ TEST_F(StorageTest, AFailedReadHandsBackTheTextItReached) {
         EXPECT_EQ(reached, "not scrambled!");
     }
     EXPECT_THROW(FileUtil::WriteFile(directory.Path() / "missing/file", "", SaveFlags), FileError);
+}
+
+TEST_F(StorageTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    FileUtil::WriteFile(file, "the old save", SaveFlags);
+    // The disk fills up after a few kilobytes: the write itself fails, after the encoding has succeeded.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(FileUtil::WriteFile(file, std::string(100'000, 'x'), FileFlags::Normal), FileError);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, ignored);
+
+    EXPECT_EQ(FileUtil::ReadFile(file, SaveFlags), "the old save");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()), {}), 1);
 }
 
 TEST_F(StorageTest, AByteOrderMarkIsSkipped) {
