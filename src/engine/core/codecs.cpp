@@ -45,9 +45,9 @@ bool IsBase64Digit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-std::string Compress(std::string_view bytes, int window) {
+std::string Compress(std::string_view bytes, int window, int level) {
     z_stream stream{};
-    Require(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) == Z_OK,
+    Require(deflateInit2(&stream, level, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) == Z_OK,
             "Cannot start compressing");
     const std::unique_ptr<z_stream, decltype(&deflateEnd)> cleanUp(&stream, deflateEnd);
     std::string result(deflateBound(&stream, SizeOf(bytes)), '\0');
@@ -168,7 +168,9 @@ std::string HexDecode(std::string_view text) {
 }
 
 std::string Gzip(std::string_view bytes) {
-    return Compress(bytes, GzipWindow);
+    // Files are rewritten after every change of the game state: the fastest level takes a quarter of the time of the
+    // default one, for a file about half as large again.
+    return Compress(bytes, GzipWindow, Z_BEST_SPEED);
 }
 
 std::string Gunzip(std::string_view bytes, std::size_t maxSize) {
@@ -176,7 +178,7 @@ std::string Gunzip(std::string_view bytes, std::size_t maxSize) {
 }
 
 std::string Deflate(std::string_view bytes) {
-    return Compress(bytes, RawDeflateWindow);
+    return Compress(bytes, RawDeflateWindow, Z_DEFAULT_COMPRESSION);
 }
 
 std::string Inflate(std::string_view bytes, std::size_t maxSize) {
