@@ -241,6 +241,27 @@ TEST_F(PowersTest, LastingEffectsActAndExpireOnTheRightTurns) {
     }
 }
 
+TEST_F(PowersTest, ExtraCardBuffsAddUpWithinTheHandLimit) {
+    Deal(true);
+    Configure("Extra", 3);
+    Fire("Extra", true);
+    Fire("Extra", true);
+    ASSERT_EQ(Own().StatusEffects.size(), 2u);
+    driver->RunStartOfTurnEffects(false);
+    EXPECT_EQ(Own().Hand.size(), 10u);
+    EXPECT_EQ(Own().ShuffledDeck.size(), 3u);
+    EXPECT_TRUE(Own().StatusEffects.empty());
+
+    Deal(true);
+    Own().ShuffledDeck = Cards({"Axe", "Bow"});
+    Configure("Recruit", 2);
+    Fire("Recruit", true);
+    driver->RunStartOfTurnEffects(false);
+    EXPECT_EQ(Own().Hand.size(), 5u);
+    EXPECT_EQ(Own().ShuffledDeck.size(), 2u);
+    EXPECT_TRUE(Own().StatusEffects.empty());
+}
+
 TEST_F(PowersTest, ACapturedHeroIsBannedForItsTurnsAndTheHintStepsAroundIt) {
     Deal(false);
     Configure("Capture", 2);
