@@ -180,6 +180,7 @@ TEST_F(Widgets, CountdownsTickOnTheLastDayAndFinishOnlyOnTheirOwnScreen) {
     event.Populate(Now().AddSeconds(3.5), {}, [&] { calls.push_back(ui.Text("event")); });
     CurrencyRewardPopupParameters reward;
     reward.RewardType = "coin";
+    reward.RewardAmount = 150;
     Open("CurrencyRewardPopup", reward);
     ui.Run(Seconds(8));
     std::ranges::sort(calls);
