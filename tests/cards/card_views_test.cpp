@@ -9,6 +9,7 @@
 #include "cards/views/card_ui_view.hpp"
 #include "cards/views/searchable_card_scroller.hpp"
 #include "engine/scene/template_library.hpp"
+#include "engine/text/font.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/assets/asset_template.hpp"
 #include "framework/pools/pool_manager.hpp"
@@ -361,6 +362,8 @@ TEST_F(CardViews, MissingAssetsFallBack) {
     EXPECT_EQ(AssetUtility::LoadSpriteFromResources("../UI/Panel", "UI/Glow"), Sprite::Load("UI/Glow"));
     EXPECT_EQ(AssetUtility::GetAsset<Sprite>("Card/CardBack.png"), Sprite::Load("Card/CardBack"));
     EXPECT_FALSE(AssetUtility::GetAsset<Sprite>("/etc/passwd"));
+    EXPECT_TRUE(AssetUtility::GetAsset<Font>("Fonts/heading.otf"));
+    EXPECT_FALSE(AssetUtility::GetAsset<Font>("/usr/share/fonts/heading.otf"));
 
     Stage(R"(<node id="holder" class="AssetTemplate"><node id="old"/></node>)");
     std::optional<Node*> loaded;

@@ -63,7 +63,9 @@ constexpr const char* Templates = R"(<templates>
     <use template="GenericCountdownTimer" id="generic" pos="60 100"/>
     <use template="TurningDropdown" options="Name; Power" pos="320 100"/>
     <button id="edge" text="Edge" anchor="left" size="100 60" y="-100"/>
-    <button id="arena" text="Arena" size="164 120" y="-200"><use template="LevelLock" id="lock"/></button>
+    <use id="arena" template="HomeTile" icon="drawing/crossed-swords" text="Arena" y="-200">
+      <use template="LevelLock" id="lock" margin="3 3 3 8" lockSize="44"><set target="padlock" y="28"/></use>
+    </use>
   </gui>
   <label id="SampleRow" class="SampleRow" style="heading" size="820 64"/>
   <use id="SampleBoard" template="LeaderboardFrame" class="SampleBoard" entryList="SampleEntries" entryRow="SampleRow"
@@ -188,6 +190,9 @@ TEST_F(Widgets, CountdownsTickOnTheLastDayAndFinishOnlyOnTheirOwnScreen) {
     ui.Back();
     ui.Run(Seconds(2));
     EXPECT_EQ(calls.back(), "generic");
+
+    generic.Populate(Now().AddSeconds(-30), {}, [&] { Get<Label>("generic/timerText").SetText("Ended"); }, "in {0}");
+    EXPECT_EQ(ui.Text("generic"), "in 00:00");
 }
 
 TEST_F(Widgets, ATooltipStaysOnScreenUntilAPressOrItsTimeIsUp) {

@@ -75,12 +75,10 @@ void GenericCountdownTimer::Populate(DateTime countdownDate, std::string onlyAct
     const CancellationToken token = countdown.Restart();
     textFormat = formattedText.empty() ? "{0}" : formattedText;
     const int remaining = SecondsUntil(countdownDate);
-    if (remaining >= TimeManager::SecondsIn24Hours) {
-        Show(DayText(remaining));
-    } else {
-        Show(Utility::SecondsToColonString(remaining, true));
-        CountDown(remaining, std::move(onlyActiveGUI), std::move(finishCallback), token);
-    }
+    if (remaining >= TimeManager::SecondsIn24Hours) return Show(DayText(remaining));
+    // Shown after the start, so a countdown that has already ended leaves zero however its callbacks set the label.
+    CountDown(remaining, std::move(onlyActiveGUI), std::move(finishCallback), token);
+    Show(Utility::SecondsToColonString(remaining, true));
 }
 
 void GenericCountdownTimer::AddTimedCallback(int time, Action callback) {

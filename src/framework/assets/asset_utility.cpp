@@ -3,6 +3,7 @@
 #include <any>
 #include <map>
 
+#include "engine/core/files.hpp"
 #include "engine/core/global.hpp"
 #include "engine/core/log.hpp"
 #include "engine/text/font.hpp"
@@ -73,7 +74,8 @@ Sprite LoadCardBackgroundByRaritySprite(std::string_view rarity) {
 
 template <class T>
 std::optional<T> GetAsset(const std::string& path) {
-    if (path.empty()) return std::nullopt;
+    // Fonts are found by their file name alone, so a path that leaves the library must not reach one.
+    if (!Files::SafeJoin({}, path)) return std::nullopt;
     auto& cache = Global<AssetCache>().CachedIPAssets;
     if (const auto cached = cache.find(path); cached != cache.end()) return std::any_cast<T>(cached->second);
     auto asset = FindAsset<T>(std::string_view(path).substr(0, path.find('.')));

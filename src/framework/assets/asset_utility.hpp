@@ -23,7 +23,8 @@ Sprite LoadComboIconSprite();
 Sprite LoadFusionIconSpriteByFusionName(std::string_view name);
 Sprite LoadCardBackgroundByRaritySprite(std::string_view rarity);
 
-/// A `Sprite` or a `Font`, silently none when missing. The path is cut at its first dot.
+/// A `Sprite` or a `Font`, silently none when missing, and so for an absolute path or one with a ".." part. The path
+/// is cut at its first dot.
 template <class T>
 std::optional<T> GetAsset(const std::string& path);
 
