@@ -193,6 +193,8 @@ TEST_F(Widgets, CountdownsTickOnTheLastDayAndFinishOnlyOnTheirOwnScreen) {
 
     generic.Populate(Now().AddSeconds(-30), {}, [&] { Get<Label>("generic/timerText").SetText("Ended"); }, "in {0}");
     EXPECT_EQ(ui.Text("generic"), "in 00:00");
+    generic.Populate(Now().AddSeconds(-30), {}, [&] { generic.Populate(Now().AddSeconds(90)); });
+    EXPECT_EQ(ui.Text("generic"), "01:30");
 }
 
 TEST_F(Widgets, ATooltipStaysOnScreenUntilAPressOrItsTimeIsUp) {

@@ -76,9 +76,10 @@ void GenericCountdownTimer::Populate(DateTime countdownDate, std::string onlyAct
     textFormat = formattedText.empty() ? "{0}" : formattedText;
     const int remaining = SecondsUntil(countdownDate);
     if (remaining >= TimeManager::SecondsIn24Hours) return Show(DayText(remaining));
-    // Shown after the start, so a countdown that has already ended leaves zero however its callbacks set the label.
+    // Shown after the start, so a countdown that has already ended leaves zero however its callbacks set the label;
+    // unless one of them started another countdown, whose time stands.
     CountDown(remaining, std::move(onlyActiveGUI), std::move(finishCallback), token);
-    Show(Utility::SecondsToColonString(remaining, true));
+    if (!token.IsCancelled()) Show(Utility::SecondsToColonString(remaining, true));
 }
 
 void GenericCountdownTimer::AddTimedCallback(int time, Action callback) {
