@@ -302,14 +302,31 @@ std::string ToValidUtf8(std::string_view bytes) {
 }
 
 std::string ToUtf16LE(std::string_view text) {
+    // Saves are written in this form after every change and are almost all ASCII: one pass, no second buffer.
+    std::string bytes;
+    if (IsAscii(text)) {
+        bytes.resize(text.size() * 2);
+        char* out = bytes.data();
+        for (const char c : text) {
+            *out = c;
+            out += 2;
+        }
+        return bytes;
+    }
     const std::string valid = ToValidUtf8(text);
-    std::u16string units;
-    units.reserve(valid.size());
-    utf8::unchecked::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
-    std::string bytes(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    bytes.reserve(valid.size() * 2);
+    const auto put = [&](std::uint32_t unit) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    };
+    for (auto next = valid.begin(); next != valid.end();) {
+        const std::uint32_t c = utf8::unchecked::next(next);
+        if (c < 0x10000) {
+            put(c);
+        } else {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
     }
     return bytes;
 }
