@@ -1,5 +1,6 @@
 #include "cards/lists/filter_utils.hpp"
 #include "cards/lists/sort_utils.hpp"
+#include "cards/model/card_info.hpp"
 #include "cards/model/card_utility.hpp"
 #include "support/game/player_fixture.hpp"
 
@@ -85,6 +86,16 @@ TEST_F(CardRules, ImplausibleStoredStatsAreRebuilt) {
     card->AttackPower = GameData().Settings().MaxAttackPower + 1;
     card->OnDeserializedMethod();
     EXPECT_EQ(card->ToDebugString(), "Knight (Hero) [Lvl 4 - 8 ATK/8 DEF]");
+}
+
+TEST_F(CardRules, ACardWhoseDefinitionIsGoneKeepsWhatItsSaveNeeds) {
+    const CardPtr card = Card("Knight", 4);
+    card->SetFragment(3);
+    GameData().AlchemyCardData().erase("Knight");
+    card->SetCardLevel(6);
+    EXPECT_EQ(card->ToDebugString(), "Knight (Hero) [Lvl 6 - 0 ATK/0 DEF]");
+    EXPECT_EQ(card->BaseAttackPower, 0);
+    EXPECT_TRUE(card->IsFragmentCard());
 }
 
 TEST_F(CardRules, APairIsCheckedAgainstWhatThePlayerKnows) {

@@ -68,8 +68,9 @@ void AlchemyCard::IncreaseCardToLevel(int newLevel) {
 void AlchemyCard::SetCardLevel(int newLevel) {
     const AlchemyCardInfo* info = FindCardInfo(cardName);
     if (!info) {
-        // The definition may return with later game data, so the card keeps what a save needs.
+        // The definition may return with later game data, so the card keeps what a save needs; it has no stats.
         CardLevel = std::max(newLevel, 1);
+        SetStats(0, 0);
         return;
     }
     const std::string formerRarity = std::exchange(CardRarity, info->Rarity);
