@@ -143,6 +143,24 @@ TEST_F(HomeScreens, OneOfferIsShownPerCooldownAndADeclinedOneDoesNotReturn) {
     EXPECT_EQ(EnterMenu(), "MainMenuScreen");
 }
 
+TEST_F(HomeScreens, AnOverlayLeftOnAnotherScreenDoesNotCoverTheOffersAtHome) {
+    StartVeteran([](JsonObject& save) {
+        save["adventureWorldProgress"].as_object()["World2"].as_object()["worlRequirementsMet"] = false;
+    });
+    CurrentPlayer().SaveDoNotShowForPack("StarterPack1", false);
+    Prefs().SetString("LastPopupTime", "not a date");
+    Open("adventure", "PelkAdventureWorldsScreen");
+    game.RunUntil("the new world's message", [&] { return game.CanTap("TutorialScreen/background"); });
+
+    game.Back();
+    game.Wait("MainMenuScreen");
+    game.Run(1s);
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+    const std::string offer = game.Guis().back();
+    ASSERT_NE(offer, "MainMenuScreen");
+    Close(offer);
+}
+
 TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
     StartVeteran();
     const Ref<Node> row = game.Find("MainMenuScreen/shop")->Parent();

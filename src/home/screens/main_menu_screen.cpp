@@ -134,6 +134,9 @@ void MainMenuScreen::OnEnter() {
     auto& shop = ShopManager::Instance();
     auto& featuresUpdated = FeatureManager::Instance().FeaturesUpdated;
 
+    // Whatever screen drove a tutorial over here is gone, and the overlay would lie over the popups opened below.
+    if (!std::exchange(isShown, true) && TutorialScreen::TryGetScreen()) TutorialScreen::Hide();
+
     RefreshProfileInfo();
     RefreshExtraButtons();
     RefreshLevelLocks();
@@ -156,6 +159,7 @@ void MainMenuScreen::OnEnter() {
 
 void MainMenuScreen::OnExit() {
     Screen::OnExit();
+    isShown = false;
     FeatureManager::Instance().FeaturesUpdated.Unsubscribe(this);
     ShopManager::Instance().OnPurchaseFinished.Unsubscribe(this);
 }

@@ -81,6 +81,8 @@ private:
     Ref<SpeechBubble> apprenticeBubble;
 
     bool tutorialMode = false;
+    /// From an entry to the next exit; entering again meanwhile finds the popups above it still in place.
+    bool isShown = false;
     /// Lasts for the one entry that it came with.
     bool blockEntryPopups = false;
     int nextTip = 0;
