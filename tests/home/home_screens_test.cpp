@@ -332,11 +332,18 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     StartVeteran();
     TutorialManager::Instance().RestartFTUEProfile();
     game.Tap("MainMenuScreen/profile");
+    game.RunUntil("the first lesson", [&] { return game.CanTap("TutorialScreen/background"); });
+    // Lifted out of a popup that was still growing in, it would stay small and off its place.
+    const Rect lifted = game.Find("TutorialScreen/changeType")->WorldRect();
     GoOn();
     game.Run(0.6s);
     game.Picture("ProfileTutorial");
     game.Tap("TutorialScreen/changeAvatar");
     EXPECT_EQ(TutorialManager::Instance().ProfileTutorialCurrentStep(), 101);
+    const Rect atHome = game.Find("ProfileScreen/changeType")->WorldRect();
+    EXPECT_NEAR(lifted.Center().x, atHome.Center().x, 1);
+    EXPECT_NEAR(lifted.Center().y, atHome.Center().y, 1);
+    EXPECT_NEAR(lifted.Width, atHome.Width, 1);
     game.Run(1s);
     game.Picture("ProfileScreen");
 

@@ -149,11 +149,17 @@ class ProfileScreen : public Screen {
                       CountCollectibleCards());
         ShowDiscovery(playerCombosDiscovered, "UI_ProfileScreen_CombosDiscovered", player.TotalLearnedCombos.size(),
                       ComboManager::Instance().TotalComboCount());
-        CheckNewUserFlow();
+        tutorialCheckDue = true;
+    }
+
+    /// The overlay lifts parts of the screen out of it, which must have come to rest by then.
+    void OnEnterAnimationEnded() override {
+        if (std::exchange(tutorialCheckDue, false)) CheckNewUserFlow();
     }
 
     void OnBackButtonPressed() override {
         if (tutorialMode) return;
+        tutorialCheckDue = false;
         if (auto* menu = UI().GetActiveGUIComponent<MainMenuScreen>(MainMenuScreen::GUIName))
             menu->RefreshProfileInfo();
         Deactivate(FlowModeExit::RESTORE_LAST);
@@ -288,6 +294,7 @@ class ProfileScreen : public Screen {
     Ref<Node> avatarSlotHighlight, editIconHighlight;
     bool nameChangeCanceled = false;
     bool tutorialMode = false;
+    bool tutorialCheckDue = false;
 };
 
 REGISTER_COMPONENT(AvatarSlotDataListView);
