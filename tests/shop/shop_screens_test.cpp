@@ -269,10 +269,13 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
 }
 
 TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNotice) {
-    Open("RevealPackPopup", RevealPackPopupParameters());
-    Dismiss("RevealPackPopup", "close");
-    UI().CloseAllGUIs();
-    game.Run(1s);
+    game.AllowError("Trying to initialize RevealPackPopup will null parameters!");
+    for (AnyParameters none : {AnyParameters(RevealPackPopupParameters()), AnyParameters()}) {
+        Open("RevealPackPopup", none);
+        Dismiss("RevealPackPopup", "close");
+        UI().CloseAllGUIs();
+        game.Run(1s);
+    }
 
     const int coins = Purse().CurrencyBalance();
     RevealPackPopupParameters reveal;
