@@ -369,6 +369,22 @@ TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
     game.WaitUntilClosed("TileShopScreen");
     game.Run(1s);
     OpenShop();
+    UI().CloseAllGUIs();
+    game.Run(1s);
+
+    tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
+    ShopScreenParameters tabbed;
+    tabbed.Tab = ShopTabTypes::Armory;
+    tabbed.ArenaTutorialCallback = [] {
+        TutorialScreen::Hide();
+        UI().DeactivateGUI("ShopScreen");
+    };
+    UI().ActivateGUI("ShopScreen", tabbed);
+    game.Run(3s);
+    game.Picture("ShopScreen-tutorial");
+    EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
+    game.Tap("TutorialScreen/background");
+    game.WaitUntilClosed("ShopScreen");
 }
 
 TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirements) {
