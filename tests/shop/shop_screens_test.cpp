@@ -269,10 +269,13 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
 }
 
 TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNotice) {
-    Open("RevealPackPopup", RevealPackPopupParameters());
-    Dismiss("RevealPackPopup", "close");
-    UI().CloseAllGUIs();
-    game.Run(1s);
+    game.AllowError("Trying to initialize RevealPackPopup will null parameters!");
+    for (AnyParameters none : {AnyParameters(RevealPackPopupParameters()), AnyParameters()}) {
+        Open("RevealPackPopup", none);
+        Dismiss("RevealPackPopup", "close");
+        UI().CloseAllGUIs();
+        game.Run(1s);
+    }
 
     const int coins = Purse().CurrencyBalance();
     RevealPackPopupParameters reveal;
@@ -366,6 +369,22 @@ TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
     game.WaitUntilClosed("TileShopScreen");
     game.Run(1s);
     OpenShop();
+    UI().CloseAllGUIs();
+    game.Run(1s);
+
+    tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
+    ShopScreenParameters tabbed;
+    tabbed.Tab = ShopTabTypes::Armory;
+    tabbed.ArenaTutorialCallback = [] {
+        TutorialScreen::Hide();
+        UI().DeactivateGUI("ShopScreen");
+    };
+    UI().ActivateGUI("ShopScreen", tabbed);
+    game.Run(3s);
+    game.Picture("ShopScreen-tutorial");
+    EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
+    game.Tap("TutorialScreen/background");
+    game.WaitUntilClosed("ShopScreen");
 }
 
 TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirements) {

@@ -113,12 +113,12 @@ class RevealPackPopup : public BasePurchaseRevealPopup {
     }
 
     void OnTamberUIInit() override {
-        const auto given = GetParameters<RevealPackPopupParameters>();
-        if (!given) {
+        // Without parameters it shows no cards, and can still be closed.
+        if (const auto given = GetParameters<RevealPackPopupParameters>()) {
+            parameters = given;
+        } else {
             Log::Error("Trying to initialize RevealPackPopup will null parameters!");
-            return ShowButtons(false);
         }
-        parameters = given;
         CardList& cards = parameters->CardList;
         std::erase(cards, nullptr);
         cards = SortUtils::ToSortedCollection(cards, SortTypes::RarityAscending);

@@ -101,6 +101,8 @@ void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, std::vector<
     if (pointsAtFirst) {
         step.ArrowOrientation = ArrowOrientation::Up;
         step.DialogueType = TutorialDialogueType::Slim;
+        // Under the strip of tiles, whose texts it would otherwise cover.
+        step.DialogueVerticalPosition = DialogueVerticalPosition::Bottom;
         if (!highlighted.empty()) step.ArrowPosition = highlighted.front()->WorldPosition();
     }
     step.HighlightObjectsList = std::move(highlighted);
