@@ -172,6 +172,8 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     game.Away(14 * 24h);
     RestartToMenu();
     game.RunUntil("the claim", [] { return GuiDriver::IsShown("PortalEndEventClaimPopup"); });
+    // Coins, gems, dust, then the keys.
+    EXPECT_EQ(game.Text("PortalEndEventClaimPopup/amount[3]"), "x3");
     TapIn("PortalEndEventClaimPopup", "ok");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 3);
     EXPECT_TRUE(Portals().GetInactivePortalProgressInfo().empty());

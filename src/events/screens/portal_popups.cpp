@@ -235,6 +235,12 @@ class PortalEndEventClaimPopup : public RewardCarouselPopup {
         for (const PortalRewardData& reward : parameters->Rewards) {
             for (const CardPtr& card : CardsOf(reward)) AddView().PopulateWithCard(card);
         }
+        // Keys are shown too, as in the tier preview: an event that left only keys unclaimed would show nothing.
+        int keys = 0;
+        for (const PortalRewardData& reward : parameters->Rewards) {
+            if (reward.RewardType == Constants::WheelReward) keys += ParseInt(reward.RewardValue).value_or(0);
+        }
+        if (keys > 0) AddView().Populate(RewardTypes::PortalKey, keys);
         for (const RewardTypes currency : ShownCurrencies) {
             int total = 0;
             for (const PortalRewardData& reward : parameters->Rewards) total += AmountOf(reward, currency);
