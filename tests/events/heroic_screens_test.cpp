@@ -213,6 +213,18 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     EXPECT_EQ(Wallet().HeroicCurrencyBalance(), skulls + Trial().FindTierRewards(league)->HeroicCurrency);
 }
 
+TEST_F(HeroicTrial, AWeekThatEndedWhileAwayPaysItsPrizeOnReturn) {
+    WinTwo();
+    Open();
+    game.Wait(TrialScreen);
+    game.Away(Seconds(TotalSeconds(Trial().NextHeroicWeeklyReset - game.Now())) + 2h);
+    TapIn("HeroicContinuePopup", "ok");
+    TapIn("HeroicCoinsWonPopup", "confirm");
+    TapIn("HeroicWeeklyRewardPopup", "confirm");
+    game.Wait(TrialScreen);
+    EXPECT_FALSE(Trial().HasWeeklyPrize());
+}
+
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
     HeroicPurchaseFailedPopupParameters parameters;
     parameters.Title = "Heroic Tier Required";

@@ -150,7 +150,8 @@ private:
         parameters.DailyReset = std::exchange(player.HeroicDailyResetNotificationPending, false);
         parameters.RefreshCallback = WhileAlive([this] { ShowOpen(); });
         if (parameters.DailyReset) {
-            parameters.CloseCallback = [] { Trial().GrantAttemptReward(); };
+            // A game that was away across the end of a week meets its prize here, after the attempt's coins.
+            parameters.CloseCallback = [] { Trial().CheckHeroicPrizes(); };
             PlayerDataManager::Instance().SaveGame();
         }
         UI().ActivateGUI("HeroicContinuePopup", parameters);
