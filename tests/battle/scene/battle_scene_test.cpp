@@ -11,6 +11,7 @@
 #include "battle/scene/battle_screen.hpp"
 #include "battle/scene/battle_vs_cards.hpp"
 #include "battle/scene/card_battle_view.hpp"
+#include "battle/scene/fusion_power_animator_controller.hpp"
 #include "driver/battle_pilot.hpp"
 #include "engine/core/random.hpp"
 #include "home/data/achievement_info.hpp"
@@ -217,6 +218,40 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
         game.Tap("playerHUD/orbMeter");
         EXPECT_EQ(game.Find("playerHUD/description") != nullptr, opens);
     }
+}
+
+TEST_F(BattleSceneTest, ABalmCleansThePlayersDebuffOnceItsAnimationHasShownIt) {
+    UsePowers({"Balm", "Poison"}, 6);
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->FusionAbility != "Balm"; });
+    std::erase_if(opponent->Deck,
+                  [](const std::string& name) { return Data().AlchemyCardData().at(name).FusionAbility != "Poison"; });
+    const auto isPoisoned = [&] {
+        return std::ranges::any_of(Own().StatusEffects, [](const StatusEffectPtr& effect) {
+            return effect->PowerEffectName() == "PoisonEffect";
+        });
+    };
+    const auto playTurn = [&] {
+        const int turn = battle->TurnCount();
+        PlayHandCard(0);
+        game.RunUntil("the next turn", [&] { return battle->TurnCount() > turn; });
+        WaitForChoice();
+    };
+    Open();
+    playTurn();
+    ASSERT_TRUE(isPoisoned()) << Standing();
+
+    // From now on the opponent has no power that could poison the player again.
+    for (auto* cards : {&Rival().Hand, &Rival().ShuffledDeck}) {
+        for (CardPtr& card : *cards) card = MakeCard("Lion");
+    }
+    const int turn = battle->TurnCount();
+    PlayHandCard(0);
+    game.RunUntil("the cleanse to start", [&] { return !Own().StatusEffectsToBeRemoved.empty(); });
+    EXPECT_TRUE(isPoisoned());
+    game.RunUntil("the next turn", [&] { return battle->TurnCount() > turn; });
+    WaitForChoice();
+    EXPECT_FALSE(isPoisoned());
+    EXPECT_FALSE(FusionPowerAnimatorController::State().IsAwaitingAdditionalAnimations());
 }
 
 TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
