@@ -45,19 +45,24 @@ Response OverHttp(std::string_view url, const Request& request) {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& dataDirectory) {
+    /// `environment` holds "NAME=value" entries added to this process's own.
+    explicit ServerProcess(const std::filesystem::path& dataDirectory, std::vector<std::string> environment = {}) {
         std::string words[] = {Files::InstallDirectory() / "bin/vantrel-server", "--port", "0", "--data-dir",
                                dataDirectory};
         std::vector<char*> arguments;
         for (std::string& word : words) arguments.push_back(word.data());
         arguments.push_back(nullptr);
+        std::vector<char*> variables;
+        for (char** each = environ; *each; ++each) variables.push_back(*each);
+        for (std::string& each : environment) variables.push_back(each.data());
+        variables.push_back(nullptr);
 
         int output[2];
         EXPECT_EQ(pipe(output), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        const int failure = posix_spawn(&process, arguments[0], &actions, nullptr, arguments.data(), environ);
+        const int failure = posix_spawn(&process, arguments[0], &actions, nullptr, arguments.data(), variables.data());
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);
         url = ReadFrom(output[0], true);
@@ -69,6 +74,8 @@ public:
         kill(process, SIGKILL);
         waitpid(process, nullptr, 0);
     }
+
+    const std::string& Url() const { return url; }
 
     BackendClient Client() const {
         return BackendClient([url = url](const Request& request) { return OverHttp(url, request); });
@@ -98,6 +105,45 @@ TEST(ServerProgram, AnAcknowledgedSaveAndItsAccountSurviveAKill) {
         EXPECT_EQ(status(file).permissions() & (perms::group_all | perms::others_all), perms::none) << file;
         EXPECT_FALSE(Contains(Files::Read(file), player.RefreshToken)) << file;
     }
+}
+
+// The bodies and canonical texts are written out by hand, as a client that knows only the protocol would.
+TEST(ServerProgram, SignsItsAnswersWithTheSaltItIsGiven) {
+    constexpr std::string_view Salt = "0123456789abcdefghijkl";
+    const auto digest = [&](std::string_view canonical) {
+        return HexEncode(Sha256(fmt::format("{}{}", Salt, canonical)));
+    };
+    const auto post = [](const ServerProcess& server, std::string body) {
+        const Response response = OverHttp(server.Url(), {.Method = "POST",
+                                                          .Target = "/server/UserService.php",
+                                                          .Headers = {{"Content-Type", "application/json"}},
+                                                          .Body = std::move(body)});
+        return ParseJson(response.Body).value_or(Json());
+    };
+    const TemporaryDirectory directory;
+    const ServerProcess server(directory.Path(), {fmt::format("VANTREL_SIGNING_SALT={}", Salt)});
+
+    const std::string alone = fmt::format(
+        R"({{"cmd":"getMinimumVersion","ts":1707912064,"_os":"android","_v":"1.0","_signResponse":"1","_sig":"{}"}})",
+        digest("cmd:getMinimumVersion;ts:1707912064;"));
+    const Json reply = post(server, alone);
+    EXPECT_EQ(Member(reply, "_success"), 1);
+    EXPECT_EQ(Member(reply, "data"), "0.0.0");
+    EXPECT_EQ(Member(reply, "_sig"), Json(digest("0:0.0.0;")));
+
+    const std::string batch =
+        fmt::format(R"({{"cmd":"batchRequest","_v":"1.0","requests":[{{"cmd":"getMinimumVersion","_v":"1.0"}},)"
+                    R"({{"cmd":"getCravelConfig","_v":"1.0"}}],"_signResponse":"1","_sig":"{}"}})",
+                    digest("cmd:batchRequest;requests:[0:[cmd:getMinimumVersion;];1:[cmd:getCravelConfig;];];"));
+    const Json batchReply = post(server, batch);
+    EXPECT_EQ(Member(batchReply, "_success"), 1);
+    EXPECT_EQ(Member(batchReply, "_sig"),
+              Json(digest("results:[0:[data:0.0.0;];1:[data:[sampleRate:1;sampleTransactionRate:1;];];];")));
+
+    // The salt of the installation is not the one this server was given.
+    const Json refused = post(server, BackendClient::SignedCommand("getMinimumVersion").Body);
+    EXPECT_EQ(Member(refused, "_error"), "Invalid signature");
+    EXPECT_FALSE(FindMember(refused, "data"));
 }
 
 TEST(SeededBackend, RepeatsItselfOnlyFromAFreshStart) {
