@@ -32,7 +32,10 @@ CardList GrantSeasonalCards(const std::vector<std::string>& groups) {
 Task<std::optional<ArenaRewards::Fragments>> GrantFragments(int count) {
     if (count <= 0) co_return std::nullopt;
     const std::string cardName = co_await Player::AwardFragments(count, Earned, GameFeature);
-    if (cardName.empty()) co_return std::nullopt;
+    if (cardName.empty()) {
+        Log::Warning("{} {} fragments were not awarded: no card to give them for", ArenaManager::LogTag(), count);
+        co_return std::nullopt;
+    }
     co_return ArenaRewards::Fragments{cardName, count};
 }
 

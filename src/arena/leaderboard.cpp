@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/net/service_request.hpp"
+#include "engine/core/log.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -58,7 +59,16 @@ Task<> Leaderboard::Fetch() {
         error = reply.Succeeded() ? "Empty Response." : reply.Error;
         co_return;
     }
-    for (const Json& row : rows.get_array()) scores.emplace_back(AsObject(row), type);
+    for (const Json& row : rows.get_array()) {
+        const JsonObject& record = AsObject(row);
+        // A row names the player it ranks; one without a name has nothing to show or to challenge.
+        if (AsText(Member(record, LeaderboardEntry::LeaderboardName)).empty()) {
+            Log::Warning("[Leaderboard] A row without a name is left out (rank {})",
+                         AsText(Member(record, LeaderboardEntry::LeaderboardRank)));
+            continue;
+        }
+        scores.emplace_back(record, type);
+    }
     std::ranges::stable_sort(scores, {}, &LeaderboardEntry::Rank);
     error.clear();
     loaded = true;

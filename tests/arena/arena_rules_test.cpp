@@ -4,6 +4,7 @@
 #include "arena/arena_manager.hpp"
 #include "arena/arena_reward_models.hpp"
 #include "arena/battle/arena_mode.hpp"
+#include "arena/leaderboard.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "shop/loot_system.hpp"
 #include "shop/shop_manager.hpp"
@@ -224,6 +225,32 @@ TEST_F(ArenaRules, SeasonLeaguesAndAwardsFollowTheirTables) {
     EXPECT_EQ(Manager().GetOpponentLogicLevel(), 8);
     player->AILogicByTier.clear();
     EXPECT_EQ(Manager().GetOpponentLogicLevel(), Manager().ArenaData()[4].AI);
+}
+
+TEST_F(ArenaRules, ALeaderboardAsksOnceAndListsNamedRowsByRank) {
+    const JsonArray rows{JsonObject{{"name", "Cobb"}, {"rank", "3"}, {"wins", "many"}},
+                         JsonObject{{"rank", "2"}, {"playerId", "12"}},
+                         JsonObject{{"name", "Able"}, {"rank", "1"}, {"wins", "4"}},
+                         JsonObject{{"name", ""}, {"rank", "4"}}, JsonObject{{"name", "Bell"}, {"rank", "2"}}};
+    network->AnswerCommand("getWeeklyScoreLeaderboard", JsonObject{{"scores", rows}});
+    const auto board = std::make_shared<Models::Leaderboard>(LeaderboardType::Personal);
+    std::vector<std::vector<std::string>> answers;
+    const auto collect = [&](const std::string& error, const std::vector<Models::LeaderboardEntry>& entries) {
+        EXPECT_EQ(error, "");
+        std::vector<std::string> names;
+        for (const auto& entry : entries) names.push_back(entry.Name + ":" + std::to_string(entry.Wins));
+        answers.push_back(names);
+    };
+    // A second look while the first is on its way shares its request.
+    Task<> first = board->Load(collect);
+    Task<> second = board->Load(collect);
+    Await(first);
+    Await(second);
+    Await(board->Load(collect));
+
+    const std::vector<std::string> ranked{"Able:4", "Bell:0", "Cobb:0"};
+    EXPECT_THAT(answers, testing::ElementsAre(ranked, ranked, ranked));
+    EXPECT_EQ(network->Commands("getWeeklyScoreLeaderboard").size(), 1);
 }
 
 }  // namespace
