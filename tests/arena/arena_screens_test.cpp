@@ -5,9 +5,11 @@
 #include "arena/screens/go_to_pvp_popup_parameters.hpp"
 #include "battle/rules/battle_manager.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
+#include "shop/views/shop_item_views.hpp"
 #include "support/backend/backend_client.hpp"
 #include "support/game/game_test.hpp"
 
@@ -66,6 +68,17 @@ protected:
     void Break(const std::string& command) {
         game.AllowError("[Service Request Error]");
         Link().Inject(Fault::GarbleRequest, command, Server::FaultyLink::Always);
+    }
+
+    void TapTile(const std::string& key) {
+        for (const auto& node : Driver::FindAll("item")) {
+            auto* tile = node->GetComponentInParent<ShopItemViewBase>();
+            if (!tile || tile->ItemData()->ItemKey != key) continue;
+            tile->GetNode().GetComponentInParent<ScrollView>()->Reveal(tile->GetNode());
+            game.Run(0.2s);
+            return game.Tap(node);
+        }
+        throw DriverError("No tile for " + key);
     }
 
     void Show(const std::string& gui, const std::string& picture) {
@@ -202,6 +215,20 @@ TEST_F(ArenaScreens, TheSeasonsAndTheWeeksPrizesAreEachCollectedOnce) {
     game.Wait("AsynchOpponentPopup");
     EXPECT_EQ(CurrentPlayer().PVPCurrencyBalance, expected);
     EXPECT_EQ(Manager().LastLeague(), 2);
+
+    // The league of the week gone by opens the armory's second tier.
+    CurrentPlayer().AchievementList.erase("Greed2Power");
+    game.Tap("AsynchOpponentPopup/close");
+    game.WaitUntilClosed("AsynchOpponentPopup");
+    game.Tap("ArenaScreen/armory");
+    game.Wait("TileShopScreen");
+    game.Run(1s);
+    TapTile("Greed2Power");
+    game.Tap("ShopItemStandardDetailsPopup/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Wait("GenericPurchasePopup");
+    EXPECT_TRUE(CurrentPlayer().HasUnlockedPVPPower("Greed2"));
+    EXPECT_EQ(CurrentPlayer().PVPCurrencyBalance, expected - 300);
 }
 
 TEST_F(ArenaScreens, AnAbandonedBattleIsBookedAsOneLoss) {
