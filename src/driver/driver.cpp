@@ -21,8 +21,12 @@ constexpr char ClockFile[] = "driver_clock";
 
 DateTime FirstStart(const DriverOptions& options) {
     if (options.RealDate || !options.ServerUrl.empty()) return Clock().UtcNow();
-    const auto stored = Files::TryRead(options.DataDirectory / ClockFile);
-    return stored ? DateTime::FromUnixSeconds(std::stoll(*stored)) : DateTime(2031, 5, 14, 12);
+    const auto file = options.DataDirectory / ClockFile;
+    const auto stored = Files::TryRead(file);
+    if (!stored) return DateTime(2031, 5, 14, 12);
+    const auto seconds = ParseLong(Trim(*stored));
+    if (!seconds) throw DriverError(fmt::format("{} is damaged: it should hold the seconds since 1970", file.string()));
+    return DateTime::FromUnixSeconds(*seconds);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/scene/binder.hpp"
+#include "engine/scene/scenes.hpp"
 #include "engine/scene/template_library.hpp"
 #include "support/engine/engine_test.hpp"
 
@@ -31,6 +32,9 @@ struct Holder : Component {
 };
 REGISTER_COMPONENT(Holder);
 
+struct Marker : Component {};
+REGISTER_COMPONENT(Marker);
+
 struct SceneTest : EngineTest {
     static std::vector<std::string> Calls() { return std::exchange(Global<Hooks>().Calls, {}); }
 };
@@ -51,6 +55,52 @@ TEST_F(SceneTest, HooksRunInOrder) {
     EXPECT_THAT(Calls(), ElementsAre());
     Step();
     EXPECT_THAT(Calls(), ElementsAre("c start", "Built1 disable", "c disable", "Built1 destroy", "c destroy"));
+}
+
+TEST_F(SceneTest, EnableAndDisableFollowOnlyRealChangesOfActivity) {
+    Node& root = Build(R"(<node><node id="a"><node id="leaf" class="Probe"/></node><node id="b"/>
+        <node id="off" active="false"/></node>)");
+    Node &a = *root.FindChild("a"), &leaf = *root.FindChild("a/leaf");
+    Calls();
+
+    const auto expect = [&](const std::function<void()>& change, std::vector<std::string> calls) {
+        change();
+        EXPECT_EQ(Calls(), calls);
+    };
+    expect([&] { a.SetActive(false); }, {"leaf disable"});
+    expect([&] { a.SetActive(false); }, {});
+    expect([&] { a.SetActive(true); }, {"leaf enable"});
+    expect([&] { leaf.SetParent(root.FindChild("b")); }, {});
+    expect([&] { leaf.SetParent(root.FindChild("off")); }, {"leaf disable"});
+    expect([&] { leaf.SetParent(&a, Keep::World); }, {"leaf enable"});
+    expect([&] { leaf.GetComponent<Probe>()->SetEnabled(false); }, {"leaf disable"});
+    expect([&] { leaf.SetActive(false); }, {});
+    expect([&] { leaf.SetActive(true); }, {});
+    expect([&] { leaf.GetComponent<Probe>()->SetEnabled(true); }, {"leaf enable"});
+    Step();
+    EXPECT_THAT(Calls(), ElementsAre("leaf start"));
+}
+
+TEST_F(SceneTest, ComponentsAreFoundAboveBelowAndInTheLoadedScenes) {
+    Global<TemplateLibrary>().Add(R"(<node><node id="hidden" active="false" class="Probe"/></node>)", "Stage.xml");
+    Global<Scenes>().LoadNow("Stage");
+    Node& kept = Build(R"(<node><node id="x"/><node id="y"><node id="z" class="Marker"/></node></node>)");
+    kept.KeepAcrossScenes();
+    const Node& stage = *Global<Scenes>().Find("Stage")->Roots().front();
+
+    EXPECT_EQ(kept.FindChild("y/z")->GetComponentInParent<Marker>(), kept.FindChild("y/z")->GetComponent<Marker>());
+    EXPECT_FALSE(kept.FindChild("x")->GetComponentInParent<Marker>());
+    EXPECT_TRUE(kept.GetComponentInChildren<Marker>());
+    EXPECT_FALSE(stage.GetComponentInChildren<Probe>());
+    EXPECT_TRUE(stage.GetComponentInChildren<Probe>(Inactive::Include));
+    EXPECT_FALSE(Global<Scenes>().FindComponent<Probe>());
+    EXPECT_TRUE(Global<Scenes>().FindComponent<Marker>());
+
+    kept.FindChild("x")->SetAsLastSibling();
+    EXPECT_EQ(kept.Child(1).Name(), "x");
+    Await(Global<Scenes>().Unload("Stage"));
+    EXPECT_TRUE(Global<Scenes>().FindComponent<Marker>());
+    EXPECT_EQ(Global<Scenes>().Loaded().size(), 0u);
 }
 
 TEST_F(SceneTest, AnchorsAndMarginsPlaceRectangles) {
@@ -98,6 +148,7 @@ TEST_F(SceneTest, MistakesAreReportedWithFileAndLine) {
         {R"(<node colour="red"/>)", "nothing reads the attribute 'colour'"},
         {R"(<node style="none"/>)", "unknown style 'none'"},
         {R"(<use template="Built7"/>)", "template 'Built7' contains itself"},
+        {R"(<node class="Image" sprite="Nowhere"/>)", "sprite=\"Nowhere\" is not a valid value"},
     };
     for (const auto& [element, message] : cases) {
         Build(fmt::format("<node>\n{}</node>", element));

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/application.hpp"
@@ -83,11 +85,13 @@ int main(int argc, char** argv) {
     command.add_option("--out", options.Output, "The PNG to write")->capture_default_str();
     command.add_option("--cell", options.Cell, "Pixels for each sprite")->check(CLI::Range(16, 2048));
     command.add_option("--width", options.Width, "Pixels across the sheet")->check(CLI::Range(16, 8192));
-    CLI11_PARSE(command, argc, argv);
     try {
+        command.parse(argc, argv);
         return Engine::WriteSheet(options) ? 0 : 1;
-    } catch (const std::exception& error) {
-        Engine::Log::Error("{}", error.what());
+    } catch (const CLI::Success& request) {
+        return command.exit(request);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "vantrel-sheet: %s\n", failure.what());
         return 1;
     }
 }
