@@ -458,7 +458,17 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
 
     OpenLab();
     Tap("ResearchScreen/slot[0]");
-    for (int step = 0; step < 4; ++step) FollowGuide(fmt::format("TutorialResearch{}", step));
+    bool pointedAtStart = false;
+    for (int step = 0; step < 4; ++step) {
+        // The start button is pointed at from below, leaving the research time readable.
+        const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
+        if (arrow && GuiDriver::Find("TutorialScreen/highlighted/start")) {
+            pointedAtStart = true;
+            EXPECT_FALSE(arrow->WorldRect().Overlaps(GuiDriver::Find("ResearchScreen/duration")->WorldRect()));
+        }
+        FollowGuide(fmt::format("TutorialResearch{}", step));
+    }
+    EXPECT_TRUE(pointedAtStart);
     game.Back();
     game.Tap(Vec2(20, 740));
     game.Run(1s);
