@@ -281,7 +281,18 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     SaveAndRestart();
 
     OpenForge();
-    for (int step = 0; step < 6; ++step) FollowGuide(fmt::format("TutorialUpgrade{}", step));
+    int pointsAtUpgrade = 0;
+    for (int step = 0; step < 6; ++step) {
+        // The upgrade button is pointed at from the side, leaving its question readable.
+        const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
+        if (arrow && GuiDriver::Find("TutorialScreen/highlighted/confirm")) {
+            ++pointsAtUpgrade;
+            EXPECT_FALSE(arrow->WorldRect().Overlaps(GuiDriver::Find("UpgradeRecycleScreen/bar/message")->WorldRect()))
+                << step;
+        }
+        FollowGuide(fmt::format("TutorialUpgrade{}", step));
+    }
+    EXPECT_EQ(pointsAtUpgrade, 2);
     EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive());
     for (int step = 0; step < 2; ++step) FollowGuide(fmt::format("TutorialRecycle{}", step));
     EXPECT_EQ(CurrentPlayer().Library.size(), cards - 1);
@@ -447,7 +458,17 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
 
     OpenLab();
     Tap("ResearchScreen/slot[0]");
-    for (int step = 0; step < 4; ++step) FollowGuide(fmt::format("TutorialResearch{}", step));
+    bool pointedAtStart = false;
+    for (int step = 0; step < 4; ++step) {
+        // The start button is pointed at from below, leaving the research time readable.
+        const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
+        if (arrow && GuiDriver::Find("TutorialScreen/highlighted/start")) {
+            pointedAtStart = true;
+            EXPECT_FALSE(arrow->WorldRect().Overlaps(GuiDriver::Find("ResearchScreen/duration")->WorldRect()));
+        }
+        FollowGuide(fmt::format("TutorialResearch{}", step));
+    }
+    EXPECT_TRUE(pointedAtStart);
     game.Back();
     game.Tap(Vec2(20, 740));
     game.Run(1s);

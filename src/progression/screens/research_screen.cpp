@@ -518,7 +518,8 @@ void ResearchScreen::ProgressNextStep() {
             break;
         case StartButton:
             cardSelectionTutorialStep = false;
-            TutorialSteps::PointAt(startButtonView->StartButton());
+            // From below: above it the arrow would hide the research time.
+            TutorialSteps::PointAt(startButtonView->StartButton(), {.ArrowOrientation = ArrowOrientation::Up});
             break;
         case RunningSlot:
             PointAtSlot("ResearchTutorial_2");

@@ -297,7 +297,11 @@ bool UpgradeContentView::ShowFirstTutorialStep() {
 void UpgradeContentView::ShowTutorialStep(int step) {
     switch (step) {
         case 1:
-        case 4: TutorialSteps::PointAt(screen->OptionsHud().ConfirmButtonTutorial()); break;
+        case 4:
+            // From the side: above it the arrow would hide the question it answers.
+            TutorialSteps::PointAt(screen->OptionsHud().ConfirmButtonTutorial(),
+                                   {.ArrowOrientation = ArrowOrientation::Left});
+            break;
         case 2: TutorialSteps::RestoreHighlights(); break;
         case 3:
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_2",
