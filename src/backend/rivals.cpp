@@ -14,8 +14,9 @@ constexpr std::array NameStarts{"Amber", "Frost", "Iron",  "Misty", "Night",
                                 "Quick", "Storm", "Thorn", "Wild",  "Copper"};
 constexpr std::array NameEnds{"Fox", "Raven", "Moth", "Wolf", "Finch", "Drake", "Otter", "Lynx", "Wren", "Newt"};
 constexpr std::array<std::string_view, 4> Rarities{"Common", "Uncommon", "Rare", "Diamond"};
-/// The first level of each arena power that has three levels and counts in battle.
-constexpr std::array BattlePowers{14, 17, 20};
+/// The first level of each class power with three levels that the game data describes, so that the rival's badge
+/// and its popup can show it: Greed, QuickLearner and Lucky.
+constexpr std::array ClassPowers{1, 4, 7};
 
 constexpr int LowestLevel = 5;
 constexpr int HighestLevel = 50;
@@ -172,7 +173,7 @@ Profile BuildProfile(const Catalogue& catalogue, const Rival& rival) {
             .Class = random.Range(1, 4),
             .Portrait = catalogue.Portraits.empty() ? 0 : random.Pick(catalogue.Portraits),
             .HealthBonus = Scaled(rival.Grade, 0, catalogue.MostHealthBonus),
-            .Power = powerLevel > 0 ? random.Pick(BattlePowers) + powerLevel - 1 : 0,
+            .Power = powerLevel > 0 ? random.Pick(ClassPowers) + powerLevel - 1 : 0,
             .Deck = deck.DeckText(),
             .Combos = deck.CombosText()};
 }

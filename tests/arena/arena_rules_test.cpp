@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "app/data/game_data_manager.hpp"
 #include "app/startup/game_manager.hpp"
 #include "arena/arena_manager.hpp"
 #include "arena/arena_reward_models.hpp"
 #include "arena/battle/arena_mode.hpp"
 #include "arena/leaderboard.hpp"
+#include "battle/rules/pvp_power_info.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "shop/loot_system.hpp"
 #include "shop/shop_manager.hpp"
@@ -77,6 +79,24 @@ TEST_F(ArenaRules, ABattleAgainstARivalCostsARuneAndIsSettledByTheServer) {
     EXPECT_EQ(change, rival->WinStars);
     EXPECT_EQ(Manager().ArenaWeeklyPlays(), 1);
     EXPECT_EQ(Manager().OpponentRank, -1);
+}
+
+TEST_F(ArenaRules, EveryRivalCarriesAPowerTheGameDescribes) {
+    // The back end seeds a hundred rivals from this id up.
+    constexpr int FirstRival = 2'000'000'001;
+    int withPower = 0;
+    for (int id = FirstRival; id < FirstRival + 100; ++id) {
+        ServiceRequest request("getDirectPVPOpponent");
+        request.Parameters["targetId"] = id;
+        const ServiceReply reply = Await(request.Run(true));
+        ASSERT_TRUE(reply.Succeeded()) << id;
+        const auto rival = ArenaOpponent::OpponentWithDictionary(AsArray(reply.Data()).at(0), 0);
+        ASSERT_TRUE(rival) << id;
+        if (rival->PVPPower.empty()) continue;
+        ++withPower;
+        EXPECT_TRUE(GameDataManager::Instance().PVPPowersData().Find(rival->PVPPower)) << id << ": " << rival->PVPPower;
+    }
+    EXPECT_GT(withPower, 10);
 }
 
 TEST_F(ArenaRules, OnlyARegularMatchPaysCoinsAndMovesTheStreak) {
