@@ -1,7 +1,9 @@
 #include <map>
+#include <set>
 
 #include <fmt/format.h>
 
+#include "app/audio/sound_list.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "content/content_files.hpp"
 #include "engine/core/files.hpp"
@@ -60,10 +62,45 @@ TEST_F(ContentResources, EveryStringThatIsNamedExists) {
 }
 
 TEST_F(ContentResources, EverySoundThatIsNamedExists) {
+    const SoundList table;
+    const auto rows = table.GetSoundProperties();
+    const auto rowOf = [&](SoundId id) { return std::ranges::find(rows, id, &SoundProperties::Id); };
+    for (const SoundProperties& row : rows) {
+        const char* folder = row.Type == SoundType::SoundMusic ? "Music" : "Sound";
+        const auto file = Files::GeneratedDirectory() / "sound/Audio" / folder / (row.ClipName + ".wav");
+        EXPECT_TRUE(std::filesystem::exists(file)) << ToString(row.Id) << ": no clip " << file;
+        // A short loop wears on the ear within a battle.
+        if (const auto clip = AudioClip::Load(fmt::format("Audio/{}/{}", folder, row.ClipName)); clip && row.Loop) {
+            EXPECT_GE(clip->Length().count(), 30) << row.ClipName;
+        }
+    }
+    // These few are declared but never played, so they have no clip.
+    const std::set<SoundId> silent{
+        SoundId::None,  SoundId::DefeatThemePart2, SoundId::VictoryThemePart2, SoundId::NeedCards, SoundId::Oooh,
+        SoundId::Length};
+    for (const SoundId id : EnumValues<SoundId>()) {
+        if (!silent.contains(id)) EXPECT_NE(rowOf(id), rows.end()) << ToString(id) << " has no row in the sound table";
+    }
+
+    const auto expectPlayable = [&](const std::string& name, const std::string& where) {
+        const SoundId id = SoundList::GetSoundIdByName(name);
+        EXPECT_TRUE(id != SoundId::None && rowOf(id) != rows.end()) << where << ": no sound " << name;
+    };
     for (const auto* member : {"Impact", "StatusEffectApplied", "StatusEffectActivated", "StatusEffectRemoved"}) {
         for (const Entry& sound : Select(fmt::format("FusionData/*/SoundName{}", member))) {
-            const auto file = Files::GeneratedDirectory() / "sound/Audio/Sound" / (sound.Text() + ".wav");
-            EXPECT_TRUE(std::filesystem::exists(file)) << sound.Where << ": no sound " << sound.Text();
+            expectPlayable(sound.Text(), sound.Where);
+        }
+    }
+    for (const Entry& sound :
+         Select("BattleEffectConfigData/*/BattlegroundEffects/*/EffectParameters/ActivatedSoundName")) {
+        expectPlayable(sound.Text(), sound.Where);
+    }
+    const auto currencies = ParseJson(Files::Read(Files::AssetsDirectory() / "config/currency_config.json"));
+    ASSERT_TRUE(currencies);
+    for (const Json& currency : AsArray(Member(*currencies, "configurations"))) {
+        for (const auto* member : {"purchasedSound", "earnedSound"}) {
+            expectPlayable(AsText(Member(currency, member)),
+                           fmt::format("currency_config.json: {}/{}", AsText(Member(currency, "name")), member));
         }
     }
 }
@@ -127,9 +164,14 @@ void PasteOver(Bitmap& sheet, const Bitmap& picture, glm::ivec2 corner) {
 
 TEST_F(ContentResources, NoPictureIsBlankOrRepeated) {
     const Sheet sheets[] = {
-        {"Pictures", "CardsArt/CardImage"},      {"Powers", "Card/Icons/FusionAbilities/"},
-        {"Wares", "Sprites/Atlases/ShopItems/"}, {"Leagues", "Sprites/Atlases/ArenaAtlas/League"},
-        {"Locations", "Sprites/Locations/"},     {"Landscapes", "Sprites/BattleBackgrounds/", {448, 192}, 4},
+        {"Pictures", "CardsArt/CardImage"},
+        {"Powers", "Card/Icons/FusionAbilities/"},
+        {"Wares", "Sprites/Atlases/ShopItems/"},
+        {"Leagues", "Sprites/Atlases/ArenaAtlas/League"},
+        {"Locations", "Sprites/Locations/"},
+        {"Landscapes", "Sprites/BattleBackgrounds/", {448, 192}, 4},
+        {"Currencies", "Currency/"},
+        {"Battlegrounds", "Sprites/BattlegroundEffectsIcon/"},
     };
     for (const auto& [title, prefix, cell, columns] : sheets) {
         const auto names = Sprite::Names(prefix);
