@@ -4,12 +4,15 @@
 #include <fmt/format.h>
 
 #include "app/audio/sound_list.hpp"
+#include "cards/lists/list_settings.hpp"
 #include "cards/model/alchemy_card.hpp"
+#include "cards/views/base_card_view.hpp"
 #include "content/content_files.hpp"
 #include "engine/core/files.hpp"
 #include "engine/render/bitmap.hpp"
 #include "engine/render/sprite.hpp"
 #include "framework/strings/strings_manager.hpp"
+#include "shop/loot_system.hpp"
 #include "support/engine/engine_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -59,6 +62,37 @@ TEST_F(ContentResources, EveryStringThatIsNamedExists) {
             ExpectString(fmt::format("{}_Line_{}", dialogue.Key, line), dialogue);
         }
     }
+}
+
+// Ids that the game puts together from its own names, so that no data file names them.
+TEST_F(ContentResources, EveryStringThatTheGameBuildsExists) {
+    std::string table;
+    for (const auto& file : Files::List(Files::ContentDirectory() / "strings", ".csv")) table += Files::Read(file);
+    StringsManager::Load(table);
+    const auto expect = [](const std::string& id) {
+        EXPECT_TRUE(StringsManager::Instance().HasString(id)) << "content/strings: no string " << id;
+    };
+
+    for (const auto type : EnumValues<AlchemyCardType>()) expect(fmt::format("UI_CardComboBanner_{}", type));
+    for (const auto sort : EnumValues<SortTypes>()) expect(fmt::format("UI_Common_Sort_{}", sort));
+    for (const auto banner : EnumValues<CardBannerType>()) {
+        if (banner != CardBannerType::None) expect(fmt::format("CardBanner_{}", banner));
+    }
+    for (const auto group : EnumValues<DropRateCardGroup>()) {
+        if (group != DropRateCardGroup::None) expect(fmt::format("UI_DropRates_{}", group));
+    }
+    for (const auto* rarity : {"Common", "Uncommon", "Rare", "Diamond", "Onyx"}) {
+        expect(fmt::format("CardRarity_{}", rarity));
+        expect(fmt::format("Upgrade_Card_Name_{}", rarity));
+    }
+    for (const auto* currency : {"Gems", "Coins", "Dust", "Orbs", "Skulls", "Keys"}) {
+        for (const auto* form : {"Singular", "Plural"}) {
+            expect(fmt::format("UI_Currency_{}_{}", currency, form));
+            expect(fmt::format("ShopItemCurrencyData_{}_{}", currency, form));
+        }
+        expect(fmt::format("ShopItemCurrencyData_{}_Color", currency));
+    }
+    for (const auto* form : {"Singular", "Plural"}) expect(fmt::format("ShopItemCurrencyData_Dusts_{}", form));
 }
 
 TEST_F(ContentResources, EverySoundThatIsNamedExists) {
