@@ -239,6 +239,51 @@ TEST(ContentCards, TablesCoverEveryLevel) {
     EXPECT_EQ(Select("LevelUpData/*/Research").size(), 2u);
 }
 
+TEST(ContentSettings, HoldWhatTheGameAssumes) {
+    ExpectSize(Rarities.size(), {"Settings/CardLevelSettings/ChampionRarityUpgradeBonus",
+                                 "Settings/CardLevelSettings/ActionRarityUpgradeBonus",
+                                 "Settings/CardLevelSettings/FinalFormRarityUpgradeBonus",
+                                 "Settings/CardLevelSettings/ComboRarityUpgradeBonus"});
+    // Fusion ranks run from 0 to 4.
+    EXPECT_LE(Select("Settings/CardLevelSettings/CardFusionLevels/*").size(), 4u);
+    ExpectSize(Record("PelkAdventureWorldsData").Size(),
+               {"Settings/AdventureWorldUnlockLevels", "Settings/AdventureWorldUnlockOrder"});
+    // Zero would send every save to the server.
+    ExpectBetween(1, 3600, {"Settings/ServerSaveTimeout"});
+    // Only the main tutorial gives a new player a type and a deck; a lower cap strands its overlay.
+    ExpectIn(TextsOf("Settings/EnabledFTUESequences/*"), "FTUEMainTutorial", Setting("EnabledFTUESequences"));
+    ExpectBetween(int(Select("FTUEStepsData/FTUEMainTutorial/*").size()) - 1, 100, {"Settings/MaxFTUEStepAllowed"});
+    ExpectAllIn({"gem", "coin"}, {"Settings/FirstTimeLoginRewardType"});
+    EXPECT_EQ(TextsOf("Settings/TileShopSections/*/Name"), (Names{"ARMORY", "PACKS", "RESOURCES"}));
+    EXPECT_EQ(Select("Settings/TileShopSections/*").size(), 3u);
+
+    const Entry daily = Record("DailyLoginRewards");
+    EXPECT_EQ(daily["ReadytoClaim_StreakStart"].Int(), 1) << daily.Where;
+    ExpectIn({"Coins", "Gems"}, daily["DayConfigs"]["0"]["RewardType"].Text(), daily["DayConfigs"]["0"]);
+
+    // The starter kinds are tied to their franchise and world in code.
+    const std::pair<const char*, std::pair<const char*, const char*>> starters[] = {
+        {"Water", {"WENK_Starter", "World2"}},
+        {"Fire", {"QUIB_Starter", "World3"}},
+        {"Earth", {"ORVY_Starter", "World1"}}};
+    for (const auto& [kind, expected] : starters) {
+        const Entry starter = Record("StarterDecks")[kind];
+        EXPECT_EQ(starter["ResearchedComboGroup"].Text(), expected.first) << starter.Where;
+        EXPECT_EQ(starter["TutorialWorld"].Text(), expected.second) << starter.Where;
+    }
+    int defaults = 0;
+    for (const Entry& preset : Select("AlchemyCardGlobalPresets/IPPresets/*")) defaults += preset["IsDefault"].Bool();
+    EXPECT_EQ(defaults, 1) << "AlchemyCardGlobalPresets: IPPresets needs one IsDefault";
+    // A class power is found by its first level's name.
+    for (const Entry& power : Select("PVPPowersData/*")) {
+        if (power["level"].Int() == 1) EXPECT_EQ(power.Key, power["powerType"].Text()) << power.Where;
+    }
+    ExpectUnique({"PortalConfigData/PortalConfigs/*/SaveName", "SalesData/Sales/*/SaveName"});
+    int season = 0;
+    for (const Entry& tier : Select("SeasonData/*")) EXPECT_EQ(tier.Key, std::to_string(++season)) << tier.Where;
+    EXPECT_GE(Select("ArenaBotData/NewbieBotOpponents/*").size(), 3u);
+}
+
 TEST(ContentPowers, NumbersLetThemAct) {
     ExpectSize(5, {"FusionData/*/XRanks", "FusionData/*/YRanks"});
     const Entry powers = Record("FusionData");
