@@ -5,8 +5,10 @@
 #include "adventure/screens/opponent_info_popup_parameters.hpp"
 #include "adventure/screens/pelk_adventure_worlds_screen_parameters.hpp"
 #include "adventure/screens/pelk_select_opponent_screen_parameters.hpp"
+#include "adventure/views/dialogue_controller.hpp"
 #include "adventure/views/older_views.hpp"
 #include "app/data/game_data_manager.hpp"
+#include "engine/scene/template_library.hpp"
 #include "home/data/achievement_info.hpp"
 #include "support/game/game_test.hpp"
 
@@ -206,6 +208,22 @@ TEST_F(AdventureScreensTest, ADialogueThatChangesSpeakersEndsAfterItsLastLine) {
     EXPECT_EQ(completions, 2);
 }
 
+TEST_F(AdventureScreensTest, ASceneWithoutPortraitsSaysSoAndCanStillBeEnded) {
+    Global<TemplateLibrary>().Add(R"(<templates><node id="BareScene" class="DialogueController">
+        <hotspot id="continue"/><button id="skip"/><label id="line"/><node id="tapPrompt"/>
+        <node id="leftPointer"/><node id="rightPointer"/><Animator/></node></templates>)",
+                                  "BareScene.xml");
+    OpenMap();
+    DialogueData& dialogue = GameDataManager::Instance().DialoguesData().at("World1Map1MossyGladeIntroDialogue");
+    game.AllowError("Misconfigured dialog 'World1Map1MossyGladeIntroDialogue'");
+    int completions = 0;
+    auto& scene =
+        Template::Find("BareScene").Instantiate<ThaumerCore::Views::DialogueController>(game.Find("mapContainer"));
+    scene.Initialize(dialogue, [&] { ++completions; });
+    scene.EndDialogue();
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(AdventureScreensTest, TheFirstWinFliesItsStarAndOpensTheNextBoss) {
     ReturnFromWin(1);
     EXPECT_EQ(game.Text("boss[0]/wins"), "0/15");
@@ -236,6 +254,7 @@ TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
     Dismiss("PrizePoolCardPopup");
     game.Tap("prizeSlot[9]/cardBack");
     game.Run(0.3s);
+    game.Picture(Bosses + "-LockedPrize");
     EXPECT_THAT(game.Text("prizePool/description"), HasSubstr("Diamond"));
 
     game.Tap("help");

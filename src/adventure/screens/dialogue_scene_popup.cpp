@@ -60,8 +60,10 @@ bool DialogueScenePopup::ShowScene() {
 
     const auto scene = std::ranges::find(sceneTemplates, dialogue->TemplateName, &Template::Name);
     if (scene == sceneTemplates.end()) {
-        Log::Error("The template '{}' of dialogue '{}' is not among the sceneTemplates of {}", dialogue->TemplateName,
-                   dialogue->DialogueKey, GUIName);
+        std::vector<std::string> names;
+        for (const Template& sceneTemplate : sceneTemplates) names.push_back(sceneTemplate.Name());
+        Log::Error("The template '{}' of dialogue '{}' is not among the scenes of {}: [{}]", dialogue->TemplateName,
+                   dialogue->DialogueKey, GUIName, fmt::join(names, ", "));
         return false;
     }
     scene->Instantiate<ThaumerCore::Views::DialogueController>(container.Get())

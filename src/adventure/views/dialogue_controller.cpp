@@ -13,8 +13,8 @@ void DialogueController::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
     bind("line", lineText);
     bind("tapPrompt", tapPrompt);
-    bind("leftPortrait", leftPortrait);
-    bind("rightPortrait", rightPortrait);
+    bind.Optional("leftPortrait", leftPortrait);
+    bind.Optional("rightPortrait", rightPortrait);
     bind("leftPointer", leftPointer);
     bind("rightPointer", rightPointer);
     bind.Self(animator);
@@ -28,6 +28,10 @@ void DialogueController::Bind(Binder& bind) {
 void DialogueController::Initialize(DialogueData& dialogueData, Action dialogueCompletedCallback) {
     dialogue = &dialogueData;
     completed = std::move(dialogueCompletedCallback);
+    if (!leftPortrait || !rightPortrait) {
+        Log::Error("Misconfigured dialog '{}': the scene '{}' lacks a portrait image", dialogue->DialogueKey,
+                   dialogue->TemplateName);
+    }
     acceptsTaps = false;
     nextLine = 0;
     SetActive(lineText, false);
@@ -41,22 +45,27 @@ void DialogueController::Initialize(DialogueData& dialogueData, Action dialogueC
 }
 
 void DialogueController::ShowSpeakers(const DialogueLineData& line) {
-    ShowSpeaker(*leftPortrait, line.Left, true);
-    ShowSpeaker(*rightPortrait, line.Right, false);
+    ShowSpeaker(leftPortrait.Get(), line.Left, true);
+    ShowSpeaker(rightPortrait.Get(), line.Right, false);
 }
 
-void DialogueController::ShowSpeaker(Image& image, const std::optional<DialogueSpeakerData>& speaker,
+void DialogueController::ShowSpeaker(Image* image, const std::optional<DialogueSpeakerData>& speaker,
                                      bool standsLeft) const {
-    image.GetNode().SetActive(false);
+    if (image) image->GetNode().SetActive(false);
     if (!speaker) return;
     if (IsBlank(speaker->Portrait)) {
         Log::Error("Misconfigured dialog '{}', missing sprite data config", dialogue->DialogueKey);
         return;
     }
+    if (!image) {
+        Log::Error("Misconfigured dialog '{}': no portrait image for its {} speaker", dialogue->DialogueKey,
+                   standsLeft ? "left" : "right");
+        return;
+    }
     const bool facesOutwards = speaker->IsLeftFacing == standsLeft;
-    image.SetSprite(AssetUtility::LoadCardArtSprite(speaker->Portrait));
-    image.GetNode().SetLocalScale({facesOutwards ? -1 : 1, 1, 1});
-    image.GetNode().SetActive(true);
+    image->SetSprite(AssetUtility::LoadCardArtSprite(speaker->Portrait));
+    image->GetNode().SetLocalScale({facesOutwards ? -1 : 1, 1, 1});
+    image->GetNode().SetActive(true);
 }
 
 void DialogueController::Continue() {

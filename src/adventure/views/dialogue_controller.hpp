@@ -23,7 +23,7 @@ private:
     void AcceptTap();
     bool HasShownEveryLine() const { return nextLine >= dialogue->LinesCount; }
     void ShowSpeakers(const DialogueLineData& line);
-    void ShowSpeaker(Image& image, const std::optional<DialogueSpeakerData>& speaker, bool standsLeft) const;
+    void ShowSpeaker(Image* image, const std::optional<DialogueSpeakerData>& speaker, bool standsLeft) const;
     Routine AnimateSpeaker(DialogueLineData line);
 
     Ref<Label> lineText;
