@@ -45,17 +45,6 @@ void CleanupUnlocksAndCheckAwards(const std::string& worldKey, int mapIndex) {
     Progress().AwardAndPresentMapRewards(worldKey, mapIndex);
 }
 
-void ShowAdventureUnlockTutorial(const std::string& worldKey) {
-    TutorialScreen::Show(TutorialMessage{
-        .DialogueID = "AdventureTutorial_1",
-        .Replacements = {{"ipname", Localized(worldKey)}},
-        .HorizontalPosition = HorizontalPosition::Right,
-        .ContinueCallback = [] { TutorialScreen::Hide(); },
-        .CharacterVerticalPosition = CharacterVerticalPosition::Up,
-    });
-    PlaySound(SoundId::PoofAppear);
-}
-
 }  // namespace
 
 /// The world map. It shows one map of one world, and is where the progress of the last win is revealed.
@@ -89,9 +78,9 @@ private:
     }
 
     void OnTamberUIInit() override {
-        worldToggles->InitializeAndSortToggles(Progress().AdventureWorldsData(),
-                                               std::bind_front(&PelkAdventureWorldsScreen::TryLoadWorld, this),
-                                               ShowAdventureUnlockTutorial);
+        worldToggles->InitializeAndSortToggles(
+            Progress().AdventureWorldsData(), std::bind_front(&PelkAdventureWorldsScreen::TryLoadWorld, this),
+            WhileAlive([this](const std::string& worldKey) { ShowAdventureUnlockTutorial(worldKey); }));
         eventsButton->Init();
         if (progressId.IsEmpty()) progressId = StartingPlace();
         energyCounter->Initialize(BuyEnergyContext);
@@ -119,8 +108,26 @@ private:
     }
 
     void OnBackButtonPressed() override {
+        // The message belongs to this map and must not stay over the home screen.
+        if (std::exchange(showsUnlockTutorial, false) && TutorialScreen::TryGetScreen()) TutorialScreen::Hide();
         Deactivate();
         UI().ActivateGUI("MainMenuScreen");
+    }
+
+    void ShowAdventureUnlockTutorial(const std::string& worldKey) {
+        showsUnlockTutorial = true;
+        TutorialScreen::Show(TutorialMessage{
+            .DialogueID = "AdventureTutorial_1",
+            .Replacements = {{"ipname", Localized(worldKey)}},
+            .HorizontalPosition = HorizontalPosition::Right,
+            .ContinueCallback =
+                [forget = WhileAlive([this] { showsUnlockTutorial = false; })] {
+                    forget();
+                    TutorialScreen::Hide();
+                },
+            .CharacterVerticalPosition = CharacterVerticalPosition::Up,
+        });
+        PlaySound(SoundId::PoofAppear);
     }
 
     void RefreshGoblinButton() {
@@ -330,6 +337,7 @@ private:
     Ref<PelkAdventureLocationView> revealedLocation;
     /// The one that was present at the last entry.
     std::shared_ptr<GoblinOpponent> goblin;
+    bool showsUnlockTutorial = false;
 };
 
 REGISTER_COMPONENT(PelkAdventureWorldsScreen);
