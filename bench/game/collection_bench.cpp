@@ -6,6 +6,7 @@
 #include "driver/driver.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/input_field.hpp"
+#include "frame_timer.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -82,12 +83,22 @@ void Scroll(benchmark::State& state, const CardScreen& screen) {
     if (!std::ranges::is_permutation(views(), before)) state.SkipWithError("Scrolling made new views");
 }
 
+/// Each frame of swipes and their glides.
+void ScrollFrames(benchmark::State& state, const CardScreen& screen) {
+    FrameTimer game;
+    OpenWithLargeLibrary(game, screen);
+    for (auto _ : state) game.Record([&] { game.Drag(screen.List, screen.Swipe); });
+    ReportFrames(state, game.TakeMicroseconds());
+}
+
 BENCHMARK_CAPTURE(ChangeSort, Grid, Grid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChangeSort, Carousel, Carousel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChangeFilter, Grid, Grid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChangeFilter, Carousel, Carousel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Scroll, Grid, Grid)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Scroll, Carousel, Carousel)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScrollFrames, Grid, Grid)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScrollFrames, Carousel, Carousel)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Halvery::Vantrel
