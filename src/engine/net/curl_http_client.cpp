@@ -145,9 +145,15 @@ public:
     }
 
 private:
+    /// Goes on while a socket is ready, without waiting for one, so that connecting, sending and reading need not
+    /// take a frame each.
     void Advance() {
+        constexpr int MostRounds = 8;
         int count = 0;
-        curl_multi_perform(multi, &count);
+        for (int round = 0, ready = 0; round < MostRounds; ++round) {
+            curl_multi_perform(multi, &count);
+            if (count == 0 || curl_multi_wait(multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
+        }
         while (const CURLMsg* message = curl_multi_info_read(multi, &count)) {
             if (message->msg == CURLMSG_DONE) Transfer::Finish(message->easy_handle, message->data.result);
         }
