@@ -82,6 +82,7 @@ void MemoryOverBattles(benchmark::State& state) {
     state.counters["after_100_MB"] = resident.at(99);
     state.counters["after_200_MB"] = resident.back();
     state.counters["growth_10_to_200_MB"] = resident.back() - resident.at(9);
+    state.counters["growth_100_to_200_MB"] = resident.back() - resident.at(99);
 }
 BENCHMARK(MemoryOverBattles)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -85,8 +85,10 @@ Task<> ReportStartUp(bool stay) {
     const auto logoShown = SteadyClock::now();
     co_await scheduler.Wait(Scheduler::Phase::Frame, [&] { return !logoLoaded(); }, {});
     const auto logoGone = SteadyClock::now();
+    const long framesBeforeLogoWentOut = framesStepped.load();
     co_await scheduler.Wait(Scheduler::Phase::EndOfFrame, MainMenuTakesInput, {});
-    fmt::print("menu {} {}\n", Nanoseconds(SteadyClock::now().time_since_epoch()), Nanoseconds(logoGone - logoShown));
+    fmt::print("menu {} {} {}\n", Nanoseconds(SteadyClock::now().time_since_epoch()), Nanoseconds(logoGone - logoShown),
+               framesStepped.load() - framesBeforeLogoWentOut);
     std::fflush(stdout);
     if (!stay) Application::Current().RequestQuit();
 }
@@ -103,11 +105,9 @@ void Play(const fs::path& dataDirectory, bool stay) {
     OpenAudioDevice();
     window.Poll();
     StartGame(server.Url());
+    CountFrames();
     ReportStartUp(stay);
-    if (stay) {
-        std::signal(SIGUSR1, TellFrames);
-        CountFrames();
-    }
+    if (stay) std::signal(SIGUSR1, TellFrames);
     RunMainLoop(application, window);
 }
 
@@ -164,6 +164,7 @@ fs::path Self() {
 struct StartUp {
     double Milliseconds = 0;
     double LogoMilliseconds = 0;
+    long Frames = 0;
     double PeakMegabytes = 0;
 };
 
@@ -187,7 +188,7 @@ Child StartGameProcess(const fs::path& dataDirectory, bool stay, StartUp& result
     Child child = Spawn(std::move(arguments));
     long long menu = 0;
     long long logo = 0;
-    if (std::sscanf(child.ReadLine("menu").c_str(), "menu %lld %lld", &menu, &logo) != 2)
+    if (std::sscanf(child.ReadLine("menu").c_str(), "menu %lld %lld %ld", &menu, &logo, &result.Frames) != 3)
         throw std::runtime_error("The game did not reach its main menu");
     result.Milliseconds = SinceStart(child, menu);
     result.LogoMilliseconds = static_cast<double>(logo) / 1e6;
@@ -201,7 +202,7 @@ StartUp GameToMenu(const fs::path& dataDirectory) {
     return result;
 }
 
-/// A veteran's save on the device and on the back end, with the game data cached, as after an earlier session.
+/// A veteran's save on the device and on the back end, with the game data cached, as after earlier play.
 void Prepare(const fs::path& dataDirectory) {
     Driver game({.DataDirectory = dataDirectory, .RealDate = true});
     game.StartFrom(Driver::ReadSave(Files::InstallDirectory() / "saves" / "veteran.json"));
@@ -282,27 +283,33 @@ void MinimisedAndShown(const fs::path& dataDirectory) {
     line("restored", restored);
 }
 
-void Measure(int runs) {
-    const TemporaryDirectory data;
-    Prepare(data.Path());
-    GameToMenu(data.Path());  // The first real start fills what the game keeps between sessions.
-    std::vector<double> bare, bareMemory, game, logo, gameMemory;
+void Measure(int runs, fs::path dataDirectory) {
+    std::optional<TemporaryDirectory> temporary;
+    if (dataDirectory.empty()) dataDirectory = temporary.emplace().Path();
+    if (!fs::exists(dataDirectory / "server")) {
+        Prepare(dataDirectory);
+        GameToMenu(dataDirectory);  // The first real start fills what the game keeps from one start to the next.
+    }
+    std::vector<double> bare, bareMemory, game, logo, gameMemory, frames;
     for (int run = 0; run < runs; ++run) {
         const StartUp window = BareWindow();
         bare.push_back(window.Milliseconds);
         bareMemory.push_back(window.PeakMegabytes);
-        const StartUp menu = GameToMenu(data.Path());
+        const StartUp menu = GameToMenu(dataDirectory);
         game.push_back(menu.Milliseconds - menu.LogoMilliseconds);
         logo.push_back(menu.LogoMilliseconds);
         gameMemory.push_back(menu.PeakMegabytes);
+        frames.push_back(static_cast<double>(menu.Frames));
     }
     fmt::print("load average {:.1f}, median of {} runs\n", LoadAverage(), runs);
     fmt::print("bare window to its first frame    {:8.1f} ms, peak {:6.1f} MB\n", Median(bare), Median(bareMemory));
-    fmt::print("game to a menu that takes input   {:8.1f} ms, peak {:6.1f} MB (logo's {:.0f} ms left out)\n",
-               Median(game), Median(gameMemory), Median(logo));
+    fmt::print(
+        "game to a menu that takes input   {:8.1f} ms, peak {:6.1f} MB (logo's {:.0f} ms left out; {:.0f} frames after "
+        "it)\n",
+        Median(game), Median(gameMemory), Median(logo), Median(frames));
     fmt::print("start-up {:.2f} times the bare window's (at most 3); memory {:+.1f} MB above it (at most 120)\n",
                Median(game) / Median(bare), Median(gameMemory) - Median(bareMemory));
-    MinimisedAndShown(data.Path());
+    MinimisedAndShown(dataDirectory);
 }
 
 }  // namespace
@@ -312,8 +319,11 @@ int main(int argc, char** argv) {
     CLI::App command("Times the game's start-up, memory and minimised frames against a bare SDL window.");
     int runs = 5;
     std::filesystem::path play;
+    std::filesystem::path dataDirectory;
     bool stay = false;
     command.add_option("--runs", runs, "Starts of each to take the median of")->check(CLI::PositiveNumber);
+    command.add_option("--data-dir", dataDirectory, "Keeps the game's data there, prepared on the first run")
+        ->type_name("DIR");
     command.add_option("--play", play, "Plays the game in that data directory (used by the benchmark itself)")
         ->type_name("DIR");
     command.add_flag("--stay", stay, "Goes on after the main menu (with --play)");
@@ -322,7 +332,7 @@ int main(int argc, char** argv) {
         if (!play.empty()) {
             Halvery::Vantrel::Play(play, stay);
         } else {
-            Halvery::Vantrel::Measure(runs);
+            Halvery::Vantrel::Measure(runs, dataDirectory);
         }
     } catch (const CLI::Error& error) {
         return command.exit(error);
