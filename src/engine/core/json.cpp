@@ -70,24 +70,32 @@ private:
         if (digits.find_first_of(".e") == std::string::npos) text += ".0";
     }
 
+    static bool NeedsEscape(char letter) {
+        return letter == '"' || letter == '\\' || static_cast<unsigned char>(letter) < ' ';
+    }
+
     void WriteQuoted(std::string_view content) {
         text += '"';
-        for (const char letter : content) {
-            switch (letter) {
-                case '"': text += "\\\""; break;
-                case '\\': text += "\\\\"; break;
-                case '\n': text += "\\n"; break;
-                case '\r': text += "\\r"; break;
-                case '\t': text += "\\t"; break;
-                default:
-                    if (static_cast<unsigned char>(letter) < ' ') {
-                        text += fmt::format("\\u{:04x}", static_cast<int>(letter));
-                    } else {
-                        text += letter;
-                    }
-            }
+        while (!content.empty()) {
+            // Most texts need no escape at all: copy each plain run whole.
+            const auto special = std::ranges::find_if(content, NeedsEscape);
+            text.append(content.begin(), special);
+            if (special == content.end()) break;
+            WriteEscaped(*special);
+            content.remove_prefix(special - content.begin() + 1);
         }
         text += '"';
+    }
+
+    void WriteEscaped(char letter) {
+        switch (letter) {
+            case '"': text += "\\\""; break;
+            case '\\': text += "\\\\"; break;
+            case '\n': text += "\\n"; break;
+            case '\r': text += "\\r"; break;
+            case '\t': text += "\\t"; break;
+            default: text += fmt::format("\\u{:04x}", static_cast<int>(letter));
+        }
     }
 
     std::string text;
