@@ -132,6 +132,18 @@ TEST(Codecs, MatchPublishedVectors) {
                 testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
 }
 
+TEST(Codecs, GzipInPiecesGivesTheBytesOfGzipOfTheWhole) {
+    std::string data;
+    for (std::uint32_t i = 0; data.size() < 400'000; ++i) data += fmt::format("{:x}", i * 2654435761U % (i % 64 + 1));
+    for (const std::size_t pieceSize : {std::size_t{1000}, std::size_t{65'536}, std::size_t{99'999}}) {
+        GzipWriter writer;
+        writer.Add("");
+        for (std::size_t start = 0; start < data.size(); start += pieceSize) writer.Add(data.substr(start, pieceSize));
+        EXPECT_EQ(writer.Finish(), Gzip(data)) << pieceSize;
+    }
+    EXPECT_EQ(GzipWriter().Finish(), Gzip(""));
+}
+
 TEST(Codecs, RefuseDamagedOrOversizedInput) {
     for (const char* text : {"Zm9", "Zm=v", "Z===", "Zm9*"}) EXPECT_THROW(Base64Decode(text), CodecError) << text;
     const std::string large(200'000, 'x');

@@ -49,6 +49,19 @@ TEST_F(StorageTest, ASaveIsGzipOfBase64OfScrambledUtf16) {
     EXPECT_EQ(ZipUnZipUtil::Decompress(ZipUnZipUtil::Compress("")), "");
 }
 
+TEST_F(StorageTest, ALongSaveHasTheBytesOfItsWholeTextEncodedAtOnce) {
+    // Long enough to be encoded piece by piece, with characters of every length and broken ones at every offset.
+    constexpr std::array<std::string_view, 8> parts{"{\"n\":",  "Zoë", "🐉",  "\xE2\x82",
+                                                    "\x80\x80", "abc", "€\\", "\xFF"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < 150'000; ++i) text += parts[i * 7919 % 13 % parts.size()];
+    for (const std::size_t size : {std::size_t{0}, std::size_t{40'000}, text.size()}) {
+        const std::string_view written = std::string_view(text).substr(0, size);
+        FileUtil::WriteFile(file, written, SaveFlags);
+        EXPECT_EQ(Files::Read(file), ZipUnZipUtil::Zip(SimpleEncryptUtil::EncryptString(written))) << size;
+    }
+}
+
 TEST_F(StorageTest, AFailedReadHandsBackTheTextItReached) {
     std::optional<std::string> reached = "stale";
     EXPECT_THROW(FileUtil::ReadFile(file, reached, SaveFlags), FileError);

@@ -54,6 +54,17 @@ TEST_F(SaveDocument, ABlankRecordKeepsTheStoredSpellings) {
     }
 }
 
+TEST_F(SaveDocument, TheTextIsThatOfTheDocumentsTree) {
+    player->AddCardToLibrary(MakeUpgradeCard("Rare"), "test");
+    player->Library.front()->SetCardFlag("note", std::string("a\"\\\n\x01é"));
+    player->SavedDecks.push_back({nullptr, player->Library.front()});
+    player->PlayerName = "Zoë \"the\"\tbold";
+    player->SetUserFlag("share", 0.1f);
+    player->AchievementList["Greed"] = true;
+    player->CachedOpponents = JsonObject{{"low", JsonArray{1, nullptr}}};
+    EXPECT_EQ(player->GetSaveJSON(), WriteJson(ToJson<PlayerBlobVersioning::PlayerBlob>(*player)));
+}
+
 TEST_F(SaveDocument, SavingWhatWasLoadedGivesTheSameText) {
     player->AddCardToLibrary(StaticUtility::CreateCustomCard("Raider:4:Onyx"), "test");
     player->AddCardToLibrary(MakeUpgradeCard("Rare"), "test");
@@ -72,6 +83,7 @@ TEST_F(SaveDocument, SavingWhatWasLoadedGivesTheSameText) {
 
     const PlayerPtr loaded = Reload();
     EXPECT_EQ(loaded->GetSaveJSON(), player->GetSaveJSON());
+    EXPECT_EQ(loaded->GetSaveJSON(), WriteJson(ToJson<PlayerBlobVersioning::PlayerBlob>(*loaded)));
     EXPECT_THAT(loaded->GetSaveJSON(), HasSubstr(R"("lootPityCounts":{"Gold":{"Value":3}})"));
     EXPECT_EQ(loaded->Library.back()->AttackPower, 10 + 4 + 3);
     EXPECT_EQ(loaded->GetUserFlag<std::int64_t>("big"), std::int64_t{1} << 40);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/model/alchemy_card.hpp"
+#include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
 
 namespace Engine {
@@ -42,17 +43,26 @@ CardPtr ReadCard(const JsonObject& object) {
     return nullptr;
 }
 
+std::string_view KindOf(const AlchemyCard& card) {
+    return card.IsUpgrade() ? UpgradeCardKind : CardKind;
+}
+
+/// The members of a card's save form in their order, for the tree and for the text alike.
+void ForEachMember(const AlchemyCard& card, const auto& take) {
+    take(NameKey, card.CardName());
+    if (!card.IsUpgrade()) take(LevelKey, card.CardLevel);
+    take(FlagsKey, card.GetFlagsForSave());
+    take(RarityKey, card.CardRarity);
+}
+
 }  // namespace
 
 Json JsonConverter<CardPtr>::Write(const CardPtr& value) {
     if (!value) return nullptr;
     JsonObject data(4);
-    data.emplace(NameKey, value->CardName());
-    if (!value->IsUpgrade()) data.emplace(LevelKey, value->CardLevel);
-    data.emplace(FlagsKey, value->GetFlagsForSave());
-    data.emplace(RarityKey, value->CardRarity);
+    ForEachMember(*value, [&](std::string_view key, const auto& member) { data.emplace(key, member); });
     JsonObject card(1);
-    card.emplace(value->IsUpgrade() ? UpgradeCardKind : CardKind, std::move(data));
+    card.emplace(KindOf(*value), std::move(data));
     return card;
 }
 
@@ -75,3 +85,33 @@ void JsonConverter<CardList>::Read(const Json& json, CardList& value, JsonReader
 }
 
 }  // namespace Engine
+
+namespace Halvery::Vantrel {
+
+void CardJson::WriteCards(Engine::JsonTextWriter& out, const CardList& cards) {
+    out.BeginArray();
+    for (const CardPtr& card : cards) {
+        if (!card) {
+            out.Write(Engine::Json());
+            continue;
+        }
+        out.BeginObject();
+        out.Key(Engine::KindOf(*card));
+        out.BeginObject();
+        Engine::ForEachMember(*card, [&]<class Member>(std::string_view key, const Member& member) {
+            out.Key(key);
+            if constexpr (std::is_same_v<Member, int>) {
+                out.WriteInteger(member);
+            } else if constexpr (std::is_same_v<Member, Engine::JsonObject>) {
+                out.Write(member);
+            } else {
+                out.WriteText(member);
+            }
+        });
+        out.EndObject();
+        out.EndObject();
+    }
+    out.EndArray();
+}
+
+}  // namespace Halvery::Vantrel

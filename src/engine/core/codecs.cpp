@@ -20,6 +20,7 @@ namespace {
 
 constexpr int GzipWindow = MAX_WBITS + 16;
 constexpr int RawDeflateWindow = -MAX_WBITS;
+constexpr int GzipLevel = Z_BEST_SPEED;
 constexpr std::size_t AesBlockSize = 16;
 constexpr std::size_t GcmNonceSize = 12;
 constexpr std::size_t GcmTagSize = 16;
@@ -170,7 +171,42 @@ std::string HexDecode(std::string_view text) {
 std::string Gzip(std::string_view bytes) {
     // Files are rewritten after every change of the game state: the fastest level takes a quarter of the time of the
     // default one, for a file about half as large again.
-    return Compress(bytes, GzipWindow, Z_BEST_SPEED);
+    return Compress(bytes, GzipWindow, GzipLevel);
+}
+
+struct GzipWriter::Stream : z_stream {};
+
+GzipWriter::GzipWriter() : stream(std::make_unique<Stream>()) {
+    Require(deflateInit2(stream.get(), GzipLevel, Z_DEFLATED, GzipWindow, 8, Z_DEFAULT_STRATEGY) == Z_OK,
+            "Cannot start compressing");
+}
+
+GzipWriter::~GzipWriter() {
+    deflateEnd(stream.get());
+}
+
+void GzipWriter::Add(std::string_view bytes) {
+    Run(bytes, Z_NO_FLUSH);
+}
+
+std::string GzipWriter::Finish() {
+    Run({}, Z_FINISH);
+    return std::move(compressed);
+}
+
+void GzipWriter::Run(std::string_view bytes, int flush) {
+    stream->next_in = In(bytes);
+    stream->avail_in = SizeOf(bytes);
+    unsigned char block[1 << 15];
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        stream->next_out = block;
+        stream->avail_out = sizeof block;
+        status = deflate(stream.get(), flush);
+        Require(status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR, "Cannot compress the data");
+        compressed.append(reinterpret_cast<const char*>(block), sizeof block - stream->avail_out);
+        // Without a finish, all the input is taken once the output has room to spare.
+        if (flush == Z_NO_FLUSH && stream->avail_out != 0) break;
+    }
 }
 
 std::string Gunzip(std::string_view bytes, std::size_t maxSize) {

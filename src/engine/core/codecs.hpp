@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,29 @@ std::string HexDecode(std::string_view text);
 inline constexpr std::size_t DefaultInflateLimit = std::size_t{64} << 20;
 
 std::string Gzip(std::string_view bytes);
+
+/// Gzip of data given in pieces, so that the whole never has to be held: the result has the very bytes of Gzip of
+/// the pieces joined.
+class GzipWriter {
+public:
+    GzipWriter();
+    ~GzipWriter();
+    GzipWriter(const GzipWriter&) = delete;
+    GzipWriter& operator=(const GzipWriter&) = delete;
+
+    void Add(std::string_view bytes);
+    /// Nothing can be added after.
+    std::string Finish();
+
+private:
+    struct Stream;
+
+    void Run(std::string_view bytes, int flush);
+
+    std::unique_ptr<Stream> stream;
+    std::string compressed;
+};
+
 std::string Gunzip(std::string_view bytes, std::size_t maxSize = DefaultInflateLimit);
 /// Raw deflate data, without any header.
 std::string Deflate(std::string_view bytes);

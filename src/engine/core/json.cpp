@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 
@@ -19,81 +20,107 @@ T Require(std::optional<T> value, const Json& json, std::string_view expected) {
     return std::move(*value);
 }
 
-class TextWriter {
-public:
-    template <class T>
-    static std::string TextOf(const T& value) {
-        TextWriter writer;
-        writer.Write(value);
-        return std::move(writer.text);
-    }
-
-private:
-    void Write(const Json& json) {
-        switch (json.kind()) {
-            case boost::json::kind::null: text += "null"; break;
-            case boost::json::kind::bool_: text += json.get_bool() ? "true" : "false"; break;
-            case boost::json::kind::int64: text += fmt::format_int(json.get_int64()).c_str(); break;
-            case boost::json::kind::uint64: text += fmt::format_int(json.get_uint64()).c_str(); break;
-            case boost::json::kind::double_: WriteNumber(json.get_double()); break;
-            case boost::json::kind::string: WriteQuoted(json.get_string()); break;
-            case boost::json::kind::array: Write(json.get_array()); break;
-            case boost::json::kind::object: Write(json.get_object()); break;
-        }
-    }
-
-    void Write(const JsonArray& array) {
-        text += '[';
-        for (const Json& element : array) {
-            if (&element != array.begin()) text += ',';
-            Write(element);
-        }
-        text += ']';
-    }
-
-    void Write(const JsonObject& object) {
-        text += '{';
-        for (const auto& member : object) {
-            if (&member != object.begin()) text += ',';
-            WriteQuoted(member.key());
-            text += ':';
-            Write(member.value());
-        }
-        text += '}';
-    }
-
-    void WriteNumber(double number) {
-        const std::string digits = fmt::format("{}", number);
-        if (!std::isfinite(number)) return WriteQuoted(digits);
-        text += digits;
-        // Without a fraction it would read back as an integer.
-        if (digits.find_first_of(".e") == std::string::npos) text += ".0";
-    }
-
-    void WriteQuoted(std::string_view content) {
-        text += '"';
-        for (const char letter : content) {
-            switch (letter) {
-                case '"': text += "\\\""; break;
-                case '\\': text += "\\\\"; break;
-                case '\n': text += "\\n"; break;
-                case '\r': text += "\\r"; break;
-                case '\t': text += "\\t"; break;
-                default:
-                    if (static_cast<unsigned char>(letter) < ' ') {
-                        text += fmt::format("\\u{:04x}", static_cast<int>(letter));
-                    } else {
-                        text += letter;
-                    }
-            }
-        }
-        text += '"';
-    }
-
-    std::string text;
-};
+template <class Value>
+std::string TextOf(const Value& value) {
+    JsonTextWriter writer;
+    writer.Write(value);
+    return writer.Take();
+}
 
 }  // namespace
+
+void JsonTextWriter::Key(std::string_view name) {
+    Separate();
+    Quote(name);
+    text += ':';
+}
+
+void JsonTextWriter::Write(const Json& json) {
+    switch (json.kind()) {
+        case boost::json::kind::null: Put("null"); break;
+        case boost::json::kind::bool_: Put(json.get_bool() ? "true" : "false"); break;
+        case boost::json::kind::int64: WriteInteger(json.get_int64()); break;
+        case boost::json::kind::uint64: Put(fmt::format_int(json.get_uint64()).c_str()); break;
+        case boost::json::kind::double_: WriteNumber(json.get_double()); break;
+        case boost::json::kind::string: WriteText(json.get_string()); break;
+        case boost::json::kind::array: Write(json.get_array()); break;
+        case boost::json::kind::object: Write(json.get_object()); break;
+    }
+}
+
+void JsonTextWriter::Write(const JsonArray& array) {
+    BeginArray();
+    for (const Json& element : array) Write(element);
+    EndArray();
+}
+
+void JsonTextWriter::Write(const JsonObject& object) {
+    BeginObject();
+    for (const auto& member : object) {
+        Key(member.key());
+        Write(member.value());
+    }
+    EndObject();
+}
+
+void JsonTextWriter::WriteText(std::string_view content) {
+    Separate();
+    Quote(content);
+}
+
+void JsonTextWriter::WriteInteger(std::int64_t number) {
+    Put(fmt::format_int(number).c_str());
+}
+
+void JsonTextWriter::Put(std::string_view token) {
+    Separate();
+    text += token;
+}
+
+void JsonTextWriter::Open(char bracket) {
+    Separate();
+    text += bracket;
+}
+
+void JsonTextWriter::Separate() {
+    // Every value ends in a quote, a bracket, a digit or a letter, so only these three mark a first value.
+    if (!text.empty() && text.back() != '{' && text.back() != '[' && text.back() != ':') text += ',';
+}
+
+void JsonTextWriter::WriteNumber(double number) {
+    const std::string digits = fmt::format("{}", number);
+    if (!std::isfinite(number)) return WriteText(digits);
+    Put(digits);
+    // Without a fraction it would read back as an integer.
+    if (digits.find_first_of(".e") == std::string::npos) text += ".0";
+}
+
+void JsonTextWriter::Quote(std::string_view content) {
+    const auto needsEscape = [](char letter) {
+        return letter == '"' || letter == '\\' || static_cast<unsigned char>(letter) < ' ';
+    };
+    text += '"';
+    while (!content.empty()) {
+        // Most texts need no escape at all: copy each plain run whole.
+        const std::size_t plain = std::ranges::find_if(content, needsEscape) - content.begin();
+        text.append(content.data(), plain);
+        if (plain == content.size()) break;
+        WriteEscaped(content[plain]);
+        content.remove_prefix(plain + 1);
+    }
+    text += '"';
+}
+
+void JsonTextWriter::WriteEscaped(char letter) {
+    switch (letter) {
+        case '"': text += "\\\""; break;
+        case '\\': text += "\\\\"; break;
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        case '\t': text += "\\t"; break;
+        default: text += fmt::format("\\u{:04x}", static_cast<int>(letter));
+    }
+}
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -111,13 +138,13 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
 }
 
 std::string WriteJson(const Json& json) {
-    return TextWriter::TextOf(json);
+    return TextOf(json);
 }
 std::string WriteJson(const JsonObject& object) {
-    return TextWriter::TextOf(object);
+    return TextOf(object);
 }
 std::string WriteJson(const JsonArray& array) {
-    return TextWriter::TextOf(array);
+    return TextOf(array);
 }
 
 const Json* FindMember(const JsonObject& object, std::string_view name) {

@@ -1,5 +1,6 @@
 #include "framework/storage/file_util.hpp"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -39,10 +40,34 @@ std::size_t LastSeparator(std::string_view filename) {
     return slash != npos ? slash : filename.rfind('\\');
 }
 
-std::string Scramble(std::string bytes) {
-    const int key = Settings::GetInt("SCRAMBLER_BYTE");
+char ScramblerKey() {
+    return static_cast<char>(Settings::GetInt("SCRAMBLER_BYTE"));
+}
+
+std::string Scramble(std::string bytes, char key = ScramblerKey()) {
     for (char& byte : bytes) byte = static_cast<char>(byte ^ key);
     return bytes;
+}
+
+bool IsUtf8Continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+/// SimpleEncryptUtil::EncryptString, handed over piece by piece so that a long text is never held whole in each of
+/// its forms. Pieces end between characters, and the Base64 groups between pieces.
+void EncryptSimplyInPieces(std::string_view text, const std::function<void(std::string_view)>& take) {
+    constexpr std::size_t PieceSize = 1 << 14;
+    const char key = ScramblerKey();
+    std::string bytes;
+    while (!text.empty()) {
+        std::size_t size = std::min(PieceSize, text.size());
+        while (size < text.size() && IsUtf8Continuation(text[size])) ++size;
+        bytes += Scramble(ToUtf16LE(text.substr(0, size)), key);
+        text.remove_prefix(size);
+        const std::size_t grouped = text.empty() ? bytes.size() : bytes.size() / 3 * 3;
+        take(Base64Encode(std::string_view(bytes).substr(0, grouped)));
+        bytes.erase(0, grouped);
+    }
 }
 
 std::string AesKey(PassPhrase passPhrase) {
@@ -60,6 +85,12 @@ std::string AesInitVector() {
 
 void FileUtil::WriteFile(const std::filesystem::path& path, std::string_view contents, FileFlags flags,
                          PassPhrase encryptionPassword) {
+    if (Has(flags, FileFlags::Compressed) && Has(flags, FileFlags::SimpleEncryption)) {
+        // The form of the save, which is rewritten after every change.
+        GzipWriter zipped;
+        EncryptSimplyInPieces(contents, [&](std::string_view piece) { zipped.Add(piece); });
+        return Files::Replace(path, zipped.Finish());
+    }
     const std::string text = Encrypt(contents, flags, encryptionPassword);
     Files::Replace(path, Has(flags, FileFlags::Compressed) ? ZipUnZipUtil::Zip(text) : text);
 }

@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include "cards/model/card_json.hpp"
+#include "engine/core/json_text.hpp"
+#include "player/save/save_text.hpp"
+
 namespace Halvery::Vantrel {
 
 bool IsUnsetDate(DateTime date) {
@@ -13,6 +17,7 @@ bool IsUnsetDate(DateTime date) {
 namespace Engine {
 namespace {
 
+using Halvery::Vantrel::CardList;
 using Halvery::Vantrel::CardPtr;
 using Halvery::Vantrel::FragmentInfo;
 using Halvery::Vantrel::PityCounts;
@@ -174,6 +179,39 @@ struct SaveDocument {
     }
 };
 
+bool IsEmpty(const Json& json) {
+    return (json.is_string() && json.get_string().empty()) || (json.is_array() && json.get_array().empty()) ||
+           (json.is_object() && json.get_object().empty());
+}
+
+/// Writes each member as the tree would hold it, the card lists and JSON objects straight from the record.
+struct FieldTextWriter {
+    JsonTextWriter& Out;
+
+    template <class T>
+    void operator()(std::string_view name, const T& value, FieldOption option = FieldOption::None) {
+        if constexpr (std::is_same_v<T, CardList> || std::is_same_v<T, std::vector<CardList>> ||
+                      std::is_same_v<T, JsonObject>) {
+            if (value.empty() && option == FieldOption::OmitEmpty) return;
+            Out.Key(name);
+            Write(value);
+        } else {
+            const Json json = ToJson(value);
+            if (json.is_null() || (IsEmpty(json) && option == FieldOption::OmitEmpty)) return;
+            Out.Key(name);
+            Out.Write(json);
+        }
+    }
+
+    void Write(const CardList& cards) { Halvery::Vantrel::CardJson::WriteCards(Out, cards); }
+    void Write(const std::vector<CardList>& decks) {
+        Out.BeginArray();
+        for (const CardList& deck : decks) Write(deck);
+        Out.EndArray();
+    }
+    void Write(const JsonObject& object) { Out.Write(object); }
+};
+
 }  // namespace
 
 Json JsonConverter<PlayerBlob>::Write(const PlayerBlob& value) {
@@ -210,3 +248,16 @@ void JsonConverter<FragmentInfo>::Read(const Json& json, FragmentInfo& value, Js
 }
 
 }  // namespace Engine
+
+namespace Halvery::Vantrel::Models::PlayerBlobVersioning {
+
+std::string WriteSaveText(const PlayerBlob& blob) {
+    Engine::JsonTextWriter out;
+    Engine::FieldTextWriter fields{out};
+    out.BeginObject();
+    Engine::SaveDocument<const PlayerBlob>{blob}.Fields(fields);
+    out.EndObject();
+    return out.Take();
+}
+
+}  // namespace Halvery::Vantrel::Models::PlayerBlobVersioning

@@ -3,6 +3,7 @@
 #include "engine/platform/crash_reports.hpp"
 #include "player/model/player.hpp"
 #include "player/save/player_blob_upgrader.hpp"
+#include "player/save/save_text.hpp"
 
 namespace Halvery::Vantrel::Models {
 namespace PlayerBlobVersioning {
@@ -50,7 +51,7 @@ std::optional<int> VersionOf(const Json& document) {
 }  // namespace
 
 std::string Player::GetSaveJSON() const {
-    return WriteJson(ToJson<PlayerBlob>(*this));
+    return WriteSaveText(*this);
 }
 
 VersionedPlayerResult Player::GetPlayerFromJSON(
