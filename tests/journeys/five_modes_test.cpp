@@ -1,0 +1,199 @@
+#include <algorithm>
+#include <set>
+
+#include "adventure/pelk_adventure_manager.hpp"
+#include "battle/rules/battle_manager.hpp"
+#include "battle/scene/battle_screen.hpp"
+#include "driver/battle_pilot.hpp"
+#include "home/daily_login/daily_login_rewards_manager.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char MapScreen[] = "PelkAdventureWorldsScreen";
+
+class FiveModes : public GameTest {
+protected:
+    /// A picture of every new set of screens on the way.
+    void Look() {
+        const std::string shown = fmt::format("{}", fmt::join(game.Guis(), "+"));
+        if (!seen.insert(shown).second) return;
+        game.Run(1s);
+        game.Picture(fmt::format("Journey{:02}", ++pictures));
+    }
+
+    void Tutorial() {
+        while (!game.IsShown("TutorialThaumerTypeScreen")) game.Tap("TutorialScreen/background");
+        game.Wait("TutorialThaumerTypeScreen");
+        game.Tap("TutorialThaumerTypeScreen/enchanter");
+        game.Run(1s);
+        game.Tap("TutorialThaumerTypeScreen/continue");
+        game.PlayBattle();
+        UntilSettled({MapScreen});
+    }
+
+    /// Starts a battle with the path's button, plays it, and taps on until one of the screens is alone.
+    void Fight(const std::string& start, BattleType mode, const std::vector<std::string>& screens) {
+        // The guide may press the button itself.
+        const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
+        while (!BattleScreen::Current()) {
+            ASSERT_LT(Time().RealTime(), deadline) << "No battle after " << start << "\n" << game.Tree();
+            Look();
+            for (const std::string& way :
+                 {start, std::string("AsynchOpponentPopup/~Fight"), std::string("TutorialScreen/submitName"),
+                  std::string("TutorialScreen/background"), std::string("TileShopScreen/back")}) {
+                if (game.CanTap(way)) {
+                    game.Tap(way);
+                    break;
+                }
+            }
+            game.Run(0.5s);
+        }
+        EXPECT_EQ(BattleScreen::Current()->GetBattleManager().BattleMode().GetBattleType(), mode) << start;
+        fought.insert(mode);
+        // The offer to sign in can open over a battle that has begun.
+        BattlePilot pilot(game);
+        while (!game.IsShown("BattleResultsScreen")) {
+            if (game.CanTap("AccountLoginPopup/close")) game.Tap("AccountLoginPopup/close");
+            pilot.Act();
+        }
+        Look();
+        UntilSettled(screens);
+    }
+
+    /// Taps the path as soon as the guide, if it speaks, lets it be reached.
+    void Press(const std::string& path) {
+        const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
+        while (!game.CanTap(path)) {
+            ASSERT_LT(Time().RealTime(), deadline) << "Cannot reach " << path << "\n" << game.Tree();
+            Look();
+            // The guide shows the arena's shop and waits for the way back.
+            for (const char* way : {"TutorialScreen/submitName", "TutorialScreen/background", "TileShopScreen/back"}) {
+                if (game.CanTap(way)) {
+                    game.Tap(way);
+                    break;
+                }
+            }
+            game.Run(0.5s);
+        }
+        Look();
+        game.Tap(path);
+    }
+
+    /// Taps on through whatever the game shows after a battle, until one of the screens is alone.
+    void UntilSettled(const std::vector<std::string>& screens) {
+        const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
+        const auto alone = [&] { return game.Guis().size() == 1 && std::ranges::count(screens, game.Guis()[0]); };
+        // A popup may follow the screen by a moment.
+        while (!alone() || (game.Run(3s), !alone())) {
+            ASSERT_LT(Time().RealTime(), deadline) << game.Tree();
+            game.Run(1s);
+            Look();
+            std::vector<std::string> ways = {"TutorialScreen/adventure", "TutorialScreen/background",
+                                             "BattleResultsScreen/blue", "BattleResultsScreen/green",
+                                             "DialogueScenePopup/skip",  "DailyLoginRewardsPopup/claim"};
+            for (const std::string& gui : game.Guis()) ways.push_back(gui + "/close");
+            const auto way = std::ranges::find_if(ways, GuiDriver::CanTap);
+            if (way != ways.end()) {
+                game.Tap(*way);
+            }
+        }
+    }
+
+    /// The last open location on the map shown.
+    static std::string NewestLocation() {
+        PelkAdventureManager& adventure = PelkAdventureManager::Instance();
+        std::string newest;
+        for (const auto& [world, data] : adventure.AdventureWorldsData()) {
+            for (int map = 0; adventure.FindMapData(world, map); ++map) {
+                for (const std::string& location : adventure.FindMapData(world, map)->Locations) {
+                    if (adventure.IsLocationUnlocked({world, map, location}) && GuiDriver::CanTap(location + "/enter"))
+                        newest = location;
+                }
+            }
+        }
+        return newest;
+    }
+
+    /// From the map or a location, a battle against the strongest open boss of the newest location.
+    void AdventureBattle() {
+        Look();
+        if (!game.IsShown("SelectOpponentScreen")) {
+            game.Tap(NewestLocation() + "/enter");
+            game.Run(2s);
+            Look();
+            if (game.CanTap("DialogueScenePopup/skip")) game.Tap("DialogueScenePopup/skip");
+            game.Wait("SelectOpponentScreen");
+        }
+        UntilSettled({"SelectOpponentScreen"});
+        for (int boss = 4; boss > 0; --boss) {
+            const std::string path = fmt::format("SelectOpponentScreen/boss[{}]", boss);
+            if (game.Find(path + "/padlock") || !game.CanTap(path + "/select")) continue;
+            game.Tap(path + "/select");
+            break;
+        }
+        if (CurrentPlayer().CurrentEnergy < 3) game.Away(1h);
+        Fight("SelectOpponentScreen/battle", BattleType::Adventure, {"SelectOpponentScreen", MapScreen});
+    }
+
+    void ToMap() {
+        if (game.IsShown("MainMenuScreen")) game.Tap("MainMenuScreen/adventure");
+        if (game.IsShown("SelectOpponentScreen")) game.Tap("SelectOpponentScreen/back");
+        game.Wait(MapScreen);
+        UntilSettled({MapScreen});
+    }
+
+    void Home() {
+        if (game.IsShown("SelectOpponentScreen")) game.Tap("SelectOpponentScreen/home");
+        if (game.IsShown(MapScreen)) game.Tap("PelkAdventureWorldsScreen/back");
+        game.Wait("MainMenuScreen");
+        UntilSettled({"MainMenuScreen"});
+    }
+
+    std::set<BattleType> fought;
+    std::set<std::string> seen;
+    int pictures = 0;
+};
+
+TEST_F(FiveModes, AFreshInstallFightsOnTheMapAGoblinAndInTheArena) {
+    StartFresh();
+    ASSERT_NO_FATAL_FAILURE(Tutorial());
+    while (CurrentPlayer().Level < 4) ASSERT_NO_FATAL_FAILURE(AdventureBattle());
+
+    // The first goblin comes a while after the player can meet it.
+    game.Away(9h);
+    ASSERT_NO_FATAL_FAILURE(ToMap());
+    ASSERT_NO_FATAL_FAILURE(Press("PelkAdventureWorldsScreen/challenge"));
+    ASSERT_NO_FATAL_FAILURE(Fight("GoblinPopup/freeBattle", BattleType::Goblin, {MapScreen}));
+
+    while (CurrentPlayer().Level < 9) ASSERT_NO_FATAL_FAILURE(AdventureBattle());
+    ASSERT_NO_FATAL_FAILURE(Home());
+    game.Tap("MainMenuScreen/research");
+    game.Wait("ResearchScreen");
+    Look();
+    game.Tap("ResearchScreen/back");
+    UntilSettled({"MainMenuScreen"});
+
+    game.Tap("MainMenuScreen/daily");
+    game.Wait("DailyLoginRewardsPopup");
+    UntilSettled({"MainMenuScreen"});
+    EXPECT_NE(DailyLoginRewardsManager::Instance().LastClaimedTime(), DateTime());
+
+    ASSERT_NO_FATAL_FAILURE(Press("MainMenuScreen/arena"));
+    game.Wait("ArenaScreen");
+    ASSERT_NO_FATAL_FAILURE(Fight("ArenaScreen/battle", BattleType::Arena, {"ArenaScreen"}));
+    game.Tap("ArenaScreen/back");
+    game.Wait("MainMenuScreen");
+    UntilSettled({"MainMenuScreen"});
+
+    EXPECT_EQ(fought, (std::set{BattleType::Adventure, BattleType::Goblin, BattleType::Arena}));
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
