@@ -4,7 +4,6 @@
 #include "adventure/pelk_adventure_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
 #include "battle/scene/battle_screen.hpp"
-#include "driver/battle_pilot.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
@@ -18,6 +17,8 @@ using namespace std::chrono_literals;
 
 constexpr char MapScreen[] = "PelkAdventureWorldsScreen";
 
+/// A new player's way from a fresh install through every unlock to a battle in each mode, by real input, with
+/// time skipped where the game makes one wait. With VANTREL_GALLERY set it leaves a picture of each new screen.
 class FiveModes : public GameTest {
 protected:
     /// A picture of every new set of screens on the way.
@@ -38,33 +39,43 @@ protected:
         UntilSettled({MapScreen});
     }
 
+    /// Taps the first of the ways that can be tapped.
+    bool TapFirst(const std::vector<std::string>& ways) {
+        const auto way = std::ranges::find_if(ways, GuiDriver::CanTap);
+        if (way != ways.end()) game.Tap(*way);
+        return way != ways.end();
+    }
+
+    /// What the guide waits for: a name for the arena, a tap to go on, the way back from the arena's shop.
+    static std::vector<std::string> GuideWays(std::vector<std::string> first = {}) {
+        first.insert(first.end(), {"TutorialScreen/submitName", "TutorialScreen/background", "TileShopScreen/back"});
+        return first;
+    }
+
+    /// Does what the guide points at, or else the first of the ways.
+    void Guide(const std::vector<std::string>& ways = {}) {
+        if (game.Find("TutorialScreen/arrow") && game.Find("TutorialScreen/highlighted")) {
+            game.Tap(game.Find("TutorialScreen/highlighted")->Child(0));
+        } else {
+            TapFirst(GuideWays(ways));
+        }
+    }
+
     /// Starts a battle with the path's button, plays it, and taps on until one of the screens is alone.
     void Fight(const std::string& start, BattleType mode, const std::vector<std::string>& screens) {
-        // The guide may press the button itself.
         const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
+        // The guide may press the button itself; an opponent or a portal may still have to be chosen.
         while (!BattleScreen::Current()) {
             ASSERT_LT(Time().RealTime(), deadline) << "No battle after " << start << "\n" << game.Tree();
             Look();
-            for (const std::string& way :
-                 {start, std::string("AsynchOpponentPopup/~Fight"), std::string("TutorialScreen/submitName"),
-                  std::string("TutorialScreen/background"), std::string("TileShopScreen/back")}) {
-                if (game.CanTap(way)) {
-                    game.Tap(way);
-                    break;
-                }
-            }
+            Guide({start, "AsynchOpponentPopup/~Fight", "PortalOpenPopup/enter"});
             game.Run(0.5s);
         }
         EXPECT_EQ(BattleScreen::Current()->GetBattleManager().BattleMode().GetBattleType(), mode) << start;
         fought.insert(mode);
-        // The offer to sign in can open over a battle that has begun.
-        BattlePilot pilot(game);
-        while (!game.IsShown("BattleResultsScreen")) {
-            if (game.CanTap("AccountLoginPopup/close")) game.Tap("AccountLoginPopup/close");
-            pilot.Act();
-        }
+        game.PlayBattle();
         Look();
-        UntilSettled(screens);
+        ASSERT_NO_FATAL_FAILURE(UntilSettled(screens));
     }
 
     /// Taps the path as soon as the guide, if it speaks, lets it be reached.
@@ -73,17 +84,28 @@ protected:
         while (!game.CanTap(path)) {
             ASSERT_LT(Time().RealTime(), deadline) << "Cannot reach " << path << "\n" << game.Tree();
             Look();
-            // The guide shows the arena's shop and waits for the way back.
-            for (const char* way : {"TutorialScreen/submitName", "TutorialScreen/background", "TileShopScreen/back"}) {
-                if (game.CanTap(way)) {
-                    game.Tap(way);
-                    break;
-                }
-            }
+            Guide();
             game.Run(0.5s);
         }
         Look();
         game.Tap(path);
+    }
+
+    /// In the first slot, as the guide shows it.
+    void LearnACombo() {
+        ASSERT_NO_FATAL_FAILURE(Press("MainMenuScreen/research"));
+        game.Wait("ResearchScreen");
+        ASSERT_NO_FATAL_FAILURE(Press("ResearchScreen/slot[0]"));
+        const int learned = std::ssize(CurrentPlayer().LearnedComboResults);
+        const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
+        while (!TutorialManager::Instance().IsResearchTutorialComplete()) {
+            ASSERT_LT(Time().RealTime(), deadline) << "The guide to research did not end\n" << game.Tree();
+            Look();
+            Guide({"ConfirmResearchPopup/ok", "FinishResearchPopup/finish", "ResearchFinishedPopup/background"});
+            game.Run(0.5s);
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilSettled({"ResearchScreen"}));
+        EXPECT_EQ(std::ssize(CurrentPlayer().LearnedComboResults), learned + 1);
     }
 
     /// Taps on through whatever the game shows after a battle, until one of the screens is alone.
@@ -92,17 +114,17 @@ protected:
         const auto alone = [&] { return game.Guis().size() == 1 && std::ranges::count(screens, game.Guis()[0]); };
         // A popup may follow the screen by a moment.
         while (!alone() || (game.Run(3s), !alone())) {
-            ASSERT_LT(Time().RealTime(), deadline) << game.Tree();
+            ASSERT_LT(Time().RealTime(), deadline)
+                << "Still not alone on " << fmt::format("{}", fmt::join(screens, " or ")) << "\n"
+                << game.Tree();
             game.Run(1s);
             Look();
-            std::vector<std::string> ways = {"TutorialScreen/adventure", "TutorialScreen/background",
-                                             "BattleResultsScreen/blue", "BattleResultsScreen/green",
-                                             "DialogueScenePopup/skip",  "DailyLoginRewardsPopup/claim"};
+            std::vector<std::string> ways = {"TutorialScreen/adventure",    "TutorialScreen/background",
+                                             "BattleResultsScreen/blue",    "BattleResultsScreen/green",
+                                             "BattleResultsScreen/topBack", "DialogueScenePopup/skip",
+                                             "DailyLoginRewardsPopup/claim"};
             for (const std::string& gui : game.Guis()) ways.push_back(gui + "/close");
-            const auto way = std::ranges::find_if(ways, GuiDriver::CanTap);
-            if (way != ways.end()) {
-                game.Tap(*way);
-            }
+            TapFirst(ways);
         }
     }
 
@@ -131,7 +153,7 @@ protected:
             if (game.CanTap("DialogueScenePopup/skip")) game.Tap("DialogueScenePopup/skip");
             game.Wait("SelectOpponentScreen");
         }
-        UntilSettled({"SelectOpponentScreen"});
+        ASSERT_NO_FATAL_FAILURE(UntilSettled({"SelectOpponentScreen"}));
         for (int boss = 4; boss > 0; --boss) {
             const std::string path = fmt::format("SelectOpponentScreen/boss[{}]", boss);
             if (game.Find(path + "/padlock") || !game.CanTap(path + "/select")) continue;
@@ -161,7 +183,7 @@ protected:
     int pictures = 0;
 };
 
-TEST_F(FiveModes, AFreshInstallFightsOnTheMapAGoblinAndInTheArena) {
+TEST_F(FiveModes, AFreshInstallUnlocksAndFightsInEach) {
     StartFresh();
     ASSERT_NO_FATAL_FAILURE(Tutorial());
     while (CurrentPlayer().Level < 4) ASSERT_NO_FATAL_FAILURE(AdventureBattle());
@@ -174,15 +196,13 @@ TEST_F(FiveModes, AFreshInstallFightsOnTheMapAGoblinAndInTheArena) {
 
     while (CurrentPlayer().Level < 9) ASSERT_NO_FATAL_FAILURE(AdventureBattle());
     ASSERT_NO_FATAL_FAILURE(Home());
-    game.Tap("MainMenuScreen/research");
-    game.Wait("ResearchScreen");
-    Look();
-    game.Tap("ResearchScreen/back");
-    UntilSettled({"MainMenuScreen"});
+    ASSERT_NO_FATAL_FAILURE(LearnACombo());
+    ASSERT_NO_FATAL_FAILURE(Press("ResearchScreen/back"));
+    ASSERT_NO_FATAL_FAILURE(UntilSettled({"MainMenuScreen"}));
 
     game.Tap("MainMenuScreen/daily");
     game.Wait("DailyLoginRewardsPopup");
-    UntilSettled({"MainMenuScreen"});
+    ASSERT_NO_FATAL_FAILURE(UntilSettled({"MainMenuScreen"}));
     EXPECT_NE(DailyLoginRewardsManager::Instance().LastClaimedTime(), DateTime());
 
     ASSERT_NO_FATAL_FAILURE(Press("MainMenuScreen/arena"));
@@ -190,9 +210,25 @@ TEST_F(FiveModes, AFreshInstallFightsOnTheMapAGoblinAndInTheArena) {
     ASSERT_NO_FATAL_FAILURE(Fight("ArenaScreen/battle", BattleType::Arena, {"ArenaScreen"}));
     game.Tap("ArenaScreen/back");
     game.Wait("MainMenuScreen");
-    UntilSettled({"MainMenuScreen"});
+    ASSERT_NO_FATAL_FAILURE(UntilSettled({"MainMenuScreen"}));
 
-    EXPECT_EQ(fought, (std::set{BattleType::Adventure, BattleType::Goblin, BattleType::Arena}));
+    ASSERT_NO_FATAL_FAILURE(Press("MainMenuScreen/events"));
+    game.Wait("PortalLobbyPopup");
+    ASSERT_NO_FATAL_FAILURE(Press("PortalLobbyPopup/open"));
+    game.Wait("PortalScreen");
+    ASSERT_NO_FATAL_FAILURE(Fight("PortalScreen/battle", BattleType::Portal, {"PortalScreen"}));
+    game.Tap("PortalScreen/back");
+    game.Tap("PortalLobbyPopup/back");
+    game.Wait("MainMenuScreen");
+    ASSERT_NO_FATAL_FAILURE(UntilSettled({"MainMenuScreen"}));
+
+    ASSERT_NO_FATAL_FAILURE(ToMap());
+    ASSERT_NO_FATAL_FAILURE(Press("PelkAdventureWorldsScreen/heroic/open"));
+    game.Wait("HeroicTrialScreen");
+    ASSERT_NO_FATAL_FAILURE(Fight("HeroicTrialScreen/battle", BattleType::Heroic, {"HeroicTrialScreen"}));
+
+    EXPECT_EQ(fought, (std::set{BattleType::Adventure, BattleType::Goblin, BattleType::Arena, BattleType::Portal,
+                                BattleType::Heroic}));
 }
 
 }  // namespace
