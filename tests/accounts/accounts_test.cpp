@@ -339,6 +339,22 @@ TEST_F(AccountsTest, LinkingFromThePromptRewardsOnce) {
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + rewards.RewardAmount());
 }
 
+TEST_F(AccountsTest, AClosedPromptStaysClosedWhenTheNextScreenGoesBack) {
+    StartPlayer();
+    CurrentPlayer().LoginPromptTotalViews = 0;
+    LoginRewardsManager::Instance().ShowConnectAuthProviderPrompt();
+    game.Wait("AccountLoginPopup");
+    game.Tap("AccountLoginPopup/close");
+    game.WaitUntilClosed("AccountLoginPopup");
+
+    // As a battle begins and its first popup closes.
+    UI().CloseAllGUIs({});
+    game.Run(1s);
+    UI().RestoreLastGUI();
+    game.Run(1s);
+    EXPECT_FALSE(game.IsShown("AccountLoginPopup"));
+}
+
 TEST_F(AccountsTest, SecondPlayerCanGoBackOrSwitch) {
     const int linked = LeaveLinkedPlayerBehind();
     const int second = CurrentPlayer().PlayerId;
