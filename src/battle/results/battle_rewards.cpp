@@ -84,7 +84,7 @@ BattleResultsScreenParameters GrantBattleRewards(const BattleManagerPtr& battleM
     granted.PreRewardLevel = CurrentPlayer().Level;
     if (battle.Result == ResultTags::Won) {
         granted.ExperienceGain = battle.GetBattleExperience();
-        granted.XPTargetReached = CurrentPlayer().EarnExperience(granted.ExperienceGain.Total);
+        granted.XPTargetReached = CurrentPlayer().EarnExperience(granted.ExperienceGain.TotalExperience);
         PlayerDataManager::Instance().SaveGame();
     }
     if (battle.IsPortalBattle()) granted.CompletedLTETier = PortalManager::Instance().AdvanceTier();

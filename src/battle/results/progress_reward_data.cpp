@@ -33,7 +33,7 @@ ProgressBoxRewardData LevelProgress(const BattleResultsScreenParameters& results
         .InitialBoxMessageStr = Localized("UI_BattleFinishPopup_Experience_LevelUpReward_Title_Plural"),
         .FullBarDescriptionStr = Localized("UI_BattleFinishPopup_Experience_LevelUpReward"),
         .RewardsDict = GetLevelRewardsDict(level + 1),
-        .InitialProgressBarData = LevelBar(level, player.Experience - results.ExperienceGain.Total),
+        .InitialProgressBarData = LevelBar(level, player.Experience - results.ExperienceGain.TotalExperience),
         .BarEndingPercentage = LevelBar(level, player.Experience).CurrentPercent,
         .BarFullyFilled = results.XPTargetReached};
     if (results.XPTargetReached) data.FinalProgressBarData = LevelBar(player.Level, player.Experience);
@@ -69,8 +69,8 @@ ProgressRewards GetLevelRewardsDict(int level) {
 ProgressBoxRewardData GetExperienceProgress(const BattleResultsScreenParameters& results) {
     const bool canLevelUp = results.PreRewardLevel < GameDataManager::Instance().Settings().MaxPlayerLevel;
     ProgressBoxRewardData data = canLevelUp ? LevelProgress(results) : EnergyRefillProgress(results.XPTargetReached);
-    data.BarDiffAmount = results.ExperienceGain.Base;
-    data.BarBonusAmount = results.ExperienceGain.Bonus;
+    data.BarDiffAmount = results.ExperienceGain.BaseExperience;
+    data.BarBonusAmount = results.ExperienceGain.BonusExperience;
     return data;
 }
 

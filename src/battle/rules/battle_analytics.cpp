@@ -77,7 +77,7 @@ JsonObject ThaumerCore::Battle::BattleMode::GetAnalytics(BattlePhase phase) {
         {"combo_count", battle.ComboCount},
         {"final_form_count", battle.FinalFormCount},
         {"is_migrated", player.MigrationCompleted},
-        {"xpEarned", battle.GetBattleExperience().Total},
+        {"xpEarned", battle.GetBattleExperience().TotalExperience},
         {"startingHealth", battle.CombatPlayer.MaxHealth},
         {"opponentStartingHealth", battle.CombatOpponent.MaxHealth},
         {"thaumerType", PowerOrClass(player.PVPPowerName, player.ThaumerType)},

@@ -10,9 +10,9 @@
 namespace Halvery::Vantrel {
 
 struct BattleExperience {
-    int Base = 0;
-    int Total = 0;
-    int Bonus = 0;
+    int BaseExperience = 0;
+    int TotalExperience = 0;
+    int BonusExperience = 0;
 };
 
 /// The rule state of one battle. It has no turn loop: the battle screen calls it step by step.

@@ -179,7 +179,7 @@ TEST_F(BattleResults, EveryKindOfRewardIsGrantedAndOnlyAWinGivesExperience) {
     EXPECT_EQ(Me().GetFragmentsForCard("Wolf"), fragments + 4);
     EXPECT_EQ(Me().Experience, experience);
 
-    const int gain = GrantBattleRewards(Adventure(Won)).ExperienceGain.Total;
+    const int gain = GrantBattleRewards(Adventure(Won)).ExperienceGain.TotalExperience;
     EXPECT_GT(gain, 0);
     game.Kill();
     game.Start();

@@ -253,7 +253,7 @@ TEST_F(BattleTest, ClassPowersChangeExperienceHealthOrbsAndPiles) {
     equip("QuickLearner", 1.5f);
     for (const auto [base, total] : {std::pair(5, 8), std::pair(3, 4)}) {
         opponent->Experience = base;
-        EXPECT_EQ(battle->GetBattleExperience().Total, total);
+        EXPECT_EQ(battle->GetBattleExperience().TotalExperience, total);
     }
     equip("MasterHealer", 3.9f);
     EXPECT_EQ(Side(true).Health(), 43);

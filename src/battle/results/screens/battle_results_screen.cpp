@@ -302,7 +302,7 @@ T& BattleResultsScreen::AddEntry(std::string_view templateName) {
 }
 
 void BattleResultsScreen::SetXPProgressBox() {
-    if (parameters->ExperienceGain.Total <= 0) return;
+    if (parameters->ExperienceGain.TotalExperience <= 0) return;
     AddEntry<ProgressBoxRewardView>("ExperienceEntry").Populate(GetExperienceProgress(*parameters));
 }
 
