@@ -68,6 +68,45 @@ until_logged "$(opened TutorialScreen)" click 930 718
 until_logged "$(opened TutorialThaumerTypeScreen)" click 512 200
 quit
 
+# A new player's first steps, by clicks alone: the welcome again after the restart, a type, the tutorial's battle, its
+# results, the map, then a pack from the shop, and the game comes back to the home screen after a restart.
+start "$work/fresh"
+until_logged "$(opened TutorialThaumerTypeScreen)" click 930 718
+patiently "Activate GUI BattleStartPopup" click 512 400
+until_logged "$(opened BattleStartPopup)" click 512 683
+# The hinted card, its popup's play button and the guide's bubble, in turn, until the battle is won.
+tutorial_battle() {
+    click 828 660
+    sleep 1
+    click 636 655
+    sleep 1
+    click 897 731
+    sleep 0.5
+    click 876 427
+}
+until_logged "$(opened BattleResultsScreen)" tutorial_battle
+sleep 3
+picture results
+close_by BattleResultsScreen click 512 694
+until_logged "$(opened PelkAdventureWorldsScreen)" click 512 533
+picture map
+quit
+
+start "$work/fresh"
+until_logged "$(opened MainMenuScreen)" true
+# A sale may greet the player first; the back key dismisses it.
+sleep 2
+! logged "$(opened SaleItemPopup)" || close_by SaleItemPopup xdotool key Escape
+open_by TileShopScreen click 880 680
+open_by ShopItemStandardDetailsPopup click 508 597
+open_by PrePurchaseConfirmationPopup click 675 560
+open_by RevealPackPopup click 640 498
+logged "ShowPostPurchasePopup - item[ApprenticePack]" || fail "The pack was not bought"
+sleep 3
+picture pack
+close_by RevealPackPopup click 512 677
+quit
+
 # A veteran's data, made by the driver against the clock that the real game will use.
 "$bin/vantrel-drive" --quiet --real-date --data-dir "$work/veteran" --save "$bin/../saves/veteran.json" - <<SCRIPT
 wait MainMenuScreen
