@@ -37,6 +37,22 @@ patiently() {
     for _ in $(seq 20); do logged "$text" || sleep 0.25; done
 }
 
+count() { grep -cF "$1" "$work/log" || true; }
+
+# until_more TEXT COMMAND...: repeats the command, patiently, until the game has logged the text once more than before.
+until_more() {
+    local text=$1 before
+    before=$(count "$1")
+    shift
+    for _ in $(seq 40); do
+        (($(count "$text") > before)) && return
+        kill -0 $game 2>/dev/null || fail "The game ended while waiting for: $text"
+        "$@"
+        for _ in $(seq 20); do (($(count "$text") > before)) || sleep 0.25; done
+    done
+    fail "Timed out waiting for: $text"
+}
+
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 opened() { echo "Activate GUI $1 End"; }
 closed() { echo "Deactivate GUI $1 End"; }
@@ -105,6 +121,45 @@ logged "ShowPostPurchasePopup - item[ApprenticePack]" || fail "The pack was not 
 sleep 3
 picture pack
 close_by RevealPackPopup click 512 677
+until_more "$(opened MainMenuScreen)" xdotool key Escape
+
+# A deck change: past the guide's three words, a card dragged from the collection into the deck, and saved.
+open_by PelkEditDeckScreen click 512 680
+until_more "$(closed TutorialScreen)" click 500 44
+# drag X Y: holds the card there and carries it over the deck.
+drag() {
+    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+    sleep 1.5
+    for step in $(seq 8); do
+        xdotool mousemove --window "$window" $(($1 + (166 - $1) * step / 8)) $(($2 + (360 - $2) * step / 8))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    sleep 1
+}
+# The collection shows the cards still to find as well; a held one of those only explains itself.
+for cell in "446 200" "604 200" "762 200" "920 200" "446 410" "604 410" "762 410" "920 410"; do
+    refused=$(count "$(opened NotOwnedOnyxCardPopup)")
+    drag $cell
+    (($(count "$(opened NotOwnedOnyxCardPopup)") == refused)) || until_more "$(closed NotOwnedOnyxCardPopup)" xdotool key Escape
+done
+open_by DeckConfirmPopup click 45 44
+close_by DeckConfirmPopup click 636 493
+for _ in $(seq 20); do grep -qE "player.data.deck.count: (2[1-9])$" "$work/log" && break || sleep 0.5; done
+grep -qE "player.data.deck.count: (2[1-9])$" "$work/log" || fail "No card joined the deck"
+
+# An upgrade, as the guide leads it: the card it points at, then the button.
+open_by UpgradeRecycleScreen click 695 680
+sleep 3
+click 308 660
+sleep 2
+until_logged "Spent Currency - Name[Dust]" patiently "Spent Currency - Name[Dust]" click 612 685
+sleep 2
+picture upgrade
+quit
+
+start "$work/fresh"
+until_logged "$(opened MainMenuScreen)" true
 quit
 
 # A veteran's data, made by the driver against the clock that the real game will use.
