@@ -539,7 +539,7 @@ TEST_F(BattleResults, APortalWinCountsForTheTierThatItCompletes) {
 
 TEST_F(BattleResults, ThePopupRemembersADeclineAndFromLevelThirtyAnOptOut) {
     const auto open = [&](PostBattlePopupType type, int level) {
-        Me().Level = level;
+        StandJustBelowLevel(level + 1);
         PostBattlePopupParameters parameters;
         parameters.Type = type;
         parameters.Item = GetAdvisedPack();
