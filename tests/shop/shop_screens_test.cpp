@@ -270,7 +270,7 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
 
 TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNotice) {
     game.AllowError("Trying to initialize RevealPackPopup will null parameters!");
-    for (AnyParameters none : {AnyParameters(RevealPackPopupParameters()), AnyParameters()}) {
+    for (const AnyParameters& none : {AnyParameters(RevealPackPopupParameters()), AnyParameters()}) {
         Open("RevealPackPopup", none);
         Dismiss("RevealPackPopup", "close");
         UI().CloseAllGUIs();
