@@ -47,7 +47,7 @@ void LogCommandError(const ServiceRequest& request, const ServiceReply& reply) {
 
 std::string UpgradeFailureMessage(const std::string& error) {
     return Localized("Auth_ErrorAccountUpgradeDetails",
-                     {{"email", GameDataManager::Instance().Settings().SupportData.Email}, {"error", error}});
+                     {{"email", GameSettings().SupportData.Email}, {"error", error}});
 }
 
 void ShowTerminalPopup(const std::string& serverError) {

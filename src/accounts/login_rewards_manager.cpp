@@ -22,10 +22,6 @@ bool HasPlayer() {
     return PlayerDataManager::IsReady() && PlayerDataManager::Instance().Player();
 }
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 }  // namespace
 
 void LoginRewardsManager::Initialize(LoadingTextFn) {

@@ -34,7 +34,7 @@ struct ConnectionGate : IConnectionGate {
 };
 
 struct PopupPreferences : IPopupPreferences {
-    bool ShowErrorPopup() const override { return GameDataManager::Instance().Settings().ShowErrorPopup; }
+    bool ShowErrorPopup() const override { return GameSettings().ShowErrorPopup; }
 
     bool TakeTapToCloseHint() override {
         const PlayerPtr& player = PlayerDataManager::Instance().Player();

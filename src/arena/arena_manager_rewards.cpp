@@ -56,7 +56,7 @@ ArenaTierData ArenaManager::League(int league) const {
 }
 
 DateTime ArenaManager::GetArenaSwitchDate() const {
-    const std::string& text = GameDataManager::Instance().Settings().ArenaDate;
+    const std::string& text = GameSettings().ArenaDate;
     return DateTime::Parse(text, ServerTimestampFormat).value_or(DateTime::MinValue());
 }
 

@@ -314,7 +314,7 @@ void HeroicEventsManager::StartAttempt() {
     SetHeroicAttemptProgress(1);
     ++player.HeroicWeeklyAttempts;
     ++player.HeroicTotalAttempts;
-    player.HeroicHealth = GameDataManager::Instance().Settings().StartingHealth;
+    player.HeroicHealth = GameSettings().StartingHealth;
     player.HeroicDeck = ShuffledDeck();
     player.HeroicOrbCount = 0;
     player.HeroicPvpPowerName = player.PVPPowerName;
@@ -326,14 +326,14 @@ void HeroicEventsManager::ContinueAttempt() {
     Player& player = CurrentPlayer();
     ++player.HeroicContinuesToday;
     player.HeroicTrialFailed = false;
-    player.HeroicHealth = std::max(player.HeroicHealth, GameDataManager::Instance().Settings().StartingHealth);
+    player.HeroicHealth = std::max(player.HeroicHealth, GameSettings().StartingHealth);
     player.HeroicDeck = ShuffledDeck();
     Save();
 }
 
 void HeroicEventsManager::RefillTickets() {
     Player& player = CurrentPlayer();
-    player.HeroicEnergy = GameDataManager::Instance().Settings().MaxHeroicEnergy;
+    player.HeroicEnergy = GameSettings().MaxHeroicEnergy;
     ++player.HeroicRefillsToday;
     player.SetUserFlag(HeroicRefillUnreported, true);
     Save();

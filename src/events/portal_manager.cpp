@@ -140,7 +140,7 @@ CardPtr DrawPrize(const std::vector<PrizeGroup>& firstRoll, std::vector<PrizeGro
 }  // namespace
 
 bool PortalManager::HasUnlockedEvents() const {
-    return CurrentPlayer().Level >= GameDataManager::Instance().Settings().EventsUnlockLevel;
+    return CurrentPlayer().Level >= GameSettings().EventsUnlockLevel;
 }
 
 const PortalEventList& PortalManager::EventCache::Refresh(bool (*belongs)(const PortalConfigData&)) {

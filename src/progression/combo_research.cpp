@@ -65,7 +65,7 @@ void ComboManager::ResearchOnAnySlot(const CardPtr& card1, const CardPtr& card2,
 }
 
 int ComboManager::CalculateResearchTime(const CardPtr& resultCard) const {
-    const auto& durations = GameDataManager::Instance().Settings().ResearchDurationInSecondsPerRarity;
+    const auto& durations = GameSettings().ResearchDurationInSecondsPerRarity;
     const int rarityIndex = resultCard->RarityIndex();
     if (rarityIndex >= 0 && rarityIndex < std::ssize(durations)) return durations[rarityIndex];
     Log::Error("[Research] Could not find research duration for {} card {}.", resultCard->CardRarity,

@@ -24,14 +24,6 @@ constexpr char UpgradeFeature[] = "upgrade";
 constexpr char SpentCategory[] = "spent";
 constexpr int FirstPaidTutorialStep = 3;
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
-bool IsFusionLevel(int level) {
-    return std::ranges::count(GameSettings().CardLevelSettings.CardFusionLevels, level) > 0;
-}
-
 UpgradeRecycleFTUEInfo TutorialInfo() {
     const StarterDeckInfo* starter = CurrentPlayer().GetStarterDeckData();
     return starter ? starter->UpgradeRecycleFTUEInfo : UpgradeRecycleFTUEInfo{};

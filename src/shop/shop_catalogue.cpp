@@ -208,7 +208,7 @@ void ShopManager::TriggerStarterPack(bool fastStarterPack) {
 
 std::optional<LimitedTimeDiscount> ShopManager::GetCurrentDiscount() {
     if (discount && discount->IsActive()) return discount;
-    const auto& scheduled = GameDataManager::Instance().Settings().LimitedTimeDiscount;
+    const auto& scheduled = GameSettings().LimitedTimeDiscount;
     return discount = scheduled && scheduled->IsActive() ? scheduled : std::nullopt;
 }
 
@@ -244,7 +244,7 @@ ShopItemPtr ShopManager::GetShopItemWithProductId(const std::string& productId) 
 }
 
 ShopItemPtr ShopManager::GetNextHealthUpgrade() const {
-    for (const PHVal& upgrade : GameDataManager::Instance().Settings().PHVals) {
+    for (const PHVal& upgrade : GameSettings().PHVals) {
         if (CurrentPlayer().CheckIfPackPurchased(upgrade.Name)) continue;
         ShopItemPtr item = GetShopItemWithKey("PvP Health Upgrade");
         if (item) item->SetHealthUpgradeValues(upgrade.Name, upgrade.Tier, upgrade.Cost);

@@ -182,7 +182,7 @@ void ShopManager::RecordSoftPurchase(const CardPackShopItem& itemData) {
     if (isSale || isHealthUpgrade) SortPVPKeys();
     if (isSale) SortHeroicKeys();
     PlayerDataManager::Instance().SaveGame(
-        GameDataManager::Instance().Settings().IsHiddenFeatureEnabled(Constants::EnableAllPurchaseServerSave));
+        GameSettings().IsHiddenFeatureEnabled(Constants::EnableAllPurchaseServerSave));
 }
 
 Task<bool> ShopManager::Purchase(ShopItemPtr itemData, bool isTutorial, std::string /*context*/,

@@ -12,6 +12,7 @@
 #include "shop/views/shop_item_views.hpp"
 #include "support/backend/backend_client.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/shop_tiles.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -68,17 +69,6 @@ protected:
     void Break(const std::string& command) {
         game.AllowError("[Service Request Error]");
         Link().Inject(Fault::GarbleRequest, command, Server::FaultyLink::Always);
-    }
-
-    void TapTile(const std::string& key) {
-        for (const auto& node : Driver::FindAll("item")) {
-            auto* tile = node->GetComponentInParent<ShopItemViewBase>();
-            if (!tile || tile->ItemData()->ItemKey != key) continue;
-            tile->GetNode().GetComponentInParent<ScrollView>()->Reveal(tile->GetNode());
-            game.Run(0.2s);
-            return game.Tap(node);
-        }
-        throw DriverError("No tile for " + key);
     }
 
     void Show(const std::string& gui, const std::string& picture) {
@@ -223,7 +213,7 @@ TEST_F(ArenaScreens, TheSeasonsAndTheWeeksPrizesAreEachCollectedOnce) {
     game.Tap("ArenaScreen/armory");
     game.Wait("TileShopScreen");
     game.Run(1s);
-    TapTile("Greed2Power");
+    TapShopTile(game, "Greed2Power");
     game.Tap("ShopItemStandardDetailsPopup/buy");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     game.Wait("GenericPurchasePopup");

@@ -12,6 +12,7 @@
 #include "shop/shop_manager.hpp"
 #include "shop/views/shop_item_views.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/shop_tiles.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -45,20 +46,9 @@ protected:
             game.Wait("TileShopScreen");
             game.Run(1s);
         }
-        if (!Driver::IsShown(details)) TapTile(key);
+        if (!Driver::IsShown(details)) TapShopTile(game, key);
         game.Tap(details + "/buy");
         game.Tap("PrePurchaseConfirmationPopup/confirm");
-    }
-
-    void TapTile(const std::string& key) {
-        for (const auto& node : Driver::FindAll("item")) {
-            auto* tile = node->GetComponentInParent<ShopItemViewBase>();
-            if (!tile || tile->ItemData()->ItemKey != key) continue;
-            tile->GetNode().GetComponentInParent<ScrollView>()->Reveal(tile->GetNode());
-            game.Run(0.2s);
-            return game.Tap(node);
-        }
-        throw DriverError("No tile for " + key);
     }
 
     static void StartBuying(const std::string& key) {

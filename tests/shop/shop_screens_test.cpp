@@ -15,6 +15,7 @@
 #include "shop/views/carousel_item_views.hpp"
 #include "shop/views/shop_item_views.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/shop_tiles.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -48,23 +49,8 @@ protected:
         Open("TileShopScreen", parameters);
     }
 
-    static Ref<ShopItemViewBase> Tile(const std::string& key) {
-        for (const auto& node : Driver::FindAll("item")) {
-            auto* view = node->GetComponentInParent<ShopItemViewBase>();
-            if (view && view->ItemData()->ItemKey == key) return view;
-        }
-        throw DriverError("No tile for " + key);
-    }
-
-    void TapTile(const std::string& key) {
-        Node& tile = Tile(key)->GetNode();
-        tile.GetComponentInParent<ScrollView>()->Reveal(tile);
-        game.Run(0.2s);
-        game.Tap(Ref<Node>(tile.FindDescendant("item")));
-    }
-
     void Buy(const std::string& key) {
-        TapTile(key);
+        TapShopTile(game, key);
         game.Tap(Details + std::string("/buy"));
         game.Tap("PrePurchaseConfirmationPopup/confirm");
     }
@@ -91,7 +77,7 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     game.Wait("TileShopScreen");
     game.Run(1s);
     game.Picture("TileShopScreen");
-    TapTile("New Rare Pack");
+    TapShopTile(game, "New Rare Pack");
     game.Wait(Details);
     game.Run(1s);
     game.Tap("ShopItemStandardDetailsPopup/buy");
@@ -144,18 +130,18 @@ TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
     EXPECT_TRUE(CurrentPlayer().HasDeclinedPopup("Discount"));
 
     const auto shownPrice = [](const char* key) {
-        return Tile(key)->GetNode().FindDescendant("currencyPrice")->GetComponent<Label>()->Text();
+        return ShopTile(key)->GetNode().FindDescendant("currencyPrice")->GetComponent<Label>()->Text();
     };
     EXPECT_EQ(shownPrice("GladiatorPack"), "200");
     EXPECT_EQ(shownPrice("QuibPrimer"), "60");
     EXPECT_EQ(shownPrice("DustJar"), "300");
     const auto countsDown = [](const char* key) {
-        return Tile(key)->GetNode().FindDescendant("timeContainer")->ActiveSelf();
+        return ShopTile(key)->GetNode().FindDescendant("timeContainer")->ActiveSelf();
     };
     EXPECT_TRUE(countsDown("DustJar"));
     for (const char* undiscounted : {"GladiatorPack", "QuibPrimer", "GemBag"}) EXPECT_FALSE(countsDown(undiscounted));
     const int coins = Purse().CurrencyBalance();
-    TapTile("DustJar");
+    TapShopTile(game, "DustJar");
     game.Tap("ShopItemStandardDetailsPopup/buy");
     game.Wait("PrePurchaseConfirmationPopup");
     EXPECT_EQ(Driver::Text("currencyQuantity"), "300");
@@ -190,7 +176,7 @@ TEST_F(ShopScreens, AShortageOfCoinsAlsoLeadsToTheArena) {
 
 TEST_F(ShopScreens, AStarterPackIsSoldOnce) {
     OpenShop();
-    TapTile("StarterPack1");
+    TapShopTile(game, "StarterPack1");
     game.Wait("ShopItemBundleDetailsPopup");
     game.Run(1s);
     game.Picture("ShopItemBundleDetailsPopup");
@@ -200,11 +186,11 @@ TEST_F(ShopScreens, AStarterPackIsSoldOnce) {
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     Dismiss("GenericMerchandisingPopup", "ok");
     EXPECT_FALSE(Driver::IsShown("ShopItemBundleDetailsPopup"));
-    EXPECT_THROW(Tile("StarterPack1"), DriverError);
+    EXPECT_THROW(ShopTile("StarterPack1"), DriverError);
 
     RestartToMenu();
     OpenShop();
-    EXPECT_THROW(Tile("StarterPack1"), DriverError);
+    EXPECT_THROW(ShopTile("StarterPack1"), DriverError);
 }
 
 TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
@@ -246,7 +232,7 @@ TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
 TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     const auto owned = CurrentPlayer().Library.size();
     OpenShop();
-    TapTile("WishingWell");
+    TapShopTile(game, "WishingWell");
     game.Wait("ShopItemGachaDetailsPopup");
     game.Run(1s);
     const std::string first = Driver::Text("detailsName");
@@ -270,7 +256,7 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
 
 TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNotice) {
     game.AllowError("Trying to initialize RevealPackPopup will null parameters!");
-    for (AnyParameters none : {AnyParameters(RevealPackPopupParameters()), AnyParameters()}) {
+    for (const AnyParameters& none : {AnyParameters(RevealPackPopupParameters()), AnyParameters()}) {
         Open("RevealPackPopup", none);
         Dismiss("RevealPackPopup", "close");
         UI().CloseAllGUIs();
@@ -302,7 +288,7 @@ TEST_F(ShopScreens, TheRevealLeadsToRecyclingAndBackToTheShop) {
     game.Run(1s);
     game.Back();
     game.Wait("TileShopScreen");
-    TapTile("ApprenticePack");
+    TapShopTile(game, "ApprenticePack");
     game.Wait(Details);
 }
 
@@ -392,7 +378,7 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     ShopGenericScreenParameters vault;
     vault.Type = ShopManager::ShopType::Heroic;
     Open("ShopGenericScreen", vault);
-    TapTile("VaultPack");
+    TapShopTile(game, "VaultPack");
     game.Run(1s);
     game.Picture("ShopGenericScreen");
     game.Tap("ShopGenericScreen/buy");
@@ -405,7 +391,7 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     game.Run(1s);
 
     Open("ArenaArmoryScreen");
-    TapTile("Greed3Power");
+    TapShopTile(game, "Greed3Power");
     game.Run(1s);
     game.Picture("ArenaArmoryScreen");
     EXPECT_FALSE(Driver::CanTap("ArenaArmoryScreen/buy"));
@@ -415,12 +401,12 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
 TEST_F(ShopScreens, TheTabbedShopOpensBundlesAndSales) {
     Open("ShopScreen", ShopScreenParameters());
     game.Picture("ShopScreen");
-    TapTile("StarterPack1");
+    TapShopTile(game, "StarterPack1");
     Dismiss("ShopItemBundleDetailsPopup", "close");
     game.Tap("tabGems");
     game.Run(1s);
     game.Picture("ShopScreen-gems");
-    EXPECT_TRUE(Tile("GemBag")->GetNode().FindDescendant("bonus")->ActiveInHierarchy());
+    EXPECT_TRUE(ShopTile("GemBag")->GetNode().FindDescendant("bonus")->ActiveInHierarchy());
 
     game.Tap("ShopScreen/sales/item");
     game.Wait("SaleItemPopup");

@@ -58,7 +58,7 @@ private:
 
     void OnConfirmButtonPressed() override {
         OnCallToActionClicked();
-        const SupportData& support = GameDataManager::Instance().Settings().SupportData;
+        const SupportData& support = GameSettings().SupportData;
         PlayerDataManager::Instance().ContactCustomerSupport(
             support.AccountDeletionSubject,
             fmt::format("{} ({})", support.AccountDeletionBody, CurrentPlayer().PlayerName));

@@ -44,7 +44,7 @@ MigrationAnswer ReadAnswer(const ServiceReply& reply) {
 }
 
 int MigrationReward() {
-    return GameDataManager::Instance().Settings().Migration().Reward;
+    return GameSettings().Migration().Reward;
 }
 
 void CompleteMergedPlayer(Player& merged) {

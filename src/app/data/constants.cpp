@@ -20,10 +20,6 @@ constexpr PVPPowerRange PVPPowerRanges[] = {
     {"MasterHealer", 17, 3}, {"MasterElementalist", 20, 3}, {"MasterEnchanter", 23, 1},
 };
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 bool IsAhead(int timestamp) {
     return TimeManager::Instance().GetCurrentTime() < DateTime::FromUnixSeconds(timestamp);
 }

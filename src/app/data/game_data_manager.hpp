@@ -265,4 +265,8 @@ private:
     Task<> backgroundDownload;
 };
 
+inline const SettingsData& GameSettings() {
+    return GameDataManager::Instance().Settings();
+}
+
 }  // namespace Halvery::Vantrel

@@ -53,7 +53,7 @@ void AddPortalEvents(Reminders& reminders) {
 }
 
 void AddDailyLogin(Reminders& reminders) {
-    if (!GameDataManager::Instance().Settings().IsHiddenFeatureEnabled(Constants::DailyLoginRewardsFeature)) return;
+    if (!GameSettings().IsHiddenFeatureEnabled(Constants::DailyLoginRewardsFeature)) return;
     const auto& daily = DailyLoginRewardsManager::Instance();
     if (const int charging = daily.SecondsTilChargeEnds(); charging > 0) {
         reminders.push_back({GetDailyRewardReadyMessage(), After(charging)});

@@ -50,8 +50,7 @@ int ArenaMode::ModeSeasonNumber() const {
 
 void ArenaMode::OnBattleSetup() {
     Combatant& player = battleManager->CombatPlayer;
-    player.MaxHealth =
-        GameDataManager::Instance().Settings().StartingHealth + battleManager->Player().MaxHealthIncrease;
+    player.MaxHealth = GameSettings().StartingHealth + battleManager->Player().MaxHealthIncrease;
     player.SetHealth(player.MaxHealth);
     if (!IsTestBattle) {
         Analytics().SendCustomEvent(IsDirectChallenge() ? Vocabulary::Event_PVPRandomBattleStartPerson

@@ -34,10 +34,6 @@ namespace {
 /// The number is the other player's own claim; this keeps sums of health from overflowing.
 constexpr int MaxBonusHealth = 1'000'000;
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 }  // namespace
 
 std::shared_ptr<ArenaOpponent> ArenaOpponent::OpponentWithDictionary(const Json& record, int logicLevel) {

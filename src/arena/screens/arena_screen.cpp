@@ -30,7 +30,7 @@ ArenaManager& Manager() {
 }
 
 bool OffersRuneRefills() {
-    return !GameDataManager::Instance().Settings().HideArenaRuneRefillsPopup;
+    return !GameSettings().HideArenaRuneRefillsPopup;
 }
 
 std::string WithTimeToNextRune(std::string_view stringId) {
@@ -131,7 +131,7 @@ private:
     }
 
     Task<> Enter() {
-        SetActive(deckPanel, GameDataManager::Instance().Settings().IsHiddenFeatureEnabled("DeckSelectAndNaming"));
+        SetActive(deckPanel, GameSettings().IsHiddenFeatureEnabled("DeckSelectAndNaming"));
         Refresh();
         if (!co_await FetchWhatStartupMissed()) co_return OnBackButtonPressed();
 

@@ -14,7 +14,7 @@ namespace {
 
 bool CanResearchNow() {
     // The first slot is open from the start, but the lab is not.
-    if (CurrentPlayer().Level < GameDataManager::Instance().Settings().ResearchUnlockLevel) return false;
+    if (CurrentPlayer().Level < GameSettings().ResearchUnlockLevel) return false;
     const ComboManager& combos = ComboManager::Instance();
     return std::ranges::any_of(combos.ResearchSlots(), &ResearchSlotData::IsFree) && combos.IsResearchAvailable();
 }

@@ -42,7 +42,7 @@ ProgressBoxRewardData LevelProgress(const BattleResultsScreenParameters& results
 
 ProgressBoxRewardData EnergyRefillProgress(bool refilled) {
     const Player& player = CurrentPlayer();
-    const int needed = GameDataManager::Instance().Settings().ExperiencePerEnergyRefill;
+    const int needed = GameSettings().ExperiencePerEnergyRefill;
     const float fill = refilled ? 1 : Share(player.ExperienceForEnergyRefill, needed);
     return {.InitialDescriptionStr = Localized("UI_BattleFinishPopup_Experience_EnergyRefill_Progress"),
             .FullBarDescriptionStr = Localized("UI_BattleFinishPopup_Experience_EnergyRefill_Reward"),
@@ -67,7 +67,7 @@ ProgressRewards GetLevelRewardsDict(int level) {
 }
 
 ProgressBoxRewardData GetExperienceProgress(const BattleResultsScreenParameters& results) {
-    const bool canLevelUp = results.PreRewardLevel < GameDataManager::Instance().Settings().MaxPlayerLevel;
+    const bool canLevelUp = results.PreRewardLevel < GameSettings().MaxPlayerLevel;
     ProgressBoxRewardData data = canLevelUp ? LevelProgress(results) : EnergyRefillProgress(results.XPTargetReached);
     data.BarDiffAmount = results.ExperienceGain.BaseExperience;
     data.BarBonusAmount = results.ExperienceGain.BonusExperience;

@@ -37,7 +37,7 @@ void BattleManager::ConcludeBattleChecks(bool shouldCheckForUnplayableHand) {
     Log::Info("{} - ConcludeBattleCheck, Battle mode: {}", LogTag, BattleModeName());
     LogState("Player", CombatPlayer);
     LogState("Opponent", CombatOpponent);
-    if (GameDataManager::Instance().Settings().VTROrigTieMechanic) {
+    if (GameSettings().VTROrigTieMechanic) {
         ConcludeBattleByDeathCheck(shouldCheckForUnplayableHand);
     } else {
         ConcludeBattleByRemainingHealthCheck(shouldCheckForUnplayableHand);
@@ -103,7 +103,7 @@ ResultTags BattleManager::ApplyTiebreaker(ResultTags result) const {
 }
 
 void BattleManager::ApplyConclusionSideEffects(ResultTags result) {
-    const bool isFast = GameDataManager::Instance().Settings().FastStarterPackEnabled;
+    const bool isFast = GameSettings().FastStarterPackEnabled;
     if (IsTutorialBattle()) {
         TutorialManager::Instance().SetMainTutorialCurrentStep(MainTutorialStep::BattleOpponentDefeated_12);
     } else if (!isFast || result == ResultTags::Lost) {

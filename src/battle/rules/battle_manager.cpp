@@ -60,7 +60,7 @@ BattleManager::BattleManager(std::shared_ptr<Battle::BattleMode> mode, PelkAdven
                              PlayerPtr playerData)
     : ProgressId(std::move(progressId)),
       battleMode(std::move(mode)),
-      player(playerData ? std::move(playerData) : PlayerDataManager::Instance().Player()) {
+      player(playerData ? std::move(playerData) : PlayerPtr(PlayerDataManager::Instance().Player())) {
     if (!player) throw std::logic_error("A battle needs a player");
     Initialize();
 }

@@ -16,10 +16,6 @@
 namespace Halvery::ThaumerCore::Battle {
 namespace {
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 void DrawToFront(Combatant& side, int count) {
     for (const CardPtr& card : side.TakeFromDeck(count)) side.Hand.insert(side.Hand.begin(), card);
 }

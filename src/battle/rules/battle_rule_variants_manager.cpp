@@ -34,7 +34,7 @@ void BattleRuleVariantsManager::MovePlayedCard(Combatant& combatant, const CardP
 }
 
 PlayedCardRule BattleRuleVariantsManager::DefaultCardRule() {
-    return GameDataManager::Instance().Settings().BattleReshuffleRule;
+    return GameSettings().BattleReshuffleRule;
 }
 
 bool BattleRuleVariantsManager::OverridePlayedCardRule() {

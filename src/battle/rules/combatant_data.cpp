@@ -64,7 +64,7 @@ CombatantData::CombatantData(const PlayerPtr& player)
       Level(player->Level),
       BonusHealth(player->MaxHealthIncrease),
       MaxComboMeter(player->MaxComboMeter),
-      GetStartingHealth([] { return GameDataManager::Instance().Settings().StartingHealth; }),
+      GetStartingHealth([] { return GameSettings().StartingHealth; }),
       GetCurrentPVPPowerValue([player] { return player->GetCurrentPVPPowerValue(); }) {
     std::vector<std::string> cardNames;
     for (const CardPtr& card : player->Deck()) cardNames.push_back(card->CardName());

@@ -160,9 +160,9 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     battleManager->StartGame();
 
     battleAnimationSkipper = std::make_shared<TimeJumpAnimationSkipper>();
-    isTapToSkipActive = Prefs().GetInt(IBattleAnimationSkipper::ForceEnableAnimationSkippingPrefKey) != 0 ||
-                        (GameDataManager::Instance().Settings().IsHiddenFeatureEnabled("BattleAnimationTapToSkip") &&
-                         !battleManager->IsTutorialBattle());
+    isTapToSkipActive =
+        Prefs().GetInt(IBattleAnimationSkipper::ForceEnableAnimationSkippingPrefKey) != 0 ||
+        (GameSettings().IsHiddenFeatureEnabled("BattleAnimationTapToSkip") && !battleManager->IsTutorialBattle());
 
     const BattleMode& mode = battleManager->BattleMode();
     const PlayedCardRule rule = mode.RuleVariantsManager.CurrentPlayedCardRule();

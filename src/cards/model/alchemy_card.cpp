@@ -186,7 +186,7 @@ int AlchemyCard::GetFusionRankFromRarity(int rarityIndex) {
 
 int AlchemyCard::GetOrbCostFromRarity(int rarityIndex) {
     if (rarityIndex < 0) return 0;
-    return GameDataManager::Instance().Settings().GetFinalFormOrbCostForRarity(RarityOrder.at(rarityIndex));
+    return GameSettings().GetFinalFormOrbCostForRarity(RarityOrder.at(rarityIndex));
 }
 
 void AlchemyCard::ClearCardFlag(std::string_view key) {

@@ -226,6 +226,8 @@ CardPtr MakeUpgradeCard(const std::string& rarity);
 
 /// The maximum level of the card type that goes highest.
 int HighestCardLevel();
+/// Whether reaching this level fuses a card.
+bool IsFusionLevel(int level);
 
 /// Whether the list holds this very card.
 bool HoldsCard(const CardList& cards, const CardPtr& card);

@@ -20,7 +20,7 @@ float ScaleAt(const auto& scales, int level) {
 }
 
 int MaxLevelOf(AlchemyCardType cardType) {
-    return GameDataManager::Instance().Settings().CardLevelSettings.GetCardMaxLevel(cardType);
+    return GameSettings().CardLevelSettings.GetCardMaxLevel(cardType);
 }
 
 }  // namespace

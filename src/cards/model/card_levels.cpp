@@ -21,20 +21,16 @@ int BonusFor(const RarityBonus& bonus, int rarityIndex) {
     return rarityIndex < 0 ? 0 : bonus[rarityIndex];
 }
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
-bool IsFusionLevel(int level) {
-    return std::ranges::count(GameSettings().CardLevelSettings.CardFusionLevels, level) > 0;
-}
-
 const std::vector<int>* FindRow(const auto& table, const AlchemyCard& card) {
     const auto* byRarity = table.Find(card.CardType);
     return byRarity ? byRarity->Find(card.CardRarity) : nullptr;
 }
 
 }  // namespace
+
+bool IsFusionLevel(int level) {
+    return std::ranges::count(GameSettings().CardLevelSettings.CardFusionLevels, level) > 0;
+}
 
 int HighestCardLevel() {
     const auto& levels = GameSettings().CardLevelSettings;

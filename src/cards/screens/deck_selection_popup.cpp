@@ -160,7 +160,7 @@ private:
 
     void SetTitleAndFooter() {
         const bool unlocked = CurrentPlayer().DeckSlotsUnlocked;
-        const int unlockLevel = GameDataManager::Instance().Settings().DeckSlotsUnlockLevel;
+        const int unlockLevel = GameSettings().DeckSlotsUnlockLevel;
         SetTextForID(titleText, TextsOf(config.GameMode).Title);
         SetTextForID(footerText, unlocked ? TextsOf(config.GameMode).Footer : "UI_DeckScreen_DeckSlotsLocked",
                      {{"level", std::to_string(unlockLevel)}});

@@ -134,7 +134,7 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
 }
 
 void PelkEditDeckScreen::OnTamberUIInit() {
-    namesDecks = GameDataManager::Instance().Settings().IsHiddenFeatureEnabled("DeckSelectAndNaming");
+    namesDecks = GameSettings().IsHiddenFeatureEnabled("DeckSelectAndNaming");
     const bool overMainMenu = UI().GetLastGUIName() == "MainMenuScreen";
     backButtonHomeContainer->SetActive(overMainMenu);
     backButtonCloseContainer->SetActive(!overMainMenu);

@@ -66,7 +66,7 @@ void CardFragmentBarView::Bind(Binder& bind) {
 
 void CardFragmentBarView::Populate(const CardPtr& model, int targetLevel, bool showAllFragments) {
     const Player& player = CurrentPlayer();
-    const int maxLevel = GameDataManager::Instance().Settings().CardLevelSettings.MaxActionCardUpgradeLevel;
+    const int maxLevel = GameSettings().CardLevelSettings.MaxActionCardUpgradeLevel;
     const auto isSameCard = [&](const CardPtr& owned) {
         return owned->DisplayName == model->DisplayName && owned->CardLevel == model->CardLevel;
     };

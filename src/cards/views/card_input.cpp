@@ -28,7 +28,7 @@ Node* ClickTapAndHoldHandler::GetDraggableParent(int searchDepth) const {
 void ClickTapAndHoldHandler::Update() {
     if (status != InputStatus::TapStarted || !detectTapAndHold) return;
     holdTimer += Seconds(Time().DeltaTime());
-    if (!pointerInside || holdTimer < Seconds(GameDataManager::Instance().Settings().TapHoldDuration)) return;
+    if (!pointerInside || holdTimer < Seconds(GameSettings().TapHoldDuration)) return;
     status = InputStatus::TapAndHolding;
     if (OnTapAndHoldStartedCallback) OnTapAndHoldStartedCallback(pointerPosition);
 }

@@ -32,7 +32,7 @@ namespace Halvery::Vantrel::Views {
 namespace {
 
 int MaxLevelOf(AlchemyCardType cardType) {
-    return std::max(1, GameDataManager::Instance().Settings().CardLevelSettings.GetCardMaxLevel(cardType));
+    return std::max(1, GameSettings().CardLevelSettings.GetCardMaxLevel(cardType));
 }
 
 int VisualLevel(AlchemyCardType cardType, int level) {

@@ -140,7 +140,7 @@ void CardUIView::RefreshLevelRequirement() {
 
 void CardUIView::RefreshFusionAvailable() {
     const int nextLevel = currentModel->CardLevel + 1;
-    const auto& fusionLevels = GameDataManager::Instance().Settings().CardLevelSettings.CardFusionLevels;
+    const auto& fusionLevels = GameSettings().CardLevelSettings.CardFusionLevels;
     const bool available =
         decorationData->ReferenceModel ? ReferenceReachesLevel() : std::ranges::count(fusionLevels, nextLevel) > 0;
     if (!available) return;
@@ -157,9 +157,7 @@ CardView::Banner CardUIView::GetBanner(bool isCardLevelObtained) const {
         switch (kind) {
             case Banner::Deck: return player.DeckContainsAlchemyCard(currentModel);
             case Banner::Learned: return combo == ComboResults::LearnedCombo || combo == ComboResults::ResearchingCombo;
-            case Banner::Starter:
-                return card.IsStarter() &&
-                       player.Level < GameDataManager::Instance().Settings().StarterCardConsumeLevel;
+            case Banner::Starter: return card.IsStarter() && player.Level < GameSettings().StarterCardConsumeLevel;
             case Banner::NoCombo: return combo == ComboResults::InvalidCombo;
             case Banner::New: return ShouldShowNewTag() && (!card.IsUnowned() || decorationData->ShowNewOnUnowned);
             case Banner::FinalForm: return card.IsFinalFormCard();

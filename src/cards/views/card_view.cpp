@@ -135,7 +135,7 @@ void CardView::Populate(CardPtr card, ThaumerType thaumerType, BattlePlayType ty
 }
 
 void CardView::InternalPopulate(const SettingsData* settings) {
-    lastUsedSettings = settings ? settings : &GameDataManager::Instance().Settings();
+    lastUsedSettings = settings ? settings : &GameSettings();
     const AlchemyCard& card = *currentModel;
     SetSide(Side::Front);
     comboBanner->Populate(card);

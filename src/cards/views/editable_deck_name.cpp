@@ -68,7 +68,7 @@ void EditableDeckName::ShowTextEntryPopup() {
 }
 
 void ShowDeckSlotsLockedPopup() {
-    const int level = GameDataManager::Instance().Settings().DeckSlotsUnlockLevel;
+    const int level = GameSettings().DeckSlotsUnlockLevel;
     ShowSmallPopup(Localized("UI_DeckScreen_DeckSlotsLocked", {{"level", std::to_string(level)}}));
 }
 

@@ -26,8 +26,7 @@ std::string PortalMode::CurrencyType() const {
 }
 
 bool PortalMode::IsInfiniteDeck() const {
-    return ParseInt(PortalBattleData->Opponent->PortalDifficulty).value_or(0) >=
-           GameDataManager::Instance().Settings().AIBossInfiniteLTE;
+    return ParseInt(PortalBattleData->Opponent->PortalDifficulty).value_or(0) >= GameSettings().AIBossInfiniteLTE;
 }
 
 const BattleEffectConfig* PortalMode::GetNonScheduledBattleEffectConfig() const {

@@ -197,7 +197,7 @@ private:
     void OnBackButtonPressed() override { Close(); }
 
     void OnTamberUIInit() override {
-        const int tickets = GameDataManager::Instance().Settings().MaxHeroicEnergy;
+        const int tickets = GameSettings().MaxHeroicEnergy;
         const std::optional<int> price = Trial().NextRefillCost();
         canBuy = price.has_value();
         ShowCloseButton(!canBuy);

@@ -310,8 +310,7 @@ private:
         ShowNotice("Heroic Tickets",
                    fmt::format("Each day you will be given {} tickets that expire at end of the day to compete in "
                                "Heroic Trials!\nNew Tickets in: {}",
-                               GameDataManager::Instance().Settings().MaxHeroicEnergy,
-                               TimeUntilText(Trial().NextHeroicDailyReset)));
+                               GameSettings().MaxHeroicEnergy, TimeUntilText(Trial().NextHeroicDailyReset)));
     }
 
     void OpenLeaderboard(LeaderboardTab tab, bool previousWeek = false) {

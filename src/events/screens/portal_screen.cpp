@@ -30,7 +30,7 @@ constexpr int TutorialFinishedFrom = 100;
 enum TutorialSteps { Opening = 0, AboutCards = 2, AboutTime = 3, Done = 101 };
 
 bool IsEnabled(const char* hiddenFeature) {
-    return GameDataManager::Instance().Settings().IsHiddenFeatureEnabled(hiddenFeature);
+    return GameSettings().IsHiddenFeatureEnabled(hiddenFeature);
 }
 
 /// The selected event while it runs, else the first that does; null when none does.

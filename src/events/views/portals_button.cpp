@@ -55,7 +55,7 @@ void PortalsButton::Init() {
 
 void PortalsButton::OpenEventsFromMainMenu() {
     auto& portals = PortalManager::Instance();
-    const SettingsData& settings = GameDataManager::Instance().Settings();
+    const SettingsData& settings = GameSettings();
     const auto report = [](const char* context, const std::string& eventsId = {}) {
         Analytics().SendClickEventsIconEvent("main_menu", context, eventsId);
     };

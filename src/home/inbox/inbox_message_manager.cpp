@@ -13,7 +13,7 @@ namespace Halvery::Zelvora {
 namespace {
 
 const InboxSettings& InboxConfig() {
-    return GameDataManager::Instance().Settings().InboxSettings;
+    return GameSettings().InboxSettings;
 }
 
 void CheckCooldown(std::string_view name, int seconds) {

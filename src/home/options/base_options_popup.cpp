@@ -17,7 +17,7 @@ void BaseOptionsPopup::Bind(Binder& bind) {
 }
 
 void BaseOptionsPopup::OnTamberUIInit() {
-    const int unlockLevel = GameDataManager::Instance().Settings().BattleSpeedUnlockLevel;
+    const int unlockLevel = GameSettings().BattleSpeedUnlockLevel;
     const bool locked = CurrentPlayer().Level < unlockLevel;
     SetActive(lockedMessageText, locked);
     if (locked) SetTextForID(lockedMessageText, "BattleSpeed_Locked", {{"level", std::to_string(unlockLevel)}});

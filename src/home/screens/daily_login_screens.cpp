@@ -100,7 +100,7 @@ class DailyLoginRewardsCauldron : public BaseComponent {
     }
 
     void Open() {
-        const int unlockLevel = GameDataManager::Instance().Settings().DailyLoginRewardsUnlockLevel;
+        const int unlockLevel = GameSettings().DailyLoginRewardsUnlockLevel;
         if (CurrentPlayer().Level < unlockLevel) return ShowLevelLocking(unlockLevel, "UI_QuorvelRewardsScreen_Title");
         UI().ActivateGUI(PopupGUIName);
         ReportAction("LobbyClick");
@@ -262,8 +262,8 @@ class DailyLoginRewardsPopup : public Screen {
     void ShowClaimError() {
         ConfirmationPopupParameters popup;
         popup.Title = Localized("UI_DailyLoginRewards_ClaimError_Title");
-        popup.Message = Localized("UI_DailyLoginRewards_ClaimError_Message",
-                                  {{"email", GameDataManager::Instance().Settings().SupportData.Email}});
+        popup.Message =
+            Localized("UI_DailyLoginRewards_ClaimError_Message", {{"email", GameSettings().SupportData.Email}});
         popup.ForceConfirmation = true;
         popup.ConfirmButtonText = Localized("UI_Common_Ok");
         popup.OnConfirm = popup.OnCancel = Closer();

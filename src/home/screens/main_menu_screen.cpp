@@ -40,10 +40,6 @@ namespace {
 constexpr char TypeChoiceGUIName[] = "TutorialThaumerTypeScreen";
 constexpr int ApprenticeTips = 5;
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 void Open(const char* guiName, FlowModeEnter mode, const char* clickEvent = nullptr) {
     if (clickEvent) Analytics().SendCustomEvent(clickEvent);
     UI().ActivateGUI(guiName, mode);

@@ -102,8 +102,7 @@ class OptionsPopup : public BaseOptionsPopup {
         soundToggle->OnValueChanged.Subscribe(this, [](bool on) { AudioManager::Instance().ToggleSound(on); });
 
         SetText(versionText, BuildSpec::Version() + " " + AppInfo::EnvironmentString());
-        SetActive(contactUsButton,
-                  GameDataManager::Instance().Settings().ContactUsVisibleForEveryone || player.IsPaying);
+        SetActive(contactUsButton, GameSettings().ContactUsVisibleForEveryone || player.IsPaying);
         SetActive(syncButton, !AccountManager::IsLinkingDisabled());
         FollowAccount();
         SetActive(debugButton, false);

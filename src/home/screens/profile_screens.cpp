@@ -167,7 +167,7 @@ class ProfileScreen : public Screen {
 
     static void ShowDiscovery(const Ref<Label>& label, const std::string& stringId, std::size_t amount,
                               std::size_t total) {
-        if (!GameDataManager::Instance().Settings().DisplayProgressAsPercent)
+        if (!GameSettings().DisplayProgressAsPercent)
             return SetTextForID(label, stringId,
                                 {{"amount", std::to_string(amount)}, {"total", std::to_string(total)}});
         const double share = total > 0 ? static_cast<double>(amount) / static_cast<double>(total) : 0;

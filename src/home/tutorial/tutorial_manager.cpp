@@ -70,7 +70,7 @@ void TutorialManager::SetTutorialActive(bool active) {
 }
 
 int TutorialManager::GetTutorialCurrentStep(std::string_view tag, const Player& player) {
-    const bool isEnabled = GameDataManager::Instance().Settings().IsFTUESequenceEnabled(tag);
+    const bool isEnabled = GameSettings().IsFTUESequenceEnabled(tag);
     return isEnabled ? player.GetUserFlag<int>(tag) : FTUEStepsCompleted;
 }
 
@@ -91,7 +91,7 @@ void TutorialManager::SaveFTUEProgress(std::string_view tag, int step) {
 
 void TutorialManager::SetMainTutorialCurrentStep(MainTutorialStep step) {
     const int number = static_cast<int>(step);
-    const bool isAllowed = number <= GameDataManager::Instance().Settings().MaxFTUEStepAllowed;
+    const bool isAllowed = number <= GameSettings().MaxFTUEStepAllowed;
     SaveFTUEProgress(FTUEMainTutorial, isAllowed ? number : FTUEStepsCompleted);
 }
 

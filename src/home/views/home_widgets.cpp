@@ -30,7 +30,7 @@ void ExperienceBar::Bind(Binder& bind) {
 }
 
 void ExperienceBar::Populate(const Player& player) {
-    const auto& settings = GameDataManager::Instance().Settings();
+    const auto& settings = GameSettings();
     if (player.Level >= settings.MaxPlayerLevel) {
         return Show("UI_ProfileScreen_EnergyRefillExperience", player.ExperienceForEnergyRefill,
                     settings.ExperiencePerEnergyRefill);

@@ -79,7 +79,7 @@ void Player::InitializeNewUserData() {
     Research.front().UnlockSlot();
     ResearchAvailable.clear();
     CheckResearchAvailable();
-    const SettingsData& settings = GameDataManager::Instance().Settings();
+    const SettingsData& settings = GameSettings();
     CurrencyBalance += settings.NewAccountCoins;
     PremiumBalance += settings.NewAccountGems;
     DustBalance += settings.NewAccountDust;
@@ -174,7 +174,7 @@ TimeSpan Player::TimeSinceInstall() const {
     return TimeManager::Instance().GetCurrentTime() - InstallDate;
 }
 const DeckSettingsData& Player::DeckSettings() {
-    return GameDataManager::Instance().Settings().DeckSettings;
+    return GameSettings().DeckSettings;
 }
 
 }  // namespace Halvery::Vantrel::Models

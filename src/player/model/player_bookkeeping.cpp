@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view D0EventsFlag = "D0BundleEvents";
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 /// The user flag that holds a map, created when there is none.
 JsonObject& MapFlag(Player& player, std::string_view key) {
     Json& flag = player.UserFlags[key];

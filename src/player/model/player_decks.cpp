@@ -43,7 +43,7 @@ bool IsIndexOf(const auto& list, int index) {
 }
 
 bool CanSelectAndNameDecks() {
-    return GameDataManager::Instance().Settings().IsHiddenFeatureEnabled(Constants::DeckSelectAndNamingFeature);
+    return GameSettings().IsHiddenFeatureEnabled(Constants::DeckSelectAndNamingFeature);
 }
 
 }  // namespace

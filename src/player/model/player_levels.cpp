@@ -17,10 +17,6 @@ namespace {
 /// What analytics calls the level of a player who earns a refill at the maximum level.
 constexpr int PostMaxLevel = 101;
 
-const SettingsData& GameSettings() {
-    return GameDataManager::Instance().Settings();
-}
-
 int MaxEnergyAt(int level, const auto& rules) {
     const int step = rules.LevelsPerNewAdventureEnergy;
     return std::min(rules.BaseAdventureEnergy + (step == 0 ? 0 : level / step), rules.MaxAdventureEnergy);

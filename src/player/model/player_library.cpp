@@ -128,7 +128,7 @@ bool Player::IsCardNew(std::string_view cardName) const {
 }
 
 bool Player::IsProtectedStarterCard(const CardPtr& card) const {
-    return card->IsStarter() && Level < GameDataManager::Instance().Settings().StarterCardConsumeLevel;
+    return card->IsStarter() && Level < GameSettings().StarterCardConsumeLevel;
 }
 
 CardList Player::GetLibraryOnlyCards() const {

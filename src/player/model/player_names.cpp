@@ -50,11 +50,11 @@ bool IsAsciiLetterOrDigit(char c) {
 namespace PlayerNameHelper {
 
 int PlayerNameCharacterLowerLimit() {
-    return GameDataManager::Instance().Settings().PlayerNameLowerLimit;
+    return GameSettings().PlayerNameLowerLimit;
 }
 
 int PlayerNameCharacterUpperLimit() {
-    return GameDataManager::Instance().Settings().PlayerNameUpperLimit;
+    return GameSettings().PlayerNameUpperLimit;
 }
 
 PlayerNameResult CheckPlayerName(std::string_view name) {

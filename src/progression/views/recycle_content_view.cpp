@@ -119,7 +119,7 @@ void RecycleContentView::AskToConfirm(const CardPtr& card, std::string confirmTy
 }
 
 std::string RecycleContentView::RefusalText(SelectionResult result) const {
-    const SettingsData& settings = GameDataManager::Instance().Settings();
+    const SettingsData& settings = GameSettings();
     const std::string prefix = "UI_UpgradeScreen_CantSelectRecycle_";
     const auto withNumber = [&](const char* reason, const char* key, int number) {
         return Localized(prefix + reason, {{key, std::to_string(number)}});

@@ -32,7 +32,7 @@ public:
         Reset();
         abilityInfoContainer->RefreshCardData(card);
         SetActive(levels, true);
-        const auto& settings = GameDataManager::Instance().Settings().CardLevelSettings;
+        const auto& settings = GameSettings().CardLevelSettings;
         const int numberOfPanels = card->IsFragmentCard() ? settings.MaxActionCardUpgradeLevel : card->MaxLevel();
         for (int level = 1; level <= numberOfPanels; ++level)
             AddPanel(card, level, std::ranges::count(settings.CardFusionLevels, level) > 0);

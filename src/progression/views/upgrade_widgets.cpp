@@ -156,7 +156,7 @@ void UpgradeAbilityInfoContainer::ShowTitleAndIcon() {
 void UpgradeAbilityInfoContainer::ShowFusionLevels() {
     fusionLevelParent->DestroyChildren();
     // The first fusion wakes the power; the later ones strengthen it.
-    const auto& levels = GameDataManager::Instance().Settings().CardLevelSettings.CardFusionLevels;
+    const auto& levels = GameSettings().CardLevelSettings.CardFusionLevels;
     for (const int level : levels | std::views::drop(1)) {
         if (level > card->MaxLevel()) break;
         Node& marker = fusionLevelTemplate.Instantiate(fusionLevelParent.Get());

@@ -165,7 +165,7 @@ void CatalogueScreen::CheckNewUserFlow() {
     if (IsArmoryTutorialStepDue() && arenaTutorialCallback) {
         arenaTutorialActive = true;
         ProgressArenaStep();
-    } else if (GameDataManager::Instance().Settings().FastStarterPackEnabled) {
+    } else if (GameSettings().FastStarterPackEnabled) {
         ShopManager::Instance().TriggerStarterPack(true);
     }
 }

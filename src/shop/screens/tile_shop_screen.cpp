@@ -60,7 +60,7 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void LoadItems() override {
-        for (const SectionConfig& config : GameDataManager::Instance().Settings().TileShopSections) {
+        for (const SectionConfig& config : GameSettings().TileShopSections) {
             CreateSection(config);
         }
         if (!shopSections.empty()) CreateTiles();

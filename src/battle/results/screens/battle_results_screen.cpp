@@ -50,7 +50,7 @@ bool IsHeroicAttemptSpent() {
 }
 
 const PostBattleSettingsData& SuggestionSettings() {
-    return GameDataManager::Instance().Settings().PostBattleSettings;
+    return GameSettings().PostBattleSettings;
 }
 
 /// The one of three, in the order of `ResultTags`, that belongs to a result.

@@ -85,7 +85,7 @@ void BattleRewardCardView::CheckDeckOptimization(const CardPtr& card) {
     showDeckOptimization = HoldsCard(editor.EditingDeck(), card);
     if (showDeckOptimization) shared.Taken.Subscribe(this, &BattleRewardCardView::PlayOptimizeAnimation);
 
-    const int firstBattles = GameDataManager::Instance().Settings().PostBattleSettings.AutoOptimizeBattlesAmount;
+    const int firstBattles = GameSettings().PostBattleSettings.AutoOptimizeBattlesAmount;
     optimizationForced = CurrentPlayer().TotalPVEGamesPlayed() <= firstBattles;
     if (optimizationForced) editor.SaveDeck();
 }

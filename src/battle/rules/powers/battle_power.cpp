@@ -171,7 +171,7 @@ std::optional<std::string> BattlePower::GetLocalizedDescription(int rank) const 
 }
 
 std::optional<std::string> BattlePower::GetLocalizedDescriptionWithCardStats(const AlchemyCard& card) const {
-    if (!GameDataManager::Instance().Settings().ShowPowersTooltipWithPercentages) {
+    if (!GameSettings().ShowPowersTooltipWithPercentages) {
         return GetLocalizedDescription(card.GetFusionRank());
     }
     const auto text = TextOf(*this, "Power_Description_");
