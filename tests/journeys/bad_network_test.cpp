@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "app/messages/messages_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
 #include "player/model/player.hpp"
 #include "support/game/game_test.hpp"
@@ -53,36 +54,44 @@ TEST_F(BadNetwork, AFifthOfAllExchangesGoingWrongNeitherHangsNorLosesOrDoublesRe
     game.Monkey(Setting("VANTREL_SOAK_ROUNDS", 1) * 100, Seed());
     game.Run(2s);
 
-    // Letters worth powers of three: the gems gained tell which were granted, and how often.
-    std::vector<int> ids, worth;
+    // Letters and credits worth powers of three: the gems gained tell which were granted, and how often.
+    const int player = CurrentPlayer().PlayerId;
+    std::vector<int> letters;
     for (int gems = 1; gems <= 243; gems *= 3) {
-        worth.push_back(gems);
-        ids.push_back(
-            game.Backend().PostInboxMessage({.PlayerId = std::to_string(CurrentPlayer().PlayerId),
+        letters.push_back(
+            game.Backend().PostInboxMessage({.PlayerId = std::to_string(player),
                                              .Title = "Gift",
                                              .Payload = fmt::format(R"([{{"type": "Gems", "amount": {}}}])", gems)}));
     }
     const int before = CurrentPlayer().PremiumBalance;
-    // As in the inbox: the letter is opened, then claimed.
+    game.Backend().PostCredit(player, JsonObject{{"type", "gems"}, {"amount", "729"}});
+    game.Backend().PostCredit(player, JsonObject{{"type", "gems"}, {"amount", "2187"}});
+
+    // As in the inbox: a letter is opened, then claimed. Credits are looked for at every resume.
     const auto claimAll = [&] {
-        for (const InboxMessagePtr& letter : Listed(ids)) {
+        for (const InboxMessagePtr& letter : Listed(letters)) {
             letter->Select();
             Finish(letter->Delete());
         }
+        MessagesManager::Instance().CheckServerMessages();
+        game.Run(3s);
+        while (game.CanTap("ServerMessagePopup/ok")) game.Tap("ServerMessagePopup/ok");
     };
-    for (int attempt = 0; attempt < 3; ++attempt) claimAll();
+    for (int attempt = 0; attempt < 2; ++attempt) claimAll();
     Link().Heal();
     claimAll();
-    ASSERT_THAT(Listed(ids), testing::IsEmpty());
+    claimAll();
+    ASSERT_THAT(Listed(letters), testing::IsEmpty());
 
     int gained = CurrentPlayer().PremiumBalance - before;
     ASSERT_GE(gained, 0);
-    for (std::size_t i = 0; i < ids.size(); ++i, gained /= 3) {
-        SCOPED_TRACE(fmt::format("the letter of {} gems", worth[i]));
+    for (std::size_t i = 0, worth = 1; i < letters.size(); ++i, worth *= 3, gained /= 3) {
+        SCOPED_TRACE(fmt::format("the letter of {} gems", worth));
         EXPECT_LE(gained % 3, 1) << "granted twice";
-        if (gained % 3 == 0) EXPECT_TRUE(ReplyWentAstray(ids[i])) << "lost, though every reply to its claim arrived";
+        if (gained % 3 == 0)
+            EXPECT_TRUE(ReplyWentAstray(letters[i])) << "lost, though every reply to its claim arrived";
     }
-    EXPECT_EQ(gained, 0);
+    EXPECT_EQ(gained, 1 + 3) << "the credits of 729 and 2187 gems are not granted once each";
 }
 
 }  // namespace
