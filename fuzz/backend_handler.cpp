@@ -1,9 +1,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/settings.hpp"
+#include "protocol/signing.hpp"
 #include "support/backend/backend_client.hpp"
 
-// One request a run, as "METHOD TARGET\nHeader: value\n...\n\nbody", sent by a player who has signed in.
+// One request a run, as "METHOD TARGET\nHeader: value\n...\n\nbody", sent by a player who has signed in. A body that
+// is a JSON object without a signature is signed, as the game signs its commands, so that the commands are reached.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Server::Backend backend({.Seed = 1});
     static const std::string token = Server::BackendClient(backend).NewPlayer().Jwt;
@@ -25,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             request.Headers.emplace_back(text.substr(0, cut), text.substr(cut + 1));
         }
         lineStart = lineEnd + 1;
+    }
+    if (auto body = Engine::ParseJson(request.Body); body && body->is_object() && !body->as_object().contains("_sig")) {
+        Engine::JsonObject& parameters = body->as_object();
+        parameters["_sig"] = Protocol::Signature(Engine::Settings::Get("SIGNING_SALT"), parameters);
+        request.Body = Engine::WriteJson(parameters);
     }
     const Server::Response response = backend.Handle(request);
     if (response.Status < 100 || response.Status > 599) __builtin_trap();
