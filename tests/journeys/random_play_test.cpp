@@ -38,6 +38,8 @@ struct RandomPlay : GameTest {
             if (round % 3 == 0) game.Away(Seconds(random.Range(60.0f, 200'000.0f)));
             if (round % 3 == 1) RestartToMenu();
         }
+        game.Run(Seconds(1));
+        ExpectSoundPlayer();
     }
 };
 

@@ -22,17 +22,33 @@ void FaultyLink::Inject(Fault fault, std::string what, int times, std::chrono::m
     rules.push_back({.Mishap = fault, .What = std::move(what), .Remaining = times, .Delay = delay});
 }
 
+void FaultyLink::Disturb(int percent, std::uint64_t seed, std::chrono::milliseconds longest) {
+    disturbedPercent = percent;
+    longestDelay = longest;
+    random.Seed(seed);
+}
+
+void FaultyLink::Heal() {
+    rules.clear();
+    disturbedPercent = 0;
+}
+
 FaultyLink::Exchange FaultyLink::Send(Request request) {
-    history.push_back(request);
     Exchange exchange{.Sent = std::move(request)};
+    std::chrono::milliseconds delay{0};
     const auto rule = std::ranges::find_if(
         rules, [&](const Rule& each) { return each.Remaining > 0 && Matches(exchange.Sent, each.What); });
-    if (rule == rules.end()) return exchange;
-
-    --rule->Remaining;
-    exchange.Mishap = rule->Mishap;
-    if (rule->Mishap == Fault::DelayRequest) exchange.RequestDelay = rule->Delay;
-    if (rule->Mishap == Fault::DelayReply) exchange.ReplyDelay = rule->Delay;
+    if (rule != rules.end()) {
+        --rule->Remaining;
+        exchange.Mishap = rule->Mishap;
+        delay = rule->Delay;
+    } else if (random.Range(0, 100) < disturbedPercent) {
+        exchange.Mishap = static_cast<Fault>(random.Range(0, static_cast<int>(Fault::GarbleReply) + 1));
+        delay = std::chrono::milliseconds(random.Range(0, static_cast<int>(longestDelay.count()) + 1));
+    }
+    if (exchange.Mishap == Fault::DelayRequest) exchange.RequestDelay = delay;
+    if (exchange.Mishap == Fault::DelayReply) exchange.ReplyDelay = delay;
+    history.push_back(exchange);
     return exchange;
 }
 
@@ -48,8 +64,16 @@ std::optional<Response> FaultyLink::Deliver(const Exchange& exchange) {
 
 std::vector<Request> FaultyLink::Sent(std::string_view what) const {
     std::vector<Request> matching;
+    for (const Exchange& each : history) {
+        if (Matches(each.Sent, what)) matching.push_back(each.Sent);
+    }
+    return matching;
+}
+
+std::vector<FaultyLink::Exchange> FaultyLink::Exchanges(std::string_view what) const {
+    std::vector<Exchange> matching;
     std::ranges::copy_if(history, std::back_inserter(matching),
-                         [&](const Request& each) { return Matches(each, what); });
+                         [&](const Exchange& each) { return Matches(each.Sent, what); });
     return matching;
 }
 

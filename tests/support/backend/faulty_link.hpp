@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/backend.hpp"
+#include "engine/core/random.hpp"
 
 namespace Server {
 
@@ -44,7 +45,11 @@ public:
     /// target. The empty text matches every request.
     void Inject(Fault fault, std::string what, int times = 1,
                 std::chrono::milliseconds delay = std::chrono::seconds(5));
-    void Heal() { rules.clear(); }
+    /// Besides the injected faults, hits `percent` of all requests with a fault drawn at random, and a delay of up to
+    /// `longestDelay`.
+    void Disturb(int percent, std::uint64_t seed, std::chrono::milliseconds longestDelay = std::chrono::seconds(20));
+    /// Ends the injected and the random faults.
+    void Heal();
 
     Exchange Send(Request request);
     /// None when no reply arrives.
@@ -52,6 +57,8 @@ public:
 
     /// Everything sent so far that matches `what`, whether it arrived or not.
     std::vector<Request> Sent(std::string_view what = {}) const;
+    /// Everything sent so far that matches `what`, with what befell it.
+    std::vector<Exchange> Exchanges(std::string_view what = {}) const;
 
 private:
     struct Rule {
@@ -63,7 +70,10 @@ private:
 
     Backend& backend;
     std::vector<Rule> rules;
-    std::vector<Request> history;
+    std::vector<Exchange> history;
+    int disturbedPercent = 0;
+    std::chrono::milliseconds longestDelay{0};
+    Engine::Random random{0};
 };
 
 }  // namespace Server
