@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/no_copies.hpp"
+
 namespace Server {
 
 /// What a commit is certain to outlast. Outlasting a power cut costs a wait for the disk.
@@ -27,13 +29,11 @@ public:
     };
 
     /// Undoes everything since its creation unless it is committed. Transactions nest.
-    class Transaction {
+    class Transaction : private Engine::NoCopies {
     public:
         /// An inner transaction is as durable as the outermost one.
         explicit Transaction(Database& database, Outlasts durability = Outlasts::PowerCut);
         ~Transaction();
-        Transaction(const Transaction&) = delete;
-        Transaction& operator=(const Transaction&) = delete;
 
         void Commit();
 

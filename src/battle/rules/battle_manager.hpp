@@ -6,6 +6,7 @@
 #include "adventure/adventure_progress.hpp"
 #include "battle/rules/battle_mode.hpp"
 #include "battle/rules/combatant.hpp"
+#include "engine/core/no_copies.hpp"
 
 namespace Halvery::Vantrel {
 
@@ -16,7 +17,7 @@ struct BattleExperience {
 };
 
 /// The rule state of one battle. It has no turn loop: the battle screen calls it step by step.
-class BattleManager : public Object {
+class BattleManager : public Object, private Engine::NoCopies {
 public:
     using Usage = OrderedMap<std::string, int>;
 
@@ -28,8 +29,6 @@ public:
     BattleManager(std::shared_ptr<Battle::BattleMode> mode, PelkAdventureProgressIdentifier progressId,
                   PlayerPtr playerData = {});
     explicit BattleManager(std::shared_ptr<Battle::BattleMode> mode, PlayerPtr playerData = {});
-    BattleManager(const BattleManager&) = delete;
-    BattleManager& operator=(const BattleManager&) = delete;
 
     /// The one that was made last, while it lives.
     static Ref<BattleManager> Instance();

@@ -8,6 +8,7 @@
 #include "battle/scene/scene_fwd.hpp"
 #include "engine/animation/tween.hpp"
 #include "engine/core/named_enum.hpp"
+#include "engine/core/no_copies.hpp"
 #include "engine/core/task.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
@@ -88,11 +89,9 @@ private:
 };
 
 /// A section that is open for as long as this lives. Without a skipper it does nothing.
-class SkippableSection {
+class SkippableSection : private Engine::NoCopies {
 public:
     SkippableSection(Ref<IBattleAnimationSkipper> skipper, SkipKey key, AnimationSkipperParams parameters);
-    SkippableSection(const SkippableSection&) = delete;
-    SkippableSection& operator=(const SkippableSection&) = delete;
     ~SkippableSection();
 
 private:

@@ -11,6 +11,7 @@
 #include "cards/model/card_fwd.hpp"
 #include "cards/model/flags.hpp"
 #include "engine/core/date_time.hpp"
+#include "engine/core/no_copies.hpp"
 #include "player/currencies/reward_types.hpp"
 
 namespace Halvery::Vantrel {
@@ -19,7 +20,7 @@ struct AlchemyCardInfo;
 class IBattleCardStatusEffect;
 
 /// Every card of the game, whether owned, in a hand, in a reward or in the shop. Make one with `MakeCard`.
-class AlchemyCard : public std::enable_shared_from_this<AlchemyCard> {
+class AlchemyCard : public std::enable_shared_from_this<AlchemyCard>, private Engine::NoCopies {
 public:
     static constexpr const char* CardRarityCommon = "Common";
     static constexpr const char* CardRarityUncommon = "Uncommon";
@@ -43,8 +44,6 @@ public:
     explicit AlchemyCard(const std::string& cardName);
     /// Shows a definition (which may be null) without looking at the game data.
     AlchemyCard(std::string cardName, const AlchemyCardInfo* cardInfo);
-    AlchemyCard(const AlchemyCard&) = delete;
-    AlchemyCard& operator=(const AlchemyCard&) = delete;
     virtual ~AlchemyCard() = default;
 
     /// Starts over at level 1 with new flags. An unknown name is reported and leaves the card without definition data.

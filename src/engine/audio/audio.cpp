@@ -8,11 +8,12 @@
 #include "engine/audio/wave_header.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/no_copies.hpp"
 
 namespace Engine {
 
 /// The open device: a mixer channel for each source that is sounding, and the samples of every clip heard so far.
-class AudioOutput {
+class AudioOutput : private NoCopies {
 public:
     static constexpr int ChannelCount = 16;
 
@@ -24,9 +25,6 @@ public:
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-
-    AudioOutput(const AudioOutput&) = delete;
-    AudioOutput& operator=(const AudioOutput&) = delete;
 
     void Start(const AudioSource& source) {
         Mix_Chunk* chunk = SamplesOf(*source.Clip());

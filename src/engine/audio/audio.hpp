@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/no_copies.hpp"
 
 namespace Engine {
 
@@ -31,12 +32,10 @@ private:
 
 /// Plays one clip at a time. Its state follows the application's real-time clock, so it behaves alike with and without
 /// an audio device.
-class AudioSource {
+class AudioSource : private NoCopies {
 public:
     AudioSource() = default;
     ~AudioSource() { Stop(); }
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
 
     const std::shared_ptr<AudioClip>& Clip() const { return clip; }
     /// Stops what was playing.

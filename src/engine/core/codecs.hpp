@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/no_copies.hpp"
+
 // Binary data travels in std::string. Digests and keys are raw bytes: pass them through HexEncode to print them.
 namespace Engine {
 
@@ -33,12 +35,10 @@ std::string Gzip(std::string_view bytes);
 
 /// Gzip of data given in pieces, so that the whole never has to be held: the result has the very bytes of Gzip of
 /// the pieces joined.
-class GzipWriter {
+class GzipWriter : private NoCopies {
 public:
     GzipWriter();
     ~GzipWriter();
-    GzipWriter(const GzipWriter&) = delete;
-    GzipWriter& operator=(const GzipWriter&) = delete;
 
     void Add(std::string_view bytes);
     /// Nothing can be added after.

@@ -11,6 +11,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "engine/core/no_copies.hpp"
+
 namespace Engine {
 namespace {
 
@@ -20,14 +22,12 @@ namespace fs = std::filesystem;
     throw FileError(fmt::format("Cannot {} {}: {}", action, path.string(), std::generic_category().message(error)));
 }
 
-class Descriptor {
+class Descriptor : private NoCopies {
 public:
     explicit Descriptor(int number) : number(number) {}
     ~Descriptor() {
         if (IsOpen()) close(number);
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
 
     bool IsOpen() const { return number >= 0; }
     int Number() const { return number; }

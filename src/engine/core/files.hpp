@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/no_copies.hpp"
+
 namespace Engine {
 
 class FileError : public std::runtime_error {
@@ -48,25 +50,21 @@ std::filesystem::path DefaultDataDirectory();
 }  // namespace Files
 
 /// Keeps a second copy of the program out of a folder for as long as it lives.
-class DirectoryLock {
+class DirectoryLock : private NoCopies {
 public:
     /// Creates the folder when it is missing. Throws FileError when it is already locked.
     explicit DirectoryLock(const std::filesystem::path& directory);
     ~DirectoryLock();
-    DirectoryLock(const DirectoryLock&) = delete;
-    DirectoryLock& operator=(const DirectoryLock&) = delete;
 
 private:
     int descriptor = -1;
 };
 
 /// A new, empty folder that is removed with everything in it.
-class TemporaryDirectory {
+class TemporaryDirectory : private NoCopies {
 public:
     TemporaryDirectory();
     ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
     const std::filesystem::path& Path() const { return path; }
 

@@ -3,16 +3,16 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/no_copies.hpp"
+
 namespace Engine {
 
 /// Owns what would otherwise be static variables. The `Application` is one, so that the game can end and start again
 /// in one process. Only one exists at a time, on the main thread.
-class Globals {
+class Globals : private NoCopies {
 public:
     Globals();
     ~Globals();
-    Globals(const Globals&) = delete;
-    Globals& operator=(const Globals&) = delete;
 
     static bool Exist() { return current != nullptr; }
 

@@ -5,18 +5,17 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/no_copies.hpp"
 
 namespace Engine {
 
 /// Records the log while it exists, so that a test or a driven run can fail on an error line.
-class LogCapture {
+class LogCapture : private NoCopies {
 public:
     enum class Echo { Nothing, Problems, Everything };
 
     explicit LogCapture(Echo echo = Echo::Nothing);
     ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
 
     /// From now on a line of any level that holds `text` is an error line.
     void CountAsError(std::string text);

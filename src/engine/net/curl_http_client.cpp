@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/no_copies.hpp"
 #include "engine/core/text.hpp"
 #include "engine/net/http.hpp"
 
@@ -16,7 +17,7 @@ bool IsSafeHeader(const std::pair<std::string, std::string>& header) {
 }
 
 /// One request, attached to the multi handle for as long as it lives.
-class Transfer {
+class Transfer : private NoCopies {
 public:
     Transfer(CURLM* multi, const HttpRequest& request) : multi(multi) {
         if (!easy) throw std::bad_alloc();
@@ -39,8 +40,6 @@ public:
     }
 
     ~Transfer() { curl_multi_remove_handle(multi, easy.get()); }
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
 
     static void Finish(CURL* handle, CURLcode code) {
         Transfer* transfer = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/json.hpp"
+#include "engine/core/no_copies.hpp"
 
 namespace Engine {
 
@@ -64,14 +65,12 @@ struct CrashReportOptions {
 };
 
 /// Keeps errors and traces, with the tags and contexts of the moment, in a Journal. Nothing leaves the machine.
-class CrashReporter {
+class CrashReporter : private NoCopies {
 public:
     static constexpr std::string_view JournalName = "crash-reports.jsonl";
 
     CrashReporter() = default;
     ~CrashReporter();
-    CrashReporter(const CrashReporter&) = delete;
-    CrashReporter& operator=(const CrashReporter&) = delete;
 
     /// Nothing is reported before this call; after it, so is every error that the main thread logs.
     void Start(CrashReportOptions options);

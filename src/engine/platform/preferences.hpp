@@ -8,18 +8,17 @@
 #include <boost/json.hpp>
 
 #include "engine/core/global.hpp"
+#include "engine/core/no_copies.hpp"
 
 namespace Engine {
 
 /// Small typed values that last between runs. A key holds one value; reading it as another type gives the fallback.
 /// Changes reach the disk at `Save`, and when the application pauses or ends.
-class Preferences {
+class Preferences : private NoCopies {
 public:
     Preferences();
     explicit Preferences(std::filesystem::path file);
     ~Preferences();
-    Preferences(const Preferences&) = delete;
-    Preferences& operator=(const Preferences&) = delete;
 
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0) const;
@@ -46,13 +45,11 @@ inline Preferences& Prefs() {
 
 /// Tokens, apart from the preferences and encrypted under a random key of this installation.
 /// Changes reach the disk at `Flush`, and when the application pauses or ends.
-class SecureStore {
+class SecureStore : private NoCopies {
 public:
     SecureStore();
     explicit SecureStore(const std::filesystem::path& directory);
     ~SecureStore();
-    SecureStore(const SecureStore&) = delete;
-    SecureStore& operator=(const SecureStore&) = delete;
 
     std::optional<std::string> Read(std::string_view key) const;
     void Write(std::string_view key, std::string_view value);

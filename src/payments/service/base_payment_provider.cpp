@@ -1,6 +1,7 @@
 #include "payments/service/base_payment_provider.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/no_copies.hpp"
 #include "payments/service/service_locator.hpp"
 #include "payments/service/utils.hpp"
 
@@ -41,7 +42,7 @@ void AdoptServerUuid(Transaction& transaction, const std::string& uuid) {
 }  // namespace
 
 /// Keeps a transaction pending until its flow ends, however it ends.
-class BasePaymentProvider::PendingScope {
+class BasePaymentProvider::PendingScope : private Engine::NoCopies {
 public:
     PendingScope(TransactionPtr& pending, TransactionPtr transaction, std::string_view operation) : slot(pending) {
         if (slot) {
@@ -51,8 +52,6 @@ public:
         slot = std::move(transaction);
     }
     ~PendingScope() { slot.reset(); }
-    PendingScope(const PendingScope&) = delete;
-    PendingScope& operator=(const PendingScope&) = delete;
 
 private:
     TransactionPtr& slot;

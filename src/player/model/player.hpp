@@ -9,6 +9,7 @@
 #include "cards/lists/list_settings.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "engine/core/event.hpp"
+#include "engine/core/no_copies.hpp"
 #include "engine/core/task.hpp"
 #include "player/save/player_blob.hpp"
 #include "player/save/versioned_player_result.hpp"
@@ -33,7 +34,7 @@ namespace Halvery::Vantrel::Models {
 
 /// The whole game state of the local player, with the rules that change it. What is saved is in `PlayerBlob`. Nothing
 /// here saves: the caller asks the `PlayerDataManager` afterwards.
-class Player : public PlayerBlobVersioning::PlayerBlob {
+class Player : public PlayerBlobVersioning::PlayerBlob, private Engine::NoCopies {
 public:
     static constexpr const char* LogTag = "[Player]";
     static constexpr int DiscoveredNewCardValue = 1;
@@ -65,8 +66,6 @@ public:
 
     Player();
     explicit Player(PlayerBlob blob);
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
 
     static PlayerPtr CreateNewPlayer(int playerId, std::string platformPlayerId, std::string_view reason);
     void InitializeNewUserData();
