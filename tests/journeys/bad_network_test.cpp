@@ -1,9 +1,8 @@
-#include <cstdlib>
-
 #include "app/messages/messages_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
 #include "player/model/player.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/long_runs.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -11,14 +10,8 @@ namespace {
 using namespace std::chrono_literals;
 using Server::Fault;
 
-/// tools/soak plays other seeds.
-int Setting(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : fallback;
-}
-
 struct BadNetwork : GameTest {
-    static std::uint64_t Seed() { return Setting("VANTREL_SOAK_SEED", 1); }
+    static std::uint64_t Seed() { return LongRunSetting("VANTREL_SOAK_SEED", 1); }
 
     BadNetwork() : GameTest({.Seed = Seed()}) {}
 
@@ -51,7 +44,7 @@ TEST_F(BadNetwork, AFifthOfAllExchangesGoingWrongNeitherHangsNorLosesOrDoublesRe
     StartVeteran();
     game.AllowError("");
     Link().Disturb(20, Seed());
-    game.Monkey(Setting("VANTREL_SOAK_ROUNDS", 1) * 100, Seed());
+    game.Monkey(LongRunSetting("VANTREL_SOAK_ROUNDS", 1) * 100, Seed());
     game.Run(2s);
 
     // Letters and credits worth powers of three: the gems gained tell which were granted, and how often.

@@ -1,22 +1,15 @@
-#include <cstdlib>
-
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/long_runs.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
 using namespace std::chrono_literals;
 
-/// tools/soak plays other seeds, and for longer.
-int Setting(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : fallback;
-}
-
 struct RandomPlay : GameTest {
-    static int Seed() { return Setting("VANTREL_SOAK_SEED", 1); }
+    static int Seed() { return LongRunSetting("VANTREL_SOAK_SEED", 1); }
 
     RandomPlay() : GameTest({.Seed = static_cast<std::uint64_t>(Seed())}) {}
 
@@ -32,7 +25,7 @@ struct RandomPlay : GameTest {
 
     void Play() {
         Random random(Seed());
-        for (int round = 0; round < Setting("VANTREL_SOAK_ROUNDS", 3); ++round) {
+        for (int round = 0; round < LongRunSetting("VANTREL_SOAK_ROUNDS", 3); ++round) {
             game.Monkey(100, random.NextBits());
             ExpectSoundPlayer();
             if (round % 3 == 0) game.Away(Seconds(random.Range(60.0f, 200'000.0f)));

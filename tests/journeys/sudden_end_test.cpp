@@ -1,5 +1,4 @@
 #include <csignal>
-#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
@@ -11,17 +10,12 @@
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/long_runs.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-/// tools/kills ends the game more often.
-int Setting(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : fallback;
-}
 
 /// The real driver program, playing at random on a folder until it is killed.
 class PlayingProcess {
@@ -89,8 +83,8 @@ TEST_F(SuddenEnd, TheGameStartsAgainWithItsLastCompletedSave) {
     const auto script = scratch.Path() / "script", log = scratch.Path() / "log";
     Files::Replace(script, "monkey 1000000\n");
 
-    Random random(Setting("VANTREL_KILL_SEED", 1));
-    for (int kill = 1; kill <= Setting("VANTREL_KILLS", 3); ++kill) {
+    Random random(LongRunSetting("VANTREL_KILL_SEED", 1));
+    for (int kill = 1; kill <= LongRunSetting("VANTREL_KILLS", 3); ++kill) {
         PlayingProcess playing(data.Path(), script, log, random.NextBits());
         std::this_thread::sleep_for(std::chrono::milliseconds(random.Range(300, 4000)));
         ASSERT_TRUE(playing.Kill()) << "The game ended before it was killed:\n" << Files::Read(log);
