@@ -43,6 +43,18 @@ protected:
         game.Run(1s);
     }
 
+    /// Opens a shop at the arena tutorial's armory step, whose end hides the guide and closes the shop.
+    template <class Parameters>
+    void OpenAtTheArmoryStep(const std::string& gui, Parameters parameters) {
+        parameters.ArenaTutorialCallback = [gui] {
+            TutorialScreen::Hide();
+            UI().DeactivateGUI(gui);
+        };
+        UI().ActivateGUI(gui, std::move(parameters));
+        game.Run(3s);
+        game.Picture(gui + "-tutorial");
+    }
+
     void OpenShop(std::optional<ShopSections> section = {}) {
         TileShopScreenParameters parameters;
         parameters.JumpToSection = section;
@@ -340,13 +352,7 @@ TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
 
     TileShopScreenParameters step;
     step.JumpToSection = ShopSections::ARMORY;
-    step.ArenaTutorialCallback = [] {
-        TutorialScreen::Hide();
-        UI().DeactivateGUI("TileShopScreen");
-    };
-    UI().ActivateGUI("TileShopScreen", step);
-    game.Run(3s);
-    game.Picture("TileShopScreen-tutorial");
+    OpenAtTheArmoryStep("TileShopScreen", step);
     game.Back();
     game.Run(1s);
     EXPECT_TRUE(Driver::IsShown("TileShopScreen"));
@@ -361,13 +367,7 @@ TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
     tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
     ShopScreenParameters tabbed;
     tabbed.Tab = ShopTabTypes::Armory;
-    tabbed.ArenaTutorialCallback = [] {
-        TutorialScreen::Hide();
-        UI().DeactivateGUI("ShopScreen");
-    };
-    UI().ActivateGUI("ShopScreen", tabbed);
-    game.Run(3s);
-    game.Picture("ShopScreen-tutorial");
+    OpenAtTheArmoryStep("ShopScreen", tabbed);
     EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
     game.Tap("TutorialScreen/background");
     game.WaitUntilClosed("ShopScreen");
