@@ -87,7 +87,8 @@ Task<> ReportStartUp(bool stay) {
     const auto logoGone = SteadyClock::now();
     const long framesBeforeLogoWentOut = framesStepped.load();
     co_await scheduler.Wait(Scheduler::Phase::EndOfFrame, MainMenuTakesInput, {});
-    fmt::print("menu {} {} {}\n", Nanoseconds(SteadyClock::now().time_since_epoch()), Nanoseconds(logoGone - logoShown),
+    fmt::print("menu {} {} {} {}\n", Nanoseconds(SteadyClock::now().time_since_epoch()),
+               Nanoseconds(logoShown.time_since_epoch()), Nanoseconds(logoGone - logoShown),
                framesStepped.load() - framesBeforeLogoWentOut);
     std::fflush(stdout);
     if (!stay) Application::Current().RequestQuit();
@@ -164,6 +165,7 @@ fs::path Self() {
 struct StartUp {
     double Milliseconds = 0;
     double LogoMilliseconds = 0;
+    double BeforeLogoMilliseconds = 0;
     long Frames = 0;
     double PeakMegabytes = 0;
 };
@@ -187,10 +189,13 @@ Child StartGameProcess(const fs::path& dataDirectory, bool stay, StartUp& result
     if (stay) arguments.emplace_back("--stay");
     Child child = Spawn(std::move(arguments));
     long long menu = 0;
+    long long logoShown = 0;
     long long logo = 0;
-    if (std::sscanf(child.ReadLine("menu").c_str(), "menu %lld %lld %ld", &menu, &logo, &result.Frames) != 3)
+    if (std::sscanf(child.ReadLine("menu").c_str(), "menu %lld %lld %lld %ld", &menu, &logoShown, &logo,
+                    &result.Frames) != 4)
         throw std::runtime_error("The game did not reach its main menu");
     result.Milliseconds = SinceStart(child, menu);
+    result.BeforeLogoMilliseconds = SinceStart(child, logoShown);
     result.LogoMilliseconds = static_cast<double>(logo) / 1e6;
     return child;
 }
@@ -290,7 +295,7 @@ void Measure(int runs, fs::path dataDirectory) {
         Prepare(dataDirectory);
         GameToMenu(dataDirectory);  // The first real start fills what the game keeps from one start to the next.
     }
-    std::vector<double> bare, bareMemory, game, logo, gameMemory, frames;
+    std::vector<double> bare, bareMemory, game, beforeLogo, logo, gameMemory, frames;
     for (int run = 0; run < runs; ++run) {
         const StartUp window = BareWindow();
         bare.push_back(window.Milliseconds);
@@ -298,15 +303,17 @@ void Measure(int runs, fs::path dataDirectory) {
         const StartUp menu = GameToMenu(dataDirectory);
         game.push_back(menu.Milliseconds - menu.LogoMilliseconds);
         logo.push_back(menu.LogoMilliseconds);
+        beforeLogo.push_back(menu.BeforeLogoMilliseconds);
         gameMemory.push_back(menu.PeakMegabytes);
         frames.push_back(static_cast<double>(menu.Frames));
     }
     fmt::print("load average {:.1f}, median of {} runs\n", LoadAverage(), runs);
     fmt::print("bare window to its first frame    {:8.1f} ms, peak {:6.1f} MB\n", Median(bare), Median(bareMemory));
     fmt::print(
-        "game to a menu that takes input   {:8.1f} ms, peak {:6.1f} MB (logo's {:.0f} ms left out; {:.0f} frames after "
-        "it)\n",
-        Median(game), Median(gameMemory), Median(logo), Median(frames));
+        "game to a menu that takes input   {:8.1f} ms, peak {:6.1f} MB (logo's {:.0f} ms left out; {:.0f} ms before "
+        "it, "
+        "{:.0f} frames after it)\n",
+        Median(game), Median(gameMemory), Median(logo), Median(beforeLogo), Median(frames));
     fmt::print("start-up {:.2f} times the bare window's (at most 3); memory {:+.1f} MB above it (at most 120)\n",
                Median(game) / Median(bare), Median(gameMemory) - Median(bareMemory));
     MinimisedAndShown(dataDirectory);

@@ -21,6 +21,10 @@ public:
     bool IsPaused() const { return paused; }
     void SetFocused(bool value);
     bool IsFocused() const { return focused; }
+    /// While loading, the main loop steps as often as it can and draws only now and then, so that work spread over many
+    /// one-frame waits is not held to sixty steps a second. Off whenever the player is asked anything.
+    void SetLoading(bool value) { loading = value; }
+    bool IsLoading() const { return loading; }
 
     /// Asks the main loop to end after this frame.
     void RequestQuit() { quitRequested = true; }
@@ -40,6 +44,7 @@ private:
     Globals globals;
     bool paused = false;
     bool focused = true;
+    bool loading = false;
     bool quitRequested = false;
     bool ending = false;
 };

@@ -17,6 +17,9 @@ using SteadyClock = std::chrono::steady_clock;
 // A little under a sixtieth, so that a 60 Hz display's vertical sync sets the pace.
 constexpr auto ShortestFrame = 16'200us;
 constexpr auto PausedPollPeriod = 50ms;
+// While loading, the screen is drawn thirty times a second; the steps between go to the loading, as presenting a
+// frame (and waiting for the display) would otherwise take most of the time.
+constexpr auto LoadingDrawPeriod = 33ms;
 
 void Handle(WindowEvent event, Application& application) {
     switch (event) {
@@ -36,6 +39,7 @@ void RunMainLoop(Application& application, Window& window) {
         DrawCanvases(frame);
         window.Present(frame);
     };
+    auto drawn = SteadyClock::time_point();
     for (auto last = SteadyClock::now(); !application.IsQuitRequested();) {
         for (const WindowEvent event : window.Poll()) Handle(event, application);
         const auto now = SteadyClock::now();
@@ -43,9 +47,12 @@ void RunMainLoop(Application& application, Window& window) {
         if (application.IsPaused()) {
             Time().Skip(elapsed);
             std::this_thread::sleep_for(PausedPollPeriod);
+        } else if (application.IsLoading() && now < drawn + LoadingDrawPeriod) {
+            application.Step(elapsed);
         } else {
+            drawn = now;
             application.Step(elapsed, draw);
-            std::this_thread::sleep_until(now + ShortestFrame);
+            if (!application.IsLoading()) std::this_thread::sleep_until(now + ShortestFrame);
         }
     }
     application.Quit();

@@ -5,6 +5,7 @@
 #include "backend/loopback_server.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "driver/battle_pilot.hpp"
+#include "engine/application.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/browser.hpp"
@@ -81,10 +82,14 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     ASSERT_TRUE(StartupManager::IsReady());
     game.Run(1s);
     EXPECT_TRUE(StartupManager::Instance().IsVideoPlaying());
+    EXPECT_FALSE(Application::Current().IsLoading()) << "the intro video plays at the display's pace";
     game.Wait("SplashScreen");
     game.Picture("SplashScreen");
+    EXPECT_TRUE(Application::Current().IsLoading());
     WaitForStartup();
+    game.Run(0.1s);
 
+    EXPECT_FALSE(Application::Current().IsLoading()) << "the menu is drawn at the display's pace";
     EXPECT_TRUE(game.IsShown("MainMenuScreen"));
     EXPECT_FALSE(game.IsShown("SplashScreen"));
     ASSERT_TRUE(AudioManager::Instance().IsMusicPlaying());
@@ -132,6 +137,7 @@ TEST_F(Startup, WithTheServerDownTheRetryPopupStaysUntilARetrySucceeds) {
     CutNetwork();
     game.Start();
     ExpectBlockedBy("RetryPopup");
+    EXPECT_FALSE(Application::Current().IsLoading()) << "a popup waits on the player at the display's pace";
     game.Tap("RetryPopup/retry");
     game.Run(3s);
     EXPECT_FALSE(IsInitialized());

@@ -18,6 +18,7 @@
 #include "battle/scene/battle_entry.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
+#include "engine/application.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/device.hpp"
@@ -69,6 +70,16 @@ void StartupManager::Initialize() {
     GetNode().KeepAcrossScenes();
     splashCanvas->SetActive(false);
     chain = InitTask(false);
+}
+
+void StartupManager::Update() {
+    Application::Current().SetLoading(IsOnlyLoading());
+}
+
+bool StartupManager::IsOnlyLoading() const {
+    if (chain.IsDone() && restart.IsDone()) return false;
+    if (IsVideoPlaying()) return false;
+    return !IsInterfaceReady() || UI().GetActiveGUIs().empty() || UI().IsTheOnlyGUIActive(SplashScreen::GUIName);
 }
 
 bool StartupManager::IsVideoPlaying() const {

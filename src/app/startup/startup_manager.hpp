@@ -41,6 +41,9 @@ public:
 private:
     void Bind(Binder& bind) override;
     void Initialize() override;
+    void Update() override;
+    /// True while the chain only loads: no video, popup or other screen waits on the player.
+    bool IsOnlyLoading() const;
 
     Task<> InitTask(bool isRestart);
     Task<> StartAnalytics();
