@@ -50,17 +50,8 @@ Task<Service::Result> Exchange(HttpRequest request) {
     HttpResponse response = co_await Http().Send(request);
     LogLongRequest(request.Url, stopwatch.Elapsed());
 
-    Service::Result result{.ResponseText = std::move(response.Body)};
-    if (!response.Succeeded()) {
-        result.ErrorMessage =
-            fmt::format("Result: {} - Error: {} (Code: {})", response.Result, response.Error, response.Status);
-        result.ExcludeError = IsExcluded(response);
-    } else if (result.ResponseText.empty()) {
-        result.ErrorMessage = "Empty response";
-    } else if (FindHeader(request.Headers, "Content-Type") == JsonContentType) {
-        ParseReply(result);
-    }
-    co_return result;
+    co_return Service::ReadResponse(std::move(response),
+                                    FindHeader(request.Headers, "Content-Type") == JsonContentType);
 }
 
 Task<Service::Result> Upload(HttpRequest request, std::string command, int retryCount) {
@@ -104,6 +95,20 @@ Task<Service::Result> Service::PutRequest(std::string url, std::vector<FormField
                    .Body = multipart.Body(),
                    .Timeout = timeout},
                   "", retryCount);
+}
+
+Service::Result Service::ReadResponse(HttpResponse response, bool isJsonRequest) {
+    Result result{.ResponseText = std::move(response.Body)};
+    if (!response.Succeeded()) {
+        result.ErrorMessage =
+            fmt::format("Result: {} - Error: {} (Code: {})", response.Result, response.Error, response.Status);
+        result.ExcludeError = IsExcluded(response);
+    } else if (result.ResponseText.empty()) {
+        result.ErrorMessage = "Empty response";
+    } else if (isJsonRequest) {
+        ParseReply(result);
+    }
+    return result;
 }
 
 Task<Service::Result> Service::Request(std::string url, std::chrono::seconds timeout) {

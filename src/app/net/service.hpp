@@ -9,6 +9,12 @@
 #include "engine/core/task.hpp"
 #include "framework/namespaces.hpp"
 
+namespace Engine {
+
+struct HttpResponse;
+
+}  // namespace Engine
+
 namespace Halvery::Vantrel {
 
 /// The HTTP transport to the game server. It neither retries nor throws: every outcome is one result.
@@ -40,6 +46,9 @@ public:
                                    int retryCount = 0);
     /// A plain GET, whose reply is not parsed.
     static Task<Result> Request(std::string url, std::chrono::seconds timeout);
+
+    /// The result of a response that has arrived. Its body is parsed when the request asked for JSON.
+    static Result ReadResponse(HttpResponse response, bool isJsonRequest);
 };
 
 }  // namespace Halvery::Vantrel

@@ -43,15 +43,14 @@ Task<bool> IsValidAccount(std::optional<std::int64_t> accountStatus) {
     co_return co_await players.CheckLocalAccountStatusAndPromptUser();
 }
 
-bool IsValidVersion(const JsonObject& body) {
-    if (IntegerField(body, "_validVersion").value_or(1) == 1) return true;
+bool IsValidVersion(const ReplyEnvelope& envelope) {
+    if (envelope.IsValidVersion) return true;
     if (!UI().IsActive("ForceUpdatePopup")) UI().ActivateGUI("ForceUpdatePopup");
     return false;
 }
 
-void TryToStoreMinVersion(const JsonObject& body) {
-    const Json* version = body.if_contains("_minVersion");
-    if (version && version->is_string()) Prefs().SetString(Constants::LastClientMinVersionFromServer, AsText(*version));
+void TryToStoreMinVersion(const ReplyEnvelope& envelope) {
+    if (envelope.MinVersion) Prefs().SetString(Constants::LastClientMinVersionFromServer, *envelope.MinVersion);
 }
 
 bool IsExpectedData(const Json& data) {
@@ -90,13 +89,11 @@ Task<ServiceReply> ValidResponseData(std::string cmd, bool verify, Service::Resu
               TimeManager::Instance().LogSuffix());
     std::string error = ServiceRequest::NetworkErrorMessage;
     if (result.Data && result.ErrorMessage.empty()) {
-        const JsonObject& body = *result.Data;
-        const bool isValidAccount = co_await IsValidAccount(IntegerField(body, "_accountStatus"));
-        const bool isValidVersion = IsValidVersion(body);
-        TryToStoreMinVersion(body);
-        error = !isValidAccount   ? "Invalid Account"
-                : !isValidVersion ? "Invalid Version"
-                                  : FindResultError(body, verify);
+        const ReplyEnvelope envelope = ReplyEnvelope::Read(*result.Data, verify);
+        const bool isValidAccount = co_await IsValidAccount(envelope.AccountStatus);
+        const bool isValidVersion = IsValidVersion(envelope);
+        TryToStoreMinVersion(envelope);
+        error = !isValidAccount ? "Invalid Account" : !isValidVersion ? "Invalid Version" : envelope.ResultError;
     }
     if (error.empty()) co_return ServiceReply{.Body = std::move(*result.Data)};
     LogFailure(cmd, std::move(result), error);
@@ -104,6 +101,14 @@ Task<ServiceReply> ValidResponseData(std::string cmd, bool verify, Service::Resu
 }
 
 }  // namespace
+
+ReplyEnvelope ReplyEnvelope::Read(const JsonObject& body, bool verify) {
+    const Json* minVersion = body.if_contains("_minVersion");
+    return {.AccountStatus = IntegerField(body, "_accountStatus"),
+            .IsValidVersion = IntegerField(body, "_validVersion").value_or(1) == 1,
+            .MinVersion = minVersion && minVersion->is_string() ? std::optional(AsText(*minVersion)) : std::nullopt,
+            .ResultError = FindResultError(body, verify)};
+}
 
 bool ServiceReply::IsNetworkError() const {
     return Error == ServiceRequest::NetworkErrorMessage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,20 @@ struct ServiceReply {
     bool IsNetworkError() const;
     /// The command's result; a JSON null after a failure.
     const Json& Data() const { return Member(Body, "data"); }
+};
+
+/// What the envelope of a reply says, read without acting on it.
+struct ReplyEnvelope {
+    /// `_accountStatus`, when it is an integer.
+    std::optional<std::int64_t> AccountStatus;
+    /// False when `_validVersion` says that this version of the game may no longer play.
+    bool IsValidVersion = true;
+    /// `_minVersion`, when it is a string.
+    std::optional<std::string> MinVersion;
+    /// Empty when the reply reports success and carries a usable result, whose signature matches if `verify`.
+    std::string ResultError;
+
+    static ReplyEnvelope Read(const JsonObject& body, bool verify);
 };
 
 /// One command to the game server. It is a plain value: running it copies what it needs.
