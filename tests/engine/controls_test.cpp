@@ -288,6 +288,19 @@ TEST_F(Controls, AScrollViewReportsOnceAFrameAndNotFromItsSetter) {
     EXPECT_EQ(reports, 1);
 }
 
+TEST_F(Controls, AShortRowCentresInItsScrollViewAndALongOneStartsAtItsLeft) {
+    const auto strip = [](std::string_view id, int tiles) {
+        return fmt::format(
+                   R"(<scroll id="{}" horizontal="true" centerShort="true" size="400 100" gap="0" padding="0">)", id) +
+               Repeat(R"(<node id="tile" size="100"/>)", tiles) + "</scroll>";
+    };
+    Show("<column>" + strip("short", 2) + strip("long", 5) + "</column>");
+    Step(2);
+    EXPECT_NEAR(Box("short/tile").X - Box("short").X, 100, 0.5);
+    EXPECT_NEAR(Box("long/tile").X - Box("long").X, 0, 0.5);
+    EXPECT_NEAR(Get<ScrollView>("long").HorizontalNormalizedPosition(), 0, 1e-4);
+}
+
 TEST_F(Controls, ASnapStripAlwaysReportsItsArrival) {
     Show(R"(<snap id="strip" size="600 200" pitch="100">)" + Repeat(R"(<node size="80"/>)", 5) + "</snap>");
     auto& strip = Get<ScrollSnap>("strip");

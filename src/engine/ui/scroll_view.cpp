@@ -64,6 +64,7 @@ void ScrollView::Bind(Binder& bind) {
     bind.Attribute("movement", movement);
     bind.Attribute("inertia", inertia);
     bind.Attribute("sensitivity", sensitivity);
+    bind.Attribute("centerShort", centerShort);
     if (const Node* bar = GetNode().FindChild("scrollbar")) scrollbar = bar->GetComponent<Scrollbar>();
     if (!scrollbar) return;
     scrollbar->OnMoved.Subscribe(this,
@@ -81,8 +82,11 @@ void ScrollView::OnDisable() {
 }
 
 Rect ScrollView::ContentBounds() const {
-    const Vec2 size = glm::max(content->Size() * glm::abs(Vec2(content->LocalScale())), Viewport().Size());
-    const Vec2 min = Vec2(content->LocalPosition()) - size * content->Pivot();
+    const Vec2 own = content->Size() * glm::abs(Vec2(content->LocalScale()));
+    const Vec2 size = glm::max(own, Viewport().Size());
+    // What the content lacks of the viewport lies beyond its far edge, or evenly around it when short content centres.
+    const Vec2 lack = (size - own) * (centerShort ? Vec2(0.5f) : content->Pivot());
+    const Vec2 min = Vec2(content->LocalPosition()) - own * content->Pivot() - lack;
     return Rect::FromCorners(min, min + size);
 }
 

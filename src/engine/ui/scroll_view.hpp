@@ -48,7 +48,8 @@ public:
     }
     void SetDirection(Direction value) { direction = value; }
 
-    /// (0, 1) shows the top left, (1, 0) the bottom right. Content that fits stands at the top left.
+    /// (0, 1) shows the top left, (1, 0) the bottom right. Content that fits stands at the top left, or in the middle
+    /// with `centerShort`.
     Vec2 NormalizedPosition() const;
     void SetNormalizedPosition(Vec2 position);
     void SetNormalizedPosition(Axis axis, float position);
@@ -100,6 +101,7 @@ private:
     Movement movement = Movement::Elastic;
     float sensitivity = 70;
     bool inertia = true;
+    bool centerShort = false;
     bool dragging = false;
     Vec2 velocity{};
     Vec2 pointerStart{}, contentStart{}, lastPosition{};
