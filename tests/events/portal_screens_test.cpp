@@ -179,6 +179,22 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     EXPECT_TRUE(Portals().GetInactivePortalProgressInfo().empty());
 }
 
+TEST_F(PortalEvents, TheMenuButtonCountsOnAfterTheGameWasAway) {
+    const std::string events = "MainMenuScreen/events/time";
+    game.Wait("MainMenuScreen");
+    const std::string before = game.Text(events);
+    game.Away(2 * 24h);
+    game.Run(1s);
+    const std::string resumed = game.Text(events);
+    EXPECT_NE(resumed, before);
+
+    game.Tap("MainMenuScreen/adventure");
+    game.Wait("PelkAdventureWorldsScreen");
+    game.Back();
+    game.Wait("MainMenuScreen");
+    EXPECT_EQ(game.Text(events), resumed);
+}
+
 TEST_F(PortalEvents, WonCardsAreShownAndTheMirrorCountsTheDays) {
     Portals().SelectedPortal = event;
     Portals().ShowTierRewardsEarned(4, EventpassType::PaidPass);

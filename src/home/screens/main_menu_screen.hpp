@@ -49,6 +49,7 @@ private:
     void OnBackButtonPressed() override;
     void Update() override;
 
+    void OnAppPaused(bool paused);
     void RefreshExtraButtons();
     void RefreshLevelLocks();
     void ShowApprenticeTip();
