@@ -69,6 +69,7 @@ public:
 private:
     void Launch();
     void InstallSave(JsonObject save);
+    void UploadSave(int playerId, const std::string& text, int playTime);
     void CheckLog();
 
     DriverOptions options;

@@ -50,6 +50,8 @@ struct ScreensTest : GuiTest {
             <gui id="Home" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
               <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
             <gui id="Shop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
+            <gui id="Hall" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
+              <panel id="hallHud" into="/" class="HudElement"/></gui>
             <gui id="Notice" alwaysVisible="true"/>
             <gui id="Later" class="NotingScreen" precreate="true"/>
             <gui id="Kept" class="NotingScreen" destroyOnClose="false"/>
@@ -203,6 +205,28 @@ TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
     Step();
     EXPECT_FALSE(hud);
     EXPECT_FALSE(topCanvas->ActiveSelf());
+}
+
+TEST_F(ScreensTest, OnlyTheTopBarOfTheUppermostScreenRisesOverAPopup) {
+    Open("Home");
+    Open("Hall");
+    const auto layerOf = [this](const char* name) {
+        return CanvasManager::GetParentCanvas(ui.Find(name))->SortLayer();
+    };
+    BasePopupParameters offer;
+    offer.Title = "Offer";
+    Open("Offer", offer);
+    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Plus4);
+    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
+
+    // Once the covering screen has gone, the bar of the one below is the uppermost.
+    UI().DeactivateGUI("Hall");
+    ui.WaitUntilClosed("Hall");
+    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus4);
+    UI().DeactivateGUI("Offer");
+    ui.WaitUntilClosed("Offer");
+    Step();
+    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
 }
 
 TEST_F(ScreensTest, AForcedConfirmationIgnoresEscapeAndAClosingOneTakesNoInput) {

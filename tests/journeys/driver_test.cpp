@@ -3,14 +3,46 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "backend/loopback_server.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+
 namespace Halvery::Vantrel {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(Driver, RefusesADamagedClockInsteadOfGoingBackInTime) {
     const TemporaryDirectory data;
     Files::Replace(data.Path() / "driver_clock", "soon");
     EXPECT_THAT([&] { const Driver driver({.DataDirectory = data.Path()}); },
                 testing::ThrowsMessage<DriverError>(testing::HasSubstr("driver_clock is damaged")));
+}
+
+// The second run installs the save over one that has been played on, which the back end has kept.
+TEST(Driver, ASaveInstalledAgainLeavesNoChoiceOfCopiesWithABackEndElsewhere) {
+    Server::Backend backend;
+    const Server::LoopbackServer server(backend);
+    const TemporaryDirectory data;
+    const JsonObject veteran = Driver::ReadSave(Files::InstallDirectory() / "saves/veteran.json");
+    const int installedPlayTime = AsInt(Member(veteran, "totalPlayTime"));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(fmt::format("run {}", run));
+        Driver game({.DataDirectory = data.Path(), .ServerUrl = server.Url()});
+        game.StartFrom(veteran);
+        game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
+        EXPECT_FALSE(Driver::IsShown("ChooseAccountPopup"));
+        EXPECT_LT(CurrentPlayer().TotalPlayTime, installedPlayTime + 600) << "the played-on copy was kept";
+        const int playerId = CurrentPlayer().PlayerId;
+
+        game.Run(10s);
+        game.Away(1h);
+        game.Run(10s);
+        game.Quit();
+        const auto kept = ParseJson(backend.Save(playerId).value_or("{}"));
+        ASSERT_TRUE(kept);
+        EXPECT_GT(AsInt(Member(*kept, "totalPlayTime")), installedPlayTime);
+    }
 }
 
 }  // namespace

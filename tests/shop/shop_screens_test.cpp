@@ -234,6 +234,7 @@ TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
     ShopManager::Instance().ShowGenericPurchasePopup(Item("AlchemistBundle"), nullptr,
                                                      ShopItemCurrencyData{"Gems", 80});
     game.Run(2s);
+    game.Picture("GenericPurchasePopup-gems");
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 80 Gems!");
     EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems));
     Dismiss("GenericPurchasePopup", "ok");

@@ -8,6 +8,8 @@ namespace Ostrell::Tamber {
 class HudElement : public Component {
 public:
     void MoveHudLayer(bool toOriginal);
+    /// The GUI whose panel it lifts.
+    UIRoot* Owner() const { return panel ? panel->TamberUI() : nullptr; }
 
     /// True when the panel is back on its own layer.
     Event<bool> MovedPanel;

@@ -292,27 +292,45 @@ void UIManager::PrecreateGUIs() {
 
 void UIManager::RegisterHudElement(HudElement& element) {
     AddOnce(hudElements, element);
-    if (!hudShowingPopups.empty()) element.MoveHudLayer(false);
+    if (!hudShowingPopups.empty()) PlaceHud();
 }
 
 void UIManager::UnregisterHudElement(HudElement& element) {
     std::erase(hudElements, Ref<HudElement>(element));
+    if (!hudShowingPopups.empty()) PlaceHud();
 }
 
 void UIManager::RegisterShowHudOver(UIRoot& root) {
     AddOnce(hudShowingPopups, root);
-    if (hudShowingPopups.size() == 1) MoveHud(false);
+    if (hudShowingPopups.size() == 1) PlaceHud();
 }
 
 void UIManager::UnregisterShowHudOver(UIRoot& root) {
     std::erase(hudShowingPopups, Ref<UIRoot>(root));
     std::erase(hudShowingPopups, nullptr);
-    if (hudShowingPopups.empty()) MoveHud(true);
+    if (hudShowingPopups.empty()) PlaceHud();
 }
 
-void UIManager::MoveHud(bool toOriginal) {
-    for (const auto& element : std::vector(hudElements)) {
-        if (element) element->MoveHudLayer(toOriginal);
+int UIManager::StackPosition(const UIRoot* gui) const {
+    for (const auto& [name, root] : activeGuis) {
+        if (root.Get() != gui) continue;
+        const auto found = std::ranges::find(screensQueue, name);
+        return found == screensQueue.end() ? -1 : static_cast<int>(found - screensQueue.begin());
+    }
+    return -1;
+}
+
+// A screen left open under another keeps its top bar, which must not rise over the screen that covers it:
+// only the bars of the uppermost screen that has any are lifted.
+void UIManager::PlaceHud() {
+    const auto elements = std::vector(hudElements);
+    const auto position = [this](const Ref<HudElement>& element) { return StackPosition(element->Owner()); };
+    int lifted = -1;
+    for (const auto& element : elements) {
+        if (element) lifted = std::max(lifted, position(element));
+    }
+    for (const auto& element : elements) {
+        if (element) element->MoveHudLayer(hudShowingPopups.empty() || position(element) != lifted);
     }
 }
 

@@ -91,7 +91,9 @@ private:
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
-    void MoveHud(bool toOriginal);
+    /// Where the GUI stands in the stack of screens, the top last; -1 when it is not on it.
+    int StackPosition(const UIRoot* gui) const;
+    void PlaceHud();
     void Trace(std::string_view text, std::string_view guiName = {}, std::string_view suffix = {}) const;
 
     OrderedMap<std::string, Ref<UIRoot>> activeGuis;

@@ -401,6 +401,18 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
     EXPECT_FALSE(game.Find("BattleResultsScreen/battle"));
 }
 
+TEST_F(BattleResults, ADirectChallengeIsNotReportedAndItsWinLeadsBackToTheArena) {
+    Await(Arena().GetAsynchOpponentsWithCallback({}));
+    const auto rival = ArenaOpponent::OpponentWithDictionary(Me().CachedOpponents->at("high").at(0), 0);
+    const int plays = Arena().ArenaWeeklyPlays();
+    Show(Concluded(std::make_shared<ArenaMode>(rival, ArenaMode::PVPType::DirectChallenge), Won));
+    game.Picture("BattleResultsChallenge");
+    EXPECT_EQ(Arena().ArenaWeeklyPlays(), plays);
+    EXPECT_EQ(game.Text("BattleResultsScreen/title"), "Victory!");
+    game.Tap("BattleResultsScreen/green");
+    game.RunUntil("the arena", [&] { return game.IsShown("ArenaScreen") && !game.IsShown(Results); });
+}
+
 TEST_F(BattleResults, AWinAfterTheArenaRoundHasEndedIsNeitherReportedNorAPromotion) {
     const auto battle = ArenaMatch(Won);
     Arena().NextArenaReset = game.Now() - 1h;
