@@ -85,6 +85,10 @@ TEST(Text, CountsCharactersAndSurvivesBadBytes) {
     EXPECT_EQ(ToUpper("émile×жž"), "ÉMILE×ЖŽ");
     EXPECT_TRUE(EqualsIgnoreCase("ÉMile", "émILE"));
     EXPECT_EQ(HexEncode(ToUtf16LE("a😀")), "61003dd800de");
+    std::string utf16 = ToUtf16LE("ab");
+    AppendUtf16LE(utf16, "c\xFF");
+    AppendUtf16LE(utf16, "d");
+    EXPECT_EQ(HexEncode(utf16), "610062006300fdff6400");
     EXPECT_EQ(FromUtf16LE(HexDecode("61003dd800de3dd861")), "a😀\uFFFD\uFFFD");
     EXPECT_EQ(ToValidUtf8("a\xFF"
                           "b\xE2\x82"),

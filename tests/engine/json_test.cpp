@@ -55,6 +55,8 @@ TEST(Json, WritesMembersInOrderAndLeavesOutNulls) {
     EXPECT_EQ(WriteJson(ToJson(Sample{.Name = "a\"\n\x01", .Marks = {{9, 2.0}, {3, nullptr}}})),
               R"({"name":"a\"\n\u0001","share":0.1,"tone":0,"range":{"low":1,"high":9,"span":8},)"
               R"("modes":["first"],"used":[true],"marks":{"9":2.0,"3":null}})");
+    // Only control characters, quotes and backslashes are escaped; other bytes, UTF-8 included, pass as they are.
+    EXPECT_EQ(WriteJson(Json("\\\x1F \x7F\u00E9")), "\"\\\\\\u001f \x7F\u00E9\"");
 }
 
 TEST(Json, ReadsLenientlyOverTheDefaults) {

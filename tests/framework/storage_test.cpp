@@ -55,8 +55,10 @@ TEST_F(StorageTest, ALongSaveHasTheBytesOfItsWholeTextEncodedAtOnce) {
                                                     "\x80\x80", "abc", "€\\", "\xFF"};
     std::string text;
     for (std::size_t i = 0; text.size() < 150'000; ++i) text += parts[i * 7919 % 13 % parts.size()];
-    for (const std::size_t size : {std::size_t{0}, std::size_t{40'000}, text.size()}) {
-        const std::string_view written = std::string_view(text).substr(0, size);
+    // Plain ASCII pieces take a quicker path: let some come first.
+    const std::string asciiFirst = std::string(40'000, 'a') + text;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{40'000}, std::size_t{60'000}, asciiFirst.size()}) {
+        const std::string_view written = std::string_view(asciiFirst).substr(0, size);
         FileUtil::WriteFile(file, written, SaveFlags);
         EXPECT_EQ(Files::Read(file), ZipUnZipUtil::Zip(SimpleEncryptUtil::EncryptString(written))) << size;
     }

@@ -153,6 +153,10 @@ std::string Base64UrlDecode(std::string_view text) {
     return Base64Decode(standard);
 }
 
+void XorBytes(std::span<char> bytes, char key) {
+    for (char& byte : bytes) byte = static_cast<char>(byte ^ key);
+}
+
 std::string HexEncode(std::string_view bytes) {
     return fmt::format("{:02x}", fmt::join(In(bytes), In(bytes) + bytes.size(), ""));
 }

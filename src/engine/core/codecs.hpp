@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ std::string Base64Decode(std::string_view text);
 std::string Base64UrlEncode(std::string_view bytes);
 /// Takes either alphabet, padded or not.
 std::string Base64UrlDecode(std::string_view text);
+/// Flips in each byte the bits set in `key`; done twice, it gives the bytes back.
+void XorBytes(std::span<char> bytes, char key);
 /// Lower case.
 std::string HexEncode(std::string_view bytes);
 std::string HexDecode(std::string_view text);

@@ -1,6 +1,7 @@
 #include "engine/core/json.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/json_text.hpp"
@@ -27,6 +28,11 @@ std::string TextOf(const Value& value) {
     return writer.Take();
 }
 
+/// The digits with their length, which c_str() would leave to be counted again.
+std::string_view View(const fmt::format_int& digits) {
+    return {digits.data(), digits.size()};
+}
+
 }  // namespace
 
 void JsonTextWriter::Key(std::string_view name) {
@@ -40,7 +46,7 @@ void JsonTextWriter::Write(const Json& json) {
         case boost::json::kind::null: Put("null"); break;
         case boost::json::kind::bool_: Put(json.get_bool() ? "true" : "false"); break;
         case boost::json::kind::int64: WriteInteger(json.get_int64()); break;
-        case boost::json::kind::uint64: Put(fmt::format_int(json.get_uint64()).c_str()); break;
+        case boost::json::kind::uint64: Put(View(fmt::format_int(json.get_uint64()))); break;
         case boost::json::kind::double_: WriteNumber(json.get_double()); break;
         case boost::json::kind::string: WriteText(json.get_string()); break;
         case boost::json::kind::array: Write(json.get_array()); break;
@@ -69,7 +75,7 @@ void JsonTextWriter::WriteText(std::string_view content) {
 }
 
 void JsonTextWriter::WriteInteger(std::int64_t number) {
-    Put(fmt::format_int(number).c_str());
+    Put(View(fmt::format_int(number)));
 }
 
 void JsonTextWriter::Put(std::string_view token) {
@@ -96,9 +102,14 @@ void JsonTextWriter::WriteNumber(double number) {
 }
 
 void JsonTextWriter::Quote(std::string_view content) {
-    const auto needsEscape = [](char letter) {
-        return letter == '"' || letter == '\\' || static_cast<unsigned char>(letter) < ' ';
-    };
+    // A save quotes every name of every card: one look-up a letter instead of three comparisons.
+    static constexpr auto EscapedLetters = [] {
+        std::array<bool, 256> escaped{};
+        for (int letter = 0; letter < ' '; ++letter) escaped[letter] = true;
+        escaped['"'] = escaped['\\'] = true;
+        return escaped;
+    }();
+    const auto needsEscape = [](char letter) { return EscapedLetters[static_cast<unsigned char>(letter)]; };
     text += '"';
     while (!content.empty()) {
         // Most texts need no escape at all: copy each plain run whole.

@@ -25,6 +25,8 @@ public:
     void WriteText(std::string_view content);
     void WriteInteger(std::int64_t number);
 
+    /// Room for that many bytes of text, so that a large document is not copied again each time it outgrows it.
+    void Reserve(std::size_t size) { text.reserve(size); }
     std::string Take() { return std::move(text); }
 
 private:

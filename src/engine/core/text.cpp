@@ -302,19 +302,28 @@ std::string ToValidUtf8(std::string_view bytes) {
 }
 
 std::string ToUtf16LE(std::string_view text) {
-    // Saves are written in this form after every change and are almost all ASCII: one pass, no second buffer.
     std::string bytes;
-    if (IsAscii(text)) {
-        bytes.resize(text.size() * 2);
-        char* out = bytes.data();
-        for (const char c : text) {
-            *out = c;
-            out += 2;
-        }
-        return bytes;
+    AppendUtf16LE(bytes, text);
+    return bytes;
+}
+
+void AppendUtf16LE(std::string& bytes, std::string_view text) {
+    // Saves are written in this form after every change and are almost all ASCII. The first pass assumes so and has
+    // no early exit, so that it can be vectorised; a text that proves not to be ASCII is written again below.
+    const std::size_t start = bytes.size();
+    bytes.resize(start + 2 * text.size());
+    char* out = bytes.data() + start;
+    unsigned char highBits = 0;
+    for (const char c : text) {
+        *out++ = c;
+        *out++ = '\0';
+        highBits |= static_cast<unsigned char>(c);
     }
+    if (highBits < 0x80) return;
+
+    bytes.resize(start);
     const std::string valid = ToValidUtf8(text);
-    bytes.reserve(valid.size() * 2);
+    bytes.reserve(start + valid.size() * 2);
     const auto put = [&](std::uint32_t unit) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
@@ -328,7 +337,6 @@ std::string ToUtf16LE(std::string_view text) {
             put(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
-    return bytes;
 }
 
 std::string FromUtf16LE(std::string_view bytes) {

@@ -58,6 +58,8 @@ std::u32string ToUtf32(std::string_view text);
 std::string FromUtf32(std::u32string_view characters);
 std::string ToValidUtf8(std::string_view bytes);
 std::string ToUtf16LE(std::string_view text);
+/// ToUtf16LE(text) added to the end of `bytes`.
+void AppendUtf16LE(std::string& bytes, std::string_view text);
 std::string FromUtf16LE(std::string_view bytes);
 
 /// 1234567 gives "1,234,567".

@@ -44,8 +44,8 @@ char ScramblerKey() {
     return static_cast<char>(Settings::GetInt("SCRAMBLER_BYTE"));
 }
 
-std::string Scramble(std::string bytes, char key = ScramblerKey()) {
-    for (char& byte : bytes) byte = static_cast<char>(byte ^ key);
+std::string Scramble(std::string bytes) {
+    XorBytes(bytes, ScramblerKey());
     return bytes;
 }
 
@@ -54,7 +54,8 @@ bool IsUtf8Continuation(char byte) {
 }
 
 /// SimpleEncryptUtil::EncryptString, handed over piece by piece so that a long text is never held whole in each of
-/// its forms. Pieces end between characters, and the Base64 groups between pieces.
+/// its forms. Pieces end between characters, and the Base64 groups between pieces. The byte loops are the engine's,
+/// which is built with more optimisation than this library.
 void EncryptSimplyInPieces(std::string_view text, const std::function<void(std::string_view)>& take) {
     constexpr std::size_t PieceSize = 1 << 14;
     const char key = ScramblerKey();
@@ -62,7 +63,9 @@ void EncryptSimplyInPieces(std::string_view text, const std::function<void(std::
     while (!text.empty()) {
         std::size_t size = std::min(PieceSize, text.size());
         while (size < text.size() && IsUtf8Continuation(text[size])) ++size;
-        bytes += Scramble(ToUtf16LE(text.substr(0, size)), key);
+        const std::size_t carried = bytes.size();
+        AppendUtf16LE(bytes, text.substr(0, size));
+        XorBytes(std::span(bytes).subspan(carried), key);
         text.remove_prefix(size);
         const std::size_t grouped = text.empty() ? bytes.size() : bytes.size() / 3 * 3;
         take(Base64Encode(std::string_view(bytes).substr(0, grouped)));

@@ -252,7 +252,11 @@ void JsonConverter<FragmentInfo>::Read(const Json& json, FragmentInfo& value, Js
 namespace Halvery::Vantrel::Models::PlayerBlobVersioning {
 
 std::string WriteSaveText(const PlayerBlob& blob) {
+    // The library makes most of a save, at about 200 bytes a card.
+    constexpr std::size_t BytesPerCard = 256;
+    constexpr std::size_t BytesBesideTheLibrary = 64 << 10;
     Engine::JsonTextWriter out;
+    out.Reserve(BytesPerCard * blob.Library.size() + BytesBesideTheLibrary);
     Engine::FieldTextWriter fields{out};
     out.BeginObject();
     Engine::SaveDocument<const PlayerBlob>{blob}.Fields(fields);
