@@ -4,6 +4,7 @@
 #include "app/data/constants.hpp"
 #include "app/data/starter_deck_info.hpp"
 #include "app/net/connectivity_manager.hpp"
+#include "app/net/service_request.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/browser.hpp"
@@ -206,6 +207,19 @@ TEST_F(Persistence, AnOddServerCopyNeverBecomesANewPlayer) {
     network->AnswerCommand("validatePlayerAccount", JsonObject{{"accountStatus", 17}});
     EXPECT_TRUE(Await(Data().ValidatePlayerAccount()));
     EXPECT_TRUE(ServiceRequest::ValidateAccountOnResponses());
+}
+
+TEST_F(Persistence, AReplysAccountStatusBeyondTheKnownOnesIsIgnored) {
+    ServiceRequest::SetValidateAccountOnResponses(true);
+    for (const std::int64_t status : {std::int64_t{7}, std::int64_t{4294967297}, std::int64_t{-4294967295}}) {
+        const std::string body = fmt::format(R"({{"_success":1,"data":1,"_accountStatus":{}}})", status);
+        network->Tamper = [body](const HttpRequest&, HttpResponse& response) {
+            response = HttpResponse::Answered(200, body);
+        };
+        EXPECT_EQ(Await(ServiceRequest("x").Run(true)).Error, "") << status;
+        EXPECT_EQ(Data().AccountStatus(), AccountStatus::Active) << status;
+        EXPECT_EQ(log.Count(fmt::format("Ignoring the unknown account status {}", status)), 1) << status;
+    }
 }
 
 TEST_F(Persistence, APlayerIdCountsOnlyWithItsHash) {

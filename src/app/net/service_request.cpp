@@ -1,5 +1,8 @@
 #include "app/net/service_request.hpp"
 
+#include <type_traits>
+#include <utility>
+
 #include "app/config/app_info.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
@@ -36,10 +39,19 @@ std::optional<std::int64_t> IntegerField(const JsonObject& body, std::string_vie
     return value && value->is_int64() ? std::optional(value->get_int64()) : std::nullopt;
 }
 
+/// A number beyond the enumeration's type would wrap onto a known status when cast, so it counts as unknown.
+void UpdateAccountStatus(PlayerDataManager& players, std::int64_t status) {
+    if (!std::in_range<std::underlying_type_t<AccountStatus>>(status)) {
+        Log::Warning("{} Ignoring the unknown account status {}", PlayerDataManager::LogTag(), status);
+        return;
+    }
+    players.UpdateLocalAccountStatus(static_cast<AccountStatus>(status), false);
+}
+
 Task<bool> IsValidAccount(std::optional<std::int64_t> accountStatus) {
     auto& players = PlayerDataManager::Instance();
     if (!ServiceRequest::ValidateAccountOnResponses() || !players.Player()) co_return true;
-    if (accountStatus) players.UpdateLocalAccountStatus(static_cast<AccountStatus>(*accountStatus), false);
+    if (accountStatus) UpdateAccountStatus(players, *accountStatus);
     co_return co_await players.CheckLocalAccountStatusAndPromptUser();
 }
 

@@ -7,6 +7,11 @@ namespace Ostrell::Tamber {
 /// Lifts the panel it sits on above the popups that ask for it.
 class HudElement : public Component {
 public:
+    /// While a GUI holds the input, such as an overlay that lets only what it lifts be tapped, taps pass through every
+    /// HUD to what lies below, also where a popup has lifted the HUD over that GUI.
+    static void HoldInput(UIRoot& holder);
+    static void ReleaseInput(UIRoot& holder);
+
     void MoveHudLayer(bool toOriginal);
     /// The GUI whose panel it lifts.
     UIRoot* Owner() const { return panel ? panel->TamberUI() : nullptr; }
@@ -19,6 +24,7 @@ private:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void RefreshInput();
 
     Ref<Panel> panel;
     /// Nodes that only make sense while no popup is open, such as the buttons that lead elsewhere.

@@ -11,6 +11,7 @@
 #include "engine/ui/input_field.hpp"
 #include "framework/animation/motion.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/hud_element.hpp"
 #include "framework/screens/safe_area.hpp"
 #include "framework/transform_utils.hpp"
 #include "home/screens/main_menu_screen.hpp"
@@ -194,16 +195,23 @@ void TutorialScreen::OnAwake() {
 }
 
 void TutorialScreen::OnTamberUIInit() {
+    // A HUD that a popup lifts over the overlay would otherwise take taps beside the highlight.
+    HudElement::HoldInput(Root());
     SetActive(skipButton, false);
     const auto token = population.Restart();
     if (const auto parameters = GetParameters<TutorialScreenParameters>()) Populate(parameters->Step, token);
 }
 
 void TutorialScreen::OnAboutToBeClosed() {
+    HudElement::ReleaseInput(Root());
     population.Cancel();
     onContinueCallback = {};
     interactiveObjects.Restore();
     highlightedObjects.Restore();
+}
+
+void TutorialScreen::OnUIDestroy() {
+    HudElement::ReleaseInput(Root());
 }
 
 Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {
