@@ -324,6 +324,32 @@ TEST_F(Controls, ASnapStripAlwaysReportsItsArrival) {
     EXPECT_NEAR(strip.Panel(4).WorldPosition().x, -200, 0.01);
 }
 
+TEST_F(Controls, ASnapStripThatCentresShortRowsRestsBetweenTwoPanelsAndALongOneOnAPanel) {
+    const auto strip = [](std::string_view id, int panels) {
+        return fmt::format(R"(<snap id="{}" size="600 100" pitch="100" centerShort="true">)", id) +
+               Repeat(R"(<node size="80"/>)", panels) + "</snap>";
+    };
+    Show("<column>" + strip("short", 4) + strip("long", 7) + "</column>");
+    auto& shortStrip = Get<ScrollSnap>("short");
+    auto& longStrip = Get<ScrollSnap>("long");
+    Record(shortStrip.OnPanelChanged, "changed");
+    Step(2);
+    const auto panelX = [](const ScrollSnap& snap, int index) {
+        return snap.Panel(index).WorldPosition().x - snap.GetNode().WorldPosition().x;
+    };
+    EXPECT_NEAR(panelX(shortStrip, 0), -150, 0.01);
+    EXPECT_NEAR(panelX(shortStrip, 3), 150, 0.01);
+    EXPECT_NEAR(panelX(longStrip, 0), 0, 0.01);
+
+    hand.Drag(At("short"), {-130, 0});
+    Step(90);
+    EXPECT_THAT(Heard(), ElementsAre("changed 3"));
+    EXPECT_NEAR(panelX(shortStrip, 0), -150, 0.01);
+    longStrip.GoToPanel(3);
+    Step(90);
+    EXPECT_NEAR(panelX(longStrip, 3), 0, 0.01);
+}
+
 TEST_F(Controls, EveryThemedControlBuildsAndDraws) {
     Show(R"(<image color="panelDark"/>
       <column margin="30" gap="22" align="top">

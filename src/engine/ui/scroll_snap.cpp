@@ -23,6 +23,7 @@ void ScrollSnap::Bind(Binder& bind) {
     bind.Attribute("snapSpeed", snapSpeed);
     bind.Attribute("looping", looping);
     bind.Attribute("draggable", draggable);
+    bind.Attribute("centerShort", centerShort);
 }
 
 void ScrollSnap::Awake() {
@@ -67,6 +68,16 @@ void ScrollSnap::SetOffset(float offset) {
 int ScrollSnap::NearestSlot(float offset) const {
     const int slot = RoundToInt(offset);
     return looping ? slot : std::clamp(slot, 0, std::max(PanelCount() - 1, 0));
+}
+
+bool ScrollSnap::RestsInMiddle() const {
+    if (!centerShort || looping || panels.empty() || !panels.front()) return false;
+    const float row = static_cast<float>(PanelCount() - 1) * Pitch() + panels.front()->Width();
+    return row <= content->Parent()->Width();
+}
+
+float ScrollSnap::RestingOffset(int slot) const {
+    return RestsInMiddle() ? static_cast<float>(PanelCount() - 1) / 2 : static_cast<float>(slot);
 }
 
 int ScrollSnap::IndexOf(int slot) const {
@@ -116,7 +127,7 @@ void ScrollSnap::ChooseByHand(int slot) {
 void ScrollSnap::Arrive(int slot) {
     targetSlot.reset();
     currentPanel = IndexOf(slot);
-    SetOffset(static_cast<float>(currentPanel));
+    SetOffset(RestingOffset(currentPanel));
     ArrangePanels();
     OnPanelChanged.Raise(currentPanel);
 }
@@ -150,7 +161,7 @@ void ScrollSnap::OnWheel(PointerEvent& event) {
 }
 
 void ScrollSnap::Glide(float elapsed) {
-    const float remaining = static_cast<float>(*targetSlot) - Offset();
+    const float remaining = RestingOffset(*targetSlot) - Offset();
     const float stride =
         std::max(std::abs(remaining) * (1 - std::exp(-glideSpeed * elapsed)), SlowestGlide * elapsed / Pitch());
     if (stride >= std::abs(remaining)) return Arrive(*targetSlot);
@@ -165,6 +176,7 @@ void ScrollSnap::LateUpdate() {
         lastOffset = Offset();
     }
     if (targetSlot) Glide(elapsed);
+    if (!IsMoving() && RestsInMiddle()) SetOffset(RestingOffset(0));
     ArrangePanels();
 }
 

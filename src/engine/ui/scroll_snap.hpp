@@ -9,7 +9,8 @@
 namespace Engine {
 
 /// A horizontal strip of panels that comes to rest with one in the middle. At rest it leaves its content alone, so a
-/// caller may move that by hand; a looping strip keeps wrapping its panels around.
+/// caller may move that by hand; a looping strip keeps wrapping its panels around. With `centerShort`, a row of panels
+/// that fits in the view rests with the row in the middle instead, between two panels when they are even in number.
 class ScrollSnap : public Component, public IDragHandler, public IWheelHandler {
 public:
     /// The panel nearest the middle, whenever the player moves the strip. Never raised by `GoToPanel`.
@@ -62,6 +63,9 @@ private:
     float Offset() const { return -content->AnchoredPosition().x / Pitch(); }
     void SetOffset(float offset);
     int NearestSlot(float offset) const;
+    bool RestsInMiddle() const;
+    /// Where the strip stands once it has come to rest on a slot.
+    float RestingOffset(int slot) const;
     int SlotOf(int index) const;
     int IndexOf(int slot) const;
     void SetOff(int slot, float speed);
@@ -77,6 +81,7 @@ private:
     float snapSpeed = 10;
     bool looping = false;
     bool draggable = true;
+    bool centerShort = false;
 
     int currentPanel = 0;
     std::optional<int> targetSlot;

@@ -40,7 +40,9 @@ public:
         const bool isCard = entry.Type == RewardTypes::Card;
         SetActive(cardView, isCard);
         SetActive(currencyView, !isCard);
-        SetText(amountText, fmt::format("x{}", entry.Amount));
+        // A card's count stands in its corner, clear of its level disc and power.
+        SetText(isCard ? cardAmountText : amountText, fmt::format("x{}", entry.Amount));
+        SetText(isCard ? amountText : cardAmountText, "");
         if (isCard) {
             const CardPtr card = MakeCard(entry.CardName);
             card->SetCardLevel(entry.CardLevel);
@@ -56,11 +58,12 @@ private:
         bind("card", cardView);
         bind("currency", currencyView);
         bind("amount", amountText);
+        bind("cardAmount", cardAmountText);
     }
 
     Ref<BaseCardView> cardView;
     Ref<CurrencyCardCarouselItemView> currencyView;
-    Ref<Label> amountText;
+    Ref<Label> amountText, cardAmountText;
 };
 
 /// Lists only what a claim really gives. Its screen clears it before it goes.
