@@ -1,6 +1,7 @@
 #include "app/audio/audio_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/net/connectivity_manager.hpp"
+#include "app/startup/startup_art.hpp"
 #include "app/startup/startup_manager.hpp"
 #include "backend/loopback_server.hpp"
 #include "battle/scene/battle_screen.hpp"
@@ -11,6 +12,8 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/sprite_cache.hpp"
+#include "engine/scene/scenes.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "support/game/data_fixture.hpp"
 #include "support/game/game_test.hpp"
@@ -114,6 +117,25 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_EQ(Sent("/GameData/"), downloads);
     EXPECT_EQ(CurrentPlayer().PlayerId, playerId);
     EXPECT_EQ(game.Log().Count("Span Start - videoPlayer"), 1);
+}
+
+TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStandStill) {
+    game.Start();
+    game.Wait("SplashScreen");
+    const TemporaryDirectory pictures;
+    Driver::Shot(pictures.Path() / "splash.png");
+    game.Wait("MainMenuScreen");
+    game.Run(0.1s);
+    const std::string kept = Files::Read(StartupArtFile());
+    EXPECT_THAT(kept, HasSubstr(" Landscape/Dusk\n"));
+
+    game.Restart();
+    game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    std::string painted;
+    for (const SpriteOrder& order : Global<SpriteCache>().Made())
+        painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
+    EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
+    EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
 }
 
 TEST(StartupOverHttp, ReachesTheMenu) {

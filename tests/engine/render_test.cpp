@@ -1,7 +1,9 @@
 #include "engine/core/files.hpp"
 #include "engine/render/art_library.hpp"
 #include "engine/render/display.hpp"
+#include "engine/render/paint_ahead.hpp"
 #include "engine/render/sprite_cache.hpp"
+#include "engine/text/font_library.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
@@ -192,6 +194,43 @@ TEST_F(ArtTest, TheCacheKeepsWhatIsInUseAndStaysWithinItsLimit) {
         cache.EndFrame();
         EXPECT_LE(cache.Bytes(), limit);
     }
+}
+
+TEST_F(ArtTest, TheNextStartPaintsAheadWhatThisOneMadeInSlicesThatFitTheTimeLeft) {
+    const Sprite circle = Sprite::Load("UI/Circle"), glow = Sprite::Load("UI/Glow");
+    Global<SpriteCache>().Exactly(circle, {40, 40});
+    Global<SpriteCache>().Exactly(circle.Greyed(), {40, 40});
+    Global<SpriteCache>().Exactly(glow, {64, 32});
+    Global<FontLibrary>().Shape(Font::Heading, 'V');
+    const auto file = folder.Path() / "art.txt";
+    PaintAhead::Keep(file);
+    ASSERT_EQ(Files::Read(file), "40 40 UI/Circle\n64 32 UI/Glow\nglyphs heading 86\n")
+        << "derived drawings are left out";
+    const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, written);
+    PaintAhead::Keep(file);
+    EXPECT_EQ(std::filesystem::last_write_time(file), written) << "an unchanged list is not written again";
+
+    Files::Replace(file,
+                   "40 40 UI/Circle\n12 x Broken\n0 5 UI/Circle\n5000 5 UI/Circle\n9 9 No/Such\n7 7\n"
+                   "64 32 UI/Glow\nglyphs heading 87 88\nglyphs cursive 65\n");
+    Global<SpriteCache>() = SpriteCache();
+    const auto& cache = Global<SpriteCache>();
+    const auto& traced = Global<FontLibrary>().Traced();
+    PaintAhead hurried(file);
+    hurried.Paint(Seconds(1), Seconds(0));
+    EXPECT_TRUE(hurried.IsDone());
+    EXPECT_THAT(cache.Made(), IsEmpty()) << "what would not fit in the time left is left for later";
+    EXPECT_EQ(traced.size(), 1);
+
+    PaintAhead ahead(file);
+    ahead.Paint(Seconds(0), Seconds(1));
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}})) << "a slice makes one at least";
+    ahead.Paint(Seconds(1), Seconds(1));
+    EXPECT_TRUE(ahead.IsDone());
+    EXPECT_EQ(cache.Made().size(), 2) << "faulty lines and unknown sprites are left out";
+    EXPECT_TRUE(cache.Holds(glow, {64, 32}));
+    EXPECT_EQ(traced, (std::vector<GlyphOrder>{{Font::Heading, 'V'}, {Font::Heading, 'W'}, {Font::Heading, 'X'}}));
 }
 
 class LabelTest : public EngineTest {

@@ -1,3 +1,5 @@
+#include "app/startup/startup_art.hpp"
+#include "engine/render/paint_ahead.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/scene/scenes.hpp"
 #include "engine/ui/graphic.hpp"
@@ -8,6 +10,8 @@ namespace {
 
 constexpr const char* LogoScene = "LogoScene";
 constexpr const char* BootScene = "SplashScreenScene";
+// Of each frame while the logos stand still; a painting that takes longer only makes that frame longer.
+constexpr Seconds PaintingSlice{0.012};
 
 }  // namespace
 
@@ -33,20 +37,32 @@ class PelkLogoSplashScreen : public Component {
 
     void Start() override {
         FadeInOutLogo();
-        FadeInOut(secondLogoToFade);
+        FadeInOut(secondLogoToFade, false);
     }
 
     Task<> FadeInOutLogo() {
-        co_await FadeInOut(logoToFade);
+        co_await FadeInOut(logoToFade, true);
         Global<Scenes>().Unload(LogoScene);
         Global<Scenes>().Load(BootScene);
     }
 
-    Task<> FadeInOut(Logo logo) {
+    Task<> FadeInOut(Logo logo, bool paintsAhead) {
         co_await DoFade(logo, 0, 1);
-        co_await Delay(Seconds(holdSeconds));
+        co_await (paintsAhead ? HoldPaintingAhead(Seconds(holdSeconds)) : Delay(Seconds(holdSeconds)));
         co_await DoFade(logo, 1, 0);
         co_await Delay(Seconds(endHoldSeconds));
+    }
+
+    /// Nothing on screen moves while the logos are held, so a long frame goes unseen: the art that the last start
+    /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu.
+    Task<> HoldPaintingAhead(Seconds hold) {
+        const Seconds end = Time().GameTime() + hold;
+        PaintAhead ahead(StartupArtFile());
+        while (Time().GameTime() < end && !ahead.IsDone()) {
+            ahead.Paint(PaintingSlice, end - Time().GameTime());
+            co_await NextFrame();
+        }
+        if (Time().GameTime() < end) co_await Delay(end - Time().GameTime());
     }
 
     Task<> DoFade(Logo logo, float startBrightness, float endBrightness) {

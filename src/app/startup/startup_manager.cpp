@@ -15,6 +15,7 @@
 #include "app/screens/splash_screen.hpp"
 #include "app/startup/app_manager.hpp"
 #include "app/startup/game_manager.hpp"
+#include "app/startup/startup_art.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
@@ -24,6 +25,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/video_player.hpp"
+#include "engine/render/paint_ahead.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "framework/utility/utility.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
@@ -35,6 +37,7 @@ namespace {
 using Events = AnalyticsVocabulary;
 
 constexpr const char* ForceUpdatePopupName = "ForceUpdatePopup";
+constexpr const char* MainMenuScreen = "MainMenuScreen";
 
 bool IsInterfaceReady() {
     return UIManager::IsReady() && UI().IsInitialized();
@@ -99,6 +102,7 @@ Task<> StartupManager::InitTask(bool isRestart) {
         if (co_await InitializeManagers() && co_await StartPlayerServices()) {
             co_await StartAudio();
             EnterGame();
+            if (!isRestart) KeepStartupArt();
         }
     } catch (const std::exception&) {
         FailInitialization();
@@ -282,7 +286,7 @@ Task<> StartupManager::StartAudio() {
 
 void StartupManager::EnterGame() {
     BeginStep(Events::Event_StartupMainMenuScreenStart, "UIManager.ActivateGUI(MainMenuScreen)");
-    UI().ActivateGUI("MainMenuScreen", FlowModeEnter::CLOSE_OTHERS);
+    UI().ActivateGUI(MainMenuScreen, FlowModeEnter::CLOSE_OTHERS);
 
     BeginStep(Events::Event_MessagesManagerInitializeStart, "MessagesManager.CheckServerMessages");
     MessagesManager::Instance().CheckServerMessages();
@@ -292,6 +296,31 @@ void StartupManager::EnterGame() {
     ConnectivityManager::Instance().StartHeartbeat(false);
     EndStep();
     Analytics().SendCustomEvent(Events::Event_FinishInitTransaction);
+}
+
+/// When the menu takes input, the art of the way there is painted; the next start paints it ahead. After a soft
+/// restart the cache holds the session's art too, so only a first start is kept.
+Task<> StartupManager::KeepStartupArt() {
+    startupArtPending = true;
+    co_await WaitUntil([] {
+        const UIRoot* menu = UI().GetActiveGUI(MainMenuScreen);
+        return !menu || !menu->IsEntering();
+    });
+    KeepStartupArtNow();
+}
+
+void StartupManager::KeepStartupArtNow() {
+    if (!std::exchange(startupArtPending, false)) return;
+    try {
+        PaintAhead::Keep(StartupArtFile());
+    } catch (const FileError& failure) {
+        Log::Warning("{} The start-up's art is not kept: {}", LogTag(), failure.what());
+    }
+}
+
+void StartupManager::OnApplicationQuit() {
+    // Quitting as soon as the menu appears still leaves its art for the next start.
+    KeepStartupArtNow();
 }
 
 void StartupManager::RestartGame() {

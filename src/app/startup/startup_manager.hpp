@@ -42,6 +42,7 @@ private:
     void Bind(Binder& bind) override;
     void Initialize() override;
     void Update() override;
+    void OnApplicationQuit() override;
     /// True while the chain only loads: no video, popup or other screen waits on the player.
     bool IsOnlyLoading() const;
 
@@ -61,6 +62,8 @@ private:
     Task<bool> StartPlayerServices();
     Task<> StartAudio();
     void EnterGame();
+    Task<> KeepStartupArt();
+    void KeepStartupArtNow();
     Task<> Restart();
 
     void BeginStep(const std::string& eventName, const std::string& operation, const std::string& description = {});
@@ -78,6 +81,7 @@ private:
     bool gameInitialized = false;
     bool mustCancelInit = false;
     bool skipVideo = false;
+    bool startupArtPending = false;
 };
 
 }  // namespace Halvery::Vantrel

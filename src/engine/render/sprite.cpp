@@ -13,6 +13,8 @@ constexpr int ThumbnailSide = 128;
 constexpr int OutlineCorners = 32;
 constexpr float LargestSide = 4094;
 constexpr float MostPixels = 6e6f;
+// A start-up paints a few dozen; the rest of a session is not worth remembering.
+constexpr std::size_t MadeRemembered = 256;
 
 const Bitmap& ThumbnailOf(const Recipe& recipe) {
     if (!recipe.Thumbnail) recipe.Thumbnail = recipe.Paint({ThumbnailSide, ThumbnailSide});
@@ -128,9 +130,16 @@ TexturePtr SpriteCache::Exactly(const Sprite& sprite, Vec2 pixels) {
         painting =
             known.insert(painting, {sprite, size, std::make_shared<Texture>(sprite.Paint(size).WithClearBorder())});
         bytes += painting->Picture->Pixels.Bytes();
+        if (made.size() < MadeRemembered && Sprite::Find(sprite.Name()) == sprite)
+            made.push_back({sprite.Name(), size});
     }
     painting->LastFrame = frame;
     return painting->Picture;
+}
+
+bool SpriteCache::Holds(const Sprite& sprite, glm::ivec2 pixels) const {
+    const auto known = paintings.find(sprite.GetRecipe());
+    return known != paintings.end() && std::ranges::find(known->second, pixels, &Painting::Size) != known->second.end();
 }
 
 TexturePtr SpriteCache::Roughly(const Sprite& sprite, Vec2 pixels) {

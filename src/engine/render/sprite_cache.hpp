@@ -1,11 +1,21 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sprite.hpp"
 
 namespace Engine {
+
+/// A sprite of the art library at a size in pixels.
+struct SpriteOrder {
+    std::string Name;
+    glm::ivec2 Size;
+
+    bool operator==(const SpriteOrder&) const = default;
+};
 
 /// Sprites as painted at the sizes they were shown at. Each texture has a clear border of one pixel, which smooths its
 /// edges when it is turned.
@@ -21,6 +31,10 @@ public:
     void EndFrame();
     std::size_t Bytes() const { return bytes; }
 
+    bool Holds(const Sprite& sprite, glm::ivec2 pixels) const;
+    /// The first paintings made of the art library's sprites, in order; drawings derived from them are left out.
+    const std::vector<SpriteOrder>& Made() const { return made; }
+
 private:
     struct Painting {
         Sprite Source;
@@ -33,6 +47,7 @@ private:
     std::size_t byteLimit;
     std::size_t bytes = 0;
     std::uint64_t frame = 0;
+    std::vector<SpriteOrder> made;
 };
 
 }  // namespace Engine

@@ -10,5 +10,7 @@ enum class Font : std::uint8_t { Body, Bold, Italic, Heading, Fallback };
 
 /// "body", "bold", "italic", "heading" or "fallback", in any case.
 std::optional<Font> FindFont(std::string_view name);
+/// As `FindFont` finds it.
+std::string_view FontName(Font font);
 
 }  // namespace Engine

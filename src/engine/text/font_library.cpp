@@ -23,6 +23,8 @@ constexpr std::array<FontFile, 5> FontFiles{{{"body", "Cabin-Medium.otf"},
 /// SDL_ttf measures in whole pixels, so measuring is done at a size where that does not matter.
 constexpr float MeasuringSize = 1000;
 constexpr float Far = 1e6f;
+// The characters of a start-up; the rest of a session is not worth remembering.
+constexpr std::size_t TracedRemembered = 512;
 
 using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
 
@@ -159,6 +161,10 @@ std::optional<Font> FindFont(std::string_view name) {
     return found != FontFiles.end() ? std::optional(Font(found - FontFiles.begin())) : std::nullopt;
 }
 
+std::string_view FontName(Font font) {
+    return FontFiles[std::size_t(font)].Name;
+}
+
 float GlyphShape::DistanceAt(Vec2 point) const {
     const Vec2 cell =
         glm::clamp(Vec2(point.x - TopLeft.x, TopLeft.y - point.y) * CellsPerEm - 0.5f, Vec2(0), Vec2(Cells) - 1.001f);
@@ -198,8 +204,10 @@ float FontLibrary::CapHeight(Font font) {
 }
 
 const GlyphShape& FontLibrary::Shape(Font font, char32_t character) {
-    return Remembered(faces->Of(font).Shapes, character,
-                      [&] { return Trace(faces->Providing(font, character).Tracing.get(), character); });
+    return Remembered(faces->Of(font).Shapes, character, [&] {
+        if (traced.size() < TracedRemembered) traced.push_back({font, character});
+        return Trace(faces->Providing(font, character).Tracing.get(), character);
+    });
 }
 
 }  // namespace Engine

@@ -23,6 +23,13 @@ struct GlyphShape {
     std::vector<float> Distances;
 };
 
+struct GlyphOrder {
+    Font Typeface;
+    char32_t Code;
+
+    bool operator==(const GlyphOrder&) const = default;
+};
+
 /// The typefaces: `Global<FontLibrary>()`. All measures are in ems. A character that a font lacks comes from the
 /// fallback font.
 class FontLibrary {
@@ -34,10 +41,13 @@ public:
     float Kerning(Font font, char32_t left, char32_t right);
     float CapHeight(Font font);
     const GlyphShape& Shape(Font font, char32_t character);
+    /// The first shapes traced, in order.
+    const std::vector<GlyphOrder>& Traced() const { return traced; }
 
 private:
     class Faces;
     std::unique_ptr<Faces> faces;
+    std::vector<GlyphOrder> traced;
 };
 
 }  // namespace Engine

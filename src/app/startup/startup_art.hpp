@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/platform/device.hpp"
+
+namespace Halvery::Vantrel {
+
+/// Lists the paintings of the last start, up to the main menu, for the next start to make while its logos stand still.
+inline std::filesystem::path StartupArtFile() {
+    return Engine::Device().DataDirectory() / "startup-art.txt";
+}
+
+}  // namespace Halvery::Vantrel

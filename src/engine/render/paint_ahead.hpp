@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/render/sprite_cache.hpp"
+#include "engine/text/font_library.hpp"
+
+namespace Engine {
+
+/// The paintings and glyph shapes that a start-up made, kept in a file from one start to the next, so that the next
+/// start can make them ahead of need while what is on screen asks little of the frame.
+class PaintAhead {
+public:
+    /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
+    explicit PaintAhead(const std::filesystem::path& file);
+
+    /// Paints the next sprites, then traces the glyphs, for about `slice`, and at least one. What would likely take
+    /// longer than `left` is passed over, to be made when it is needed.
+    void Paint(Seconds slice, Seconds left);
+    bool IsDone() const { return nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
+
+    /// Lists in the file what has been painted and traced so far; leaves the file alone when it lists that already.
+    static void Keep(const std::filesystem::path& file);
+
+private:
+    /// How long the next one will likely take, judging by those made so far.
+    struct Pace {
+        Seconds Spent{};
+        double Work = 0;
+
+        Seconds Likely(double work, Seconds firstGuess) const { return Work > 0 ? Spent / Work * work : firstGuess; }
+    };
+
+    void MakeNext(Seconds left);
+
+    std::vector<SpriteOrder> sprites;
+    std::vector<GlyphOrder> glyphs;
+    std::size_t nextSprite = 0;
+    std::size_t nextGlyph = 0;
+    Pace painting;
+    Pace tracing;
+};
+
+}  // namespace Engine
