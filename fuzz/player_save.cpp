@@ -1,14 +1,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/analytics/analytics_manager.hpp"
-#include "app/data/game_data_manager.hpp"
-#include "app/net/connectivity_manager.hpp"
 #include "backend/backend.hpp"
-#include "cards/combos/combo_manager.hpp"
-#include "driver/in_process_http_client.hpp"
+#include "driver/game_data_download.hpp"
 #include "engine/application.hpp"
 #include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
 #include "engine/platform/device.hpp"
 #include "player/model/player.hpp"
 
@@ -22,24 +19,10 @@ public:
     LoadedGame() {
         Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
         Engine::Device().SetDataDirectory(dataDirectory.Path());
-        Engine::Provide<Engine::HttpClient>(std::make_shared<InProcessHttpClient>(backend));
-        AnalyticsManager::Instance().Initialize();
-        GameDataManager& data = GameDataManager::Instance();
-        if (!Await(ConnectivityManager::Instance().ServerConnectionCheck(true)) || !Await(data.GetGameDataMethod()) ||
-            !Await(data.GetGameData())) {
-            throw std::runtime_error("The game data could not be downloaded");
-        }
-        data.Initialize();
-        ComboManager::Instance().Initialize();
+        DownloadGameData(application, backend);
     }
 
 private:
-    template <class T>
-    T Await(const Engine::Task<T>& task) {
-        for (int frame = 0; !task.IsDone() && frame < 100'000; ++frame) application.Step(Engine::Seconds(1.0 / 60));
-        return task.Result();
-    }
-
     Engine::TemporaryDirectory dataDirectory;
     Server::Backend backend{{.Seed = 1}};
     Engine::Application application;

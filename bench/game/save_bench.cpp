@@ -1,15 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include "app/analytics/analytics_manager.hpp"
 #include "app/data/game_data_manager.hpp"
-#include "app/net/connectivity_manager.hpp"
+#include "app/net/time_manager.hpp"
 #include "backend/backend.hpp"
-#include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
-#include "driver/in_process_http_client.hpp"
+#include "driver/game_data_download.hpp"
 #include "engine/application.hpp"
 #include "engine/core/log_capture.hpp"
-#include "engine/platform/provided.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -20,21 +17,14 @@ namespace {
 class Collector {
 public:
     explicit Collector(std::int64_t librarySize) {
-        Provide<HttpClient>(std::make_shared<InProcessHttpClient>(backend));
-        GameDataManager& data = GameDataManager::Instance();
-        AnalyticsManager::Instance().Initialize();
-        Finish(ConnectivityManager::Instance().ServerConnectionCheck(true));
-        Finish(data.GetGameDataMethod());
-        Finish(data.GetGameData());
-        data.Initialize();
-        ComboManager::Instance().Initialize();
+        DownloadGameData(application, backend);
 
         PlayerDataManager::Instance().CreateNewPlayer(1, "benchmark");
         Player& player = CurrentPlayer();
         player.SetInitialThaumerType(ThaumerType::Attack);
         player.LastServerSaveDate = TimeManager::Instance().GetCurrentTime();
         while (std::ssize(player.Library) < librarySize) {
-            for (const auto& [name, info] : data.AlchemyCardData()) {
+            for (const auto& [name, info] : GameDataManager::Instance().AlchemyCardData()) {
                 if (std::ssize(player.Library) < librarySize) player.AddCardToLibrary(MakeCard(name), "debugtool");
             }
         }
@@ -42,10 +32,6 @@ public:
     }
 
 private:
-    void Finish(const Task<bool>& task) {
-        while (!task.IsDone()) application.Step(Seconds(1.0 / 60));
-    }
-
     Server::Backend backend;
     LogCapture quiet;
     Application application;

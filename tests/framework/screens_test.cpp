@@ -76,6 +76,13 @@ struct ScreensTest : GuiTest {
         question.OnCancel = [] { Note("cancelled"); };
         return question;
     }
+
+    /// A popup over which the HUD rises.
+    static BasePopupParameters Offer() {
+        BasePopupParameters offer;
+        offer.Title = "Offer";
+        return offer;
+    }
 };
 
 TEST_F(ScreensTest, EscapeCancelsThePopupAndThenRestoresTheScreenBelow) {
@@ -194,9 +201,7 @@ TEST_F(ScreensTest, ThePopupBackgroundClosesLikeTheCloseButtonOnceHoweverOftenIt
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
     Open("Home");
     const Ref<Node> hud = ui.Find("hud");
-    BasePopupParameters offer;
-    offer.Title = "Offer";
-    Open("Offer", offer);
+    Open("Offer", Offer());
     EXPECT_EQ(CanvasManager::GetParentCanvas(hud)->SortLayer(), PanelSortLayer::Plus4);
 
     const Ref<Node> topCanvas = CanvasManager::GetParentCanvas(hud)->GetNode();
@@ -213,9 +218,7 @@ TEST_F(ScreensTest, OnlyTheTopBarOfTheUppermostScreenRisesOverAPopup) {
     const auto layerOf = [this](const char* name) {
         return CanvasManager::GetParentCanvas(ui.Find(name))->SortLayer();
     };
-    BasePopupParameters offer;
-    offer.Title = "Offer";
-    Open("Offer", offer);
+    Open("Offer", Offer());
     EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Plus4);
     EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
 

@@ -49,6 +49,20 @@ TEST_F(StorageTest, ASaveIsGzipOfBase64OfScrambledUtf16) {
     EXPECT_EQ(ZipUnZipUtil::Decompress(ZipUnZipUtil::Compress("")), "");
 }
 
+TEST_F(StorageTest, TheServerCopyAndTheSaveFileKeepTheirCompressedBytes) {
+    // The back end and the copies it has stored read these very bytes. Long enough for several blocks of output.
+    std::string save = R"({"Version":9,"Library":[)";
+    for (int card = 0; card < 12'000; ++card) {
+        save += fmt::format(R"({{"n":"Card{}","l":{},"x":{}}},)", card * 7919 % 1301, card % 9, card * card % 99991);
+    }
+    save += "]}";
+    EXPECT_EQ(ZipUnZipUtil::Compress("state"), "Ky5JLEkFAA==");
+    EXPECT_EQ(HexEncode(Sha256(ZipUnZipUtil::Compress(save))),
+              "931266f965f706cb23df9f7f74275d749d6c225b1f850666f12603201617f359");
+    EXPECT_EQ(HexEncode(Sha256(ZipUnZipUtil::Zip(save))),
+              "3c33e61bdac735f817885d2cb0eadc187437f94c19619ffa1b528d9e6724c82f");
+}
+
 TEST_F(StorageTest, ALongSaveHasTheBytesOfItsWholeTextEncodedAtOnce) {
     // Long enough to be encoded piece by piece, with characters of every length and broken ones at every offset.
     constexpr std::array<std::string_view, 8> parts{"{\"n\":",  "Zoë", "🐉",  "\xE2\x82",

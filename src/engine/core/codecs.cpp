@@ -46,19 +46,35 @@ bool IsBase64Digit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-std::string Compress(std::string_view bytes, int window, int level) {
-    z_stream stream{};
+void StartCompressing(z_stream& stream, int window, int level) {
     Require(deflateInit2(&stream, level, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) == Z_OK,
             "Cannot start compressing");
-    const std::unique_ptr<z_stream, decltype(&deflateEnd)> cleanUp(&stream, deflateEnd);
-    std::string result(deflateBound(&stream, SizeOf(bytes)), '\0');
+}
+
+/// Adds to `compressed` what the bytes give, by way of a block on the stack rather than a zero-filled buffer of the
+/// largest size the output could have. However the input is split, the output has the same bytes.
+void Compress(z_stream& stream, std::string_view bytes, int flush, std::string& compressed) {
     stream.next_in = In(bytes);
     stream.avail_in = SizeOf(bytes);
-    stream.next_out = Out(result);
-    stream.avail_out = SizeOf(result);
-    Require(deflate(&stream, Z_FINISH) == Z_STREAM_END, "Cannot compress the data");
-    result.resize(stream.total_out);
-    return result;
+    unsigned char block[1 << 15];
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        stream.next_out = block;
+        stream.avail_out = sizeof block;
+        status = deflate(&stream, flush);
+        Require(status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR, "Cannot compress the data");
+        compressed.append(reinterpret_cast<const char*>(block), sizeof block - stream.avail_out);
+        // Without a finish, all the input is taken once the output has room to spare.
+        if (flush == Z_NO_FLUSH && stream.avail_out != 0) break;
+    }
+}
+
+std::string Compress(std::string_view bytes, int window, int level) {
+    z_stream stream{};
+    StartCompressing(stream, window, level);
+    const std::unique_ptr<z_stream, decltype(&deflateEnd)> cleanUp(&stream, deflateEnd);
+    std::string compressed;
+    Compress(stream, bytes, Z_FINISH, compressed);
+    return compressed;
 }
 
 std::string Decompress(std::string_view bytes, int window, std::size_t maxSize) {
@@ -181,8 +197,7 @@ std::string Gzip(std::string_view bytes) {
 struct GzipWriter::Stream : z_stream {};
 
 GzipWriter::GzipWriter() : stream(std::make_unique<Stream>()) {
-    Require(deflateInit2(stream.get(), GzipLevel, Z_DEFLATED, GzipWindow, 8, Z_DEFAULT_STRATEGY) == Z_OK,
-            "Cannot start compressing");
+    StartCompressing(*stream, GzipWindow, GzipLevel);
 }
 
 GzipWriter::~GzipWriter() {
@@ -190,27 +205,12 @@ GzipWriter::~GzipWriter() {
 }
 
 void GzipWriter::Add(std::string_view bytes) {
-    Run(bytes, Z_NO_FLUSH);
+    Compress(*stream, bytes, Z_NO_FLUSH, compressed);
 }
 
 std::string GzipWriter::Finish() {
-    Run({}, Z_FINISH);
+    Compress(*stream, {}, Z_FINISH, compressed);
     return std::move(compressed);
-}
-
-void GzipWriter::Run(std::string_view bytes, int flush) {
-    stream->next_in = In(bytes);
-    stream->avail_in = SizeOf(bytes);
-    unsigned char block[1 << 15];
-    for (int status = Z_OK; status != Z_STREAM_END;) {
-        stream->next_out = block;
-        stream->avail_out = sizeof block;
-        status = deflate(stream.get(), flush);
-        Require(status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR, "Cannot compress the data");
-        compressed.append(reinterpret_cast<const char*>(block), sizeof block - stream->avail_out);
-        // Without a finish, all the input is taken once the output has room to spare.
-        if (flush == Z_NO_FLUSH && stream->avail_out != 0) break;
-    }
 }
 
 std::string Gunzip(std::string_view bytes, std::size_t maxSize) {

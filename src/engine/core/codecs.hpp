@@ -50,8 +50,6 @@ public:
 private:
     struct Stream;
 
-    void Run(std::string_view bytes, int flush);
-
     std::unique_ptr<Stream> stream;
     std::string compressed;
 };

@@ -7,12 +7,8 @@ namespace Ostrell::Tamber {
 /// Lifts the panel it sits on above the popups that ask for it.
 class HudElement : public Component {
 public:
-    /// While a GUI holds the input, such as an overlay that lets only what it lifts be tapped, taps pass through every
-    /// HUD to what lies below, also where a popup has lifted the HUD over that GUI.
-    static void HoldInput(UIRoot& holder);
-    static void ReleaseInput(UIRoot& holder);
-
     void MoveHudLayer(bool toOriginal);
+    void SetPassesTaps(bool value) { panel->SetPassesTaps(value); }
     /// The GUI whose panel it lifts.
     UIRoot* Owner() const { return panel ? panel->TamberUI() : nullptr; }
 
@@ -24,7 +20,6 @@ private:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RefreshInput();
 
     Ref<Panel> panel;
     /// Nodes that only make sense while no popup is open, such as the buttons that lead elsewhere.

@@ -22,6 +22,12 @@ bool AddOnce(std::vector<Ref<T>>& set, T& item) {
     return true;
 }
 
+template <class T>
+void Remove(std::vector<Ref<T>>& set, T& item) {
+    std::erase(set, Ref<T>(item));
+    std::erase(set, nullptr);
+}
+
 void FinishClosing(UIRoot& gui) {
     gui.DispatchExitEvent();
     if (gui.DestroyOnClose) {
@@ -292,6 +298,7 @@ void UIManager::PrecreateGUIs() {
 
 void UIManager::RegisterHudElement(HudElement& element) {
     AddOnce(hudElements, element);
+    element.SetPassesTaps(IsHudInputHeld());
     if (!hudShowingPopups.empty()) PlaceHud();
 }
 
@@ -306,9 +313,28 @@ void UIManager::RegisterShowHudOver(UIRoot& root) {
 }
 
 void UIManager::UnregisterShowHudOver(UIRoot& root) {
-    std::erase(hudShowingPopups, Ref<UIRoot>(root));
-    std::erase(hudShowingPopups, nullptr);
+    Remove(hudShowingPopups, root);
     if (hudShowingPopups.empty()) PlaceHud();
+}
+
+void UIManager::RegisterHudInputHolder(UIRoot& root) {
+    if (AddOnce(hudInputHolders, root)) PassHudTaps();
+}
+
+void UIManager::UnregisterHudInputHolder(UIRoot& root) {
+    Remove(hudInputHolders, root);
+    PassHudTaps();
+}
+
+bool UIManager::IsHudInputHeld() const {
+    return std::ranges::any_of(hudInputHolders, [](const Ref<UIRoot>& gui) { return static_cast<bool>(gui); });
+}
+
+void UIManager::PassHudTaps() {
+    const bool held = IsHudInputHeld();
+    for (const auto& element : hudElements) {
+        if (element) element->SetPassesTaps(held);
+    }
 }
 
 int UIManager::StackPosition(const UIRoot* gui) const {

@@ -11,7 +11,6 @@
 #include "engine/ui/input_field.hpp"
 #include "framework/animation/motion.hpp"
 #include "framework/popups/popup_parameters.hpp"
-#include "framework/screens/hud_element.hpp"
 #include "framework/screens/safe_area.hpp"
 #include "framework/transform_utils.hpp"
 #include "home/screens/main_menu_screen.hpp"
@@ -196,14 +195,14 @@ void TutorialScreen::OnAwake() {
 
 void TutorialScreen::OnTamberUIInit() {
     // A HUD that a popup lifts over the overlay would otherwise take taps beside the highlight.
-    HudElement::HoldInput(Root());
+    UI().RegisterHudInputHolder(Root());
     SetActive(skipButton, false);
     const auto token = population.Restart();
     if (const auto parameters = GetParameters<TutorialScreenParameters>()) Populate(parameters->Step, token);
 }
 
 void TutorialScreen::OnAboutToBeClosed() {
-    HudElement::ReleaseInput(Root());
+    UI().UnregisterHudInputHolder(Root());
     population.Cancel();
     onContinueCallback = {};
     interactiveObjects.Restore();
@@ -211,7 +210,7 @@ void TutorialScreen::OnAboutToBeClosed() {
 }
 
 void TutorialScreen::OnUIDestroy() {
-    HudElement::ReleaseInput(Root());
+    UI().UnregisterHudInputHolder(Root());
 }
 
 Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {

@@ -55,9 +55,11 @@ void PlayerDataManager::SaveGame(bool forceSavePlayerToServer, ServerResponseHan
     const Seconds countedUntil = std::max(lastSaveTime, Seconds(TimeManager::Instance().PlayStartTime()));
     player->TotalPlayTime += std::max(1, static_cast<int>((Time().RealTime() - countedUntil).count()));
 
-    const bool savedLocally = SavePlayerLocal();
+    // A large collection makes a long text: the server copy is sent the one written to the file.
+    std::optional<std::string> text;
+    const bool savedLocally = SavePlayerLocal(text);
     if (forceSavePlayerToServer || IsServerSaveDue()) {
-        SavePlayerToServer(forceSavePlayerToServer, std::move(onServerResponse));
+        SavePlayerToServer(forceSavePlayerToServer, std::move(onServerResponse), std::move(text));
     }
     Log::Info("{}", savedLocally ? "Game saved" : "Could not save game");
     if (savedLocally) lastSaveTime = Time().RealTime();
@@ -75,12 +77,18 @@ void PlayerDataManager::ForceServerSave() {
 }
 
 bool PlayerDataManager::SavePlayerLocal() {
+    std::optional<std::string> text;
+    return SavePlayerLocal(text);
+}
+
+bool PlayerDataManager::SavePlayerLocal(std::optional<std::string>& text) {
     if (!Player::IsPlayerDataValid(player)) {
         Log::Error("{} SavePlayerLocal - Trying to save Player data but Player data is invalid!", LogTag());
         return false;
     }
     try {
-        WritePlayerSaveFile(player->GetSaveJSON());
+        text = player->GetSaveJSON();
+        WritePlayerSaveFile(*text);
     } catch (const std::exception& failure) {
         Log::Error("{} SavePlayerLocal - Could not write the save file: {}", LogTag(), failure.what());
         return false;

@@ -73,8 +73,10 @@ public:
 
     // On the server
 
-    /// True when the request was sent; the handler learns whether the server took the save.
-    bool SavePlayerToServer(bool forceUpdate, ServerResponseHandler onServerResponse = {});
+    /// True when the request was sent; the handler learns whether the server took the save. `saveText` is the
+    /// player's text as it stands, which the request builds when it is not given.
+    bool SavePlayerToServer(bool forceUpdate, ServerResponseHandler onServerResponse = {},
+                            std::optional<std::string> saveText = {});
     /// Obeys the server's order to restore its copy. When that restarts the game, the task is cancelled.
     Task<ServerGameState> GetPlayerGameState(int playerId);
     Task<> GetPlayerGameState(int playerId, GameStateHandler onGameStateParsed, ErrorHandler onError);
@@ -113,6 +115,8 @@ public:
     void SavePVPStatsToServer();
 
 private:
+    /// Leaves in `text` the save's text, once built, also when the file could not be written.
+    bool SavePlayerLocal(std::optional<std::string>& text);
     void AdoptSavedText(const std::string& text, const LoadingTextFn& updateLoadingScreenTextFn);
     void AnnouncePlayerId();
     void StoreInstallDate() const;

@@ -25,14 +25,13 @@ bool IsGameRunning() {
     return StartupManager::IsReady() && StartupManager::Instance().GameInitialized();
 }
 
-ServiceRequest SaveRequest(const Player& player, bool forceUpdate) {
+ServiceRequest SaveRequest(const Player& player, bool forceUpdate, std::string text) {
     ServiceRequest request("updatePlayerGameState");
     request.Parameters["playerId"] = player.PlayerId;
     request.Parameters["totalPlayTime"] = player.TotalPlayTime;
     request.Parameters["optedOut"] = player.HasOptedOutTracking;
     request.Parameters["corvexSessionId"] = Analytics().SessionID();
-    const std::string text = player.GetSaveJSON();
-    request.Parameters["playerData"] = IsCompressionOn() ? ZipUnZipUtil::Compress(text) : text;
+    request.Parameters["playerData"] = IsCompressionOn() ? ZipUnZipUtil::Compress(text) : std::move(text);
     if (IsCompressionOn()) request.Parameters["compressData"] = 1;
     if (forceUpdate) request.Parameters["forceUpdate"] = 1;
     return request;
@@ -67,7 +66,8 @@ std::string RefuseServerCopy(const VersionedPlayerErrors& errors) {
 
 }  // namespace
 
-bool PlayerDataManager::SavePlayerToServer(bool forceUpdate, ServerResponseHandler onServerResponse) {
+bool PlayerDataManager::SavePlayerToServer(bool forceUpdate, ServerResponseHandler onServerResponse,
+                                           std::optional<std::string> saveText) {
     const auto report = [handler = std::move(onServerResponse)](bool saved) {
         if (handler) handler(saved);
     };
@@ -79,7 +79,8 @@ bool PlayerDataManager::SavePlayerToServer(bool forceUpdate, ServerResponseHandl
         return false;
     }
     try {
-        ServiceRequest request = SaveRequest(*player, forceUpdate);
+        ServiceRequest request =
+            SaveRequest(*player, forceUpdate, saveText ? std::move(*saveText) : player->GetSaveJSON());
         // By the time of the reply another player may be current, or none.
         request.OnCompleted(this, [sent = player, report](const ServiceReply& reply) {
             const bool saved = WasSaveAccepted(reply);
