@@ -97,7 +97,7 @@ bool PelkGoblinManager::ValidateSettings(const GoblinSettingsData& settings) con
 }
 
 const GoblinSettingsData* PelkGoblinManager::GoblinSettings() const {
-    const auto& settings = GameDataManager::Instance().Settings().GoblinSettings;
+    const auto& settings = GameSettings().GoblinSettings;
     return settings ? &*settings : nullptr;
 }
 

@@ -56,7 +56,7 @@ std::string AdventureMode::GetGameFeature() const {
 }
 
 bool AdventureMode::IsInfiniteDeck() const {
-    return boss->Mastery() >= GameDataManager::Instance().Settings().AIBossInfiniteMastery;
+    return boss->Mastery() >= GameSettings().AIBossInfiniteMastery;
 }
 
 void AdventureMode::OnBattleSetup() {

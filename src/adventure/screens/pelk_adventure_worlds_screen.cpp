@@ -211,7 +211,7 @@ private:
 
     bool TryLoadEventsWorld() {
         if (!PortalManager::Instance().HasUnlockedEvents()) {
-            const int level = GameDataManager::Instance().Settings().EventsUnlockLevel;
+            const int level = GameSettings().EventsUnlockLevel;
             ShowSmallPopup(Localized("LTE_Locked", {{"level", std::to_string(level)}}));
             return false;
         }

@@ -78,7 +78,7 @@ class PelkSelectOpponentScreen : public Screen {
         parameters = *given;
         progressId = parameters.ProgressId;
         locationData = &Progress().GetLocationData(progressId.LocationKey);
-        const SettingsData& settings = GameDataManager::Instance().Settings();
+        const SettingsData& settings = GameSettings();
         deckPanel->SetActive(settings.IsHiddenFeatureEnabled(Constants::DeckSelectAndNamingFeature));
 
         LoadOpponents();

@@ -42,7 +42,7 @@ void PelkAdventureWorldToggle::RefreshLock(PelkLevelLockView::UnlockCallback fin
     lockView->Unlock(std::move(finishUnlockCallback), worldKey);
     clicked(*this);
     progress.WorldRequirementsMet = true;
-    const std::vector<int>& levels = GameDataManager::Instance().Settings().AdventureWorldUnlockLevels;
+    const std::vector<int>& levels = GameSettings().AdventureWorldUnlockLevels;
     if (!levels.empty() && unlockLevel == levels.back()) {
         NativeInAppReviewHelper::AttemptRequest(NativeInAppReviewHelper::Trigger_Adventure);
     }

@@ -16,7 +16,7 @@ namespace Halvery::Vantrel {
 namespace {
 
 const SupportData& Support() {
-    return GameDataManager::Instance().Settings().SupportData;
+    return GameSettings().SupportData;
 }
 
 const std::string& OrDefault(const std::optional<std::string>& text, const std::string& fallback) {

@@ -67,7 +67,7 @@ void PlayerDataManager::SaveGame(bool forceSavePlayerToServer, ServerResponseHan
 
 bool PlayerDataManager::IsServerSaveDue() const {
     if (IsUnsetDate(player->LastServerSaveDate)) return true;
-    const int timeout = GameDataManager::Instance().Settings().ServerSaveTimeout;
+    const int timeout = GameSettings().ServerSaveTimeout;
     const int interval = TimeManager::Instance().GetTimeIntervalSinceNow(player->LastServerSaveDate);
     return interval < -timeout || interval > timeout;
 }

@@ -136,7 +136,7 @@ void ExpireNewCardBanners(Player& player) {
         return player.UpdateEditDeckLastVisit();
     }
     const double daysAway = TotalDays(TimeManager::Instance().GetCurrentTime() - player.LastEditDeckVisit);
-    const bool allExpired = daysAway > GameDataManager::Instance().Settings().NewBannerMaxDays;
+    const bool allExpired = daysAway > GameSettings().NewBannerMaxDays;
     std::unordered_set<std::string_view> seenInEditor;
     for (const CardPtr& card : player.Library) {
         if (card->GetDateAcquired() <= player.LastEditDeckVisit) seenInEditor.insert(card->CardName());
@@ -148,7 +148,7 @@ void ExpireNewCardBanners(Player& player) {
 }
 
 void MarkHealthPacksPurchased(Player& player) {
-    const auto& packs = GameDataManager::Instance().Settings().PHVals;
+    const auto& packs = GameSettings().PHVals;
     player.MaxHealthIncrease = std::min(player.MaxHealthIncrease, static_cast<int>(packs.size()));
     for (int index = 0; index < player.MaxHealthIncrease; ++index) player.PurchasedSalePack(packs[index].Name);
 }
