@@ -346,8 +346,17 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     game.RunUntil("the first lesson", [&] { return game.CanTap("TutorialScreen/background"); });
     // Lifted out of a popup that was still growing in, it would stay small and off its place.
     const Rect lifted = game.Find("TutorialScreen/changeType")->WorldRect();
+    // "Tap here" needs an arrow over what to tap.
+    const auto expectArrowOver = [&](const Rect& subject) {
+        const Node* arrow = game.Find("TutorialScreen/arrow");
+        ASSERT_TRUE(arrow);
+        EXPECT_NEAR(arrow->WorldRect().Center().x, subject.Center().x, 1);
+        EXPECT_GT(arrow->WorldRect().Center().y, subject.Center().y);
+    };
+    expectArrowOver(lifted);
     GoOn();
     game.Run(0.6s);
+    expectArrowOver(game.Find("TutorialScreen/changeAvatar")->WorldRect());
     game.Picture("ProfileTutorial");
     game.Tap("TutorialScreen/changeAvatar");
     EXPECT_EQ(TutorialManager::Instance().ProfileTutorialCurrentStep(), 101);

@@ -16,6 +16,7 @@
 #include "home/profile/thaumer_type_icon.hpp"
 #include "home/screens/main_menu_screen.hpp"
 #include "home/screens/thaumer_type_screen_parameters.hpp"
+#include "home/tutorial/tutorial_highlight_element.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "home/tutorial/tutorial_screen.hpp"
 #include "home/views/home_widgets.hpp"
@@ -263,11 +264,11 @@ class ProfileScreen : public Screen {
         auto& tutorials = TutorialManager::Instance();
         const int step = tutorials.ProfileTutorialCurrentStep();
         if (step == 0) {
-            Explain("ProfileTutorial_1", editIconHighlight);
+            Explain("ProfileTutorial_1", *editIconHighlight);
             PlaySound(SoundId::Hey);
         } else if (step == 1) {
             TutorialScreen::RestoreHighlightedObjects();
-            Explain("ProfileTutorial_2", avatarSlotHighlight);
+            Explain("ProfileTutorial_2", *avatarSlotHighlight);
         } else if (step == 2) {
             PlaySound(SoundId::PoofAppear);
             TutorialScreen::Hide();
@@ -277,10 +278,11 @@ class ProfileScreen : public Screen {
         tutorials.SetProfileTutorialCurrentStep(step + 1);
     }
 
-    void Explain(const char* dialogueId, const Ref<Node>& subject) {
+    void Explain(const char* dialogueId, const TutorialHighlightElement& subject) {
         TutorialScreen::Show(TutorialMessage{.DialogueID = dialogueId,
                                              .HorizontalPosition = HorizontalPosition::Right,
-                                             .HighlightObjectsList = {subject},
+                                             .HighlightObjectsList = {subject.GetNode()},
+                                             .ArrowPosition = subject.ArrowPosition(),
                                              .ContinueCallback = WhileAlive([this] { ProgressNextStep(); }),
                                              .CharacterVerticalPosition = CharacterVerticalPosition::Up});
     }
@@ -291,7 +293,7 @@ class ProfileScreen : public Screen {
     Ref<ExperienceBar> levelBar;
     Ref<Label> playerID, playerNameErrorText, playerLevelText;
     Ref<Label> playerWins, playerArenaWins, playerCardsDiscovered, playerCombosDiscovered;
-    Ref<Node> avatarSlotHighlight, editIconHighlight;
+    Ref<TutorialHighlightElement> avatarSlotHighlight, editIconHighlight;
     bool nameChangeCanceled = false;
     bool tutorialMode = false;
     bool tutorialCheckDue = false;
