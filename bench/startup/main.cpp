@@ -1,6 +1,7 @@
 // Times whole processes in a real window: a bare SDL window to its first frame against the game to a main menu that
-// takes input, each from the moment it was started, with the peak memory of both; then what the game costs while it
-// is shown and while it is minimised. Run it under a display, such as `xvfb-run -a`.
+// takes input (and, for comparison, to the end of the menu's entry fade), each from the moment it was started, with
+// the peak memory of both; then what the game costs while it is shown and while it is minimised. Run it under a
+// display, such as `xvfb-run -a`.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "engine/platform/provided.hpp"
 #include "engine/render/window.hpp"
 #include "engine/scene/scenes.hpp"
+#include "framework/driving/gui_driver.hpp"
 #include "framework/screens/ui_manager.hpp"
 
 extern char** environ;
@@ -64,10 +66,16 @@ void TellFrames(int) {
     [[maybe_unused]] const auto written = write(STDOUT_FILENO, text, length);
 }
 
+/// A tap on its main button would press it now: the menu is up, no longer hidden behind the splash, and nothing
+/// covers the button or holds presses back. Its entry fade need not be over, as the menu answers taps during it.
 bool MainMenuTakesInput() {
-    if (!UIManager::IsReady() || !UI().IsActive(MainMenu)) return false;
-    const UIRoot& menu = *UI().GetActiveGUI(MainMenu);
-    return !menu.IsEntering() && !menu.IsClosing() && Input().Enabled();
+    if (!UIManager::IsReady() || !UI().IsActive(MainMenu) || UI().GetActiveGUI(MainMenu)->IsClosing()) return false;
+    return Input().GetPressModule().AcceptsPress() && GuiDriver::CanTap(std::string(MainMenu) + "/adventure");
+}
+
+/// And its entry fade is over.
+bool MainMenuHasEntered() {
+    return MainMenuTakesInput() && !UI().GetActiveGUI(MainMenu)->IsEntering();
 }
 
 Task<> CountFrames() {
@@ -77,7 +85,8 @@ Task<> CountFrames() {
     }
 }
 
-/// Prints when the main menu first took input, at the end of the frame that showed it, and how long the logo was up.
+/// Prints when the main menu first took input and when it had entered, each at the end of the frame that showed it,
+/// and how long the logo was up.
 Task<> ReportStartUp(bool stay) {
     Scheduler& scheduler = Global<Scheduler>();
     const auto logoLoaded = [] { return Global<Scenes>().Find(LogoScene) != nullptr; };
@@ -87,9 +96,11 @@ Task<> ReportStartUp(bool stay) {
     const auto logoGone = SteadyClock::now();
     const long framesBeforeLogoWentOut = framesStepped.load();
     co_await scheduler.Wait(Scheduler::Phase::EndOfFrame, MainMenuTakesInput, {});
-    fmt::print("menu {} {} {} {}\n", Nanoseconds(SteadyClock::now().time_since_epoch()),
-               Nanoseconds(logoShown.time_since_epoch()), Nanoseconds(logoGone - logoShown),
-               framesStepped.load() - framesBeforeLogoWentOut);
+    const auto takesInput = SteadyClock::now();
+    co_await scheduler.Wait(Scheduler::Phase::EndOfFrame, MainMenuHasEntered, {});
+    fmt::print("menu {} {} {} {} {}\n", Nanoseconds(takesInput.time_since_epoch()),
+               Nanoseconds(SteadyClock::now().time_since_epoch()), Nanoseconds(logoShown.time_since_epoch()),
+               Nanoseconds(logoGone - logoShown), framesStepped.load() - framesBeforeLogoWentOut);
     std::fflush(stdout);
     if (!stay) Application::Current().RequestQuit();
 }
@@ -164,6 +175,8 @@ fs::path Self() {
 
 struct StartUp {
     double Milliseconds = 0;
+    /// Until the menu's entry fade was over as well.
+    double EnteredMilliseconds = 0;
     double LogoMilliseconds = 0;
     double BeforeLogoMilliseconds = 0;
     long Frames = 0;
@@ -189,12 +202,14 @@ Child StartGameProcess(const fs::path& dataDirectory, bool stay, StartUp& result
     if (stay) arguments.emplace_back("--stay");
     Child child = Spawn(std::move(arguments));
     long long menu = 0;
+    long long entered = 0;
     long long logoShown = 0;
     long long logo = 0;
-    if (std::sscanf(child.ReadLine("menu").c_str(), "menu %lld %lld %lld %ld", &menu, &logoShown, &logo,
-                    &result.Frames) != 4)
+    if (std::sscanf(child.ReadLine("menu").c_str(), "menu %lld %lld %lld %lld %ld", &menu, &entered, &logoShown, &logo,
+                    &result.Frames) != 5)
         throw std::runtime_error("The game did not reach its main menu");
     result.Milliseconds = SinceStart(child, menu);
+    result.EnteredMilliseconds = SinceStart(child, entered);
     result.BeforeLogoMilliseconds = SinceStart(child, logoShown);
     result.LogoMilliseconds = static_cast<double>(logo) / 1e6;
     return child;
@@ -295,13 +310,14 @@ void Measure(int runs, fs::path dataDirectory) {
         Prepare(dataDirectory);
         GameToMenu(dataDirectory);  // The first real start fills what the game keeps from one start to the next.
     }
-    std::vector<double> bare, bareMemory, game, beforeLogo, logo, gameMemory, frames;
+    std::vector<double> bare, bareMemory, game, entered, beforeLogo, logo, gameMemory, frames;
     for (int run = 0; run < runs; ++run) {
         const StartUp window = BareWindow();
         bare.push_back(window.Milliseconds);
         bareMemory.push_back(window.PeakMegabytes);
         const StartUp menu = GameToMenu(dataDirectory);
         game.push_back(menu.Milliseconds - menu.LogoMilliseconds);
+        entered.push_back(menu.EnteredMilliseconds - menu.LogoMilliseconds);
         logo.push_back(menu.LogoMilliseconds);
         beforeLogo.push_back(menu.BeforeLogoMilliseconds);
         gameMemory.push_back(menu.PeakMegabytes);
@@ -314,6 +330,8 @@ void Measure(int runs, fs::path dataDirectory) {
         "it, "
         "{:.0f} frames after it)\n",
         Median(game), Median(gameMemory), Median(logo), Median(beforeLogo), Median(frames));
+    fmt::print("game to the end of the menu's entry fade {:8.1f} ms, {:.2f} times the bare window's\n", Median(entered),
+               Median(entered) / Median(bare));
     fmt::print("start-up {:.2f} times the bare window's (at most 3); memory {:+.1f} MB above it (at most 120)\n",
                Median(game) / Median(bare), Median(gameMemory) - Median(bareMemory));
     MinimisedAndShown(dataDirectory);

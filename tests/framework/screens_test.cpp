@@ -232,6 +232,23 @@ TEST_F(ScreensTest, OnlyTheTopBarOfTheUppermostScreenRisesOverAPopup) {
     EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
 }
 
+TEST_F(ScreensTest, AScreenAnswersTapsWhileItFadesIn) {
+    Global<TemplateLibrary>().Add(R"(<templates><gui id="Menu" class="NotingScreen">
+        <button id="play" size="200 80"/></gui></templates>)",
+                                  "menu.xml");
+    Open("Home");
+    UI().ActivateGUI("Menu", FlowModeEnter::CLOSE_OTHERS);
+    ui.RunUntil("the menu to show", [] { return GuiDriver::IsShown("Menu"); }, 1s);
+    const UIRoot& menu = *UI().GetActiveGUI("Menu");
+    ASSERT_TRUE(menu.IsEntering());
+    int presses = 0;
+    ui.Find("Menu/play")->GetComponent<Button>()->OnClick.Subscribe(&menu.GetNode(), [&] { ++presses; });
+
+    ui.Tap("Menu/play");
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(menu.IsEntering());
+}
+
 TEST_F(ScreensTest, AForcedConfirmationIgnoresEscapeAndAClosingOneTakesNoInput) {
     auto question = Question();
     question.ForceConfirmation = true;

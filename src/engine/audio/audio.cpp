@@ -148,7 +148,8 @@ bool OpenAudioDevice() {
         return true;
     }
     Log::Info("Playing without sound: {}", SDL_GetError());
-    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Left initialised: quitting SDL's audio waits for its thread that watches for devices, which sleeps a tenth of a
+    // second at a time, and that wait would hold up the start. The process's end stops it.
     return false;
 }
 
