@@ -114,7 +114,7 @@ void Play(const fs::path& dataDirectory, bool stay) {
     Application application;
     Device().SetDataDirectory(dataDirectory);
     Provide<Browser>(Browser::CreateSystem());
-    OpenAudioDevice();
+    WantSound();
     window.Poll();
     StartGame(server.Url());
     CountFrames();

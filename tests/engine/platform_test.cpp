@@ -164,6 +164,8 @@ class AudioTest : public EngineTest, public testing::WithParamInterface<bool> {}
 TEST_P(AudioTest, ASourceFollowsTheClock) {
     if (GetParam()) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EXPECT_FALSE(OpenAudioDevice());
+        WantSound();
         ASSERT_TRUE(OpenAudioDevice());
     }
     EXPECT_FALSE(AudioClip::Load("Audio/Sound/no_such_sound"));

@@ -1,4 +1,5 @@
 #include "app/startup/startup_art.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/render/paint_ahead.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/scene/scenes.hpp"
@@ -57,6 +58,8 @@ class PelkLogoSplashScreen : public Component {
     /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu.
     Task<> HoldPaintingAhead(Seconds hold) {
         const Seconds end = Time().GameTime() + hold;
+        // The sound device too, if the game wants sound: nothing is heard before the boot scene.
+        OpenAudioDevice();
         PaintAhead ahead(StartupArtFile());
         while (Time().GameTime() < end && !ahead.IsDone()) {
             ahead.Paint(PaintingSlice, end - Time().GameTime());

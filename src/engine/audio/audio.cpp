@@ -11,18 +11,56 @@
 #include "engine/core/no_copies.hpp"
 
 namespace Engine {
+namespace {
+
+/// SDL_mixer's functions, from the library loaded when sound is first wanted rather than with the program: it brings
+/// some forty codec libraries, and loading those at start would hold up the first frame. It stays loaded until the
+/// process ends.
+struct MixerLibrary {
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    bool Loaded = false;
+
+    MixerLibrary() {
+        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        const auto bind = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+            return function != nullptr;
+        };
+        Loaded = library && bind(OpenAudioDevice, "Mix_OpenAudioDevice") && bind(CloseAudio, "Mix_CloseAudio") &&
+                 bind(AllocateChannels, "Mix_AllocateChannels") && bind(LoadWAV, "Mix_LoadWAV") &&
+                 bind(FreeChunk, "Mix_FreeChunk") && bind(PlayChannel, "Mix_PlayChannel") &&
+                 bind(HaltChannel, "Mix_HaltChannel") && bind(Volume, "Mix_Volume") && bind(Pause, "Mix_Pause") &&
+                 bind(Resume, "Mix_Resume");
+    }
+};
+
+const MixerLibrary& Mixer() {
+    static const MixerLibrary library;
+    return library;
+}
+
+}  // namespace
 
 /// The open device: a mixer channel for each source that is sounding, and the samples of every clip heard so far.
 class AudioOutput : private NoCopies {
 public:
     static constexpr int ChannelCount = 16;
 
-    AudioOutput() { Mix_AllocateChannels(ChannelCount); }
+    AudioOutput() { Mixer().AllocateChannels(ChannelCount); }
 
     ~AudioOutput() {
-        Mix_HaltChannel(-1);
+        Mixer().HaltChannel(-1);
         samples.clear();
-        Mix_CloseAudio();
+        Mixer().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -32,14 +70,14 @@ public:
         if (!chunk || free == users.end()) return;
         *free = &source;
         Refresh(source, false);
-        Mix_PlayChannel(ChannelOf(source), chunk, source.Loop() ? -1 : 0);
+        Mixer().PlayChannel(ChannelOf(source), chunk, source.Loop() ? -1 : 0);
         Refresh(source, false);
     }
 
     void Refresh(const AudioSource& source, bool paused) {
         const int channel = ChannelOf(source);
         if (channel == ChannelCount) return;
-        Mix_Volume(channel, static_cast<int>(std::lround(source.Volume() * MIX_MAX_VOLUME)));
+        Mixer().Volume(channel, static_cast<int>(std::lround(source.Volume() * MIX_MAX_VOLUME)));
         held[channel] = paused;
         ApplyHold(channel);
     }
@@ -47,7 +85,7 @@ public:
     void Stop(const AudioSource& source) {
         const int channel = ChannelOf(source);
         if (channel == ChannelCount) return;
-        Mix_HaltChannel(channel);
+        Mixer().HaltChannel(channel);
         users[channel] = nullptr;
     }
 
@@ -57,18 +95,18 @@ public:
     }
 
 private:
-    using Chunk = std::unique_ptr<Mix_Chunk, decltype([](Mix_Chunk* chunk) { Mix_FreeChunk(chunk); })>;
+    using Chunk = std::unique_ptr<Mix_Chunk, decltype([](Mix_Chunk* chunk) { Mixer().FreeChunk(chunk); })>;
 
     int ChannelOf(const AudioSource& source) const {
         return static_cast<int>(std::ranges::find(users, &source) - users.begin());
     }
 
-    void ApplyHold(int channel) const { suspended || held[channel] ? Mix_Pause(channel) : Mix_Resume(channel); }
+    void ApplyHold(int channel) const { suspended || held[channel] ? Mixer().Pause(channel) : Mixer().Resume(channel); }
 
     Mix_Chunk* SamplesOf(const AudioClip& clip) {
         const auto [entry, isNew] = samples.try_emplace(clip.File());
-        if (isNew) entry->second.reset(Mix_LoadWAV(clip.File().c_str()));
-        if (isNew && !entry->second) Log::Warning("Cannot read the sound {}: {}", clip.Name(), Mix_GetError());
+        if (isNew) entry->second.reset(Mixer().LoadWAV(clip.File().c_str()));
+        if (isNew && !entry->second) Log::Warning("Cannot read the sound {}: {}", clip.Name(), SDL_GetError());
         return entry->second.get();
     }
 
@@ -84,6 +122,8 @@ constexpr int BufferFrames = 1024;
 
 struct AudioDevice {
     std::shared_ptr<AudioOutput> Output;
+    bool Wanted = false;
+    bool Tried = false;
 };
 
 }  // namespace
@@ -117,6 +157,7 @@ void AudioSource::Play() {
     }
     Stop();
     playback = Playback{.Start = Time().RealTime(), .Loops = loop};
+    OpenAudioDevice();
     output = Global<AudioDevice>().Output;
     if (const auto device = output.lock()) device->Start(*this);
 }
@@ -137,14 +178,23 @@ bool AudioSource::IsPlaying() const {
     return playback && !playback->PausedAt && (playback->Loops || Time().RealTime() - playback->Start < clip->Length());
 }
 
+void WantSound() {
+    Global<AudioDevice>().Wanted = true;
+}
+
 bool OpenAudioDevice() {
-    std::shared_ptr<AudioOutput>& output = Global<AudioDevice>().Output;
-    if (output) return true;
+    AudioDevice& device = Global<AudioDevice>();
+    if (device.Output) return true;
+    if (!device.Wanted || std::exchange(device.Tried, true)) return false;
+    if (!Mixer().Loaded) {
+        Log::Info("Playing without sound: {}", SDL_GetError());
+        return false;
+    }
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // SDL converts the mixed stream if it must, so loading a clip is only a copy.
     if (started &&
-        Mix_OpenAudioDevice(WaveHeader::Rate, AUDIO_S16SYS, WaveHeader::Channels, BufferFrames, nullptr, 0) == 0) {
-        output = std::make_shared<AudioOutput>();
+        Mixer().OpenAudioDevice(WaveHeader::Rate, AUDIO_S16SYS, WaveHeader::Channels, BufferFrames, nullptr, 0) == 0) {
+        device.Output = std::make_shared<AudioOutput>();
         return true;
     }
     Log::Info("Playing without sound: {}", SDL_GetError());

@@ -67,7 +67,10 @@ private:
     std::weak_ptr<AudioOutput> output;
 };
 
-/// Until this succeeds the game is silent. Without a device it says so in the log and answers false.
+/// Asks for sound. Until then the game stays silent and opens no device.
+void WantSound();
+/// Opens the device once sound is wanted, if it is not open yet; the first source to play opens it at the latest.
+/// Without a device it says so in the log, once, and answers false.
 bool OpenAudioDevice();
 /// Holds everything that is sounding, for as long as the application is in the background.
 void SuspendAudio(bool suspended);

@@ -41,7 +41,7 @@ void Play(const Options& options) {
     Application application;
     Device().SetDataDirectory(options.DataDirectory);
     Provide<Browser>(Browser::CreateSystem());
-    OpenAudioDevice();
+    WantSound();
     window.Poll();
     Halvery::Vantrel::StartGame(server ? server->Url() : options.Server);
     RunMainLoop(application, window);
