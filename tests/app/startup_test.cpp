@@ -1,5 +1,7 @@
 #include "app/audio/audio_manager.hpp"
 #include "app/data/constants.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "app/data/game_data_read_ahead.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/startup/startup_art.hpp"
 #include "app/startup/startup_manager.hpp"
@@ -7,6 +9,7 @@
 #include "battle/scene/battle_screen.hpp"
 #include "driver/battle_pilot.hpp"
 #include "engine/application.hpp"
+#include "engine/core/settings.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/browser.hpp"
@@ -15,6 +18,7 @@
 #include "engine/render/sprite_cache.hpp"
 #include "engine/scene/scenes.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "framework/storage/file_util.hpp"
 #include "support/game/data_fixture.hpp"
 #include "support/game/game_test.hpp"
 
@@ -136,6 +140,50 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
         painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
     EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
     EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
+}
+
+TEST_F(Startup, TheLogosReadTheCachedGameDataAheadAndTheChainReadsAgainWhatChangedSince) {
+    game.Start();
+    WaitForStartup();
+    const auto cached = [](std::string_view dataType) {
+        for (const auto& entry : std::filesystem::directory_iterator(GameDataCacheDirectory())) {
+            if (entry.path().filename().string().starts_with(fmt::format("{}-", dataType))) return entry.path();
+        }
+        ADD_FAILURE() << "no cached " << dataType;
+        return std::filesystem::path();
+    };
+    const auto store = [](const std::filesystem::path& file, std::string_view text) {
+        FileUtil::WriteFile(file, text, FileFlags::Compressed | FileFlags::SimpleEncryption,
+                            Settings::Get("GAME_DATA_FILE_PASSWORD"));
+    };
+    const std::filesystem::path changed = cached("BattleBackgrounds");
+    const std::filesystem::path forged = cached("GoblinData");
+    const std::filesystem::path removed = cached("SeasonData");
+    const std::filesystem::path unlisted = GameDataCacheDirectory() / "Unlisted-0.json";
+    const std::string changedText =
+        ReplaceAll(ReadStoredGameData(changed).value(), "\"Default\":", "\"ReadAgain\": \"Arena\", \"Default\":");
+    store(unlisted, "{}");
+    const auto downloads = Sent("/GameData/");
+
+    game.Restart();
+    game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    auto& ahead = Global<GameDataReadAhead>();
+    ASSERT_TRUE(ahead.IsDone());
+    ASSERT_TRUE(ahead.HoldsAny()) << "the chain has not asked yet";
+    store(changed, changedText);
+    // Other bytes of the same size and time: only what was read ahead can still give the old text.
+    const auto time = std::filesystem::last_write_time(forged);
+    Files::Replace(forged, std::string(std::filesystem::file_size(forged), 'x'));
+    std::filesystem::last_write_time(forged, time);
+    std::filesystem::remove(removed);
+    WaitForStartup();
+
+    EXPECT_NE(GameDataManager::Instance().BattleBackgrounds().Find("ReadAgain"), nullptr);
+    EXPECT_EQ(game.Log().Count("is unreadable"), 0) << "the forged file was not read";
+    EXPECT_EQ(Sent("/GameData/"), downloads + 1) << "only the file removed is downloaded again";
+    EXPECT_TRUE(std::filesystem::exists(removed));
+    EXPECT_FALSE(ahead.HoldsAny()) << "nothing the chain did not ask for is kept";
+    EXPECT_FALSE(std::filesystem::exists(unlisted));
 }
 
 TEST(StartupOverHttp, ReachesTheMenu) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <csignal>
 #include <set>
 
@@ -16,6 +17,7 @@ namespace Engine {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_view_literals;
 using testing::ElementsAre;
 namespace fs = std::filesystem;
 
@@ -95,6 +97,67 @@ TEST(Text, CountsCharactersAndSurvivesBadBytes) {
               "a\uFFFDb\uFFFD");
 }
 
+/// UTF-16LE units of every kind at every offset, with runs of ASCII among them and halves of pairs on their own.
+std::string MixedUtf16(std::size_t size) {
+    constexpr std::array units{"a\0"sv,      "\xE9\0"sv,   "\xAC\x20"sv, "\x3D\xD8\x00\xDE"sv, "\x3D\xD8"sv,
+                               "\x00\xDE"sv, "\xFF\xFE"sv, "\0\0"sv,     "\xFF\xDB\xFF\xDF"sv, "\x7F\0"sv,
+                               "\x80\0"sv};
+    const std::string ascii = "{\"n\":\"The quick brown fox jumps over the lazy dog\"}";
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < size; ++i) {
+        if (i % 5 == 0) {
+            for (const char c : ascii.substr(0, i % 37 + 16)) bytes += {c, '\0'};
+        } else {
+            bytes += units[i * 7919 % 13 % units.size()];
+        }
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(Text, Utf16KeepsItsDecodingForEveryInput) {
+    // Saves and stored game data were written and read with these very results, broken input included.
+    for (const auto& [utf16, utf8] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""},
+             {"61", "efbfbd"},
+             {"6100", "61"},
+             {"610062", "61efbfbd"},
+             {"fffe6100", "efbbbf61"},
+             {"0000", "00"},
+             {"7f00", "7f"},
+             {"8000", "c280"},
+             {"e900", "c3a9"},
+             {"ff07", "dfbf"},
+             {"0008", "e0a080"},
+             {"ac20", "e282ac"},
+             {"ffff", "efbfbf"},
+             {"3dd800de", "f09f9880"},
+             {"00d800dc", "f0908080"},
+             {"ffdbffdf", "f48fbfbf"},
+             {"3dd8", "efbfbd"},
+             {"3dd861", "efbfbdefbfbd"},
+             {"00de", "efbfbd"},
+             {"00de3dd8", "efbfbdefbfbd"},
+             {"3dd83dd800de", "efbfbdf09f9880"},
+             {"3dd86100", "efbfbd61"},
+         }) {
+        EXPECT_EQ(HexEncode(FromUtf16LE(HexDecode(utf16))), utf8) << utf16;
+    }
+    for (const auto& [size, digest] : std::vector<std::pair<std::size_t, std::string>>{
+             {1, "83d544ccc223c057d2bf80d3f2a32982c32c3c0db8e2674820da5064783fb097"},
+             {63, "9dc6116db89f6ee2e20b0000d2ded225d94aefa955d2c453741da27801f5d2a9"},
+             {64, "d80292a5403b7fe74893455645c1e6e153a58173bd6d704d540e6e91796e1bc9"},
+             {65, "7370992cbbeb02dd7a59b6865922cf38d4f74f897e0cbf9579a5ba022c226b3a"},
+             {4097, "ad49095a357b16028b664914f1b4b684e508904b76682572602f87aa0bda3293"},
+             {20000, "dfbfe0428c3fc8ba2244853a21db6c19d7d01aebe2e5a607e4f8d8e85b597b26"},
+             {20001, "e9678507943a525ab8ff45fca582084212ff67194a81bcbe2ca025b307c73c60"},
+         }) {
+        EXPECT_EQ(HexEncode(Sha256(FromUtf16LE(MixedUtf16(size)))), digest) << size;
+    }
+    const std::string text = FromUtf16LE(MixedUtf16(20000));
+    EXPECT_EQ(FromUtf16LE(ToUtf16LE(text)), text);
+}
+
 TEST(Text, FormatsNumbersByPicture) {
     for (const auto& [number, picture, text] :
          std::vector<std::tuple<double, std::string, std::string>>{{5, "00", "05"},
@@ -134,6 +197,55 @@ TEST(Codecs, MatchPublishedVectors) {
     EXPECT_EQ(Inflate(HexDecode("4b4c4a0600")), "abc");
     EXPECT_THAT(NewGuid(),
                 testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+}
+
+TEST(Codecs, Base64KeepsItsDecodingForEveryInput) {
+    for (const auto& [text, bytes] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"", ""},
+             {"Zg==", "66"},
+             {"Zm8=", "666f"},
+             {"Zm9v", "666f6f"},
+             {"Zm9vYmFy", "666f6f626172"},
+             {"AAAA", "000000"},
+             {"////", "ffffff"},
+             {"+/+/", "fbffbf"},
+             {"Zh==", "66"},
+             {"Zm9=", "666f"},
+             {" Zm9v\n", "666f6f"},
+             {"Zm\t9v\r\nYg==", "666f6f62"},
+             {"Zg= =", "66"},
+             {"A", std::nullopt},
+             {"Zg=", std::nullopt},
+             {"Zm9vYg", std::nullopt},
+             {"Zm=v", std::nullopt},
+             {"Z===", std::nullopt},
+             {"====", std::nullopt},
+             {"=Zm9", std::nullopt},
+             {"Zg==Zg==", std::nullopt},
+             {"Zm9*", std::nullopt},
+             {"Zm9v\v", std::nullopt},
+             {"-_8A", std::nullopt},
+             {"\xC3\xA9"
+              "AA",
+              std::nullopt},
+         }) {
+        if (bytes) {
+            EXPECT_EQ(HexEncode(Base64Decode(text)), *bytes) << text;
+        } else {
+            EXPECT_THROW(Base64Decode(text), CodecError) << text;
+        }
+    }
+    for (const auto& [size, digest] : std::vector<std::pair<std::size_t, std::string>>{
+             {3000, "1ff67a2c810bc966a8a4237181f92cdcf0b8e0f2661f546772809a7f763fef90"},
+             {3001, "365cf304b8d03bc8c8389d46f98a225423800f893480e6e9ba9a0bed842d2b16"},
+             {3002, "21f775626708ddbdd356eccdcc32c927c646ebf04437baec402b050d238864dc"},
+         }) {
+        EXPECT_EQ(HexEncode(Sha256(FromUtf16LE(Base64Decode(Base64Encode(MixedUtf16(size)))))), digest) << size;
+    }
+    std::string scrambled = std::string("\x00\x7F\x80\xFF", 4) + std::string(100, 'a');
+    XorBytes(scrambled, '\xA7');
+    EXPECT_EQ(HexEncode(scrambled.substr(0, 5)), "a7d82758c6");
+    EXPECT_EQ(scrambled.substr(4), std::string(100, '\xC6'));
 }
 
 TEST(Codecs, GzipInPiecesGivesTheBytesOfGzipOfTheWhole) {

@@ -90,6 +90,58 @@ TEST_F(StorageTest, AFailedReadHandsBackTheTextItReached) {
     EXPECT_THROW(FileUtil::WriteFile(directory.Path() / "missing/file", "", SaveFlags), FileError);
 }
 
+TEST_F(StorageTest, StoredFilesKeepTheirDecodingForEveryInput) {
+    // Game data is stored in the form of the save. Each case: the UTF-16LE bytes stored, and the text read back.
+    const auto stored = [](std::string utf16, std::size_t lineLength = 0) {
+        XorBytes(utf16, static_cast<char>(Settings::GetInt("SCRAMBLER_BYTE")));
+        std::string text = Base64Encode(utf16);
+        for (std::size_t at = lineLength; lineLength > 0 && at < text.size(); at += lineLength + 2)
+            text.insert(at, "\r\n");
+        return Gzip(text);
+    };
+    std::string longUtf16;
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) {
+        // Runs of ASCII of every length, between the halves of pairs, alone and together.
+        longUtf16 += HexDecode("e900fffe3dd800de") + ToUtf16LE(std::string(i % 40, 'x'));
+        longText += "é\uFEFF😀" + std::string(i % 40, 'x');
+        if (i % 3 != 2) {
+            longUtf16 += HexDecode(i % 3 == 0 ? "00dc" : "3dd8");
+            longText += "\uFFFD";
+        }
+    }
+    for (const auto& [bytes, text] : std::vector<std::pair<std::string, std::string>>{
+             {stored(""), ""},
+             {stored(HexDecode("fffe68006900")), "\uFEFFhi"},
+             {stored(HexDecode("680069")), "h\uFFFD"},
+             {stored(HexDecode("00de3dd861003dd8")), "\uFFFD\uFFFDa\uFFFD"},
+             {stored(ToUtf16LE("{\"name\":\"Zoë 🐉\"}"), 8), "{\"name\":\"Zoë 🐉\"}"},
+             {stored(longUtf16), longText},
+             {stored(longUtf16, 76), longText},
+         }) {
+        Files::Replace(file, bytes);
+        EXPECT_EQ(FileUtil::ReadFile(file, SaveFlags), text);
+        std::optional<std::string> reached;
+        EXPECT_EQ(FileUtil::ReadFile(file, reached, SaveFlags), text);
+        EXPECT_EQ(reached, Gunzip(bytes));
+    }
+    // What does not decode throws, and hands back the text as far as it got, made valid UTF-8.
+    for (const auto& [bytes, reachedText] : std::vector<std::pair<std::string, std::string>>{
+             {Gzip("not Base64"), "not Base64"},
+             {Gzip("Zm9v\xFF"), "Zm9v\uFFFD"},
+             {"\xEF\xBB\xBFZm9v \xFF", "Zm9v \uFFFD"},
+             {"", ""},
+         }) {
+        Files::Replace(file, bytes);
+        EXPECT_THROW(FileUtil::ReadFile(file, SaveFlags), CodecError);
+        std::optional<std::string> reached;
+        EXPECT_THROW(FileUtil::ReadFile(file, reached, SaveFlags), CodecError);
+        EXPECT_EQ(reached, reachedText);
+    }
+    Files::Replace(file, Gzip("a\xFF"));
+    EXPECT_EQ(FileUtil::ReadFile(file, FileFlags::Compressed), "a\uFFFD");
+}
+
 TEST_F(StorageTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     FileUtil::WriteFile(file, "the old save", SaveFlags);
     // The disk fills up after a few kilobytes: the write itself fails, after the encoding has succeeded.

@@ -1,6 +1,7 @@
 #include "app/data/game_data_manager.hpp"
 
 #include "app/config/app_info.hpp"
+#include "app/data/game_data_read_ahead.hpp"
 #include "app/net/retry.hpp"
 #include "app/net/service_request.hpp"
 #include "engine/core/codecs.hpp"
@@ -22,10 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::chrono::seconds QuickCommandTimeout{15};
 constexpr FileFlags StoredFileFlags = FileFlags::Compressed | FileFlags::SimpleEncryption;
 
-fs::path CacheDirectory() {
-    return Device().DataDirectory() / "GameData";
-}
-
 fs::path StoredRecordPath(std::string_view name) {
     return Device().DataDirectory() / name;
 }
@@ -38,15 +35,6 @@ bool Exists(const fs::path& file) {
 void Delete(const fs::path& file) {
     std::error_code ignored;
     fs::remove(file, ignored);
-}
-
-/// None when the file is missing or cannot be decoded.
-std::optional<std::string> ReadStored(const fs::path& file) {
-    try {
-        return FileUtil::ReadFile(file, StoredFileFlags, Settings::Get("GAME_DATA_FILE_PASSWORD"));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 bool WriteStored(const fs::path& file, const std::string& text) {
@@ -84,9 +72,9 @@ std::optional<Manifest> ReadManifest(const ServiceReply& reply) {
 
 std::set<std::string> CachedFileNames() {
     std::error_code ignored;
-    fs::create_directories(CacheDirectory(), ignored);
+    fs::create_directories(GameDataCacheDirectory(), ignored);
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(CacheDirectory(), ignored)) {
+    for (const auto& entry : fs::directory_iterator(GameDataCacheDirectory(), ignored)) {
         if (entry.is_regular_file(ignored)) names.insert(entry.path().filename().string());
     }
     return names;
@@ -183,8 +171,8 @@ Task<bool> GameDataManager::GetGameData() {
     if (!allArrived) co_return false;
 
     for (const auto& fileName : unusedFiles) {
-        Log::Info("[GameData] Deleting stale data at: {}", (CacheDirectory() / fileName).string());
-        Delete(CacheDirectory() / fileName);
+        Log::Info("[GameData] Deleting stale data at: {}", (GameDataCacheDirectory() / fileName).string());
+        Delete(GameDataCacheDirectory() / fileName);
     }
     if (!ValidateFiles(*manifest)) co_return false;
 
@@ -197,10 +185,10 @@ Task<bool> GameDataManager::GetGameData() {
 
 bool GameDataManager::LoadCachedFile(const std::string& dataType, const std::string& fileName) {
     Log::Info("[GameData] Loading '{}.{}' from local cache.", dataType, fileName);
-    auto text = ReadStored(CacheDirectory() / fileName);
+    auto text = Global<GameDataReadAhead>().Take(GameDataCacheDirectory() / fileName);
     if (!text) {
         Log::Warning("[GameData] The cached '{}.{}' is unreadable.", dataType, fileName);
-        Delete(CacheDirectory() / fileName);
+        Delete(GameDataCacheDirectory() / fileName);
         return false;
     }
     gameDataJson[dataType] = std::move(*text);
@@ -217,7 +205,7 @@ Task<bool> GameDataManager::DownloadFile(std::string dataType, std::string fileN
     }
     Log::Info("[GameData] Downloaded '{}.{}' successfully!", dataType, fileName);
     gameDataJson[dataType] = response.Body;
-    co_return WriteStored(CacheDirectory() / fileName, response.Body);
+    co_return WriteStored(GameDataCacheDirectory() / fileName, response.Body);
 }
 
 bool GameDataManager::ValidateFiles(const Table<std::string>& manifest) {
@@ -226,7 +214,7 @@ bool GameDataManager::ValidateFiles(const Table<std::string>& manifest) {
         const std::string* text = gameDataJson.Find(dataType);
         if (!text || IsValidRecord(fileName, *text)) continue;
         ++failures;
-        Delete(CacheDirectory() / fileName);
+        Delete(GameDataCacheDirectory() / fileName);
         Log::Warning("[GameData] {} failed data validation.", dataType);
     }
     if (failures > 0) Log::Error("[GameData] {} data files failed data validation", failures);
@@ -244,7 +232,7 @@ Task<> GameDataManager::CheckAndDownloadJsonFilesFromServer() {
 
 void GameDataManager::LoadMetadata() {
     if (const auto file = StoredRecordPath(GameDataMetadataFileName); Exists(file)) {
-        const auto json = ParseJson(ReadStored(file).value_or(""));
+        const auto json = ParseJson(ReadStoredGameData(file).value_or(""));
         metadata = TryFromJson<Table<GameDataMetadata>>(json.value_or(Json())).value_or(Table<GameDataMetadata>());
     }
     for (auto entry = metadata.begin(); entry != metadata.end();) {
@@ -289,7 +277,7 @@ void GameDataManager::ReloadStrings() {
 }
 
 std::optional<std::string> GameDataManager::StringsData() {
-    if (!useNewGameDataManagement) return ReadStored(StoredRecordPath(StringDataName));
+    if (!useNewGameDataManagement) return ReadStoredGameData(StoredRecordPath(StringDataName));
     const std::string* text = gameDataJson.Find(StringDataName);
     return text ? std::optional(*text) : std::nullopt;
 }
@@ -351,7 +339,7 @@ void GameDataManager::Load(std::string_view name, const std::function<bool(const
         return;
     }
     if (IsSafeName(name) && Exists(StoredRecordPath(name))) {
-        const auto text = ReadStored(StoredRecordPath(name));
+        const auto text = ReadStoredGameData(StoredRecordPath(name));
         if (text && parse(*text)) return;
         DiscardStoredRecord(name);
     }

@@ -1,3 +1,4 @@
+#include "app/data/game_data_read_ahead.hpp"
 #include "app/startup/startup_art.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/render/paint_ahead.hpp"
@@ -9,10 +10,13 @@
 namespace Halvery::Vantrel {
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr const char* LogoScene = "LogoScene";
 constexpr const char* BootScene = "SplashScreenScene";
-// Of each frame while the logos stand still; a painting that takes longer only makes that frame longer.
+// Of each frame while the logos stand still; a painting or a file that takes longer only makes that frame longer.
 constexpr Seconds PaintingSlice{0.012};
+constexpr Seconds ReadingSlice{0.012};
 
 }  // namespace
 
@@ -55,14 +59,19 @@ class PelkLogoSplashScreen : public Component {
     }
 
     /// Nothing on screen moves while the logos are held, so a long frame goes unseen: the art that the last start
-    /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu.
+    /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu,
+    /// and the cached game data is read and decoded.
     Task<> HoldPaintingAhead(Seconds hold) {
         const Seconds end = Time().GameTime() + hold;
         // The sound device too, if the game wants sound: nothing is heard before the boot scene.
         OpenAudioDevice();
         PaintAhead ahead(StartupArtFile());
-        while (Time().GameTime() < end && !ahead.IsDone()) {
+        auto& gameData = Global<GameDataReadAhead>();
+        gameData.Start();
+        while (Time().GameTime() < end && !(ahead.IsDone() && gameData.IsDone())) {
+            const auto frameStart = SteadyClock::now();
             ahead.Paint(PaintingSlice, end - Time().GameTime());
+            gameData.Read(ReadingSlice, end - Time().GameTime() - (SteadyClock::now() - frameStart));
             co_await NextFrame();
         }
         if (Time().GameTime() < end) co_await Delay(end - Time().GameTime());

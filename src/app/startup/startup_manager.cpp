@@ -9,6 +9,7 @@
 #include "app/data/constants.hpp"
 #include "app/data/feature_manager.hpp"
 #include "app/data/game_data_manager.hpp"
+#include "app/data/game_data_read_ahead.hpp"
 #include "app/messages/messages_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/net/retry.hpp"
@@ -229,6 +230,8 @@ Task<> StartupManager::LoadGameData() {
                   "GameDataManager.CheckAndDownloadJsonFilesFromServer");
         co_await gameData.CheckAndDownloadJsonFilesFromServer();
     }
+    // What the logos read ahead and the chain did not ask for is of no more use.
+    Global<GameDataReadAhead>().Drop();
 
     BeginStep(Events::Event_PreloadGameDataStart, "GameDataManager.PreloadGameData");
     ShowLoadingText("Preloading data");

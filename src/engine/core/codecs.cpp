@@ -1,9 +1,11 @@
 #include "engine/core/codecs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <openssl/crypto.h>
@@ -42,8 +44,51 @@ int SizeOf(std::string_view bytes) {
     return static_cast<int>(bytes.size());
 }
 
-bool IsBase64Digit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+bool IsBase64Space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/// The value of each Base64 digit; any other byte has the high bit set.
+constexpr std::array<std::uint8_t, 256> Base64Values = [] {
+    constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<std::uint8_t, 256> values{};
+    values.fill(0xFF);
+    for (std::size_t i = 0; i < Digits.size(); ++i) values[static_cast<unsigned char>(Digits[i])] = i;
+    return values;
+}();
+
+/// Decodes groups of four digits into three bytes each, without an early exit; false when a byte is not a digit.
+bool DecodeBase64Groups(std::string_view digits, char* out) {
+    std::uint8_t faults = 0;
+    for (std::size_t i = 0; i + 4 <= digits.size(); i += 4, out += 3) {
+        const std::uint8_t a = Base64Values[static_cast<unsigned char>(digits[i])];
+        const std::uint8_t b = Base64Values[static_cast<unsigned char>(digits[i + 1])];
+        const std::uint8_t c = Base64Values[static_cast<unsigned char>(digits[i + 2])];
+        const std::uint8_t d = Base64Values[static_cast<unsigned char>(digits[i + 3])];
+        faults |= a | b | c | d;
+        const std::uint32_t bits = std::uint32_t{a} << 18 | std::uint32_t{b} << 12 | std::uint32_t{c} << 6 | d;
+        out[0] = static_cast<char>(bits >> 16);
+        out[1] = static_cast<char>(bits >> 8);
+        out[2] = static_cast<char>(bits);
+    }
+    return (faults & 0x80) == 0;
+}
+
+/// Base64 without white space, padded. The padding decodes as zero bits, which are then cut off.
+std::optional<std::string> DecodeCompactBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    std::string bytes(text.size() / 4 * 3, '\0');
+    if (text.empty()) return bytes;
+    std::array<char, 4> last{};
+    std::ranges::copy(text.substr(text.size() - 4), last.begin());
+    std::fill(last.end() - padding, last.end(), 'A');
+    const std::string_view body = text.substr(0, text.size() - 4);
+    if (!DecodeBase64Groups(body, bytes.data()) ||
+        !DecodeBase64Groups(std::string_view(last.data(), last.size()), bytes.data() + body.size() / 4 * 3))
+        return std::nullopt;
+    bytes.resize(bytes.size() - padding);
+    return bytes;
 }
 
 void StartCompressing(z_stream& stream, int window, int level) {
@@ -77,21 +122,34 @@ std::string Compress(std::string_view bytes, int window, int level) {
     return compressed;
 }
 
+/// What the gzip trailer says the data will come to, within what the input can give; none for raw deflate data.
+std::size_t ExpectedSize(std::string_view bytes, int window, std::size_t maxSize) {
+    constexpr std::size_t LargestRatio = 1032;
+    if (window != GzipWindow || bytes.size() < 4) return 0;
+    const auto* trailer = In(bytes.substr(bytes.size() - 4));
+    const std::size_t stated = trailer[0] | trailer[1] << 8 | trailer[2] << 16 | std::size_t{trailer[3]} << 24;
+    return std::min({stated, maxSize, bytes.size() * LargestRatio});
+}
+
+/// Inflates straight into the result, a block at a time, with room made once for the size the data says it has.
 std::string Decompress(std::string_view bytes, int window, std::size_t maxSize) {
+    constexpr std::size_t Block = 1 << 16;
     z_stream stream{};
     Require(inflateInit2(&stream, window) == Z_OK, "Cannot start decompressing");
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> cleanUp(&stream, inflateEnd);
     stream.next_in = In(bytes);
     stream.avail_in = SizeOf(bytes);
     std::string result;
-    std::string block(1 << 16, '\0');
+    result.reserve(ExpectedSize(bytes, window, maxSize) + Block);
     for (int status = Z_OK; status != Z_STREAM_END;) {
-        stream.next_out = Out(block);
-        stream.avail_out = SizeOf(block);
+        const std::size_t used = result.size();
+        result.resize(used + Block);
+        stream.next_out = Out(result) + used;
+        stream.avail_out = Block;
         status = inflate(&stream, Z_NO_FLUSH);
+        result.resize(used + Block - stream.avail_out);
         Require(status == Z_OK || status == Z_STREAM_END, "The compressed data is damaged or incomplete");
         Require(stream.total_out <= maxSize, "The decompressed data is too large");
-        result.append(block, 0, block.size() - stream.avail_out);
     }
     return result;
 }
@@ -143,15 +201,18 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::string Base64Decode(std::string_view text) {
-    std::string compact(text);
-    std::erase_if(compact, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-    const std::size_t padding = compact.ends_with("==") ? 2 : compact.ends_with('=') ? 1 : 0;
-    Require(compact.size() % 4 == 0 && std::all_of(compact.begin(), compact.end() - padding, IsBase64Digit),
-            "The text is not Base64");
-    std::string bytes(compact.size() / 4 * 3, '\0');
-    Require(EVP_DecodeBlock(Out(bytes), In(compact), SizeOf(compact)) >= 0, "The text is not Base64");
-    bytes.resize(bytes.size() - padding);
-    return bytes;
+    std::optional<std::string> bytes = DecodeCompactBase64(text);
+    std::size_t digits = text.size();
+    if (!bytes) {
+        // White space is rare: only then is the text copied without it.
+        std::string compact(text);
+        std::erase_if(compact, IsBase64Space);
+        digits = compact.size();
+        if (digits != text.size()) bytes = DecodeCompactBase64(compact);
+    }
+    Require(bytes.has_value(), "The text is not Base64");
+    Require(digits < INT_MAX / 2, "Too much data");
+    return std::move(*bytes);
 }
 
 std::string Base64UrlEncode(std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <utf8.h>
 
@@ -44,9 +45,99 @@ char32_t Capital(char32_t c) {
     return c;
 }
 
+/// Without an early exit, so that it can be vectorised: texts are almost all ASCII, and checked whole.
 bool IsAscii(std::string_view text) {
-    return std::ranges::all_of(text, [](unsigned char c) { return c < 0x80; });
+    unsigned char bits = 0;
+    for (const char c : text) bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
 }
+
+/// UTF-16 code units to UTF-8, as FromUtf16LE reads them: a lone half of a pair is a U+FFFD.
+class Utf16Decoder {
+public:
+    /// Room for the whole text if it proves to be ASCII.
+    Utf16Decoder(std::size_t units, std::size_t oddBytes) : text(units + oddBytes * 3, '\0'), out(text.data()) {}
+
+    /// Takes `count` units from `in` at once when they are all ASCII and no pair is open.
+    bool TakeAscii(const char* in, std::size_t count) {
+        if (highHalf != 0) return false;
+        MakeRoom(count);
+        unsigned char bits = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char low = in[2 * i];
+            out[i] = low;
+            bits |= static_cast<unsigned char>(in[2 * i + 1]) | (static_cast<unsigned char>(low) & 0x80);
+        }
+        if (bits != 0) return false;
+        out += count;
+        return true;
+    }
+
+    void Take(const char* in, std::size_t count) {
+        MakeRoom(3 * count + 3);
+        for (std::size_t i = 0; i < count; ++i) {
+            Take(static_cast<char32_t>(static_cast<unsigned char>(in[2 * i]) | static_cast<unsigned char>(in[2 * i + 1])
+                                                                                   << 8));
+        }
+    }
+
+    /// With a U+FFFD for a byte left over. A text kept for long must not hold much more memory than it needs.
+    std::string Finish(bool oddByte) {
+        MakeRoom((highHalf != 0 ? 3 : 0) + (oddByte ? 3 : 0));
+        if (highHalf != 0) Put(Replacement);
+        if (oddByte) Put(Replacement);
+        text.resize(out - text.data());
+        if (text.capacity() - text.size() > text.size() / 4) text.shrink_to_fit();
+        return std::move(text);
+    }
+
+private:
+    static bool IsHighHalf(char32_t unit) { return (unit & 0xFC00) == 0xD800; }
+    static bool IsLowHalf(char32_t unit) { return (unit & 0xFC00) == 0xDC00; }
+
+    void Take(char32_t unit) {
+        if (highHalf != 0) {
+            const char32_t high = std::exchange(highHalf, 0);
+            if (IsLowHalf(unit)) return Put(0x10000 + ((high & 0x3FF) << 10 | (unit & 0x3FF)));
+            Put(Replacement);
+        }
+        if (IsHighHalf(unit)) {
+            highHalf = unit;
+        } else {
+            Put(IsLowHalf(unit) ? Replacement : unit);
+        }
+    }
+
+    void Put(char32_t c) {
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | c >> 6);
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | c >> 12);
+            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | c >> 18);
+            *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    /// Grows by half at least, so that a text with many characters beyond ASCII is copied only a few times.
+    void MakeRoom(std::size_t bytes) {
+        const std::size_t used = out - text.data();
+        if (text.size() - used >= bytes) return;
+        text.resize(std::max(used + bytes, text.size() + text.size() / 2));
+        out = text.data() + used;
+    }
+
+    std::string text;
+    char* out;
+    char32_t highHalf = 0;
+};
 
 std::string MapCharacters(std::string_view text, char32_t (*map)(char32_t)) {
     if (IsAscii(text)) {
@@ -301,6 +392,10 @@ std::string ToValidUtf8(std::string_view bytes) {
     return text;
 }
 
+void MakeValidUtf8(std::string& text) {
+    if (!IsAscii(text) && !utf8::is_valid(text.begin(), text.end())) text = ToValidUtf8(text);
+}
+
 std::string ToUtf16LE(std::string_view text) {
     std::string bytes;
     AppendUtf16LE(bytes, text);
@@ -340,19 +435,17 @@ void AppendUtf16LE(std::string& bytes, std::string_view text) {
 }
 
 std::string FromUtf16LE(std::string_view bytes) {
-    std::u32string characters;
-    characters.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char32_t unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        const bool endsPair = (unit & 0xFC00) == 0xDC00 && !characters.empty() && (characters.back() >> 10) == 0x36;
-        if (endsPair) {
-            characters.back() = 0x10000 + ((characters.back() & 0x3FF) << 10 | (unit & 0x3FF));
-        } else {
-            characters += unit;
-        }
+    // Saves and stored game data are read in this form and are almost all ASCII: blocks of ASCII units are copied by
+    // a loop that can be vectorised, and a block that proves not to be ASCII is decoded again unit by unit.
+    constexpr std::size_t Block = 32;
+    const std::size_t units = bytes.size() / 2;
+    Utf16Decoder decoder(units, bytes.size() % 2);
+    for (std::size_t unit = 0; unit < units; unit += Block) {
+        const std::size_t count = std::min(Block, units - unit);
+        const char* in = bytes.data() + 2 * unit;
+        if (!decoder.TakeAscii(in, count)) decoder.Take(in, count);
     }
-    if (bytes.size() % 2 != 0) characters += Replacement;
-    return FromUtf32(characters);
+    return decoder.Finish(bytes.size() % 2 != 0);
 }
 
 std::string GroupThousands(std::int64_t number, std::string_view separator) {

@@ -57,6 +57,8 @@ std::string Utf8Substring(std::string_view text, std::size_t start, std::size_t 
 std::u32string ToUtf32(std::string_view text);
 std::string FromUtf32(std::u32string_view characters);
 std::string ToValidUtf8(std::string_view bytes);
+/// ToValidUtf8 in place, with no copy of a text that is valid already.
+void MakeValidUtf8(std::string& text);
 std::string ToUtf16LE(std::string_view text);
 /// ToUtf16LE(text) added to the end of `bytes`.
 void AppendUtf16LE(std::string& bytes, std::string_view text);

@@ -99,16 +99,34 @@ void FileUtil::WriteFile(const std::filesystem::path& path, std::string_view con
 }
 
 std::string FileUtil::ReadFile(const std::filesystem::path& path, FileFlags flags, PassPhrase encryptionPassword) {
-    std::optional<std::string> fileString;
-    return ReadFile(path, fileString, flags, encryptionPassword);
+    if (!Has(flags, FileFlags::Compressed)) {
+        std::optional<std::string> fileString;
+        return ReadFile(path, fileString, flags, encryptionPassword);
+    }
+    // The form of the save and of the stored game data, read at every start: nobody sees the text short of
+    // decryption, so it is neither kept nor made valid UTF-8 when it is to be decrypted, which fails on the same
+    // bytes either way.
+    std::string text = Gunzip(Files::Read(path));
+    if (Has(flags, FileFlags::SimpleEncryption) || Has(flags, FileFlags::RijndaelEncryption))
+        return Decrypt(text, flags, encryptionPassword);
+    MakeValidUtf8(text);
+    return text;
 }
 
 std::string FileUtil::ReadFile(const std::filesystem::path& path, std::optional<std::string>& fileString,
                                FileFlags flags, PassPhrase encryptionPassword) {
     fileString.reset();
     const std::string bytes = Files::Read(path);
-    fileString = ToValidUtf8(WithoutByteOrderMark(bytes));
-    if (Has(flags, FileFlags::Compressed)) fileString = ZipUnZipUtil::Unzip(bytes);
+    if (!Has(flags, FileFlags::Compressed)) {
+        fileString = ToValidUtf8(WithoutByteOrderMark(bytes));
+    } else {
+        try {
+            fileString = ZipUnZipUtil::Unzip(bytes);
+        } catch (...) {
+            fileString = ToValidUtf8(WithoutByteOrderMark(bytes));
+            throw;
+        }
+    }
     return Decrypt(*fileString, flags, encryptionPassword);
 }
 
@@ -140,7 +158,9 @@ std::string ZipUnZipUtil::Zip(std::string_view text) {
 }
 
 std::string ZipUnZipUtil::Unzip(std::string_view buffer) {
-    return ToValidUtf8(Gunzip(buffer));
+    std::string text = Gunzip(buffer);
+    MakeValidUtf8(text);
+    return text;
 }
 
 std::string ZipUnZipUtil::Compress(std::string_view uncompressedString) {
