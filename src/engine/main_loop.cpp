@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "engine/application.hpp"
+#include "engine/core/global.hpp"
+#include "engine/core/no_copies.hpp"
+#include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/canvas.hpp"
@@ -31,9 +34,19 @@ void Handle(WindowEvent event, Application& application) {
     }
 }
 
+/// Lets the game copy pictures to the window's graphics card while the loop runs.
+class WindowUploads : private NoCopies {
+public:
+    explicit WindowUploads(Window& window) {
+        Global<Display>().SetUploader([&window](const TexturePtr& texture) { window.Upload(texture); });
+    }
+    ~WindowUploads() { Global<Display>().SetUploader({}); }
+};
+
 }  // namespace
 
 void RunMainLoop(Application& application, Window& window) {
+    const WindowUploads uploads(window);
     DrawList frame;
     const Action draw = [&] {
         DrawCanvases(frame);

@@ -3,6 +3,7 @@
 #include "engine/render/display.hpp"
 #include "engine/render/paint_ahead.hpp"
 #include "engine/render/sprite_cache.hpp"
+#include "engine/render/texture_uploads.hpp"
 #include "engine/text/font_library.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -231,6 +232,72 @@ TEST_F(ArtTest, TheNextStartPaintsAheadWhatThisOneMadeInSlicesThatFitTheTimeLeft
     EXPECT_EQ(cache.Made().size(), 2) << "faulty lines and unknown sprites are left out";
     EXPECT_TRUE(cache.Holds(glow, {64, 32}));
     EXPECT_EQ(traced, (std::vector<GlyphOrder>{{Font::Heading, 'V'}, {Font::Heading, 'W'}, {Font::Heading, 'X'}}));
+}
+
+/// Stands for a window's graphics card, counting what is copied to it.
+struct CountingCard {
+    using Copy = int;
+
+    Copy Make(glm::ivec2) { return ++made; }
+    void Fill(Copy&, const Bitmap&) { ++filled; }
+
+    int made = 0;
+    int filled = 0;
+};
+
+TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt) {
+    const TemporaryDirectory folder;
+    CountingCard card;
+    TextureUploads uploads(card);
+    Global<Display>().SetUploader([&](const TexturePtr& texture) { uploads.Uploaded(texture); });
+    // As a window draws a frame.
+    const auto present = [&] {
+        DrawList frame;
+        DrawCanvases(frame);
+        uploads.Prune();
+        for (const DrawList::Batch& batch : frame.Batches()) {
+            if (batch.Source) uploads.Uploaded(batch.Source);
+        }
+    };
+    const auto onCard = [&] { return std::pair(card.made, card.filled); };
+    Node& shown = Show(R"(<image sprite="UI/Circle" color="#fff" size="120"/>)");
+    Step();
+    present();
+    ASSERT_EQ(onCard(), std::pair(1, 1));
+    const auto file = folder.Path() / "art.txt";
+    PaintAhead::Keep(file);
+    shown.Destroy();
+    Step();
+
+    const auto startAgain = [&] {
+        Global<SpriteCache>() = SpriteCache();
+        PaintAhead ahead(file);
+        ahead.Paint(Seconds(1), Seconds(1));
+        ASSERT_TRUE(ahead.IsDone());
+    };
+    startAgain();
+    EXPECT_EQ(onCard(), std::pair(2, 2));
+    Show(R"(<image sprite="UI/Circle" color="#fff" size="120"/>)");
+    Step();
+    present();
+    present();
+    EXPECT_EQ(onCard(), std::pair(2, 2)) << "uploaded ahead, so not again";
+
+    uploads.Clear();
+    present();
+    EXPECT_EQ(onCard(), std::pair(3, 3)) << "after the card was reset it is copied again";
+
+    startAgain();
+    EXPECT_EQ(onCard(), std::pair(4, 4)) << "a painting made again after the cache let go of it is a new texture";
+    present();
+    EXPECT_EQ(onCard(), std::pair(4, 4));
+
+    const auto page = std::make_shared<Texture>(Bitmap({4, 4}));
+    uploads.Uploaded(page);
+    ++page->Revision;
+    uploads.Uploaded(page);
+    EXPECT_EQ(onCard(), std::pair(5, 6)) << "changed pixels go into the same copy";
+    Global<Display>().SetUploader({});
 }
 
 class LabelTest : public EngineTest {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/input_event.hpp"
 
 namespace Engine {
+
+struct Texture;
 
 /// What the game is shown on, with or without a window: `Global<Display>()`.
 /// Pixels count from the bottom left. World units count from the middle, and the display is always 768 of them high.
@@ -28,6 +32,16 @@ public:
     Vec2 WorldToPixel(Vec2 world) const { return world * PixelsPerWorldUnit() + Vec2(size) / 2.0f; }
     Vec3 PixelToWorld(Vec2 pixel) const { return {(pixel - Vec2(size) / 2.0f) / PixelsPerWorldUnit(), 0}; }
 
+    using Uploader = std::function<void(const std::shared_ptr<const Texture>&)>;
+    /// Copies a picture to the graphics card now, ahead of the frame that first draws it; without a window, it does
+    /// nothing. What was copied stays valid when the picture changes or goes, or the card is reset: a frame that
+    /// draws it then copies it again.
+    void Upload(const std::shared_ptr<const Texture>& texture) const {
+        if (uploader) uploader(texture);
+    }
+    /// The window sets it while it shows the game.
+    void SetUploader(Uploader upload) { uploader = std::move(upload); }
+
     /// Dots per inch; 0 when unknown.
     float Dpi = 0;
     /// The size or the safe area changed.
@@ -38,6 +52,7 @@ public:
 private:
     glm::ivec2 size{1024, 768};
     std::optional<Rect> safeArea;
+    Uploader uploader;
 };
 
 inline void Display::Resize(glm::ivec2 pixels) {

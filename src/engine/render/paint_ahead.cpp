@@ -7,6 +7,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/global.hpp"
+#include "engine/render/display.hpp"
 
 namespace Engine {
 namespace {
@@ -78,7 +79,7 @@ void PaintAhead::MakeNext(Seconds left) {
         if (cache.Holds(sprite, order.Size) ||
             painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order)) > left)
             return;
-        cache.Exactly(sprite, Vec2(order.Size));
+        Global<Display>().Upload(cache.Exactly(sprite, Vec2(order.Size)));
         painting.Spent += SteadyClock::now() - start;
         painting.Work += Pixels(order);
         return;

@@ -16,8 +16,8 @@ public:
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
     explicit PaintAhead(const std::filesystem::path& file);
 
-    /// Paints the next sprites, then traces the glyphs, for about `slice`, and at least one. What would likely take
-    /// longer than `left` is passed over, to be made when it is needed.
+    /// Paints the next sprites, copying each to the graphics card, then traces the glyphs, for about `slice`, and at
+    /// least one. What would likely take longer than `left` is passed over, to be made when it is needed.
     void Paint(Seconds slice, Seconds left);
     bool IsDone() const { return nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
 

@@ -4,6 +4,7 @@
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sdl_handles.hpp"
+#include "engine/render/texture_uploads.hpp"
 
 namespace Engine {
 namespace {
@@ -75,19 +76,32 @@ std::optional<WindowEvent> WindowEventOf(const SDL_Event& event) {
     }
 }
 
+/// The renderer's side of the textures it draws.
+struct GraphicsCard {
+    using Copy = TextureHandle;
+
+    SDL_Renderer* Renderer = nullptr;
+
+    Copy Make(glm::ivec2 size) const {
+        Copy copy(Checked(SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y),
+                          "create a texture"));
+        SDL_SetTextureBlendMode(copy.get(), PremultipliedBlending());
+        return copy;
+    }
+
+    static void Fill(Copy& copy, const Bitmap& pixels) {
+        SDL_UpdateTexture(copy.get(), nullptr, pixels.Row(0), pixels.Width() * int(sizeof(Pixel)));
+    }
+};
+
 }  // namespace
 
 struct Window::Native {
-    struct Upload {
-        std::weak_ptr<const Texture> Source;
-        int Revision = -1;
-        TextureHandle Handle;
-    };
-
     VideoSystem Video;
     std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>> Frame;
     std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>> Renderer;
-    std::unordered_map<const Texture*, Upload> Uploads;
+    GraphicsCard Card;
+    TextureUploads<GraphicsCard> Uploads{Card};
     bool Accelerated = false;
     bool Minimised = false;
     glm::vec2 Pointer{};
@@ -127,35 +141,13 @@ struct Window::Native {
         }
     }
 
-    TextureHandle NewTexture(glm::ivec2 size) const {
-        return TextureHandle(
-            Checked(SDL_CreateTexture(Renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.x, size.y),
-                    "create a texture"));
-    }
-
-    static void Fill(SDL_Texture* texture, const Bitmap& pixels) {
-        SDL_UpdateTexture(texture, nullptr, pixels.Row(0), pixels.Width() * int(sizeof(Pixel)));
-    }
-
-    SDL_Texture* Uploaded(const TexturePtr& texture) {
-        if (!texture) return nullptr;
-        Upload& upload = Uploads[texture.get()];
-        if (!upload.Handle) {
-            upload.Source = texture;
-            upload.Handle = NewTexture(texture->Pixels.Size());
-            SDL_SetTextureBlendMode(upload.Handle.get(), PremultipliedBlending());
-        }
-        if (std::exchange(upload.Revision, texture->Revision) != texture->Revision) {
-            Fill(upload.Handle.get(), texture->Pixels);
-        }
-        return upload.Handle.get();
-    }
+    SDL_Texture* Uploaded(const TexturePtr& texture) { return texture ? Uploads.Uploaded(texture).get() : nullptr; }
 
     void DrawBatches(const DrawList& frame) {
         static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex) &&
                       offsetof(DrawVertex, Tint) == offsetof(SDL_Vertex, color) &&
                       offsetof(DrawVertex, Uv) == offsetof(SDL_Vertex, tex_coord));
-        std::erase_if(Uploads, [](const auto& entry) { return entry.second.Source.expired(); });
+        Uploads.Prune();
         constexpr Pixel background = DrawList::Background;
         SDL_SetRenderDrawColor(Renderer.get(), background.R, background.G, background.B, background.A);
         SDL_RenderClear(Renderer.get());
@@ -167,8 +159,8 @@ struct Window::Native {
     }
 
     void DrawInSoftware(const DrawList& frame) const {
-        const TextureHandle picture = NewTexture(frame.Size());
-        Fill(picture.get(), frame.Rasterise());
+        TextureHandle picture = Card.Make(frame.Size());
+        GraphicsCard::Fill(picture, frame.Rasterise());
         SDL_RenderCopy(Renderer.get(), picture.get(), nullptr, nullptr);
     }
 };
@@ -183,6 +175,7 @@ Window::Window(const Options& options) : native(std::make_unique<Native>()) {
     SDL_SetWindowMinimumSize(native->Frame.get(), SmallestWindow.x, SmallestWindow.y);
     native->Renderer.reset(
         Checked(SDL_CreateRenderer(native->Frame.get(), -1, SDL_RENDERER_PRESENTVSYNC), "draw in the window"));
+    native->Card.Renderer = native->Renderer.get();
     // SDL's own software renderer refuses this mode, and does not filter turned pictures either.
     native->Accelerated = SDL_SetRenderDrawBlendMode(native->Renderer.get(), PremultipliedBlending()) == 0;
     SDL_StartTextInput();
@@ -196,7 +189,7 @@ std::vector<WindowEvent> Window::Poll() {
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (auto input = native->InputOf(event)) display.Input.push_back(std::move(*input));
         if (const auto change = WindowEventOf(event)) happened.push_back(*change);
-        if (event.type == SDL_RENDER_DEVICE_RESET) native->Uploads.clear();
+        if (event.type == SDL_RENDER_DEVICE_RESET) native->Uploads.Clear();
     }
     if (const bool minimised = IsMinimised(); std::exchange(native->Minimised, minimised) != minimised) {
         happened.push_back(minimised ? WindowEvent::Minimised : WindowEvent::Restored);
@@ -204,6 +197,10 @@ std::vector<WindowEvent> Window::Poll() {
     display.Resize(PixelSize());
     if (display.Dpi == 0) SDL_GetDisplayDPI(0, &display.Dpi, nullptr, nullptr);
     return happened;
+}
+
+void Window::Upload(const TexturePtr& texture) {
+    if (native->Accelerated && texture) native->Uploads.Uploaded(texture);
 }
 
 void Window::Present(const DrawList& frame) {

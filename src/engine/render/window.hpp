@@ -9,6 +9,7 @@
 namespace Engine {
 
 class DrawList;
+struct Texture;
 
 enum class WindowEvent { CloseRequested, Minimised, Restored, FocusGained, FocusLost };
 
@@ -28,6 +29,9 @@ public:
     /// Tells the Display the window's size and what the player did, and returns what happened to the window itself.
     std::vector<WindowEvent> Poll();
     void Present(const DrawList& frame);
+    /// Copies the picture to the graphics card now, so that the frame that first draws it need not. Drawing in
+    /// software, there is nothing to copy to.
+    void Upload(const std::shared_ptr<const Texture>& texture);
 
     glm::ivec2 PixelSize() const;
     bool IsMinimised() const;

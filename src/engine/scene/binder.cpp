@@ -32,7 +32,7 @@ const MarkupAttribute* Binder::Use(std::string_view name) const {
 }
 
 bool Binder::Reject(const MarkupAttribute& attribute) {
-    Log::Error("{}: {}=\"{}\" is not a valid value", attribute.Where, attribute.Name, attribute.Value);
+    Log::Error("{}: {}=\"{}\" is not a valid value", *attribute.Where, attribute.Name, attribute.Value);
     return false;
 }
 

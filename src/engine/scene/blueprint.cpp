@@ -47,7 +47,7 @@ bool Take(Markup& element, std::string_view name, T& value) {
     if (!attribute) return false;
     using Engine::ParseAttribute;
     if (!ParseAttribute(attribute->Value, value)) {
-        Log::Error("{}: {}=\"{}\" is not a valid value", attribute->Where, name, attribute->Value);
+        Log::Error("{}: {}=\"{}\" is not a valid value", *attribute->Where, name, attribute->Value);
     }
     std::erase_if(element.Attributes, [&](const MarkupAttribute& other) { return other.Name == name; });
     return true;

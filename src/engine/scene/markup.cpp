@@ -25,8 +25,9 @@ public:
 
     Markup Read(pugi::xml_node element) const {
         Markup markup{.Tag = element.name(), .Where = Where(element.offset_debug())};
+        const auto where = std::make_shared<const std::string>(markup.Where);
         for (const auto attribute : element.attributes()) {
-            markup.Attributes.push_back({attribute.name(), attribute.value(), markup.Where});
+            markup.Attributes.push_back({attribute.name(), attribute.value(), where});
         }
         for (const auto child : element.children()) {
             if (child.type() == pugi::node_element) markup.Children.push_back(Read(child));

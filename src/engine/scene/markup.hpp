@@ -15,8 +15,8 @@ namespace Engine {
 struct MarkupAttribute {
     std::string Name;
     std::string Value;
-    /// "file:line".
-    std::string Where;
+    /// "file:line", shared by the element's attributes and by every copy that a template's expansion makes of them.
+    std::shared_ptr<const std::string> Where;
 
     /// Some component asked for it; one that nobody asks for is a misspelling.
     mutable bool Used = false;

@@ -91,7 +91,7 @@ private:
         const auto report = [](const Markup& element) {
             for (const MarkupAttribute& attribute : element.Attributes) {
                 if (!attribute.Used)
-                    Log::Error("{}: nothing reads the attribute '{}'", attribute.Where, attribute.Name);
+                    Log::Error("{}: nothing reads the attribute '{}'", *attribute.Where, attribute.Name);
             }
         };
         report(blueprint.Element);

@@ -86,6 +86,7 @@ private:
     /// An attribute whose parameter is empty is left out, so the default holds.
     Attributes Substitute(const Attributes& attributes) const {
         Attributes result;
+        result.reserve(attributes.size());
         for (const MarkupAttribute& attribute : attributes) {
             std::string value = Substitute(attribute.Value);
             if (attribute.Name == "if" || attribute.Name == "unless" || attribute.Name == "into") continue;
@@ -125,7 +126,7 @@ private:
         }
         std::erase_if(merged,
                       [&](const auto& styled) { return std::ranges::count(own, styled.Name, &MarkupAttribute::Name); });
-        merged.insert(merged.end(), own.begin(), own.end());
+        merged.insert(merged.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
         return merged;
     }
 
@@ -163,6 +164,7 @@ private:
         for (const auto name : Words(classes)) node.Components.push_back({std::string(name), element.Where, scope});
         // `size` first, so that it does not wipe a `width` written beside it.
         std::ranges::stable_partition(attributes, [](const auto& a) { return a.Name == "size" || a.Name == "pos"; });
+        node.Element.Attributes.reserve(node.Element.Attributes.size() + attributes.size());
         for (auto& attribute : attributes) Set(node.Element.Attributes, std::move(attribute));
 
         for (const Markup& child : element.Children) {
