@@ -92,6 +92,42 @@ void Save(benchmark::State& state, bool compressed) {
     Measure(state, bodies);
 }
 
+/// The batch that the game sends as its managers start: standings, the arena and its own profile.
+void StartUpBatch(benchmark::State& state) {
+    JsonArray members;
+    for (const char* name : {"getWeeklyLeaderboardLeagueRanks", "getWeeklyPlayerScore", "getWeeklyLeaderboardTimeLeft",
+                             "getCurrentArenaSeason", "getArenaSeasonRanks", "getHeroicPlayerScore",
+                             "getHeroicLeagueRanks", "getHeroicTimeLeft", "getAsynchPVPValues", "getArenaPlayerData"}) {
+        members.push_back(JsonObject{{"cmd", name}, {"playerId", PlayerId}});
+    }
+    members.push_back(JsonObject{{"cmd", "savePlayerStats"},
+                                 {"playerId", PlayerId},
+                                 {"playerName", "Wren"},
+                                 {"playerLevel", 30},
+                                 {"thaumerType", 2},
+                                 {"deckStr", "Lizard,Crab,Camel,Emok,Vines,Turtle"}});
+    Measure(state, {SignedBody("batchRequest", {{"requests", members}})});
+}
+
+/// The first manifest that a back end on its own database gives, with its content read when asked for or before.
+void FirstManifest(benchmark::State& state, bool prepared) {
+    const TemporaryDirectory directory;
+    const Server::Request request{.Method = "POST",
+                                  .Target = "/server/UserService.php",
+                                  .Headers = {{"Content-Type", "application/json"}},
+                                  .Body = SignedBody("getGameDataManifest", {})};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto backend = std::make_unique<Server::Backend>(Server::BackendOptions{.DataDirectory = directory.Path()});
+        if (prepared) backend->Prepare();
+        state.ResumeTiming();
+        if (!backend->Handle(request).Body.starts_with(R"({"_success":1)")) state.SkipWithError("The command failed");
+        state.PauseTiming();
+        backend.reset();
+        state.ResumeTiming();
+    }
+}
+
 void Repeat(benchmark::internal::Benchmark* each) {
     each->Iterations(Requests)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
@@ -101,5 +137,8 @@ BENCHMARK_CAPTURE(Command, WeeklyScore, "getWeeklyPlayerScore")->Apply(Repeat);
 BENCHMARK_CAPTURE(Command, Matches, "getPVPMatches")->Apply(Repeat);
 BENCHMARK_CAPTURE(Save, Compressed200KB, true)->Apply(Repeat);
 BENCHMARK_CAPTURE(Save, Plain200KB, false)->Apply(Repeat);
+BENCHMARK(StartUpBatch)->Apply(Repeat);
+BENCHMARK_CAPTURE(FirstManifest, ReadWhenAsked, false)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstManifest, Prepared, true)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,6 +38,17 @@ Response Backend::Handle(const Request& request) {
     });
 }
 
+void Backend::Prepare() {
+    // Not at the clock's time, which a test may be moving on another thread: a request at another time lays the
+    // portal events out again.
+    const std::scoped_lock lock(services->Mutex);
+    try {
+        services->State.GameData.Prepare(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    } catch (const std::exception&) {
+        // The request that needs it answers with the failure.
+    }
+}
+
 int Backend::PostInboxMessage(const InboxMessage& message) {
     return services->Exclusively([&](Context& context) { return Inbox::Post(context, message); });
 }

@@ -58,6 +58,9 @@ public:
 
     /// Never throws: whatever goes wrong is a refusal that leaves the state as it was.
     Response Handle(const Request& request);
+    /// Reads and hashes the content that the game asks for as it starts, ahead of its first request. Never throws:
+    /// what cannot be read now is tried again when it is asked for.
+    void Prepare();
 
     // What an operator would do. None of it can be reached through `Handle`.
 

@@ -80,6 +80,11 @@ const Json& Content::File(const std::string& name) {
     return parsedFiles[name] = std::move(json);
 }
 
+void Content::Prepare(Time now) {
+    Records(now);
+    File(FeaturesFile);
+}
+
 void Content::Override(std::string_view name, const std::optional<std::string>& text) {
     database.Execute("REPLACE INTO record_overrides VALUES (?, ?, ?)", name, !text, text.value_or(""));
     records.reset();

@@ -12,7 +12,7 @@ namespace Server {
 
 class Database;
 
-/// The content folder as it is served. Nothing is read or parsed before it is asked for.
+/// The content folder as it is served. Nothing is read or parsed before it is asked for or prepared.
 class Content {
 public:
     struct Record {
@@ -23,6 +23,8 @@ public:
     };
     using RecordMap = std::map<std::string, Record, std::less<>>;
 
+    static constexpr const char* FeaturesFile = "features.json";
+
     Content(std::filesystem::path directory, Database& database);
 
     /// Every game data record, with the portal events laid around `now`.
@@ -31,6 +33,8 @@ public:
     const Engine::Json& Data(const std::string& name);
     /// A JSON file beside the records; null when there is none.
     const Engine::Json& File(const std::string& name);
+    /// Reads and hashes every record, and the feature flags, now rather than when first asked for.
+    void Prepare(Time now);
 
     void Override(std::string_view name, const std::optional<std::string>& text);
 

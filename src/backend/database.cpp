@@ -92,8 +92,20 @@ struct Database::Connection {
     explicit Connection(const std::string& file)
         : Handle(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMilliseconds) {}
 
+    /// Waits for the disk once the journal holds the outermost transaction's commit.
+    void SyncJournal() {
+        sqlite3_file* journal = nullptr;
+        sqlite3_file_control(Handle.getHandle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal);
+        if (!journal || !journal->pMethods) return;
+        if (const int result = journal->pMethods->xSync(journal, SQLITE_SYNC_NORMAL); result != SQLITE_OK) {
+            throw SQLite::Exception("Cannot sync the journal", result);
+        }
+    }
+
     SQLite::Database Handle;
     std::unordered_map<const char*, SQLite::Statement> Statements;
+    /// Whether the open outermost transaction, begun without waiting for the disk, must wait after all.
+    bool MustSync = false;
 };
 
 Database::Database(const std::filesystem::path& file) : connection(std::make_unique<Connection>(PrepareFile(file))) {
@@ -145,10 +157,16 @@ void Database::SetSetting(std::string_view name, std::string_view value) {
     Execute("REPLACE INTO settings VALUES (?, ?)", name, value);
 }
 
-Database::Transaction::Transaction(Database& database, Outlasts durability) : database(database) {
+Database::Transaction::Transaction(Database& database, Outlasts durability)
+    : database(database), durability(durability) {
     SQLite::Database& handle = database.connection->Handle;
+    changesAtStart = sqlite3_total_changes64(handle.getHandle());
+    // SQLite sets how a commit waits only outside a transaction.
     skipsSync = durability == Outlasts::Crash && sqlite3_get_autocommit(handle.getHandle());
-    if (skipsSync) handle.exec("PRAGMA synchronous = NORMAL");
+    if (skipsSync) {
+        handle.exec("PRAGMA synchronous = NORMAL");
+        database.connection->MustSync = false;
+    }
     database.Execute("SAVEPOINT work");
 }
 
@@ -159,8 +177,13 @@ Database::Transaction::~Transaction() {
 }
 
 void Database::Transaction::Commit() {
+    Connection& connection = *database.connection;
+    if (durability == Outlasts::PowerCut && sqlite3_total_changes64(connection.Handle.getHandle()) != changesAtStart) {
+        connection.MustSync = true;
+    }
     database.Execute("RELEASE work");
     committed = true;
+    if (skipsSync && connection.MustSync) connection.SyncJournal();
 }
 
 }  // namespace Server

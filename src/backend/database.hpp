@@ -31,7 +31,8 @@ public:
     /// Undoes everything since its creation unless it is committed. Transactions nest.
     class Transaction : private Engine::NoCopies {
     public:
-        /// An inner transaction is as durable as the outermost one.
+        /// An inner transaction is at least as durable as the outermost one. One that must outlast a power cut and
+        /// has changed rows makes an outer one that need only outlast a crash wait for the disk as well.
         explicit Transaction(Database& database, Outlasts durability = Outlasts::PowerCut);
         ~Transaction();
 
@@ -39,8 +40,10 @@ public:
 
     private:
         Database& database;
+        Outlasts durability;
         bool committed = false;
         bool skipsSync = false;
+        std::int64_t changesAtStart = 0;
     };
 
     /// An empty path keeps the data in memory.

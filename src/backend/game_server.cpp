@@ -32,7 +32,8 @@ Json RunBatch(Context& context, const Fields& fields) {
 JsonObject Execute(Context& context, const Fields& fields, bool isBatchMember) {
     try {
         const std::string name = fields.Text("cmd");
-        static constexpr NamedCommand Batch{"batchRequest", RunBatch};
+        // A batch stores nothing itself: each member waits for the disk as it would alone.
+        static constexpr NamedCommand Batch{"batchRequest", RunBatch, Outlasts::Crash};
         const NamedCommand* command = name == Batch.Name && !isBatchMember ? &Batch : FindCommand(name);
         if (!command) throw Refusal("Unknown command");
 

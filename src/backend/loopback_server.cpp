@@ -97,6 +97,7 @@ LoopbackServer::LoopbackServer(Backend& backend, int wantedPort)
     listener = std::thread([this] { server->listen_after_bind(); });
     // Stopping a server that has not begun to run does nothing.
     while (!server->is_running()) std::this_thread::yield();
+    preparer = std::jthread([&backend] { backend.Prepare(); });
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -68,6 +68,7 @@ struct Path {
     std::string_view Pattern;
     Endpoint* Handler;
     ErrorEnvelope* Refuse = RefuseInPlainText;
+    Outlasts Durability = Outlasts::PowerCut;
 
     bool Matches(std::string_view path) const {
         return Pattern.ends_with('/') ? path.starts_with(Pattern) : path == Pattern;
@@ -82,7 +83,8 @@ constexpr Path Paths[] = {
     {"GET", "/prod/MaintenanceMode/current.json", StartUp::MaintenanceStatus},
 
     {"POST", "/auth/Anonymous/Account", Auth::RegisterAnonymous, Auth::Refuse},
-    {"POST", "/auth/Refresh", Auth::Refresh, Auth::Refuse},
+    // A refresh only notes the time of the login; the refresh token stays as it was.
+    {"POST", "/auth/Refresh", Auth::Refresh, Auth::Refuse, Outlasts::Crash},
     {"GET", "/auth/Account", Auth::AccountInfo, Auth::Refuse},
     {"DELETE", "/auth/Account", Auth::DeleteAccount, Auth::Refuse},
     {"POST", "/auth/Login", Auth::Login, Auth::Refuse},
@@ -116,7 +118,7 @@ Response Serve(Context& context, const Request& request, const Path& path) {
         if (request.Body.size() > MaxBodySize) throw Refusal("Request too large", Status::PayloadTooLarge);
         // Each command opens a transaction of its own, as durable as it needs.
         if (path.Handler == GameServer::RunCommand) return path.Handler(context, request);
-        Database::Transaction transaction(context.Db);
+        Database::Transaction transaction(context.Db, path.Durability);
         Response response = path.Handler(context, request);
         transaction.Commit();
         return response;

@@ -75,7 +75,7 @@ Json PropertyListFiles(Context& context, const Fields& fields) {
 }
 
 Json Features(Context& context, const Fields&) {
-    JsonObject features = AsObject(context.GameData.File("features.json"));
+    JsonObject features = AsObject(context.GameData.File(Content::FeaturesFile));
     for (const auto& [name, feature] :
          context.Db.Rows<std::string, std::string>("SELECT name, feature FROM feature_overrides")) {
         features[name] = StoredJson(feature);

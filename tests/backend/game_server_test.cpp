@@ -1,4 +1,5 @@
 #include "backend/backend_test.hpp"
+#include "backend/content.hpp"
 #include "support/backend/faulty_link.hpp"
 
 namespace Server {
@@ -85,6 +86,34 @@ TEST_F(GameServer, EveryManifestFilePassesTheGamesValidation) {
     backend.SetGameDataRecord("Settings", "{}");
     EXPECT_NE(Text(Manifest(), "Settings"), Text(manifest, "Settings"));
     EXPECT_EQ(Text(Manifest(), "ComboData"), Text(manifest, "ComboData"));
+}
+
+TEST_F(GameServer, ContentPreparedAheadIsWhatItWouldReadAndFollowsTheOperator) {
+    Backend prepared({.Clock = [this] { return now; }, .Seed = 1});
+    prepared.Prepare();
+    const BackendClient preparedClient(prepared);
+    const int playerId = preparedClient.NewPlayer().PlayerId;
+    const auto command = [&](std::string_view name) { return preparedClient.Command(name, {{"playerId", playerId}}); };
+    const Json manifest = Member(command("getGameDataManifest"), "Manifest");
+    EXPECT_EQ(manifest, Manifest());
+    EXPECT_EQ(command("getFeatures"), Run("getFeatures"));
+
+    prepared.SetGameDataRecord("Settings", "{}");
+    prepared.SetFeature("zelvora.arena_newbie", false);
+    EXPECT_EQ(Text(Member(command("getGameDataManifest"), "Manifest"), "Settings"),
+              fmt::format("Settings-{}.json", HexEncode(Md5("{}"))));
+    EXPECT_EQ(Member(Member(command("getFeatures"), "zelvora.arena_newbie"), "enabled"), false);
+
+    // What cannot be read ahead fails the request that needs it, as it would have without preparing.
+    const TemporaryDirectory content;
+    Files::CreatePrivateDirectory(content.Path() / "data");
+    Files::Replace(content.Path() / "data" / "Settings.json", "{}");
+    Files::Replace(content.Path() / Content::FeaturesFile, "{broken");
+    Backend unreadable({.ContentDirectory = content.Path()});
+    EXPECT_NO_THROW(unreadable.Prepare());
+    const BackendClient unreadableClient(unreadable);
+    EXPECT_TRUE(FindMember(unreadableClient.Command("getGameDataManifest"), "Manifest"));
+    EXPECT_EQ(unreadableClient.Send(BackendClient::SignedCommand("getFeatures")).Status, 500);
 }
 
 TEST_F(GameServer, TheOlderModeSendsOnlyChangesAndDeletions) {
