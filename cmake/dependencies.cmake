@@ -1,6 +1,5 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
-# Only its header: the engine loads the library when sound is first wanted.
 pkg_check_modules(SDL_MIXER REQUIRED SDL2_mixer)
 # Its feature macros would contradict the precompiled header.
 set_property(TARGET PkgConfig::SDL PROPERTY INTERFACE_COMPILE_OPTIONS "")

@@ -1,6 +1,7 @@
 #include "app/data/game_data_read_ahead.hpp"
 #include "app/startup/startup_art.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/net/http.hpp"
 #include "engine/render/paint_ahead.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/scene/scenes.hpp"
@@ -63,8 +64,13 @@ class PelkLogoSplashScreen : public Component {
     /// and the cached game data is read and decoded.
     Task<> HoldPaintingAhead(Seconds hold) {
         const Seconds end = Time().GameTime() + hold;
-        // The sound device too, if the game wants sound: nothing is heard before the boot scene.
+        // The sound device and the HTTP client too: the libraries they load are not needed before the boot scene.
         OpenAudioDevice();
+        try {
+            Http();
+        } catch (const std::exception&) {
+            // The start-up chain meets the same failure when it first asks for the client, and reports it.
+        }
         PaintAhead ahead(StartupArtFile());
         auto& gameData = Global<GameDataReadAhead>();
         gameData.Start();

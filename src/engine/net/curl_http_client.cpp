@@ -1,5 +1,6 @@
 #include <cerrno>
 
+#include <SDL_loadso.h>
 #include <curl/curl.h>
 
 #include "engine/core/no_copies.hpp"
@@ -11,6 +12,52 @@ namespace {
 
 constexpr std::size_t MaxReplySize = std::size_t{64} << 20;
 constexpr long MaxRedirects = 5;
+
+/// libcurl's functions, from the library loaded when the client is made rather than with the program: it brings some
+/// twenty libraries of its own, and loading those at start would hold up the first frame. The start-up makes the
+/// client while its logos stand still. The library stays loaded until the process ends.
+struct CurlLibrary {
+    decltype(&curl_global_init) GlobalInit = nullptr;
+    decltype(&curl_global_cleanup) GlobalCleanup = nullptr;
+    decltype(&curl_multi_init) MultiInit = nullptr;
+    decltype(&curl_multi_cleanup) MultiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) MultiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) MultiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) MultiPerform = nullptr;
+    decltype(&curl_multi_wait) MultiWait = nullptr;
+    decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
+    decltype(&curl_easy_init) EasyInit = nullptr;
+    decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+    decltype(&curl_easy_setopt) EasySetopt = nullptr;
+    decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) EasyStrerror = nullptr;
+    decltype(&curl_easy_nextheader) EasyNextheader = nullptr;
+    decltype(&curl_slist_append) SlistAppend = nullptr;
+    decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
+    bool Loaded = false;
+
+    CurlLibrary() {
+        void* library = SDL_LoadObject("libcurl.so.4");
+        const auto bind = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+            return function != nullptr;
+        };
+        Loaded = library && bind(GlobalInit, "curl_global_init") && bind(GlobalCleanup, "curl_global_cleanup") &&
+                 bind(MultiInit, "curl_multi_init") && bind(MultiCleanup, "curl_multi_cleanup") &&
+                 bind(MultiAddHandle, "curl_multi_add_handle") && bind(MultiRemoveHandle, "curl_multi_remove_handle") &&
+                 bind(MultiPerform, "curl_multi_perform") && bind(MultiWait, "curl_multi_wait") &&
+                 bind(MultiInfoRead, "curl_multi_info_read") && bind(EasyInit, "curl_easy_init") &&
+                 bind(EasyCleanup, "curl_easy_cleanup") && bind(EasySetopt, "curl_easy_setopt") &&
+                 bind(EasyGetinfo, "curl_easy_getinfo") && bind(EasyStrerror, "curl_easy_strerror") &&
+                 bind(EasyNextheader, "curl_easy_nextheader") && bind(SlistAppend, "curl_slist_append") &&
+                 bind(SlistFreeAll, "curl_slist_free_all");
+    }
+};
+
+const CurlLibrary& Curl() {
+    static const CurlLibrary library;
+    return library;
+}
 
 bool IsSafeHeader(const std::pair<std::string, std::string>& header) {
     return (header.first + header.second).find_first_of("\r\n") == std::string::npos;
@@ -36,14 +83,14 @@ public:
         if (request.Url.starts_with("http://127.0.0.1:")) Set(CURLOPT_PROXY, "");
         SetMethodAndBody(request);
         SetHeaders(request.Headers);
-        if (curl_multi_add_handle(multi, easy.get()) != CURLM_OK) outcome = CURLE_FAILED_INIT;
+        if (Curl().MultiAddHandle(multi, easy.get()) != CURLM_OK) outcome = CURLE_FAILED_INIT;
     }
 
-    ~Transfer() { curl_multi_remove_handle(multi, easy.get()); }
+    ~Transfer() { Curl().MultiRemoveHandle(multi, easy.get()); }
 
     static void Finish(CURL* handle, CURLcode code) {
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
+        Curl().EasyGetinfo(handle, CURLINFO_PRIVATE, &transfer);
         transfer->outcome = code;
     }
 
@@ -61,19 +108,19 @@ public:
             case CURLE_COULDNT_CONNECT:
                 return HttpResponse::Unreachable(Info(CURLINFO_OS_ERRNO) == ENETUNREACH ? HttpErrors::NoConnection
                                                                                         : HttpErrors::CannotConnect);
-            default: return HttpResponse::Unreachable(curl_easy_strerror(*outcome));
+            default: return HttpResponse::Unreachable(Curl().EasyStrerror(*outcome));
         }
     }
 
 private:
     template <class T>
     void Set(CURLoption option, T value) {
-        curl_easy_setopt(easy.get(), option, value);
+        Curl().EasySetopt(easy.get(), option, value);
     }
 
     long Info(CURLINFO what) const {
         long value = 0;
-        curl_easy_getinfo(easy.get(), what, &value);
+        Curl().EasyGetinfo(easy.get(), what, &value);
         return value;
     }
 
@@ -87,16 +134,16 @@ private:
 
     void SetHeaders(const HttpHeaders& wanted) {
         // Without "Expect:" a large body would first wait a second for permission.
-        headers.reset(curl_slist_append(nullptr, "Expect:"));
+        headers.reset(Curl().SlistAppend(nullptr, "Expect:"));
         for (const auto& [name, value] : wanted) {
-            curl_slist_append(headers.get(), fmt::format("{}: {}", name, value).c_str());
+            Curl().SlistAppend(headers.get(), fmt::format("{}: {}", name, value).c_str());
         }
         Set(CURLOPT_HTTPHEADER, headers.get());
     }
 
     HttpHeaders ReplyHeaders() const {
         HttpHeaders found;
-        for (curl_header* header = nullptr; (header = curl_easy_nextheader(easy.get(), CURLH_HEADER, -1, header));) {
+        for (curl_header* header = nullptr; (header = Curl().EasyNextheader(easy.get(), CURLH_HEADER, -1, header));) {
             found.emplace_back(header->name, Trim(header->value));
         }
         return found;
@@ -110,8 +157,8 @@ private:
     }
 
     CURLM* multi;
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers{nullptr, curl_slist_free_all};
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers{nullptr, Curl().SlistFreeAll};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{Curl().EasyInit(), Curl().EasyCleanup};
     std::string body;
     std::optional<CURLcode> outcome;
 };
@@ -120,13 +167,15 @@ private:
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient() {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("Cannot start the HTTP client");
-        multi = curl_multi_init();
+        if (!Curl().Loaded) throw std::runtime_error(fmt::format("Cannot load the HTTP library: {}", SDL_GetError()));
+        if (Curl().GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("Cannot start the HTTP client");
+        multi = Curl().MultiInit();
     }
 
     ~CurlHttpClient() override {
-        curl_multi_cleanup(multi);
-        curl_global_cleanup();
+        Curl().MultiCleanup(multi);
+        Curl().GlobalCleanup();
     }
 
     Task<HttpResponse> Send(HttpRequest request) override {
@@ -150,10 +199,10 @@ private:
         constexpr int MostRounds = 8;
         int count = 0;
         for (int round = 0, ready = 0; round < MostRounds; ++round) {
-            curl_multi_perform(multi, &count);
-            if (count == 0 || curl_multi_wait(multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
+            Curl().MultiPerform(multi, &count);
+            if (count == 0 || Curl().MultiWait(multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
         }
-        while (const CURLMsg* message = curl_multi_info_read(multi, &count)) {
+        while (const CURLMsg* message = Curl().MultiInfoRead(multi, &count)) {
             if (message->msg == CURLMSG_DONE) Transfer::Finish(message->easy_handle, message->data.result);
         }
     }
