@@ -37,12 +37,7 @@ void GameDataReadAhead::Start() {
 }
 
 void GameDataReadAhead::Read(Seconds slice, Seconds left) {
-    const auto start = SteadyClock::now();
-    for (bool first = true; !IsDone(); first = false) {
-        const Seconds used = SteadyClock::now() - start;
-        if (!first && used >= slice) return;
-        ReadNext(left - used);
-    }
+    WorkInSlice(slice, left, [this] { return !IsDone(); }, [this](Seconds rest) { ReadNext(rest); });
 }
 
 void GameDataReadAhead::ReadNext(Seconds left) {
@@ -50,12 +45,10 @@ void GameDataReadAhead::ReadNext(Seconds left) {
     const fs::path& file = files[next++];
     const std::optional<Stamp> stamp = StampOf(file);
     if (!stamp) return;
-    const Seconds likely =
-        bytesRead > 0 ? spent / double(bytesRead) * double(stamp->Size) : FirstGuessPerByte * double(stamp->Size);
-    if (likely > left) return;
+    const auto bytes = double(stamp->Size);
+    if (reading.Likely(bytes, FirstGuessPerByte * bytes) > left) return;
     read[file.filename().string()] = {*stamp, ReadStoredGameData(file)};
-    spent += SteadyClock::now() - start;
-    bytesRead += stamp->Size;
+    reading.Add(SteadyClock::now() - start, bytes);
 }
 
 std::optional<std::string> GameDataReadAhead::Take(const fs::path& file) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/work_slice.hpp"
 #include "framework/namespaces.hpp"
 
 namespace Halvery::Vantrel {
@@ -55,9 +56,8 @@ private:
     std::size_t next = 0;
     /// By file name.
     std::map<std::string, ReadFile> read;
-    /// How long a stored byte takes to read, judging by the files read so far.
-    Seconds spent{};
-    std::uintmax_t bytesRead = 0;
+    /// By the stored byte.
+    WorkPace reading;
 };
 
 }  // namespace Halvery::Vantrel

@@ -9,13 +9,12 @@
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/no_copies.hpp"
+#include "engine/platform/shared_library.hpp"
 
 namespace Engine {
 namespace {
 
-/// SDL_mixer's functions, from the library loaded when sound is first wanted rather than with the program: it brings
-/// some forty codec libraries, and loading those at start would hold up the first frame. It stays loaded until the
-/// process ends.
+/// SDL_mixer's functions, loaded when sound is first wanted: the library brings some forty codec libraries.
 struct MixerLibrary {
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
@@ -30,16 +29,12 @@ struct MixerLibrary {
     bool Loaded = false;
 
     MixerLibrary() {
-        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-        const auto bind = [library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
-            return function != nullptr;
-        };
-        Loaded = library && bind(OpenAudioDevice, "Mix_OpenAudioDevice") && bind(CloseAudio, "Mix_CloseAudio") &&
-                 bind(AllocateChannels, "Mix_AllocateChannels") && bind(LoadWAV, "Mix_LoadWAV") &&
-                 bind(FreeChunk, "Mix_FreeChunk") && bind(PlayChannel, "Mix_PlayChannel") &&
-                 bind(HaltChannel, "Mix_HaltChannel") && bind(Volume, "Mix_Volume") && bind(Pause, "Mix_Pause") &&
-                 bind(Resume, "Mix_Resume");
+        const SharedLibrary library("libSDL2_mixer-2.0.so.0");
+        Loaded = library.Bind(OpenAudioDevice, "Mix_OpenAudioDevice") && library.Bind(CloseAudio, "Mix_CloseAudio") &&
+                 library.Bind(AllocateChannels, "Mix_AllocateChannels") && library.Bind(LoadWAV, "Mix_LoadWAV") &&
+                 library.Bind(FreeChunk, "Mix_FreeChunk") && library.Bind(PlayChannel, "Mix_PlayChannel") &&
+                 library.Bind(HaltChannel, "Mix_HaltChannel") && library.Bind(Volume, "Mix_Volume") &&
+                 library.Bind(Pause, "Mix_Pause") && library.Bind(Resume, "Mix_Resume");
     }
 };
 

@@ -1,11 +1,11 @@
 #include <cerrno>
 
-#include <SDL_loadso.h>
 #include <curl/curl.h>
 
 #include "engine/core/no_copies.hpp"
 #include "engine/core/text.hpp"
 #include "engine/net/http.hpp"
+#include "engine/platform/shared_library.hpp"
 
 namespace Engine {
 namespace {
@@ -13,9 +13,8 @@ namespace {
 constexpr std::size_t MaxReplySize = std::size_t{64} << 20;
 constexpr long MaxRedirects = 5;
 
-/// libcurl's functions, from the library loaded when the client is made rather than with the program: it brings some
-/// twenty libraries of its own, and loading those at start would hold up the first frame. The start-up makes the
-/// client while its logos stand still. The library stays loaded until the process ends.
+/// libcurl's functions, loaded when the client is made: the library brings some twenty libraries of its own. The
+/// start-up makes the client while its logos stand still.
 struct CurlLibrary {
     decltype(&curl_global_init) GlobalInit = nullptr;
     decltype(&curl_global_cleanup) GlobalCleanup = nullptr;
@@ -37,20 +36,17 @@ struct CurlLibrary {
     bool Loaded = false;
 
     CurlLibrary() {
-        void* library = SDL_LoadObject("libcurl.so.4");
-        const auto bind = [library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
-            return function != nullptr;
-        };
-        Loaded = library && bind(GlobalInit, "curl_global_init") && bind(GlobalCleanup, "curl_global_cleanup") &&
-                 bind(MultiInit, "curl_multi_init") && bind(MultiCleanup, "curl_multi_cleanup") &&
-                 bind(MultiAddHandle, "curl_multi_add_handle") && bind(MultiRemoveHandle, "curl_multi_remove_handle") &&
-                 bind(MultiPerform, "curl_multi_perform") && bind(MultiWait, "curl_multi_wait") &&
-                 bind(MultiInfoRead, "curl_multi_info_read") && bind(EasyInit, "curl_easy_init") &&
-                 bind(EasyCleanup, "curl_easy_cleanup") && bind(EasySetopt, "curl_easy_setopt") &&
-                 bind(EasyGetinfo, "curl_easy_getinfo") && bind(EasyStrerror, "curl_easy_strerror") &&
-                 bind(EasyNextheader, "curl_easy_nextheader") && bind(SlistAppend, "curl_slist_append") &&
-                 bind(SlistFreeAll, "curl_slist_free_all");
+        const SharedLibrary library("libcurl.so.4");
+        Loaded = library.Bind(GlobalInit, "curl_global_init") && library.Bind(GlobalCleanup, "curl_global_cleanup") &&
+                 library.Bind(MultiInit, "curl_multi_init") && library.Bind(MultiCleanup, "curl_multi_cleanup") &&
+                 library.Bind(MultiAddHandle, "curl_multi_add_handle") &&
+                 library.Bind(MultiRemoveHandle, "curl_multi_remove_handle") &&
+                 library.Bind(MultiPerform, "curl_multi_perform") && library.Bind(MultiWait, "curl_multi_wait") &&
+                 library.Bind(MultiInfoRead, "curl_multi_info_read") && library.Bind(EasyInit, "curl_easy_init") &&
+                 library.Bind(EasyCleanup, "curl_easy_cleanup") && library.Bind(EasySetopt, "curl_easy_setopt") &&
+                 library.Bind(EasyGetinfo, "curl_easy_getinfo") && library.Bind(EasyStrerror, "curl_easy_strerror") &&
+                 library.Bind(EasyNextheader, "curl_easy_nextheader") &&
+                 library.Bind(SlistAppend, "curl_slist_append") && library.Bind(SlistFreeAll, "curl_slist_free_all");
     }
 };
 
@@ -167,7 +163,7 @@ private:
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient() {
-        if (!Curl().Loaded) throw std::runtime_error(fmt::format("Cannot load the HTTP library: {}", SDL_GetError()));
+        if (!Curl().Loaded) throw std::runtime_error("Cannot load the HTTP library: " + SharedLibrary::Error());
         if (Curl().GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             throw std::runtime_error("Cannot start the HTTP client");
         multi = Curl().MultiInit();

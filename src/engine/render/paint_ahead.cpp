@@ -62,12 +62,7 @@ PaintAhead::PaintAhead(const std::filesystem::path& file) {
 }
 
 void PaintAhead::Paint(Seconds slice, Seconds left) {
-    const auto start = SteadyClock::now();
-    for (bool first = true; !IsDone(); first = false) {
-        const Seconds used = SteadyClock::now() - start;
-        if (!first && used >= slice) return;
-        MakeNext(left - used);
-    }
+    WorkInSlice(slice, left, [this] { return !IsDone(); }, [this](Seconds rest) { MakeNext(rest); });
 }
 
 void PaintAhead::MakeNext(Seconds left) {
@@ -80,15 +75,13 @@ void PaintAhead::MakeNext(Seconds left) {
             painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order)) > left)
             return;
         Global<Display>().Upload(cache.Exactly(sprite, Vec2(order.Size)));
-        painting.Spent += SteadyClock::now() - start;
-        painting.Work += Pixels(order);
+        painting.Add(SteadyClock::now() - start, Pixels(order));
         return;
     }
     const GlyphOrder& glyph = glyphs[nextGlyph++];
     if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
     Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
-    tracing.Spent += SteadyClock::now() - start;
-    tracing.Work += 1;
+    tracing.Add(SteadyClock::now() - start, 1);
 }
 
 void PaintAhead::Keep(const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/work_slice.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/text/font_library.hpp"
 
@@ -25,22 +26,15 @@ public:
     static void Keep(const std::filesystem::path& file);
 
 private:
-    /// How long the next one will likely take, judging by those made so far.
-    struct Pace {
-        Seconds Spent{};
-        double Work = 0;
-
-        Seconds Likely(double work, Seconds firstGuess) const { return Work > 0 ? Spent / Work * work : firstGuess; }
-    };
-
     void MakeNext(Seconds left);
 
     std::vector<SpriteOrder> sprites;
     std::vector<GlyphOrder> glyphs;
     std::size_t nextSprite = 0;
     std::size_t nextGlyph = 0;
-    Pace painting;
-    Pace tracing;
+    /// By the pixel, and by the glyph.
+    WorkPace painting;
+    WorkPace tracing;
 };
 
 }  // namespace Engine
