@@ -67,8 +67,10 @@ void TellFrames(int) {
 }
 
 /// A tap on its main button would press it now: the menu is up, no longer hidden behind the splash, and nothing
-/// covers the button or holds presses back. Its entry fade need not be over, as the menu answers taps during it.
+/// covers the button or holds presses back. Its entry fade need not be over, as the menu answers taps during it. Only
+/// a frame that is drawn counts: while the start-up loads, most frames are stepped without being shown.
 bool MainMenuTakesInput() {
+    if (!Application::Current().IsFrameDrawn()) return false;
     if (!UIManager::IsReady() || !UI().IsActive(MainMenu) || UI().GetActiveGUI(MainMenu)->IsClosing()) return false;
     return Input().GetPressModule().AcceptsPress() && GuiDriver::CanTap(std::string(MainMenu) + "/adventure");
 }

@@ -41,6 +41,7 @@ Application& Application::Current() {
 void Application::Step(Seconds elapsed, const Action& draw) {
     auto& scenes = Global<Scenes>();
     auto& scheduler = Global<Scheduler>();
+    frameDrawn = static_cast<bool>(draw);
 
     Time().BeginFrame(elapsed);
     Input().Process();

@@ -15,6 +15,8 @@ public:
 
     /// One frame that took `elapsed`. `draw` runs between layout and the end-of-frame waits.
     void Step(Seconds elapsed, const Action& draw = {});
+    /// Whether the frame being stepped, or the last one, is drawn: while loading, most are not.
+    bool IsFrameDrawn() const { return frameDrawn; }
 
     /// A paused application must not be stepped; its real time runs on through `Clock::Skip`.
     void SetPaused(bool value);
@@ -45,6 +47,7 @@ private:
     bool paused = false;
     bool focused = true;
     bool loading = false;
+    bool frameDrawn = false;
     bool quitRequested = false;
     bool ending = false;
 };
