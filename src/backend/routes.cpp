@@ -83,7 +83,7 @@ constexpr Path Paths[] = {
     {"GET", "/prod/MaintenanceMode/current.json", StartUp::MaintenanceStatus},
 
     {"POST", "/auth/Anonymous/Account", Auth::RegisterAnonymous, Auth::Refuse},
-    // A refresh only notes the time of the login; the refresh token stays as it was.
+    // A refresh only notes the time of the login and the analytics id; the refresh token stays as it was.
     {"POST", "/auth/Refresh", Auth::Refresh, Auth::Refuse, Outlasts::Crash},
     {"GET", "/auth/Account", Auth::AccountInfo, Auth::Refuse},
     {"DELETE", "/auth/Account", Auth::DeleteAccount, Auth::Refuse},
