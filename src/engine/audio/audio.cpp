@@ -14,33 +14,25 @@
 namespace Engine {
 namespace {
 
-/// SDL_mixer's functions, loaded when sound is first wanted: the library brings some forty codec libraries.
-struct MixerLibrary {
-    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-    decltype(&Mix_Pause) Pause = nullptr;
-    decltype(&Mix_Resume) Resume = nullptr;
-    bool Loaded = false;
-
-    MixerLibrary() {
-        const SharedLibrary library("libSDL2_mixer-2.0.so.0");
-        Loaded = library.Bind(OpenAudioDevice, "Mix_OpenAudioDevice") && library.Bind(CloseAudio, "Mix_CloseAudio") &&
-                 library.Bind(AllocateChannels, "Mix_AllocateChannels") && library.Bind(LoadWAV, "Mix_LoadWAV") &&
-                 library.Bind(FreeChunk, "Mix_FreeChunk") && library.Bind(PlayChannel, "Mix_PlayChannel") &&
-                 library.Bind(HaltChannel, "Mix_HaltChannel") && library.Bind(Volume, "Mix_Volume") &&
-                 library.Bind(Pause, "Mix_Pause") && library.Bind(Resume, "Mix_Resume");
-    }
-};
+// SDL_mixer's functions, loaded when sound is first wanted: the library brings some forty codec libraries.
+// clang-format off
+#define MIXER_FUNCTIONS(X)                                                                                            \
+    X(OpenAudioDevice, Mix_OpenAudioDevice)                                                                           \
+    X(CloseAudio, Mix_CloseAudio)                                                                                     \
+    X(AllocateChannels, Mix_AllocateChannels)                                                                         \
+    X(LoadWAV, Mix_LoadWAV)                                                                                           \
+    X(FreeChunk, Mix_FreeChunk)                                                                                       \
+    X(PlayChannel, Mix_PlayChannel)                                                                                   \
+    X(HaltChannel, Mix_HaltChannel)                                                                                   \
+    X(Volume, Mix_Volume)                                                                                             \
+    X(Pause, Mix_Pause)                                                                                               \
+    X(Resume, Mix_Resume)
+// clang-format on
+SHARED_LIBRARY_FUNCTIONS(MixerLibrary, "libSDL2_mixer-2.0.so.0", MIXER_FUNCTIONS);
+#undef MIXER_FUNCTIONS
 
 const MixerLibrary& Mixer() {
-    static const MixerLibrary library;
-    return library;
+    return MixerLibrary::Get();
 }
 
 }  // namespace

@@ -13,46 +13,33 @@ namespace {
 constexpr std::size_t MaxReplySize = std::size_t{64} << 20;
 constexpr long MaxRedirects = 5;
 
-/// libcurl's functions, loaded when the client is made: the library brings some twenty libraries of its own. The
-/// start-up makes the client while its logos stand still.
-struct CurlLibrary {
-    decltype(&curl_global_init) GlobalInit = nullptr;
-    decltype(&curl_global_cleanup) GlobalCleanup = nullptr;
-    decltype(&curl_multi_init) MultiInit = nullptr;
-    decltype(&curl_multi_cleanup) MultiCleanup = nullptr;
-    decltype(&curl_multi_add_handle) MultiAddHandle = nullptr;
-    decltype(&curl_multi_remove_handle) MultiRemoveHandle = nullptr;
-    decltype(&curl_multi_perform) MultiPerform = nullptr;
-    decltype(&curl_multi_wait) MultiWait = nullptr;
-    decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
-    decltype(&curl_easy_init) EasyInit = nullptr;
-    decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
-    decltype(&curl_easy_setopt) EasySetopt = nullptr;
-    decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
-    decltype(&curl_easy_strerror) EasyStrerror = nullptr;
-    decltype(&curl_easy_nextheader) EasyNextheader = nullptr;
-    decltype(&curl_slist_append) SlistAppend = nullptr;
-    decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
-    bool Loaded = false;
-
-    CurlLibrary() {
-        const SharedLibrary library("libcurl.so.4");
-        Loaded = library.Bind(GlobalInit, "curl_global_init") && library.Bind(GlobalCleanup, "curl_global_cleanup") &&
-                 library.Bind(MultiInit, "curl_multi_init") && library.Bind(MultiCleanup, "curl_multi_cleanup") &&
-                 library.Bind(MultiAddHandle, "curl_multi_add_handle") &&
-                 library.Bind(MultiRemoveHandle, "curl_multi_remove_handle") &&
-                 library.Bind(MultiPerform, "curl_multi_perform") && library.Bind(MultiWait, "curl_multi_wait") &&
-                 library.Bind(MultiInfoRead, "curl_multi_info_read") && library.Bind(EasyInit, "curl_easy_init") &&
-                 library.Bind(EasyCleanup, "curl_easy_cleanup") && library.Bind(EasySetopt, "curl_easy_setopt") &&
-                 library.Bind(EasyGetinfo, "curl_easy_getinfo") && library.Bind(EasyStrerror, "curl_easy_strerror") &&
-                 library.Bind(EasyNextheader, "curl_easy_nextheader") &&
-                 library.Bind(SlistAppend, "curl_slist_append") && library.Bind(SlistFreeAll, "curl_slist_free_all");
-    }
-};
+// libcurl's functions, loaded when the client is made: the library brings some twenty libraries of its own. The
+// start-up makes the client while its logos stand still.
+// clang-format off
+#define CURL_FUNCTIONS(X)                                                                                             \
+    X(GlobalInit, curl_global_init)                                                                                   \
+    X(GlobalCleanup, curl_global_cleanup)                                                                             \
+    X(MultiInit, curl_multi_init)                                                                                     \
+    X(MultiCleanup, curl_multi_cleanup)                                                                               \
+    X(MultiAddHandle, curl_multi_add_handle)                                                                          \
+    X(MultiRemoveHandle, curl_multi_remove_handle)                                                                    \
+    X(MultiPerform, curl_multi_perform)                                                                               \
+    X(MultiWait, curl_multi_wait)                                                                                     \
+    X(MultiInfoRead, curl_multi_info_read)                                                                            \
+    X(EasyInit, curl_easy_init)                                                                                       \
+    X(EasyCleanup, curl_easy_cleanup)                                                                                 \
+    X(EasySetopt, curl_easy_setopt)                                                                                   \
+    X(EasyGetinfo, curl_easy_getinfo)                                                                                 \
+    X(EasyStrerror, curl_easy_strerror)                                                                               \
+    X(EasyNextheader, curl_easy_nextheader)                                                                           \
+    X(SlistAppend, curl_slist_append)                                                                                 \
+    X(SlistFreeAll, curl_slist_free_all)
+// clang-format on
+SHARED_LIBRARY_FUNCTIONS(CurlLibrary, "libcurl.so.4", CURL_FUNCTIONS);
+#undef CURL_FUNCTIONS
 
 const CurlLibrary& Curl() {
-    static const CurlLibrary library;
-    return library;
+    return CurlLibrary::Get();
 }
 
 bool IsSafeHeader(const std::pair<std::string, std::string>& header) {

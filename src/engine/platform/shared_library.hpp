@@ -30,3 +30,24 @@ private:
 };
 
 }  // namespace Engine
+
+/// Defines a struct `Name` of pointers to the functions of the library `file`, bound when it is made. `LIST(X)` names
+/// them as pairs X(member, function), such as X(Volume, Mix_Volume); the function's declaration gives the member its
+/// type. `Loaded` tells whether the library and every function were found; `Get()` is the one loaded on first use.
+#define SHARED_LIBRARY_FUNCTIONS(Name, file, LIST)                    \
+    struct Name {                                                     \
+        LIST(SHARED_LIBRARY_MEMBER)                                   \
+        bool Loaded = false;                                          \
+                                                                      \
+        Name() {                                                      \
+            const ::Engine::SharedLibrary library(file);              \
+            Loaded = library.IsLoaded() LIST(SHARED_LIBRARY_BINDING); \
+        }                                                             \
+                                                                      \
+        static const Name& Get() {                                    \
+            static const Name functions;                              \
+            return functions;                                         \
+        }                                                             \
+    }
+#define SHARED_LIBRARY_MEMBER(member, function) decltype(&function) member = nullptr;
+#define SHARED_LIBRARY_BINDING(member, function) &&library.Bind(member, #function)
