@@ -214,6 +214,8 @@ TEST_F(ServerLink, WorksOverRealHttp) {
     Server::Backend realTimeBackend;
     const Server::LoopbackServer server(realTimeBackend);
     AppInfo::UseServer(server.Url());
+    DefaultHttpCredentials() = {.Address = server.Url(),
+                                .Headers = {{std::string(Protocol::AccessKeyHeader), server.AccessKey()}}};
     Provide<HttpClient>(HttpClient::CreateDefault());
     const auto await = [this](const Task<bool>& task) {
         for (; !task.IsDone(); Step()) std::this_thread::sleep_for(1ms);
