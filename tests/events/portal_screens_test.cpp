@@ -172,8 +172,9 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     game.Away(14 * 24h);
     RestartToMenu();
     game.RunUntil("the claim", [] { return GuiDriver::IsShown("PortalEndEventClaimPopup"); });
-    // Coins, gems, dust, then the keys.
-    EXPECT_EQ(game.Text("PortalEndEventClaimPopup/amount[3]"), "x3");
+    // Coins, gems and dust; the keys are granted without a view.
+    EXPECT_TRUE(game.Find("PortalEndEventClaimPopup/amount[2]"));
+    EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/amount[3]"));
     TapIn("PortalEndEventClaimPopup", "ok");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 3);
     EXPECT_TRUE(Portals().GetInactivePortalProgressInfo().empty());
