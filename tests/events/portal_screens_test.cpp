@@ -91,6 +91,10 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     Enter();
     game.Wait("PortalScreen");
     EXPECT_EQ(game.Text("PortalScreen/large/wins"), "1 / 2");
+    // A portal key shows only its number.
+    EXPECT_EQ(game.Text("PortalScreen/track/free[0]/rewardText"), "1");
+    EXPECT_TRUE(game.Find("PortalScreen/large/free/icon"));
+    EXPECT_FALSE(game.Find("PortalScreen/track/free[0]/icon"));
     game.Drag("PortalScreen/track", {300, 0});
     game.Run(2s);
     game.Picture("PortalScreen");
