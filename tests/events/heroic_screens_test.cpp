@@ -262,6 +262,23 @@ TEST_F(HeroicTrial, AWeekThatEndedWhileAwayPaysItsPrizeOnReturn) {
     EXPECT_FALSE(Trial().HasWeeklyPrize());
 }
 
+TEST_F(HeroicTrial, TheNextPrizeIsNamedAgainAfterTheTopLeagueIsLost) {
+    Player& player = CurrentPlayer();
+    player.HeroicPoints = 400;
+    player.HeroicTier = 1;
+    Open();
+    game.Wait(TrialScreen);
+    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
+
+    player.HeroicTier = 2;
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    Open();
+    game.Wait(TrialScreen);
+    EXPECT_EQ(game.Text("HeroicTrialScreen/nextReward"),
+              fmt::format("Reach Rank {} for Next Prize!", *Trial().FindRankForLeague(1)));
+}
+
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
     HeroicPurchaseFailedPopupParameters parameters;
     parameters.Title = "Heroic Tier Required";
