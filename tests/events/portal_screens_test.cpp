@@ -107,6 +107,8 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     EXPECT_FALSE(game.Find("PortalScreen/spotlight"));
 
     game.Tap("PortalScreen/allRewards");
+    game.Wait("PortalRewardListPopup");
+    EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "1 Portal Key");
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::EndsWith(" 1 more time to win this reward!"));

@@ -108,9 +108,9 @@ private:
     void ShowPrize(const PortalRewardData& prize, const CardPtr& comboCard) {
         const CardList cards = PortalEvent::CardsOf(prize, comboCard->CardName());
         const bool isComboCard = !cards.empty() && prize.RewardValue == Constants::ComboCardReward;
-        const bool isCoinsOrGems =
-            prize.RewardType == Constants::RewardCoins || prize.RewardType == Constants::RewardGems;
-        SetSprite(icon, isCoinsOrGems ? CurrencyIconOf(prize.RewardType) : Sprite{});
+        // A tier that gives keys or dust would otherwise read as a tier that gives nothing.
+        const bool isKeys = prize.RewardType == Constants::WheelReward;
+        SetSprite(icon, isKeys ? Sprite::Load("Currency/Keys") : CurrencyIconOf(prize.RewardType));
         ShowCard(cards.empty() ? nullptr : cards.front());
         combos->SetActive(isComboCard);
         if (isComboCard) {
@@ -128,7 +128,9 @@ private:
         const int amount = ParseInt(prize.RewardValue).value_or(0);
         if (prize.RewardType == Constants::RewardCoins) return Counted(amount, "UICommon_Coin");
         if (prize.RewardType == Constants::RewardGems) return Counted(amount, "UICommon_Gem");
-        return {};
+        if (prize.RewardType == Constants::WheelReward) return Counted(amount, "UI_Currency_PortalKey_Singular");
+        if (prize.RewardType != Constants::RewardDust) return {};
+        return fmt::format("{} {}", amount, Localized("UI_Currency_Dust_Plural"));
     }
 
     Ref<Node> selectedFrame, combos;
