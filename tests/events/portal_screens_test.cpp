@@ -1,4 +1,5 @@
 #include "battle/rules/battle_manager.hpp"
+#include "engine/render/display.hpp"
 #include "engine/scene/template.hpp"
 #include "events/portal_manager.hpp"
 #include "events/screens/portal_parameters.hpp"
@@ -112,6 +113,16 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::EndsWith(" 1 more time to win this reward!"));
+}
+
+TEST_F(PortalEvents, TheSpotlightLeavesWhenAWiderWindowShowsTheLastTier) {
+    Enter();
+    game.Wait("PortalScreen");
+    EXPECT_TRUE(game.Find("PortalScreen/spotlight"));
+    Global<Display>().Resize({5000, 1080});
+    game.Run(1s);
+    EXPECT_FALSE(game.Find("PortalScreen/spotlight"));
+    Global<Display>().Resize({1024, 768});
 }
 
 TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
