@@ -1,6 +1,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/data/starter_deck_info.hpp"
+#include "engine/ui/label.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -138,6 +139,13 @@ protected:
     }
 
     static const StarterDeckInfo& Starter() { return *CurrentPlayer().GetStarterDeckData(); }
+    /// Where a centred label's words are, rather than its whole box.
+    static Rect TextRect(const std::string& path) {
+        const Node* node = GuiDriver::Find(path);
+        const Rect box = node->WorldRect();
+        const float width = node->GetComponent<Label>()->PreferredSize().x * box.Width / node->Width();
+        return {box.Center().x - width / 2, box.Y, width, box.Height};
+    }
     static CardScroller& Carousel() { return *GuiDriver::Find("library/cards")->GetComponent<CardScroller>(); }
 
     void Open(const std::string& button, const std::string& gui) {
@@ -176,12 +184,22 @@ protected:
         TapCard([&](const CardPtr& shown) { return shown->CardName() == name; });
     }
 
+    static void ExpectBubbleClearOfTheLifted(const std::string& step) {
+        const Node* bubble = GuiDriver::Find("TutorialScreen/bubble");
+        const Node* lifted = GuiDriver::Find("TutorialScreen/highlighted");
+        if (!bubble || !lifted) return;
+        for (const auto& node : lifted->Children()) {
+            if (node->ActiveInHierarchy()) EXPECT_FALSE(bubble->WorldRect().Overlaps(node->WorldRect())) << step;
+        }
+    }
+
     /// Taps what the guide points at, or else the overlay, after the back key has failed to get away.
     void FollowGuide(const std::string& picture = {}) {
         game.Back();
         game.Run(300ms);
         ASSERT_TRUE(game.IsShown("TutorialScreen"));
         if (!picture.empty()) game.Picture(picture);
+        ExpectBubbleClearOfTheLifted(picture);
         if (GuiDriver::Find("TutorialScreen/arrow")) {
             game.Tap(GuiDriver::Find("TutorialScreen/highlighted")->Child(0));
         } else {
@@ -283,12 +301,11 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     OpenForge();
     int pointsAtUpgrade = 0;
     for (int step = 0; step < 6; ++step) {
-        // The upgrade button is pointed at from the side, leaving its question readable.
+        // The arrow comes down on the upgrade button beside its question, which stays readable.
         const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
         if (arrow && GuiDriver::Find("TutorialScreen/highlighted/confirm")) {
             ++pointsAtUpgrade;
-            EXPECT_FALSE(arrow->WorldRect().Overlaps(GuiDriver::Find("UpgradeRecycleScreen/bar/message")->WorldRect()))
-                << step;
+            EXPECT_FALSE(arrow->WorldRect().Overlaps(TextRect("UpgradeRecycleScreen/bar/message"))) << step;
         }
         FollowGuide(fmt::format("TutorialUpgrade{}", step));
     }
@@ -460,7 +477,7 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     Tap("ResearchScreen/slot[0]");
     bool pointedAtStart = false;
     for (int step = 0; step < 4; ++step) {
-        // The start button is pointed at from below, leaving the research time readable.
+        // The arrow comes down on the start button beside the research time, which stays readable.
         const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
         if (arrow && GuiDriver::Find("TutorialScreen/highlighted/start")) {
             pointedAtStart = true;

@@ -131,7 +131,12 @@ void UpgradeRecycleScreen::EnterArea(Area area, bool immediate) {
     ShowAreaIndex(area == Area::Upgrade ? AreaIndex::Upgrade : AreaIndex::Recycle);
     if (immediate) {
         RefreshScroller();
-        if (IsAreaTutorialActive()) AfterEntering([this] { StartAreaTutorial(); });
+        if (IsAreaTutorialActive()) {
+            AfterEntering([this] {
+                StartAreaTutorial();
+                if (currentArea == Area::Recycle) RefreshScroller();
+            });
+        }
         return;
     }
     // Until it is refilled, the carousel's cards still belong to the other area.
@@ -383,10 +388,10 @@ void UpgradeRecycleScreen::ShowFusionResult() {
         .Message = Localized("UI_UpgradeScreen_HUDTitle_FusionCompleted", SelectedLevel()),
         .ConfirmText = upgradeContentView->ConfirmTextAfterUpgrade(),
         .OnConfirm = [this] { OnUpgradeAgain(); },
-        .OnCancel = [this] { OnCancelFusion(true); }};
+        .OnCancel = [this] { OnCancelFusion(false); }};
     if (controller->CardModelSelectedForUpgrade->IsMaxLevel()) {
         options.ConfirmText = Localized("UI_UpgradeScreen_HUDConfirmButton_CardMaxedOut");
-        options.OnConfirm = options.OnCancel;
+        options.OnConfirm = [this] { OnCancelFusion(true); };
     }
     optionsHud->Populate(std::move(options));
     optionsHud->Show();
