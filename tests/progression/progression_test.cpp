@@ -270,6 +270,41 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
     EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
 }
 
+TEST_F(Progression, RecycledCardsOffScreenFlyOnTheSpareCardsInTurn) {
+    Start();
+    std::vector<CardPtr> recycled;
+    for (const char* name : {"Sword", "Wolf", "Bear", "Sword", "Wolf"}) recycled.push_back(Own(name));
+    const std::size_t cards = CurrentPlayer().Library.size();
+    OpenForge();
+    Tap("UpgradeRecycleScreen/recycleArea", 2s);
+    for (const CardPtr& card : recycled) TapCard(card);
+    const auto onScreen = [&] {
+        return std::ranges::count_if(recycled, [](const CardPtr& card) { return Carousel().GetCardView(card); });
+    };
+    for (const int end : {0, static_cast<int>(Carousel().GetCards().size()) - 1}) {
+        Carousel().FocusOnModelIndex(end);
+        game.Run(1s);
+        if (onScreen() < std::ssize(recycled)) break;
+    }
+    const auto flyingThemselves = onScreen();
+    ASSERT_LT(flyingThemselves, std::ssize(recycled));
+
+    game.Tap("UpgradeRecycleScreen/recycle");
+    const Node* spares = game.Find("UpgradeRecycleScreen/extraTweenCards");
+    ASSERT_EQ(spares->ChildCount(), 3);
+    std::set<const Node*> flown;
+    for (int frame = 0; frame < 60; ++frame, game.Run(0.1s)) {
+        for (const auto& spare : spares->Children()) {
+            if (spare->ActiveSelf()) flown.insert(spare.get());
+        }
+        if (frame == 5) game.Picture("UpgradeRecycleScreenRecycling");
+    }
+    EXPECT_EQ(CurrentPlayer().Library.size(), cards - recycled.size());
+    EXPECT_EQ(std::ssize(flown), std::min<std::ptrdiff_t>(3, std::ssize(recycled) - flyingThemselves));
+    EXPECT_TRUE(std::ranges::none_of(spares->Children(), [](const auto& spare) { return spare->ActiveSelf(); }));
+    EXPECT_TRUE(game.CanTap("UpgradeRecycleScreen/upgradeArea"));
+}
+
 TEST_F(Progression, AFusionOfCardsThatTheFilterHidesStillReachesItsDeckLimit) {
     Start();
     CardList& deck = CurrentPlayer().Deck();
