@@ -43,6 +43,7 @@ class ResearchScreen : public Screen {
     void OnUIDestroy() override;
 
     void PopulateSlot(int index, bool justStarted = false);
+    void ClosedInvalidPopup();
     void RefreshSlots();
     void OnSlotButtonClicked(ResearchComboSlot& slot);
     void OnLockedSlotClicked(const ResearchComboSlot& slot);
@@ -181,7 +182,7 @@ void ResearchScreen::OnUIDestroy() {
 }
 
 void ResearchScreen::PopulateSlot(int index, bool justStarted) {
-    slots.at(index)->Populate(index, index < std::ssize(unlockLevels) ? unlockLevels[index] : -1, justStarted);
+    slots.at(index)->Popuplate(index, index < std::ssize(unlockLevels) ? unlockLevels[index] : -1, justStarted);
 }
 
 void ResearchScreen::RefreshSlots() {
@@ -437,10 +438,12 @@ void ResearchScreen::ExplainInvalidPair(const char* messageId) {
     ShakePlaces();
     GenericSmallPopupParameters popup;
     popup.Message = Localized(messageId);
-    popup.Completed = WhileAlive([this] {
-        if (champion.Card && action.Card) UnselectCard(PlaceFor(Combos().ResearchSecondSelected));
-    });
+    popup.Completed = WhileAlive([this] { ClosedInvalidPopup(); });
     UI().ActivateGUI("GenericSmallPopup", true, std::move(popup));
+}
+
+void ResearchScreen::ClosedInvalidPopup() {
+    if (champion.Card && action.Card) UnselectCard(PlaceFor(Combos().ResearchSecondSelected));
 }
 
 Task<> ResearchScreen::Research() {

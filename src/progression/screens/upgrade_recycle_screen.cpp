@@ -112,7 +112,7 @@ bool UpgradeRecycleScreen::IsInputBlocked() const {
 
 void UpgradeRecycleScreen::ShowUpgradeView(bool immediate) {
     TutorialManager::Instance().CheckUpgradeTutorial();
-    backgroundAnimator->Play(immediate ? "UpgradeIdle" : "ToUpgrade");
+    backgroundAnimator->Play(immediate ? BackgroundAnimation_UpgradeIdle : BackgroundAnimation_ToUpgrade);
     upgradeContentView->Show(immediate ? Transition::Immediate : Transition::Recycle);
     recycleContentView->Hide(immediate);
     EnterArea(Area::Upgrade, immediate);
@@ -120,7 +120,7 @@ void UpgradeRecycleScreen::ShowUpgradeView(bool immediate) {
 
 void UpgradeRecycleScreen::ShowRecycleView(bool immediate) {
     TutorialManager::Instance().CheckRecycleTutorial();
-    backgroundAnimator->Play(immediate ? "RecycleIdle" : "ToRecycle");
+    backgroundAnimator->Play(immediate ? BackgroundAnimation_RecycleIdle : BackgroundAnimation_ToRecycle);
     upgradeContentView->Hide(immediate ? Transition::Immediate : Transition::Recycle);
     recycleContentView->Show(immediate);
     EnterArea(Area::Recycle, immediate);
@@ -165,7 +165,7 @@ void UpgradeRecycleScreen::StartAreaTutorial() {
 void UpgradeRecycleScreen::ShowAreaIndex(AreaIndex index) {
     upgradeAreaButton->SetInteractable(index == AreaIndex::Recycle);
     recycleAreaButton->SetInteractable(index == AreaIndex::Upgrade);
-    areaButtonsAnimator->SetInteger("AreaIndex", static_cast<int>(index));
+    areaButtonsAnimator->SetInteger(AreaSwitchingButtonAnimation_AreaIndex, static_cast<int>(index));
 }
 
 void UpgradeRecycleScreen::OnSwitchAreaButtonClicked() {
