@@ -251,8 +251,9 @@ TEST_F(DebugTools, TheTutorialTabRestartsATutorialOrTheMainOneFromAStep) {
     game.Tap("DebugPopup/Restart Research");
     EXPECT_EQ(tutorials.ResearchTutorialCurrentStep(), 0);
 
-    game.Find("DebugPopup/step")->GetComponent<Dropdown>()->SetValue(
-        static_cast<int>(MainTutorialStep::BattleResultExit_15));
+    game.Find("DebugPopup/step")
+        ->GetComponent<Dropdown>()
+        ->SetValue(static_cast<int>(MainTutorialStep::BattleResultExit_15));
     game.Tap("DebugPopup/apply");
     game.RunUntil("the lesson of that step", [&] { return game.CanTap("TutorialScreen/adventure"); });
     EXPECT_FALSE(game.IsShown("DebugPopup"));

@@ -92,11 +92,17 @@ TEST_F(AchievementRulesTest, OneCheckEarnsEveryStepReachedAndTheNextStepShows) {
 
 TEST_F(AchievementRulesTest, AnUnreadableSingleNumberAsksForNothingWhileOtherBadDataIsNeverMet) {
     using enum AchievementTypes;
-    const std::vector<std::tuple<AchievementTypes, std::string, bool>> cases{
-        {PVP, "ten", true},         {Research, "", true},          {Collect, "many", true},
-        {Fuse, "5x", true},         {Shopping, "lots", true},      {League, "gold", false},
-        {Upgrade, "0", false},      {Upgrade, "0,9999", false},    {Upgrade, "three,5", false},
-        {Goblin, "0", false},       {Goblin, "one,OnyxGoblin", false}};
+    const std::vector<std::tuple<AchievementTypes, std::string, bool>> cases{{PVP, "ten", true},
+                                                                             {Research, "", true},
+                                                                             {Collect, "many", true},
+                                                                             {Fuse, "5x", true},
+                                                                             {Shopping, "lots", true},
+                                                                             {League, "gold", false},
+                                                                             {Upgrade, "0", false},
+                                                                             {Upgrade, "0,9999", false},
+                                                                             {Upgrade, "three,5", false},
+                                                                             {Goblin, "0", false},
+                                                                             {Goblin, "one,OnyxGoblin", false}};
     for (const auto& [type, data, met] : cases) {
         EXPECT_EQ(AchievementManager::Instance().AchievementMet({.Data = data, .AchievementType = type}), met) << data;
     }
@@ -118,8 +124,10 @@ TEST_F(AchievementRulesTest, TheUpgradeRequirementIsCountAndLevelOrNothing) {
 }
 
 TEST_F(AchievementRulesTest, EqualSortIndexesFollowTheAlphabetWhateverTheCase) {
-    GameData().AchievementData() = {{"beta", {.SortIndex = 1}}, {"Alpha", {.SortIndex = 1}},
-                                    {"alpha", {.SortIndex = 1}}, {"first", {.SortIndex = 0}}};
+    GameData().AchievementData() = {{"beta", {.SortIndex = 1}},
+                                    {"Alpha", {.SortIndex = 1}},
+                                    {"alpha", {.SortIndex = 1}},
+                                    {"first", {.SortIndex = 0}}};
     std::vector<std::string> keys;
     for (const Achievement& achievement :
          AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::SortIndex)) {

@@ -76,9 +76,7 @@ class DebugPopupTutorialTab : public BaseComponent {
         }
     }
 
-    void Apply() {
-        TutorialManager::Instance().RestartFTUEStep(steps.at(stepDropdown->Value()));
-    }
+    void Apply() { TutorialManager::Instance().RestartFTUEStep(steps.at(stepDropdown->Value())); }
 
     static std::vector<Zelvora::SingleClickAction> Restarts() {
         const auto restart = [](std::string name, void (TutorialManager::*operation)()) {

@@ -275,7 +275,8 @@ void RecycleContentView::ProgressRecycleTutorialStep() {
                                              .DialogueVerticalPosition = DialogueVerticalPosition::Middle,
                                              .DialogueType = TutorialDialogueType::Compact}))
                 return SkipTutorialRecycling();
-            if (auto* view = dynamic_cast<CardView*>(mainScreen->Carousel().GetCardView(card))) view->RefreshDecoration();
+            if (auto* view = dynamic_cast<CardView*>(mainScreen->Carousel().GetCardView(card)))
+                view->RefreshDecoration();
             break;
         }
         case 1: TutorialSteps::PointAt(gripper->RecycleButton()); break;

@@ -312,9 +312,7 @@ bool UpgradeContentView::ShowFirstTutorialStep() {
 void UpgradeContentView::ShowTutorialStep(int step) {
     switch (step) {
         case 1:
-        case 4:
-            TutorialSteps::PointAt(screen->OptionsHud().ConfirmButtonTutorial());
-            break;
+        case 4: TutorialSteps::PointAt(screen->OptionsHud().ConfirmButtonTutorial()); break;
         case 2: TutorialSteps::RestoreHighlights(); break;
         case 3:
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_2",
