@@ -176,7 +176,6 @@ void RecycleContentView::OnRecycleClicked() {
         mainScreen->ShowLibrary();
         mainScreen->ShowDustBalance(false);
         ShowSelection();
-        ProgressRecycleTutorialStep();
         return;
     }
     mainScreen->BlockInput();
