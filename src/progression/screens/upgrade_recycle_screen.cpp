@@ -2,6 +2,7 @@
 
 #include "app/audio/sound_id.hpp"
 #include "app/data/settings_data.hpp"
+#include "framework/pools/pool_manager.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "home/screens/way_back.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -48,8 +49,8 @@ void UpgradeRecycleScreen::Bind(Binder& bind) {
     bind("contraption", contraptionView);
     bind("optionsHud", optionsHud);
     bind("result", resultCardContainer);
-    bind("resultCard", resultCardView);
-    bind("resultCard", resultCardTweenSequence);
+    bind("resultCardParent", resultCardParent);
+    bind("resultCardParent", resultCardTweenSequence);
     bind("resultAbility", resultAbilityPanel);
     bind("whiteFlash", whiteFlashImage);
     bind("shade", overlayImage);
@@ -58,9 +59,14 @@ void UpgradeRecycleScreen::Bind(Binder& bind) {
     bind.OnClick("recycleArea", &UpgradeRecycleScreen::OnSwitchAreaButtonClicked);
 }
 
+void UpgradeRecycleScreen::OnUIDestroy() {
+    ReturnToPool(resultCardView);
+}
+
 void UpgradeRecycleScreen::OnTamberUIInit() {
     controller = std::make_unique<UpgradeRecycleController>();
     parameters = GetParameters<Parameters>();
+    if (!resultCardView) resultCardView = TakeFromPool<CardUIView>(PoolType::CardUIView, resultCardParent.Get());
     ResetResultCard();
     backButtonLook->Refresh();
     ShowDustBalance(false);

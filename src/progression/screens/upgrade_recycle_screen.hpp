@@ -74,6 +74,7 @@ private:
 
     void Bind(Binder& bind) override;
     void OnTamberUIInit() override;
+    void OnUIDestroy() override;
     void OnEnterAnimationEnded() override;
     void OnBackButtonPressed() override;
 
@@ -121,6 +122,7 @@ private:
     Ref<UpgradeRecycleContraptionView> contraptionView;
     Ref<UpgradeOptionsHud> optionsHud;
     Ref<Node> resultCardContainer, abilityInfoTutorialHighlightElement;
+    Ref<Node> resultCardParent;
     Ref<CardUIView> resultCardView;
     Ref<TweenSequence> resultCardTweenSequence;
     Ref<UpgradeAbilityInfoContainerFusion> resultAbilityPanel;
