@@ -58,9 +58,16 @@ const char* ComboIconOf(ThaumerType type) {
     }
 }
 
-void PointAt(const Ref<CardBattleView>& card, TutorialStep& step) {
+/// A starter deck may name a hand place the hand does not have; the battle then goes on without the lesson.
+bool PointAt(const Ref<CardBattleView>& card, int handIndex, TutorialStep& step) {
+    const auto* highlight = card ? card->GetComponent<TutorialHighlightElement>() : nullptr;
+    if (!highlight) {
+        Log::Error("[BattleScene] No hand card at index {} to show the tutorial on", handIndex);
+        return false;
+    }
     step.HighlightObjectsList = {card->GetNode()};
-    step.ArrowPosition = card->GetComponent<TutorialHighlightElement>()->ArrowPosition();
+    step.ArrowPosition = highlight->ArrowPosition();
+    return true;
 }
 
 }  // namespace
@@ -372,7 +379,10 @@ void BattleScreen::ProgressNextStep() {
     switch (tutorial.MainTutorialCurrentStep()) {
         case MainTutorialStep::BattleChampionCardSelect_6:
             step.Replacements = {{"name", battleManager->Opponent().Name}};
-            PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn1), step);
+            if (!PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn1),
+                         starterDeck.TutorialCardPickTurn1, step)) {
+                return;
+            }
             PlaySound(SoundId::PoofAppear);
             break;
         case MainTutorialStep::BattleActionCardSelect_9:
@@ -381,12 +391,13 @@ void BattleScreen::ProgressNextStep() {
             break;
         case MainTutorialStep::BattleActionCardSelect_10:
             step.Replacements = {{"ComboIcon", ComboIconOf(player.ThaumerType)}};
-            PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn2), step);
+            if (!PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn2),
+                         starterDeck.TutorialCardPickTurn2, step)) {
+                return;
+            }
             step.ContinueCallback = next;
             break;
         case MainTutorialStep::BattleActionCardPlay_11:
-        // The guide has said everything, and the battle goes on beyond its two scripted turns.
-        case MainTutorialStep::BattleOpponentDefeated_12:
         case MainTutorialStep::BattleResultExit_15: return;
         default: return Log::Error("Invalid FTUE Step '{}' in Battle Screen!", tutorial.MainTutorialCurrentStep());
     }

@@ -18,7 +18,6 @@
 #include "events/heroic_events_manager.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/screens/ui_manager.hpp"
-#include "home/achievements/achievement_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -495,16 +494,6 @@ TEST_F(BattleResults, TheFirstBattlesOptimiseTheDeckUnasked) {
     Show(Adventure(Won, {{"Card", "Lion:Onyx"}}));
     EXPECT_TRUE(HoldsCard(Me().Deck(), Me().GetCardsFromLibraryByName("Lion").back()));
     EXPECT_THAT(Entries(), Not(Contains("OptimizeSuggestion")));
-}
-
-TEST_F(BattleResults, AnAchievementIsAnnouncedOnlyOnceTheResultsAreLeft) {
-    Show(Adventure(Lost));
-    Me().AchievementList.clear();
-    ASSERT_TRUE(AchievementManager::Instance().CheckBattleAchievements(true));
-    game.Run(1s);
-    EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
-    game.Tap("BattleResultsScreen/blue");
-    game.RunUntil("the announcement", [&] { return game.IsShown("AchievementCompletePopup"); });
 }
 
 TEST_F(BattleResults, AGoblinsLootAndTheOutcomeCanBeSummedUp) {

@@ -2,6 +2,8 @@
 #include "adventure/battle/adventure_mode.hpp"
 #include "adventure/data/adventure_opponent.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
+#include "app/data/game_data_manager.hpp"
+#include "app/data/starter_deck_info.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_powers_handler.hpp"
@@ -525,23 +527,30 @@ TEST_F(BattleSceneTest, AnAdventureBattleCanBeGivenUpAndThenWon) {
     EXPECT_EQ(battle->Result, ResultTags::Won);
 }
 
-class TutorialBattleTest : public GameTest, public testing::WithParamInterface<const char*> {};
+class TutorialBattleTest : public GameTest {
+protected:
+    void PlayToTheBattle(const char* type, const std::function<void()>& beforeTheBattle = {}) {
+        StartFresh();
+        if (beforeTheBattle) beforeTheBattle();
+        game.RunUntil("the choice of a type", [&] {
+            if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
+            if (game.CanTap("TutorialScreen/adventure")) game.Tap("TutorialScreen/adventure");
+            return game.IsShown("TutorialThaumerTypeScreen");
+        });
+        game.Tap(type);
+        game.Tap("TutorialThaumerTypeScreen/continue");
+        game.RunUntil("the battle", [&] {
+            if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
+            return static_cast<bool>(BattleScreen::Current());
+        });
+        game.WaitUntilClosed("BattleStartPopup");
+    }
+};
 
-TEST_P(TutorialBattleTest, TheGuideLeadsThroughEveryStepToAWin) {
-    StartFresh();
-    game.RunUntil("the choice of a type", [&] {
-        if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
-        if (game.CanTap("TutorialScreen/adventure")) game.Tap("TutorialScreen/adventure");
-        return game.IsShown("TutorialThaumerTypeScreen");
-    });
-    game.Tap(GetParam());
-    game.Tap("TutorialThaumerTypeScreen/continue");
-    game.RunUntil("the battle", [&] {
-        if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
-        return static_cast<bool>(BattleScreen::Current());
-    });
-    game.WaitUntilClosed("BattleStartPopup");
+class TutorialBattleByType : public TutorialBattleTest, public testing::WithParamInterface<const char*> {};
 
+TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
+    PlayToTheBattle(GetParam());
     const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
     std::vector<int> steps{6};
     for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
@@ -557,7 +566,18 @@ TEST_P(TutorialBattleTest, TheGuideLeadsThroughEveryStepToAWin) {
     EXPECT_EQ(battle.Result, ResultTags::Won);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TutorialBattleTest, testing::Values("healer", "elementalist", "enchanter"));
+TEST_F(TutorialBattleTest, AStarterCardOutsideTheHandLeavesTheBattlePlayable) {
+    game.AllowError("No hand card at index 99");
+    PlayToTheBattle("healer", [] {
+        for (auto& [name, starter] : GameDataManager::Instance().StarterDeckData()) starter.TutorialCardPickTurn1 = 99;
+    });
+    EXPECT_EQ(TutorialManager::Instance().MainTutorialCurrentStep(), MainTutorialStep::BattleChampionCardSelect_6);
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+    game.Tap("handCard0");
+    game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TutorialBattleByType, testing::Values("healer", "elementalist", "enchanter"));
 
 class EveryPowerOnScreenTest : public BattleSceneTest, public testing::WithParamInterface<int> {
 public:
