@@ -397,13 +397,19 @@ TEST_F(AdventureScreensTest, TheOlderViewsShowMasteryAndUnlock) {
     game.Run(0.1s);
     EXPECT_EQ(game.FindAll("OpponentPortraitView/tiers").size(), 2u);
 
+    bool portraitUnlocked = false;
+    portrait.AnimateLock([&] { portraitUnlocked = true; });
     int unlocked = 0;
-    portrait.AnimateLock([&] { ++unlocked; });
     for (const char* view : {"IsleLocationView", "RoadsideLocationView"})
         Template::Find(view).Instantiate<LocationView>(parent).RunUnlockSequence([&] { ++unlocked; });
     EXPECT_EQ(unlocked, 1);
+    // The lock's second of opening runs 1.3 times as fast, and a pause of 0.4 s follows.
+    game.Run(1.1s);
+    EXPECT_FALSE(portraitUnlocked);
+    game.Run(0.15s);
+    EXPECT_TRUE(portraitUnlocked);
     game.Run(3s);
-    EXPECT_EQ(unlocked, 3);
+    EXPECT_EQ(unlocked, 2);
 }
 
 TEST_F(AdventureScreensTest, ALossLeadsThroughTheAdviceToTheDeckEditorAndBack) {
