@@ -333,8 +333,9 @@ void BattleResultsScreen::SetArenaRewards() {
         AddEntry<CurrencyRewardView>("CurrencyEntry")
             .Populate({RewardTypes::Stars, starsChange, 0, Localized(description)});
     }
-    if (!Battle().IsPVPRegularMatch()) preMatchStanding = CurrentArenaStanding();
-    if (IsWin() && preMatchStanding) {
+    // Unreported, the battle has changed no standing, and an unset one would read as a promotion.
+    if (!preMatchStanding) preMatchStanding = CurrentArenaStanding();
+    if (IsWin()) {
         AddEntry<ArenaProgressRewardView>("ArenaProgressEntry")
             .Populate(GetArenaProgress(*preMatchStanding, starsChange));
     }
