@@ -23,6 +23,12 @@
 #include "home/profile/thaumer_type_icon.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
+namespace {
+
+constexpr Vec2 OrbToolTipSize{400, 240};
+constexpr float OrbToolTipOffset = 20;
+
+}  // namespace
 
 REGISTER_COMPONENT(BattleCombatantHUD);
 
@@ -58,7 +64,6 @@ void BattleCombatantHUD::Bind(Binder& bind) {
     bind("orbMeter", comboOrbsCanvasGroup);
     bind.OnClick("orbMeter", &BattleCombatantHUD::ToggleOrbTooltip);
     bind("finalFormExitTarget", finalFormExitTarget);
-    bind("toolTips", toolTipContainer);
     bind.Attribute("orbTemplate", orbTemplate);
     bind.Attribute("finalFormExitTweenConfig", finalFormExitTweenConfig);
     bind.Attribute("comboOrbDelay", comboOrbDelay);
@@ -301,8 +306,9 @@ Ref<ComboOrbMarker> BattleCombatantHUD::GetLastAddedComboOrb() const {
 
 void BattleCombatantHUD::ToggleOrbTooltip() {
     if (!explainsOrbs) return;
-    orbToolTip.Toggle(comboOrbsCanvasGroup->GetNode(), Localized("UI_BattleScreen_OrbsMeter_Tooltip"),
-                      ToolTipView::Pointing::Up, toolTipContainer.Get());
+    Node& meter = comboOrbsCanvasGroup->GetNode();
+    orbToolTip.Toggle(meter, Localized("UI_BattleScreen_OrbsMeter_Tooltip"), ToolTipView::Pointing::Up, meter.Parent(),
+                      OrbToolTipSize, OrbToolTipOffset);
 }
 
 void BattleCombatantHUD::RefreshStatusEffects() {
