@@ -7,6 +7,7 @@
 #include "battle/scene/battle_screen.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "battle/scene/status_effect_views.hpp"
+#include "cards/model/alchemy_card.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/utility/utility.hpp"
@@ -122,9 +123,11 @@ void FusionPowerAnimatorController::AnimationEventTriggerRivalHUDPowerEffect(con
 }
 
 void FusionPowerAnimatorController::AnimationEventAttackImpact() {
-    // By the power that fires, which for a yoinked one is not the card's own.
-    const std::string& power = currentPowerName;
+    if (!ownCardModel) return;
+    const std::string& power = ownCardModel->FusionAbility;
     if (power == "Weaken" || power == "Curse") {
+        // Not "FusionPower" + the power: that is the performer's own state, whose clip would strike back and end the
+        // sequence from the rival's side.
         rivalController->animator->Play("FusionPowerReceive" + power);
     } else if (power == "Reflect" || power == "Counter") {
         ThrowProjectile("FusionPowerProjectile" + power, RivalHUD().AttackTargetPosition(),
@@ -146,7 +149,13 @@ void FusionPowerAnimatorController::ThrowProjectile(const std::string& state, Ve
                            .SetTimeScale(animator->Speed())
                            .OnComplete(std::move(onImpact));
 
+    PlayProjectile(state, travelTime);
+}
+
+Task<> FusionPowerAnimatorController::PlayProjectile(std::string state, float travelTime) {
+    co_await WaitUntil([this] { return projectileAnimator->IsActiveAndEnabled(); });
     projectileAnimator->Play(state);
+    co_await NextFrame();
     if (travelTime > 0)
         projectileAnimator->SetSpeed(projectileAnimator->CurrentState().Length() / travelTime * animator->Speed());
 }

@@ -47,6 +47,7 @@ private:
     void AnimationEventTriggerStatusEffectAppliedSound();
     void AnimationEventFusionPowerSequenceCompleted();
     void ThrowProjectile(const std::string& state, Vec3 target, Action onImpact);
+    Task<> PlayProjectile(std::string state, float travelTime);
     void DamageRivalProfile();
     void DamageRivalCard();
     Task<> RemoveMarkedStatusEffects(bool ofPlayer);
