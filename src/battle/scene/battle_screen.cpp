@@ -101,7 +101,6 @@ void BattleScreen::Bind(Binder& bind) {
     bind("introOverlay", introOverlay);
     bind("turnPrompt", turnPrompt);
     bind("confirmHand", confirmHandContainer);
-    bind("redrawHand", redrawHandButton);
     bind("deadHand", deadHandContainer);
     bind("redrawDeadHand", redrawDeadHandButton);
     bind("redrawPrice", redrawDeadHandPrice);
@@ -184,7 +183,7 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     RefreshUI();
     PrewarmLobotomizerCards();
     battleManager->ApplyBattlegroundEffects();
-    RefreshStatusEffects();
+    if (battleManager->BattleEffectConfig) RefreshStatusEffects();
     if (const Sprite picture = battleManager->GetBackgroundForBattle()) background->SetSprite(picture);
     Log::Info("[BattleScene] - Initialize End");
 }
@@ -204,10 +203,6 @@ Task<> BattleScreen::OnStartPopupExit() {
     Log::Info("[BattleScene] - OnStartPopupExit");
     PlayMusic(SoundId::BattleMusic);
     co_await DrawWholeHand(true);
-    if (battleManager->GameOver) {
-        GrantRewardsAndShowBattleFinishPopup();
-        co_return;
-    }
 
     const bool wasMulliganShown = std::exchange(battleManager->MulliganShown, true);
     if (CombatPlayer().ShuffledDeck.empty()) {
@@ -234,12 +229,14 @@ void BattleScreen::OnKeepHandButtonClicked() {
     PlaySound(SoundId::ButtonClick);
 }
 
-Task<> BattleScreen::OnRedrawHandButtonClicked() {
-    if (!isInputEnabled) co_return;
-    DisableInput();
-    OnKeepHandButtonClicked();
+void BattleScreen::OnRedrawHandButtonClicked() {
     battleHandView->ResetHand();
     battleManager->RedrawCardsOnStart();
+    RedrawOpeningHand();
+    OnKeepHandButtonClicked();
+}
+
+Task<> BattleScreen::RedrawOpeningHand() {
     co_await DrawWholeHand(true);
     co_await OnDrawCompletedTask(true);
 }
@@ -250,20 +247,13 @@ Task<> BattleScreen::OnDrawCompletedTask(bool isFromRedraw) {
     co_await HandleStartOfNewTurnPowerEffects(isFromRedraw);
     DisableAnimationSkipperInput();
     RefreshUI();
-    // A redraw may bring nothing but banned cards, which would leave only giving up.
-    if (CombatPlayer().GetPlayableHand().empty()) battleManager->ConcludeBattleChecks(true);
-    if (battleManager->GameOver) {
-        GrantRewardsAndShowBattleFinishPopup();
-    } else {
-        EnableInput();
-    }
+    EnableInput();
 }
 
 void BattleScreen::EnableInput() {
     isInputEnabled = true;
     menuButton->SetInteractable(!battleManager->TutorialMode);
     glossaryButton->SetInteractable(true);
-    redrawHandButton->SetInteractable(true);
     battleHandView->EnableInput([this](int cardIndex) { PickCard(cardIndex); }, false);
 }
 
@@ -271,7 +261,6 @@ void BattleScreen::DisableInput() {
     isInputEnabled = false;
     menuButton->SetInteractable(false);
     glossaryButton->SetInteractable(false);
-    redrawHandButton->SetInteractable(false);
     battleHandView->DisableInput();
 }
 

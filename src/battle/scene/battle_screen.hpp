@@ -76,7 +76,8 @@ private:
     void PrewarmLobotomizerCards() const;
     Task<> OnStartPopupExit();
     void OnKeepHandButtonClicked();
-    Task<> OnRedrawHandButtonClicked();
+    void OnRedrawHandButtonClicked();
+    Task<> RedrawOpeningHand();
     Task<> OnDrawCompletedTask(bool isFromRedraw);
     Task<> DrawWholeHand(bool firstDraw);
     void EnableInput();
@@ -129,7 +130,7 @@ private:
 
     Ref<Image> background;
     Ref<Node> introOverlay, turnPrompt, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;
-    Ref<Button> redrawHandButton, redrawDeadHandButton, menuButton, glossaryButton;
+    Ref<Button> redrawDeadHandButton, menuButton, glossaryButton;
     Ref<Label> redrawDeadHandPrice;
     Ref<CanvasGroup> deadHandCanvasGroup;
     Ref<BattleDiscardHandView> discardHandView;
