@@ -159,7 +159,7 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     battleManager->StartGame();
 
     battleAnimationSkipper = std::make_shared<TimeJumpAnimationSkipper>();
-    isTapToSkipActive =
+    isBattleAnimationSkipperFeatureActive =
         Prefs().GetInt(IBattleAnimationSkipper::ForceEnableAnimationSkippingPrefKey) != 0 ||
         (GameSettings().IsHiddenFeatureEnabled("BattleAnimationTapToSkip") && !battleManager->IsTutorialBattle());
 
@@ -280,7 +280,7 @@ void BattleScreen::Update() {
     if (Input().KeyDown(Key::Escape)) {
         if (!battleManager->TutorialMode && !ignoreBackButton && menuButton->Interactable()) OpenBattleMenu();
     } else if (Utility::IsScreenPressedThisFrame()) {
-        battleAnimationSkipper->SkipAllActiveAnimations();
+        SkipBattleAnimationSegment();
     }
 }
 

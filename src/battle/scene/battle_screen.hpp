@@ -40,6 +40,11 @@ public:
     Combatant& CombatOpponent() const { return battleManager->CombatOpponent; }
     BattleCombatantHUD& HUD(bool isPlayer) const;
     CardBattleView& VSCard(bool isPlayer) const;
+    BattleCombatantHUD& PlayerCombatantHUD() const { return HUD(true); }
+    BattleCombatantHUD& OpponentCombatantHUD() const { return HUD(false); }
+    /// The clashing cards: the player's on the left.
+    CardBattleView& PlayerCardView() const { return VSCard(true); }
+    CardBattleView& OpponentCardView() const { return VSCard(false); }
     BattleHandView& Hand() const;
     Ref<IBattleAnimationSkipper> Skipper() const { return battleAnimationSkipper; }
 
@@ -49,8 +54,9 @@ public:
     void GrantRewardsAndShowBattleFinishPopup() override;
     void LeaveBattle() override;
 
-    void EnableAnimationSkipperInput() { battleAnimationSkipper->SetEnabled(isTapToSkipActive); }
+    void EnableAnimationSkipperInput() { battleAnimationSkipper->SetEnabled(isBattleAnimationSkipperFeatureActive); }
     void DisableAnimationSkipperInput() { battleAnimationSkipper->SetEnabled(false); }
+    void SkipBattleAnimationSegment() { battleAnimationSkipper->SkipAllActiveAnimations(); }
     void SetBattleSpeed(float speed);
     Task<> OnCleanupForMaintenanceModeBegin();
 
@@ -107,6 +113,7 @@ private:
     Routine WaitForWhileLoopTimerTask(std::string id, Seconds waitTime);
     void ShowHit(bool playerAttacks);
     Tween ThrowAtHUD(BattleFX projectile, Vec3 origin, BattleCombatantHUD& target);
+    Task<> AnimateRemovedStatusEffectsAfter(Task<> previous);
     Task<> PromptForDiscard();
     void PickCardToDiscard(int cardIndex);
     int DiscardPicksLeft() const;
@@ -123,7 +130,6 @@ private:
     Task<> HandleConflictPowerEffects(EffectActivationPoint point);
     Task<> HandleStartOfNewTurnPowerEffects(bool isFromRedraw);
     Task<> RetireIfExpired(bool isPlayer, StatusEffectPtr effect);
-    Task<> AnimateRemovedStatusEffectsAfter(Task<> previous);
     void PrepareViewsFor(const PowerActivationParameters& parameters);
     PowerParameters BaseParameters(bool isPlayer, PowerResolveStep step) const;
     void ActivateCurrentPower(bool forPlayer);
@@ -146,13 +152,13 @@ private:
     std::vector<Ref<ParticleEmitter>> battleParticleSystems;
     std::optional<SkippableSection> projectileSection;
     Task<> lastCardPlayTask;
-    /// Ends by laying the icons out afresh, which would cut short any animation that they had begun meanwhile.
-    Task<> lastRemovalAnimation;
     ActivatedPower currentActivatedPower = ActivatedPower::None;
     std::optional<PowerActivationParameters> currentActivatedPowerParameters;
     float battleSpeed = 1;
     bool currentPowerIsEffect = false;
-    bool isTapToSkipActive = false;
+    /// Ends by laying the icons out afresh.
+    Task<> lastRemovalAnimation;
+    bool isBattleAnimationSkipperFeatureActive = false;
     bool isInputEnabled = false;
     bool ignoreBackButton = true;
     /// Maintenance has begun: the turn is finished without its animations.

@@ -31,6 +31,7 @@ void BattleVSCards::Bind(Binder& bind) {
     bind("cardLeft", cardLeft);
     bind("cardRight", cardRight);
     bind("comboText", comboText);
+    bind("comboTextShadow", comboTextShadow);
     bind("playerPowers", playerPowerAnimator);
     bind("opponentPowers", opponentPowerAnimator);
     bind("clashPoint", cardAttackSource);
@@ -110,13 +111,16 @@ void BattleVSCards::PlayCards(const CardPtr& card1, const CardPtr& card2, bool a
     if (!card1 || !card2) {
         ShowPlayedCard(false);
         SetText(comboText, "");
+        SetText(comboTextShadow, "");
         return animator->Play("EnterSingleCard");
     }
     cardRight->Populate(card2, BattlePlayType::SingleComboCard);
     animator->Play("EnterComboCards");
     const int streak = battleManager->PlayerComboTitleCount;
-    SetTextForID(comboText, streak > MAX_COMBO_TITLE_COUNT ? std::string("UI_BattleScreen_Combo_Max")
-                                                           : fmt::format("UI_BattleScreen_Combo_x{}", streak));
+    const std::string title = streak > MAX_COMBO_TITLE_COUNT ? std::string("UI_BattleScreen_Combo_Max")
+                                                             : fmt::format("UI_BattleScreen_Combo_x{}", streak);
+    SetTextForID(comboText, title);
+    SetTextForID(comboTextShadow, title);
 }
 
 void BattleVSCards::ShowPlayedCard(bool isPlayer) {
@@ -272,8 +276,7 @@ void BattleVSCards::AnimationEventFTUEStart() {
                                       .ContinueCallback = WhileAlive([this, wasRaised] {
                                           leftCardContainerCanvas->SetOverrideSorting(wasRaised);
                                           TutorialScreen::RestoreHighlightedObjects();
-                                          // The whole overlay, so that the first clash is not played in the dark.
-                                          TutorialScreen::Hide();
+                                          TutorialScreen::HideSpeechBubble();
                                           animator->SetBool(TutorialParameter, false);
                                       })});
     PlaySound(SoundId::Wow);

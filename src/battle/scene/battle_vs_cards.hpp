@@ -69,7 +69,7 @@ private:
     void PlayComboSound();
 
     Ref<CardBattleView> cardLeft, cardRight;
-    Ref<Label> comboText;
+    Ref<Label> comboText, comboTextShadow;
     Ref<FusionPowerAnimatorController> playerPowerAnimator, opponentPowerAnimator;
     Ref<Node> cardAttackSource, enchantPlayerSource, enchantOpponentSource;
     Ref<Canvas> leftCardContainerCanvas;

@@ -91,6 +91,13 @@ Node& ComboOrbMarker::Icon() const {
 void CardOrbView::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
     bind("iconOrb", iconOrb);
+    bind.Optional("iconOrbContainer", iconOrbContainer);
+}
+
+void CardOrbView::Awake() {
+    if (!iconOrbContainer) return;
+    containerPosition = iconOrbContainer->LocalPosition();
+    containerScale = iconOrbContainer->LocalScale();
 }
 
 void CardOrbView::Populate(const CardPtr& model, BattlePlayType playType) {
@@ -101,6 +108,9 @@ void CardOrbView::Populate(const CardPtr& model, BattlePlayType playType) {
         iconOrb->SetupForFinalForm();
         iconOrb->ShowFinalForm();
     }
+    if (!iconOrbContainer) return;
+    iconOrbContainer->SetLocalPosition(containerPosition);
+    iconOrbContainer->SetLocalScale(containerScale);
 }
 
 Task<> CardOrbView::AnimateComboOrbDoobersToHUD(std::vector<Ref<ComboOrbMarker>> targets, Seconds comboOrbDelay,
@@ -108,8 +118,8 @@ Task<> CardOrbView::AnimateComboOrbDoobersToHUD(std::vector<Ref<ComboOrbMarker>>
                                                 bool isFinalFormOrb) {
     std::vector<Task<>> flights;
     for (const Ref<ComboOrbMarker>& target : targets) {
-        flights.push_back(
-            AnimateSingleComboOrbDooberToHUD(GetNode(), target->GetNode(), battleSpeed, skipper, isFinalFormOrb));
+        flights.push_back(AnimateSingleComboOrbDooberToHUD(iconOrbContainer ? iconOrbContainer : Ref<Node>(GetNode()),
+                                                           target->GetNode(), battleSpeed, skipper, isFinalFormOrb));
     }
     co_await WhenAll(std::move(flights));
     co_await Delay(comboOrbDelay);

@@ -354,6 +354,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         bind("card", cardView);
         bind("abilityIcon", powerIcon);
         bind("abilityName", powerNameText);
+        bind("abilityNameShadow", powerNameTextShadow);
         bind("abilityDescription", powerDescription);
         bind("costDescription", powerCostDescription);
         bind("costIcon", powerCostIcon);
@@ -377,6 +378,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         cardView->Populate(card, BattlePlayType::None);
         projectedOrbCost = GetBattle().CombatPlayer.GetOrbCostOfPlay(card);
         SetText(powerNameText, Constants::GetTitleForFusionAbility(card->FusionAbility));
+        SetText(powerNameTextShadow, Constants::GetTitleForFusionAbility(card->FusionAbility));
         SetText(powerDescription, BattlePowersHandler::GetLocalizedPowerDescriptionWithCardStats(*card));
         powerIcon->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(card->FusionAbility));
 
@@ -413,7 +415,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
 
     Ref<CardView> cardView;
     Ref<Image> powerIcon, powerCostIcon;
-    Ref<Label> powerNameText, powerDescription, powerCostDescription, powerCostText;
+    Ref<Label> powerNameText, powerNameTextShadow, powerDescription, powerCostDescription, powerCostText;
     Ref<Toggle> powerToggle;
     Color titleActiveColor, titleInactiveColor, powerActiveColor, powerInactiveColor;
     int projectedOrbCost = 0;
