@@ -65,7 +65,10 @@ void BattleHandView::SetSpeed(float speed) {
 }
 
 float BattleHandView::PlaceOf(int index, int cardCount) const {
-    return cardSpacing * static_cast<float>(index) - cardSpacing * static_cast<float>(cardCount - 1) / 2;
+    // Cards beyond the edges could not be pressed, so a row too long for the screen closes up instead.
+    const float room = GetNode().Width() - allCards.front()->GetNode().Width();
+    const float spacing = cardCount > 1 ? std::min(cardSpacing, room / static_cast<float>(cardCount - 1)) : cardSpacing;
+    return spacing * static_cast<float>(index) - spacing * static_cast<float>(cardCount - 1) / 2;
 }
 
 Task<> BattleHandView::DrawCards(bool firstDraw, int amountToDraw) {

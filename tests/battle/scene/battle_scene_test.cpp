@@ -432,6 +432,11 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
     }
     EXPECT_EQ(Own().Hand.size(), 10u);
     game.Picture("BattleScene-FullHand");
+    const Rect screen = Scene().GetNode().WorldRect();
+    for (int index = 0; index < 10; ++index) {
+        const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
+    }
 }
 
 TEST_F(BattleSceneTest, TheBackKeyClosesTheGlossaryAndOpensTheMenu) {
