@@ -246,7 +246,6 @@ Task<> BattleScreen::OnDrawCompletedTask(bool isFromRedraw) {
     EnableAnimationSkipperInput();
     co_await HandleStartOfNewTurnPowerEffects(isFromRedraw);
     DisableAnimationSkipperInput();
-    RefreshUI();
     EnableInput();
 }
 

@@ -509,13 +509,19 @@ TEST_F(BattleSceneTest, TheClassPowersViewsPlayThroughAndCleanUp) {
     game.Tap("keepHand");
     BattleCombatantHUD& hud = Scene().HUD(true);
     auto& reveal = *Scene().GetNode().GetComponentInChildren<BattleLobotomizerView>(Inactive::Include);
-    reveal.ActivateSequence(Rival().TakeFromDeck(3), ThaumerType::Attack, 1);
+    const Vec3 home = reveal.GetNode().LocalPosition();
+    const Seconds moveIn = reveal.ActivateSequence(Rival().TakeFromDeck(3), ThaumerType::Attack, 1);
     hud.ActivatePVPPower(PVPPower(PVPPower::LobotomizerPower));
     const Task<> flight = Scene().HUD(false).AnimateStatusEffectToStatusEffectDoober("Poison", hud.GetNode());
     const Task<> extraOrb = hud.MasterEnchanterActivated();
     Rival().SetHealth(31);
     Scene().ActivateThaumerAbility(ThaumerType::Attack, hud, Scene().HUD(false));
     EXPECT_FALSE(hud.PVPPowerStep1Ready());
+    // The panel rises into view and stays there, rather than sliding away and jumping back.
+    game.Run(moveIn * 0.9);
+    EXPECT_LT(glm::distance(reveal.GetNode().LocalPosition(), home), 60) << moveIn.count();
+    game.Run(moveIn * 0.1 + Seconds(0.05));
+    EXPECT_EQ(reveal.GetNode().LocalPosition(), home);
 
     PictureAfter(1.5, "BattleScene-Lobotomizer");
     EXPECT_TRUE(hud.PVPPowerSequenceCompleted());
