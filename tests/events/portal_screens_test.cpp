@@ -91,6 +91,10 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     Enter();
     game.Wait("PortalScreen");
     EXPECT_EQ(game.Text("PortalScreen/large/wins"), "1 / 2");
+    // A portal key shows only its number.
+    EXPECT_EQ(game.Text("PortalScreen/track/free[0]/rewardText"), "1");
+    EXPECT_TRUE(game.Find("PortalScreen/large/free/icon"));
+    EXPECT_FALSE(game.Find("PortalScreen/track/free[0]/icon"));
     game.Drag("PortalScreen/track", {300, 0});
     game.Run(2s);
     game.Picture("PortalScreen");
@@ -103,6 +107,8 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     EXPECT_FALSE(game.Find("PortalScreen/spotlight"));
 
     game.Tap("PortalScreen/allRewards");
+    game.Wait("PortalRewardListPopup");
+    EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "1 Portal Key");
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::EndsWith(" 1 more time to win this reward!"));
@@ -172,8 +178,9 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     game.Away(14 * 24h);
     RestartToMenu();
     game.RunUntil("the claim", [] { return GuiDriver::IsShown("PortalEndEventClaimPopup"); });
-    // Coins, gems, dust, then the keys.
-    EXPECT_EQ(game.Text("PortalEndEventClaimPopup/amount[3]"), "x3");
+    // Coins, gems and dust; the keys are granted without a view.
+    EXPECT_TRUE(game.Find("PortalEndEventClaimPopup/amount[2]"));
+    EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/amount[3]"));
     TapIn("PortalEndEventClaimPopup", "ok");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 3);
     EXPECT_TRUE(Portals().GetInactivePortalProgressInfo().empty());
