@@ -25,6 +25,8 @@
 namespace Halvery::ThaumerCore::Battle {
 namespace {
 
+constexpr const char* RECEIVED_DAMAGE_ANIMATION = "ReceivedDamage";
+constexpr const char* ACTIVATE_PVP_POWER_ANIMATION = "ActivatePVPPower";
 constexpr Vec2 OrbToolTipSize{400, 240};
 constexpr float OrbToolTipOffset = 20;
 
@@ -165,7 +167,7 @@ void BattleCombatantHUD::UpdateReceivedDamageAndHealText(const Combatant& source
 }
 
 void BattleCombatantHUD::DamageAnimation() {
-    animator->Play("ReceivedDamage");
+    animator->Play(RECEIVED_DAMAGE_ANIMATION);
     PlaySound(SoundId::AttackSword);
 }
 
@@ -358,7 +360,7 @@ Ref<BattleStatusEffectIcon> BattleCombatantHUD::GetBattleStatusEffectIcon(const 
 
 void BattleCombatantHUD::ActivatePVPPower(const PVPPower& pvpPower) {
     pvpPowerSequenceState = PVPPowerSequence::Intro;
-    animator->Play("ActivatePVPPower");
+    animator->Play(ACTIVATE_PVP_POWER_ANIMATION);
     pvpPowerTypeIcon->SetActive(true);
     pvpPowerTypeIcon->SetAlchemyType(pvpPower);
 }

@@ -168,10 +168,10 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     lobotomizerView->Initialize();
     playerCombatantHUD->Init(CombatPlayer(), battleSpeed, rule, false, true);
     opponentCombatantHUD->Init(CombatOpponent(), battleSpeed, rule, mode.IsInfiniteDeck(), false);
-    thaumerPowersView->Initialize(
-        this, {.OnActivatePlayerThaumerAbility = [this] { ActivateCurrentPower(true); },
-               .OnActivateOpponentThaumerAbility = [this] { ActivateCurrentPower(false); },
-               .OnThaumerAbilityCompleted = [this] { currentActivatedPower = ActivatedPower::None; }});
+    thaumerPowersView->Initialize(this,
+                                  {.OnActivatePlayerThaumerAbility = [this] { ActivatePlayerThaumerAbility(); },
+                                   .OnActivateOpponentThaumerAbility = [this] { ActivateOpponentThaumerAbility(); },
+                                   .OnThaumerAbilityCompleted = [this] { ThaumerAbilityCompleted(); }});
     battleVSCards->Initialize(this);
     battleParticleSystems = GetNode().GetComponentsInChildren<ParticleEmitter>(Inactive::Include);
     UpdateTimeScale();

@@ -133,6 +133,9 @@ private:
     void PrepareViewsFor(const PowerActivationParameters& parameters);
     PowerParameters BaseParameters(bool isPlayer, PowerResolveStep step) const;
     void ActivateCurrentPower(bool forPlayer);
+    void ActivatePlayerThaumerAbility();
+    void ActivateOpponentThaumerAbility();
+    void ThaumerAbilityCompleted();
 
     Ref<Image> background;
     Ref<Node> introOverlay, turnPrompt, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;

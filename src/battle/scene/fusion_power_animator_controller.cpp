@@ -16,7 +16,17 @@
 namespace Halvery::ThaumerCore::Battle {
 namespace {
 
-constexpr const char* GenericPrototypeAnimation = "FusionPowerGenericPrototype";
+constexpr const char* ANIMATION_GENERIC_PROTOTYPE = "FusionPowerGenericPrototype";
+constexpr const char* ANIMATION_CARD_DAMAGED = "FusionPowerReceiveDamage";
+// Not "FusionPower" + the power: that is the performer's own state, whose clip would strike back from the rival's side
+// and end the sequence there.
+constexpr const char* ANIMATION_WEAKEN = "FusionPowerReceiveWeaken";
+constexpr const char* ANIMATION_CURSE = "FusionPowerReceiveCurse";
+constexpr const char* PROJECTILE_ANIMATION_REFLECT = "FusionPowerProjectileReflect";
+constexpr const char* PROJECTILE_ANIMATION_COUNTER = "FusionPowerProjectileCounter";
+constexpr const char* PROJECTILE_ANIMATION_PIERCE = "FusionPowerProjectilePierce";
+constexpr const char* PROJECTILE_ANIMATION_CRUSHING = "FusionPowerProjectileCrushing";
+constexpr const char* ANIMATION_EVENT_TWEEN_REACH_TARGET = "AnimationEventTweenReachedTarget";
 
 }  // namespace
 
@@ -79,8 +89,8 @@ void FusionPowerAnimatorController::AnimateGenericPower(const PowerActivationPar
     std::string state = powerParameters.AnimationName();
     if (!animator->HasState(state, 0)) {
         Log::Warning("Animation not found/configured for {}, using fallback animation {}", state,
-                     GenericPrototypeAnimation);
-        state = GenericPrototypeAnimation;
+                     ANIMATION_GENERIC_PROTOTYPE);
+        state = ANIMATION_GENERIC_PROTOTYPE;
     }
     section.emplace(
         battleScreen->Skipper(), GetPowerActorSkipKey(),
@@ -125,21 +135,30 @@ void FusionPowerAnimatorController::AnimationEventTriggerRivalHUDPowerEffect(con
 void FusionPowerAnimatorController::AnimationEventAttackImpact() {
     if (!ownCardModel) return;
     const std::string& power = ownCardModel->FusionAbility;
-    if (power == "Weaken" || power == "Curse") {
-        // Not "FusionPower" + the power: that is the performer's own state, whose clip would strike back and end the
-        // sequence from the rival's side.
-        rivalController->animator->Play("FusionPowerReceive" + power);
-    } else if (power == "Reflect" || power == "Counter") {
-        ThrowProjectile("FusionPowerProjectile" + power, RivalHUD().AttackTargetPosition(),
-                        [this] { DamageRivalProfile(); });
-    } else if (power == "Pierce" || power == "Crushing") {
-        ThrowProjectile("FusionPowerProjectile" + power, rivalController->lowerDefenseTarget->WorldPosition(),
+    const auto toProfile = [this](const char* projectile) {
+        ThrowProjectile(projectile, RivalHUD().AttackTargetPosition(), [this] { DamageRivalProfile(); });
+    };
+    const auto toCard = [this](const char* projectile) {
+        ThrowProjectile(projectile, rivalController->lowerDefenseTarget->WorldPosition(),
                         [this] { DamageRivalCard(); });
+    };
+    if (power == "Weaken") {
+        rivalController->animator->Play(ANIMATION_WEAKEN);
+    } else if (power == "Curse") {
+        rivalController->animator->Play(ANIMATION_CURSE);
+    } else if (power == "Reflect") {
+        toProfile(PROJECTILE_ANIMATION_REFLECT);
+    } else if (power == "Counter") {
+        toProfile(PROJECTILE_ANIMATION_COUNTER);
+    } else if (power == "Pierce") {
+        toCard(PROJECTILE_ANIMATION_PIERCE);
+    } else if (power == "Crushing") {
+        toCard(PROJECTILE_ANIMATION_CRUSHING);
     }
 }
 
 void FusionPowerAnimatorController::ThrowProjectile(const std::string& state, Vec3 target, Action onImpact) {
-    const float travelTime = Utility::CalculateTimeToEvent(*animator, "AnimationEventTweenReachedTarget");
+    const float travelTime = Utility::CalculateTimeToEvent(*animator, ANIMATION_EVENT_TWEEN_REACH_TARGET);
     const Vec3 start = fusionPowerEffectTransform->WorldPosition();
     Node& projectile = projectileAnimator->GetNode();
     projectile.SetWorldPosition(start);
@@ -168,7 +187,7 @@ void FusionPowerAnimatorController::DamageRivalProfile() {
 
 void FusionPowerAnimatorController::DamageRivalCard() {
     battleScreen->VSCard(!isPlayer).UpdateStats(rivalCardModel);
-    rivalController->animator->Play("FusionPowerReceiveDamage");
+    rivalController->animator->Play(ANIMATION_CARD_DAMAGED);
     BattleEffectsHandler::ShowAt(BattleFX::Particles_FusionPowersLowerDefense,
                                  rivalController->lowerDefenseTarget->WorldPosition());
 }

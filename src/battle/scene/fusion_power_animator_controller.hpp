@@ -29,6 +29,9 @@ public:
     void AnimatorSetEnable(bool value);
     void Reset();
     void AnimateGenericPower(const PowerActivationParameters& powerParameters);
+    void AnimateGenericPowerEffect(const PowerActivationParameters& powerParameters) {
+        AnimateGenericPower(powerParameters);
+    }
     void UpdateCardModels(CardPtr own, CardPtr rival);
     void ActivateRivalController();
     std::string GetPowerActorSkipKey() const;

@@ -239,10 +239,27 @@ StatusEffectAnimationContext BattleScreen::CreateStatusEffectIconAnimationContex
 
 void BattleScreen::ActivateCurrentPower(bool forPlayer) {
     if (!currentActivatedPowerParameters) return;
-    const BattlePower* power =
-        currentPowerIsEffect ? nullptr : BattlePowersHandler::GetPower(currentActivatedPowerParameters->PowerName);
-    if (power) PlaySound(power->GetImpactSoundId());
-    battleVSCards->ActivatePower(*currentActivatedPowerParameters, forPlayer);
+    const PowerActivationParameters& parameters = *currentActivatedPowerParameters;
+    if (currentPowerIsEffect) return battleVSCards->ActivatePowerEffect(parameters, forPlayer);
+    if (const BattlePower* power = BattlePowersHandler::GetPower(parameters.PowerName))
+        PlaySound(power->GetImpactSoundId());
+    if (battleVSCards->IsAttackSequenceCompleted()) {
+        battleVSCards->ActivatePostAttackFusionAbility(parameters, forPlayer);
+    } else {
+        battleVSCards->ActivatePreAttackFusionAbility(parameters, forPlayer);
+    }
+}
+
+void BattleScreen::ActivatePlayerThaumerAbility() {
+    ActivateCurrentPower(true);
+}
+
+void BattleScreen::ActivateOpponentThaumerAbility() {
+    ActivateCurrentPower(false);
+}
+
+void BattleScreen::ThaumerAbilityCompleted() {
+    currentActivatedPower = ActivatedPower::None;
 }
 
 void BattleScreen::ActivateThaumerAbility(ThaumerType thaumerType, BattleCombatantHUD& attacker,
