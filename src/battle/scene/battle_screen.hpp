@@ -128,6 +128,8 @@ private:
     Task<> ActivatePowerEffectSequence(PowerActivationParameters parameters, std::shared_ptr<BattlePowerEffect> effect);
     Task<> ActivateStatusEffectSequence(PowerActivationParameters parameters, StatusEffectPtr effect);
     Task<> HandleConflictPowerEffects(EffectActivationPoint point);
+    Task<> HandlePreConflictPowerEffects() { return HandleConflictPowerEffects(EffectActivationPoint::PreConflict); }
+    Task<> HandlePostConflictPowerEffects() { return HandleConflictPowerEffects(EffectActivationPoint::PostConflict); }
     Task<> HandleStartOfNewTurnPowerEffects(bool isFromRedraw);
     Task<> RetireIfExpired(bool isPlayer, StatusEffectPtr effect);
     void PrepareViewsFor(const PowerActivationParameters& parameters);

@@ -133,7 +133,7 @@ Task<> BattleScreen::EnterCards(int cardIndex1, int cardIndex2, bool allowFusion
 }
 
 Task<> BattleScreen::PlayPreDamagePhase() {
-    co_await HandleConflictPowerEffects(EffectActivationPoint::PreConflict);
+    co_await HandlePreConflictPowerEffects();
     for (const bool isPlayer : {true, false}) {
         const Combatant& side = battleManager->Side(isPlayer);
         if (!side.HasTrait(TraitsConstants::HidesComboPointsTrait)) {
@@ -200,7 +200,7 @@ Task<> BattleScreen::PlayPostDamagePhase() {
         co_await ActivatePowersSequence(Powers::CreatePostDamageFusionParameters(this, isPlayer, true));
         co_await ActivatePowersSequence(Powers::CreatePostDamageFactionParameters(this, isPlayer));
     }
-    co_await HandleConflictPowerEffects(EffectActivationPoint::PostConflict);
+    co_await HandlePostConflictPowerEffects();
 }
 
 Task<> BattleScreen::LetCardsLeave() {
