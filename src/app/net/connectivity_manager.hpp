@@ -49,12 +49,10 @@ public:
 
     ConnectionStatus Status() const { return status; }
     bool IsConnectedToServer() const { return status == ConnectionStatus::Connected; }
-    /// Waits for a heartbeat that is under way, so that it is not mistaken for being offline.
-    Task<bool> IsConnectedOnceChecked();
     /// Blocks behind a popup for as long as the game is not connected. Never fails.
     Task<> CanContactServer();
-    /// Makes no request. Answers at once, unless a heartbeat is under way: then with its result.
-    Task<> DoWithInternetConnection(Action onSuccess, Action onFailure);
+    /// Makes no request: answers at once from the connection state.
+    void DoWithInternetConnection(const Action& onSuccess, const Action& onFailure) const;
     /// Asks the server for its time and takes the answer as the connection state.
     Task<bool> ServerConnectionCheck(bool isStartup = false);
     void ForceDisconnectedState() { status = ConnectionStatus::Disconnected; }
