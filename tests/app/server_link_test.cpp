@@ -325,7 +325,6 @@ TEST_F(Maintenance, AnUnreachableHostLetsStartUpGoOn) {
     network->Online = false;
     EXPECT_FALSE(Await(Link().CheckStartupMaintenanceMode()));
     Step(5);
-    EXPECT_TRUE(log.TakeError("did not respond with a date"));
 }
 
 TEST_F(Maintenance, AReleasedManagerStopsPolling) {

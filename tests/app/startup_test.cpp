@@ -256,7 +256,7 @@ TEST(StartupWithForgedReplies, EndsInTheRetryPopup) {
 }
 
 TEST_F(Startup, ASilentHostTimesOutInsteadOfHangingStartUp) {
-    game.AllowError("Time check did not respond");
+    game.AllowError(HttpErrors::Timeout);
     Link().Inject(Fault::DelayReply, "MaintenanceMode", 1, 1h);
     game.Start();
     game.Tap("videoSkipButton");

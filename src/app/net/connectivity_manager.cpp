@@ -92,14 +92,17 @@ void ConnectivityManager::StopHeartbeat() {
 Task<> ConnectivityManager::Heartbeat(bool immediatelyCheck, CancellationToken token) {
     if (immediatelyCheck) co_await CheckHeartbeat(token);
     while (true) {
-        co_await RealDelay(NetworkSettings().OnlineHeartbeatPeriodTimeSpan(), token);
+        co_await RealDelay(IsGameDataReady() ? NetworkSettings().OnlineHeartbeatPeriodTimeSpan()
+                                             : std::chrono::seconds(DEFAULT_HEARTBEAT_PERIOD_SECONDS),
+                           token);
         co_await CheckHeartbeat(token);
     }
 }
 
 Task<> ConnectivityManager::CheckHeartbeat(CancellationToken token) {
     status = ConnectionStatus::Connecting;
-    const std::chrono::seconds timeout(NetworkSettings().HeartbeatTimeout);
+    const std::chrono::seconds timeout(IsGameDataReady() ? NetworkSettings().HeartbeatTimeout
+                                                         : DEFAULT_HEARTBEAT_TIMEOUT);
     const bool succeeded = co_await TimeManager::Instance().GetTimeFromServer(false, timeout);
     token.ThrowIfCancelled();
     if (UpdateConnectionStatus(succeeded)) {
@@ -197,19 +200,23 @@ Task<> ConnectivityManager::AwaitNewStatus(CancellationToken token) {
 
 Task<> ConnectivityManager::TrySetReferenceTime(CancellationToken token) {
     if (referenceClock) co_return;
+    if (const auto now = co_await GetOnlineUTCTime(token)) referenceClock.emplace(*now);
+}
+
+Task<std::optional<DateTime>> ConnectivityManager::GetOnlineUTCTime(CancellationToken token) {
     const Stopwatch roundTrip;
     const HttpResponse response =
         co_await Http().Send({.Method = "HEAD", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
     token.ThrowIfCancelled();
     if (IsNetworkFailure(response)) {
         co_await HandleNetworkException(response.Error);
-        co_return;
+        co_return std::nullopt;
     }
     if (const auto date = DateTime::Parse(response.Header("Date").value_or(""), "ddd, dd MMM yyyy HH:mm:ss 'GMT'")) {
-        referenceClock.emplace(*date + roundTrip.Elapsed() / 2);
-    } else {
-        Log::Error("[Maintenance Mode] Time check did not respond with a date.");
+        co_return *date + roundTrip.Elapsed() / 2;
     }
+    Log::Error("[Maintenance Mode] Time check did not respond with a date.");
+    co_return std::nullopt;
 }
 
 Task<std::optional<MaintenanceModeStatus>> ConnectivityManager::CheckMaintenanceMode(CancellationToken token) {

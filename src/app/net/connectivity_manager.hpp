@@ -45,6 +45,10 @@ public:
     /// More heartbeats in a row have failed than the settings allow.
     Event<> ConnectionLost;
 
+    /// In seconds, until the settings have been downloaded.
+    static constexpr int DEFAULT_HEARTBEAT_TIMEOUT = 60;
+    static constexpr int DEFAULT_HEARTBEAT_PERIOD_SECONDS = 30;
+
     ConnectivityManager();
 
     ConnectionStatus Status() const { return status; }
@@ -94,6 +98,8 @@ private:
     Task<> PollMaintenanceMode(CancellationToken token);
     Task<> AwaitNewStatus(CancellationToken token);
     Task<> TrySetReferenceTime(CancellationToken token);
+    /// The data host's time, from the "Date" header of its reply plus half the round trip.
+    Task<std::optional<DateTime>> GetOnlineUTCTime(CancellationToken token);
     Task<std::optional<MaintenanceModeStatus>> CheckMaintenanceMode(CancellationToken token);
     void UpdateMaintenanceModeStatus();
     void StopCountdown();

@@ -15,8 +15,8 @@ bool ClickSimulator::CanButtonBePressed(const Ref<Button>& button) {
     if (!button || !button->Interactable()) return false;
     const Node& node = button->GetNode();
     const auto hits = GraphicsAt(PixelRect(node).Center());
-    // The button's own label or icon lies over its centre: a hit on them is a hit on the button.
-    return !hits.empty() && hits.front()->GetNode().IsWithin(node);
+    // Only what takes the pointer is hit: anything else on top, even inside the button, covers it.
+    return !hits.empty() && &hits.front()->GetNode() == &node;
 }
 
 REGISTER_COMPONENT(ButtonBack);

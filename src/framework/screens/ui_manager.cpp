@@ -152,15 +152,20 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
 void UIManager::ActivateGUIWithInternet(std::string guiName, bool forceInit, AnyParameters parameters,
                                         FlowModeEnter enterMode, bool useTransitionController,
                                         Action onConnectionSuccess) {
-    DoOrShowInternetRequiredPopup(WhileAlive([=, this] {
+    const Action activate = WhileAlive([=, this] {
         ActivateGUI(guiName, forceInit, parameters, enterMode, useTransitionController);
         if (onConnectionSuccess) onConnectionSuccess();
-    }));
+    });
+    if (const auto& connection = Global<FrameworkServices>().Connection) {
+        connection->DoWithInternetConnection(activate, onConnectionSuccess);
+    } else {
+        activate();
+    }
 }
 
 void UIManager::DoOrShowInternetRequiredPopup(Action action) {
     if (const auto& connection = Global<FrameworkServices>().Connection) {
-        connection->DoWithInternetConnection(std::move(action));
+        connection->DoWithInternetConnection(action, action);
     } else {
         action();
     }
