@@ -296,8 +296,8 @@ TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
 
 TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
     for (const bool hinted : {true, false}) {
-        ShowSmallPopup("Your deck needs at least five cards.", hinted ? "Deck too small" : "");
-        EXPECT_EQ(ui.Text("GenericSmallPopup/title"), hinted ? "Deck too small" : "Notice");
+        ShowSmallPopup("Your deck needs at least five cards.", hinted ? "" : "Deck too small");
+        EXPECT_EQ(ui.Text("GenericSmallPopup/title"), hinted ? "Notice" : "Deck too small");
         ui.Run(2s);
         EXPECT_EQ(ui.Find("GenericSmallPopup/tapToClose") != nullptr, hinted);
         ui.Run(1s);

@@ -150,7 +150,6 @@ Task<> StartupManager::PlayIntroVideo() {
         Prefs().SetInt(Constants::IntroVideoPlayed, 1);
         Prefs().Save();
         if (videoPlayer->Play()) co_await WaitUntil([this] { return skipVideo || !IsVideoPlaying(); });
-        videoPlayer->Stop();
         videoElements->SetActive(false);
     }
     splashCanvas->SetActive(true);
