@@ -8,6 +8,7 @@ namespace Ostrell::Tamber {
 class HudElement : public Component {
 public:
     void MoveHudLayer(bool toOriginal);
+    void SetPassesTaps(bool value) { panel->SetPassesTaps(value); }
 
     /// True when the panel is back on its own layer.
     Event<bool> MovedPanel;
