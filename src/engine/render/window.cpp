@@ -220,4 +220,8 @@ bool Window::IsMinimised() const {
     return (SDL_GetWindowFlags(native->Frame.get()) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+void ShowErrorMessage(const std::string& title, const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 }  // namespace Engine
