@@ -219,11 +219,15 @@ Task<bool> AccountManager::TakeServerCopyOfUnreadableSave() {
 
     Log::Info("{} The save on the device cannot be read, looking for the server's copy", LogTag());
     const int playerId = co_await RetrievePlayerIdFromToken();
-    const ServerGameState server =
-        playerId >= 1 && !restartRequested ? co_await players.GetPlayerGameState(playerId) : ServerGameState{};
+    if (restartRequested) {
+        // The session is void and the device is being cleared for a new start: there is nothing left to report.
+        players.PlayerLoadingErrors.reset();
+        co_return false;
+    }
+    const ServerGameState server = playerId >= 1 ? co_await players.GetPlayerGameState(playerId) : ServerGameState{};
     // Reading the server's copy has replaced them; until the player takes that copy, they are still true.
     players.PlayerLoadingErrors = unreadable;
-    if (!server.Player || restartRequested) co_return false;
+    if (!server.Player) co_return false;
 
     server.Player->PlayerId = playerId;
     const PlayerPtr picked = co_await players.SelectLocalOrServerSave(server.Player);
