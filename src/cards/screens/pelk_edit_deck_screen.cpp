@@ -6,6 +6,7 @@
 #include "cards/lists/sort_utils.hpp"
 #include "cards/screens/card_info_popup_parameters.hpp"
 #include "cards/screens/deck_popup_parameters.hpp"
+#include "cards/screens/filter_panel_screen_parameters.hpp"
 #include "cards/views/card_grid_scroll.hpp"
 #include "cards/views/deck_dropdown.hpp"
 #include "cards/views/deck_list_views.hpp"
@@ -127,7 +128,7 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
     bind.OnClick("optimize", &PelkEditDeckScreen::OnOptimizeClicked);
     bind.OnClick("dragOverlay", &PelkEditDeckScreen::OnOverlayClicked);
     bind.OnClick("clear", &PelkEditDeckScreen::OnClearDeckClicked);
-    bind.OnClick("glossary", [] { UI().ActivateGUI("GlossaryPopup"); });
+    bind.OnClick("glossary", [] { UI().ActivateGUI(GlossaryPopupParameters::GUIName); });
     bind.OnClick("slotsLocked", [this] {
         if (!tutorialMode) ShowDeckSlotsLockedPopup();
     });
@@ -253,7 +254,7 @@ void PelkEditDeckScreen::CatchUpWithLibrary() {
 void PelkEditDeckScreen::OnBackButtonPressed() {
     if (tutorialMode || overlayMessage->IsShowing()) return;
     const Action leave = WhileAlive([this] {
-        UI().DeactivateGUI("FilterPanelScreen");
+        UI().DeactivateGUI(FilterPanelScreenParameters::GUIName);
         ReturnToLastScreen(GetGUIName());
     });
     if (Editor().WasDeckChanged()) {
@@ -273,7 +274,7 @@ bool PelkEditDeckScreen::AskToSave(Action afterSaving) {
         afterSaving();
     };
     question.OnRevertCallback = WhileAlive([this] { ResetDeckChanges(); });
-    UI().ActivateGUI("DeckConfirmPopup", question);
+    UI().ActivateGUI(DeckConfirmPopupParameters::GUIName, question);
     return true;
 }
 
@@ -284,7 +285,7 @@ bool PelkEditDeckScreen::ProcessEditResult(DeckEditResult result, const CardPtr&
         case DeckEditResult::NotOwned: {
             NotOwnedOnyxCardPopupParameters parameters;
             parameters.CardModel = card;
-            UI().ActivateGUI("NotOwnedOnyxCardPopup", parameters);
+            UI().ActivateGUI(NotOwnedOnyxCardPopupParameters::GUIName, parameters);
             break;
         }
         case DeckEditResult::MaxDuplicatesReached:
@@ -318,7 +319,7 @@ void PelkEditDeckScreen::ShowBrokenRule(std::string_view message, std::string de
     warning.BlueButtonStr = Localized("UI_DeckScreen_Revert");
     warning.GreenButtonCancels = true;
     warning.ActionCallback = WhileAlive([this] { ResetDeckChanges(); });
-    UI().ActivateGUI("DeckWarningPopup", warning);
+    UI().ActivateGUI(DeckWarningPopupParameters::GUIName, warning);
 }
 
 void PelkEditDeckScreen::OnDeckSelected(int index) {
@@ -349,7 +350,7 @@ void PelkEditDeckScreen::OnClearDeckClicked() {
         Editor().ClearDeck();
         RefreshDeckAndLibrary();
     });
-    UI().ActivateGUI("DeckWarningPopup", warning);
+    UI().ActivateGUI(DeckWarningPopupParameters::GUIName, warning);
 }
 
 void PelkEditDeckScreen::OnOptimizeClicked() {

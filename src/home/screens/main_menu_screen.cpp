@@ -18,6 +18,7 @@
 #include "engine/platform/device.hpp"
 #include "events/portal_manager.hpp"
 #include "events/views/portals_button.hpp"
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/widgets/pelk_level_lock_view.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
@@ -109,7 +110,7 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("events", [] { PortalsButton::OpenEventsFromMainMenu(); });
     bind.OnClick("salePack", [] { PlaySound(SoundId::ButtonClick); });
     bind.OnClick("upgrade", [] { Open("UpgradeRecycleScreen", DISABLE_OTHERS); });
-    bind.OnClick("deck", [] { Open("PelkEditDeckScreen", DISABLE_OTHERS, "ClickEditDeck"); });
+    bind.OnClick("deck", [] { Open(PelkEditDeckScreenParameters::GUIName, DISABLE_OTHERS, "ClickEditDeck"); });
     bind.OnClick("profile", [] { Open("ProfileScreen", NORMAL, "ClickProfile"); });
     bind.OnClick("goals", [] { Open("AchievementScreen", NORMAL, "ClickGoals"); });
     bind.OnClick("options", [] { Open("OptionsPopup", NORMAL, "ClickOptions"); });
