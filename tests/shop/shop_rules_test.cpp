@@ -136,12 +136,12 @@ TEST_F(ShopRulesTest, StarterPacksFollowTheirTimer) {
 TEST_F(ShopRulesTest, AStarterPackWaitsFromTheMomentItWasTriggered) {
     FinishTutorials();
     const std::string first = Constants::StarterPacksIds().front();
-    PassTime(0.6s);
+    PassTime(Seconds(0.6));
     const DateTime triggered = Now();
     Shop().TriggerStarterPack(false);
-    PassTime(Seconds(Constants::StarterPacksWaitTime()) - 1.3s);
+    PassTime(Seconds(Constants::StarterPacksWaitTime() - 1.3));
     EXPECT_FALSE(IsOnSale(first)) << "the start is 1.3 s away";
-    PassTime(0.5s);
+    PassTime(Seconds(0.5));
     EXPECT_TRUE(IsOnSale(first));
     EXPECT_EQ(player->UserFlags.at(Constants::StarterPackTimer), ToJson(DateTime::FromUnixSeconds(triggered.UnixSeconds())))
         << "the save keeps whole seconds";
