@@ -120,6 +120,29 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     EXPECT_EQ(game.Find("grid/content")->ChildRefs(), views);
 }
 
+TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {
+    Open();
+    const auto search = [] { return CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).SearchStr; };
+    game.Tap("PelkEditDeckScreen/filter");
+    game.Wait("FilterPanelScreen");
+    game.Tap("FilterPanelScreen/search");
+    game.Type("wo");
+    game.PressKey(Key::Escape);
+    EXPECT_EQ(search(), "wo") << "the field's restored text is no change of the search";
+    EXPECT_TRUE(game.Find("FilterPanelScreen/searchBlocker"));
+
+    game.Back();
+    EXPECT_FALSE(game.Find("FilterPanelScreen/searchBlocker")) << "back only ends the search";
+    game.Tap("FilterPanelScreen/search");
+    game.PressKey(Key::Return);
+    EXPECT_FALSE(game.Find("FilterPanelScreen/searchBlocker")) << "a submitted edit ends the search";
+
+    game.Tap("cancelSearch");
+    EXPECT_EQ(search(), "");
+    game.Back();
+    game.WaitUntilClosed("FilterPanelScreen");
+}
+
 TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     Open();
     const CardList saved = Editor().EditingDeck();
