@@ -89,6 +89,7 @@ TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
 TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     Open();
     const auto views = game.Find("grid/content")->ChildRefs();
+    EXPECT_EQ(views.size(), 48u) << "as many views as the template allows, in whole rows of 4";
     const CardList top = CardsInSight();
     for (int i = 0; i < 4; ++i) game.Drag("grid", {0, -280});
     EXPECT_THAT(CardsInSight(),
