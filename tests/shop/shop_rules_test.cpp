@@ -143,7 +143,8 @@ TEST_F(ShopRulesTest, AStarterPackWaitsFromTheMomentItWasTriggered) {
     EXPECT_FALSE(IsOnSale(first)) << "the start is 1.3 s away";
     PassTime(Seconds(0.5));
     EXPECT_TRUE(IsOnSale(first));
-    EXPECT_EQ(player->UserFlags.at(Constants::StarterPackTimer), ToJson(DateTime::FromUnixSeconds(triggered.UnixSeconds())))
+    EXPECT_EQ(player->UserFlags.at(Constants::StarterPackTimer),
+              ToJson(DateTime::FromUnixSeconds(triggered.UnixSeconds())))
         << "the save keeps whole seconds";
 }
 

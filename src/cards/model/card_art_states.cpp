@@ -19,7 +19,6 @@ float ScaleAt(const auto& scales, int level) {
     return scales[std::min<std::size_t>(level, scales.size()) - 1];
 }
 
-
 }  // namespace
 
 std::optional<CharacterArtState> CharacterArtState::TryGetDefaultStateForLevel(bool isHeroCard, int level,

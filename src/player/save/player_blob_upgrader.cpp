@@ -132,8 +132,8 @@ using ScriptRegistry = std::map<int, UpgradeScript>;
 
 void RegisterScript(ScriptRegistry& scripts, const UpgradeScript& script) {
     if (!scripts.emplace(script.SourceVersion, script).second)
-        throw std::invalid_argument(fmt::format("Attempt to register two upgrade scripts with the same source version {}",
-                                                script.SourceVersion));
+        throw std::invalid_argument(fmt::format(
+            "Attempt to register two upgrade scripts with the same source version {}", script.SourceVersion));
     Log::Info("Register upgrade script || [Name]={} [SourceVersion]={} [TargetVersion]={}", script.Name,
               script.SourceVersion, script.TargetVersion);
 }
@@ -175,15 +175,17 @@ void UpgradeRecord(JsonObject& document, int version) {
             throw std::runtime_error(fmt::format("Upgrade script not implemented for version {}", version));
         const UpgradeScript& script = found->second;
         if (script.SourceVersion != version)
-            throw std::runtime_error(fmt::format("Upgrade script implemented with incorrect source version [blob "
-                                                 "version={}] [script source version = {}] [script target version = {}]",
-                                                 version, script.SourceVersion, script.TargetVersion));
+            throw std::runtime_error(
+                fmt::format("Upgrade script implemented with incorrect source version [blob "
+                            "version={}] [script source version = {}] [script target version = {}]",
+                            version, script.SourceVersion, script.TargetVersion));
         script.Upgrade(document);
         document["Version"] = version = script.TargetVersion;
         if (version == previous)
-            throw std::runtime_error(fmt::format("Upgrade script did not modify existing version [blob version={}] "
-                                                 "[previous version={}] [script target version = {}]",
-                                                 version, previous, script.TargetVersion));
+            throw std::runtime_error(
+                fmt::format("Upgrade script did not modify existing version [blob version={}] "
+                            "[previous version={}] [script target version = {}]",
+                            version, previous, script.TargetVersion));
     }
     const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - start;
     Log::Info("Upgrade object schema complete || [OldVersion]={} [TargetVersion]={} [Upgrade Time]={:.3f}s",

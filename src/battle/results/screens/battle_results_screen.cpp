@@ -18,12 +18,12 @@
 #include "battle/results/views/suggestion_views.hpp"
 #include "battle/results/views/victory_state_animation_container.hpp"
 #include "battle/scene/battle_entry.hpp"
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "events/battle/heroic_mode.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "events/screens/portal_screen_parameters.hpp"
-#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/popups/processing_popup.hpp"
 #include "framework/screens/go_to_screen_parameter.hpp"
@@ -452,7 +452,9 @@ void BattleResultsScreen::ShowAdviceButtons() {
         case PopupTypes::GoResearch:
             leadTo("UI_BattleFinishPopup_Button_Lab", ResearchScreenParameters::GUIName);
             break;
-        case PopupTypes::GoEditDeck: leadTo("UI_BattleFinishPopup_Button_Deck", PelkEditDeckScreenParameters::GUIName); break;
+        case PopupTypes::GoEditDeck:
+            leadTo("UI_BattleFinishPopup_Button_Deck", PelkEditDeckScreenParameters::GUIName);
+            break;
         case PopupTypes::GoRecycle:
             leadTo("UI_BattleFinishPopup_Button_Upgrade", UpgradeRecycleScreenParameters::GUIName);
             break;
