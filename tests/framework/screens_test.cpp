@@ -1,3 +1,4 @@
+#include "engine/platform/device.hpp"
 #include "engine/render/display.hpp"
 #include "engine/scene/template_library.hpp"
 #include "framework/popups/error_popup.hpp"
@@ -212,24 +213,22 @@ TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
     EXPECT_FALSE(topCanvas->ActiveSelf());
 }
 
-TEST_F(ScreensTest, OnlyTheTopBarOfTheUppermostScreenRisesOverAPopup) {
-    Open("Home");
-    Open("Hall");
+TEST_F(ScreensTest, EveryHudRisesOverAPopupAlsoOneThatAppearsMeanwhile) {
     const auto layerOf = [this](const char* name) {
         return CanvasManager::GetParentCanvas(ui.Find(name))->SortLayer();
     };
+    Open("Home");
     Open("Offer", Offer());
-    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Plus4);
-    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
-
-    // Once the covering screen has gone, the bar of the one below is the uppermost.
-    UI().DeactivateGUI("Hall");
-    ui.WaitUntilClosed("Hall");
     EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus4);
+    Open("Hall");
+    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Plus4);
+    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus4);
+
     UI().DeactivateGUI("Offer");
     ui.WaitUntilClosed("Offer");
     Step();
     EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
+    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Default);
 }
 
 TEST_F(ScreensTest, AScreenAnswersTapsWhileItFadesIn) {
@@ -297,7 +296,8 @@ TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
 
 TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
     for (const bool hinted : {true, false}) {
-        ShowSmallPopup("Your deck needs at least five cards.", "Deck too small");
+        ShowSmallPopup("Your deck needs at least five cards.", hinted ? "" : "Deck too small");
+        EXPECT_EQ(ui.Text("GenericSmallPopup/title"), hinted ? "Notice" : "Deck too small");
         ui.Run(2s);
         EXPECT_EQ(ui.Find("GenericSmallPopup/tapToClose") != nullptr, hinted);
         ui.Run(1s);
@@ -355,7 +355,8 @@ TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
 using BackButtonTest = UiTest;
 
 TEST_F(BackButtonTest, TheBackKeyPressesOnlyAnUncoveredUsableBackButton) {
-    Show(R"(<button id="back" size="120 60" class="ButtonBack"/><image id="cover" size="200 100" active="false"/>)");
+    Show(R"(<button id="back" size="120 60" text="Back" class="ButtonBack"/>
+        <image id="cover" size="200 100" active="false"/>)");
     Button& back = Get<Button>("back");
     int presses = 0;
     back.OnClick.Subscribe(canvas.Get(), [&] { ++presses; });
@@ -370,6 +371,11 @@ TEST_F(BackButtonTest, TheBackKeyPressesOnlyAnUncoveredUsableBackButton) {
     pressBackKey();
     At("cover").SetActive(false);
     back.SetInteractable(false);
+    pressBackKey();
+    EXPECT_EQ(presses, 1);
+
+    back.SetInteractable(true);
+    Device().Platform = RuntimePlatform::IPhonePlayer;
     pressBackKey();
     EXPECT_EQ(presses, 1);
 }

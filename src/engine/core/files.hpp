@@ -26,6 +26,10 @@ std::optional<std::string> TryRead(const std::filesystem::path& file);
 /// on disk. Throws FileError, also when the folder is missing.
 void Replace(const std::filesystem::path& file, std::string_view bytes);
 
+/// Creates an empty file, with its folder, unless the file exists: true when this call created it, so of several
+/// processes that race for one name exactly one wins. Throws FileError when the file cannot be created.
+bool CreateIfAbsent(const std::filesystem::path& file);
+
 /// Creates a folder, with its parents, that only its owner can enter. Throws FileError.
 void CreatePrivateDirectory(const std::filesystem::path& directory);
 

@@ -43,11 +43,6 @@ void Panel::SetTakesInput(bool value) {
     inputBlocker->SetActive(!value);
 }
 
-void Panel::SetPassesTaps(bool value) {
-    PrepareCanvasGroup();
-    canvasGroup->SetBlocksRaycasts(!value);
-}
-
 void Panel::SetVisible(bool value) {
     // Scale, because a transition owns the group's opacity.
     GetNode().SetLocalScale(value ? 1.0f : 0.0f);

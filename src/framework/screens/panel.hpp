@@ -27,8 +27,6 @@ public:
 
     /// Without input the panel still covers what lies below it.
     void SetTakesInput(bool value);
-    /// Passing taps, the panel is touched as if it were not there.
-    void SetPassesTaps(bool value);
     void SetVisible(bool value);
 
 private:

@@ -62,10 +62,6 @@ public:
     void UnregisterHudElement(HudElement& element);
     void RegisterShowHudOver(UIRoot& root);
     void UnregisterShowHudOver(UIRoot& root);
-    /// While a GUI holds the HUD's input, such as an overlay that lets only what it lifts be tapped, taps pass through
-    /// every HUD to what lies below, also where a popup has lifted the HUD over that GUI.
-    void RegisterHudInputHolder(UIRoot& root);
-    void UnregisterHudInputHolder(UIRoot& root);
 
     void AddPanelToCanvas(Panel& panel);
     void RemovePanelFromCanvas(Panel& panel);
@@ -95,18 +91,14 @@ private:
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
-    /// Where the GUI stands in the stack of screens, the top last; -1 when it is not on it.
-    int StackPosition(const UIRoot* gui) const;
-    void PlaceHud();
-    bool IsHudInputHeld() const;
-    void PassHudTaps();
+    /// Every registered HUD element to the top layer, or back to its own.
+    void MoveHud(bool toOriginal);
     void Trace(std::string_view text, std::string_view guiName = {}, std::string_view suffix = {}) const;
 
     OrderedMap<std::string, Ref<UIRoot>> activeGuis;
     std::vector<std::string> screensQueue;
     std::vector<Ref<HudElement>> hudElements;
     std::vector<Ref<UIRoot>> hudShowingPopups;
-    std::vector<Ref<UIRoot>> hudInputHolders;
     bool printLog = true;
     bool ignoreBackButton = false;
     bool closingAll = false;

@@ -189,7 +189,7 @@ public:
     template <class T>
     T GetFragInfoValue(std::string_view cardName, std::string_view key) const {
         const FragmentInfo* info = Fragments.Find(cardName);
-        return info ? ReadFlag<T>(info->Values, key) : T{};
+        return info ? Utility::GetValueForKey<T>(info->Values, key) : T{};
     }
     int GetFragmentsForCard(std::string_view cardName) const;
     CardPtr GetFragmentCard(std::string_view cardName) const;
@@ -221,7 +221,7 @@ public:
         if constexpr (std::is_same_v<T, DateTime>) {
             if (const DateTime* held = HeldDateFlag(key)) return *held;
         }
-        return ReadFlag<T>(UserFlags, key);
+        return Utility::GetValueForKey<T>(UserFlags, key);
     }
     /// The save keeps a date in whole seconds; until then it is read back as it was given.
     template <class T>
