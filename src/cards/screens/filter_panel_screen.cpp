@@ -220,6 +220,8 @@ void FilterPanelScreen::InitSearch() {
         if (!textInput->WasCanceled()) OnSearchInputChange(text);
     });
     textInput->OnEndEdit.Subscribe(this, [this](const std::string&) {
+        // Out of the field, the search text shows in its own label again.
+        SetActive(textInput, false);
         if (!textInput->WasCanceled()) EndSearch();
     });
 }
