@@ -8,9 +8,11 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/screens/internet_required_popup.hpp"
+#include "engine/net/http.hpp"
 #include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "protocol/access.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -46,8 +48,13 @@ struct PopupPreferences : IPopupPreferences {
 
 }  // namespace
 
-void StartGame(const std::string& serverUrl) {
+void StartGame(const std::string& serverUrl, const std::string& accessKey) {
     AppInfo::UseServer(serverUrl);
+    DefaultHttpCredentials() = {};
+    if (!accessKey.empty()) {
+        DefaultHttpCredentials() = {.Address = serverUrl.ends_with('/') ? serverUrl : serverUrl + "/",
+                                    .Headers = {{std::string(Protocol::AccessKeyHeader), accessKey}}};
+    }
 
     CrashReportOptions crashReportOptions;
     CravelRuntimeConfiguration::Configure(crashReportOptions);

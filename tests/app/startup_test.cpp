@@ -189,7 +189,7 @@ TEST_F(Startup, TheLogosReadTheCachedGameDataAheadAndTheChainReadsAgainWhatChang
 TEST(StartupOverHttp, ReachesTheMenu) {
     Server::Backend backend;
     const Server::LoopbackServer server(backend);
-    Driver game({.ServerUrl = server.Url()});
+    Driver game({.ServerUrl = server.Url(), .ServerKey = server.AccessKey()});
     game.Start();
     game.Tap("videoSkipButton");
     game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
