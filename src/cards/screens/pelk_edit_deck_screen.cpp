@@ -80,7 +80,7 @@ class PelkEditDeckScreen : public Screen {
 
     Ref<DeckContainer> deckContainer;
     Ref<CardGridScroll> cardsGridScroll;
-    Ref<Node> midElementsContainer, generalOverlay, powerTooltip, emptyDeckHint, emptyLibraryHint;
+    Ref<Node> midElementsContainer, generalOverlay, powerTooltip;
     Ref<Node> dragCardsTutorialArrowAnchor, deckSlotsTutorialArrowAnchor;
     Ref<Node> backButtonHomeContainer, backButtonCloseContainer;
     Ref<Node> selectDeckDropdownContainer, deckLockedButton;
@@ -108,8 +108,6 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
     bind("collection", midElementsContainer);
     bind("dragOverlay", generalOverlay);
     bind("powerTooltip", powerTooltip);
-    bind("emptyDeck", emptyDeckHint);
-    bind("emptyLibrary", emptyLibraryHint);
     bind("dragArrowAnchor", dragCardsTutorialArrowAnchor);
     bind("slotsArrowAnchor", deckSlotsTutorialArrowAnchor);
     bind("homeLook", backButtonHomeContainer);
@@ -208,7 +206,6 @@ void PelkEditDeckScreen::RefreshLibrary() {
     } else {
         cardsGridScroll->LoadCards(LibraryCards(), InputCallbacks());
     }
-    emptyLibraryHint->SetActive(cardsGridScroll->IsEmpty());
 }
 
 void PelkEditDeckScreen::RefreshDeckAndLibrary() {
@@ -224,7 +221,6 @@ void PelkEditDeckScreen::LoadDeckCards() {
          SortUtils::ToSortedCollection(Editor().EditingDeck(), SortTypes::Default, SortAndFilterScreenTypes::Deck)) {
         entries.push_back({std::move(card), callbacks});
     }
-    emptyDeckHint->SetActive(entries.empty());
 
     MiniCardEntryList& list = deckContainer->DeckEntryList();
     const int firstVisible = screenInitialized ? list.GetTopVisibleElementIdx() : 0;
@@ -396,15 +392,15 @@ void PelkEditDeckScreen::OnTapAndHoldDrag(Vec2 point) {
 
 void PelkEditDeckScreen::OnTapAndHoldFinished(const CardPtr& card, Vec2 point) {
     const DragPosition start = std::exchange(dragStartPosition, DragPosition::None);
-    const DragPosition end = GetDragPosition(point);
+    if (start == DragPosition::None) return;
     generalOverlay->SetActive(false);
-    if (start == DragPosition::None || end == DragPosition::None || start == end) return;
+    const DragPosition end = GetDragPosition(point);
+    if (end == DragPosition::None || start == end) return;
     if (end == DragPosition::Deck) {
         Editor().AddCardToCurrentDeck(card);
     } else {
         Editor().MoveCardToLibrary(card);
     }
-    PlayButtonClick();
     RefreshDeckAndLibrary();
 }
 
