@@ -8,6 +8,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/screens/internet_required_popup.hpp"
+#include "engine/platform/device.hpp"
 #include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -48,6 +49,10 @@ struct PopupPreferences : IPopupPreferences {
 
 void StartGame(const std::string& serverUrl) {
     AppInfo::UseServer(serverUrl);
+    // The data folder is locked by now, so a temporary file left there is one that a killed run was writing.
+    if (const int stale = Files::RemoveStaleTemporaries(Device().DataDirectory())) {
+        Log::Info("Removed {} temporary files that an earlier run left unfinished", stale);
+    }
 
     CrashReportOptions crashReportOptions;
     CravelRuntimeConfiguration::Configure(crashReportOptions);

@@ -26,6 +26,29 @@ int BitsOf(InboxMessageFlags flags) {
     return static_cast<int>(flags);
 }
 
+using Claims = OrderedMap<std::string, InboxClaimInFlight>;
+
+/// Tells this run of the game from earlier ones, whose deletions can no longer be answered.
+struct RunOfTheGame {
+    std::string Id = fmt::format("{}", (Time().UtcNow() - Time().RealTime()).UnixMilliseconds());
+};
+
+const std::string& ThisRun() {
+    return Global<RunOfTheGame>().Id;
+}
+
+Claims ClaimsInFlight() {
+    return CurrentPlayer().GetUserFlag<Claims>(InboxMessageManager::InboxClaimsInFlightFlag);
+}
+
+void StoreClaims(const Claims& claims) {
+    if (claims.empty()) {
+        CurrentPlayer().ClearUserFlag(InboxMessageManager::InboxClaimsInFlightFlag);
+    } else {
+        CurrentPlayer().SetUserFlag(InboxMessageManager::InboxClaimsInFlightFlag, claims);
+    }
+}
+
 }  // namespace
 
 void InboxMessageManager::Initialize(LoadingTextFn) {
@@ -104,7 +127,49 @@ void InboxMessageManager::ProcessMessages(const std::vector<PlayerServiceMessage
         return flags.contains(model->MessageId()) && !received.contains(model->MessageId());
     });
     flags.EraseIf([&](const auto& entry) { return !received.contains(entry.first); });
+    SettleEarlierClaims(received);
     OnMessagesUpdated.Raise();
+}
+
+void InboxMessageManager::SettleEarlierClaims(const std::set<int>& received) {
+    Claims claims = ClaimsInFlight();
+    const std::size_t before = claims.size();
+    claims.EraseIf([&](const auto& entry) {
+        const auto& [key, claim] = entry;
+        if (claim.Run == ThisRun()) return false;
+        const std::optional<int> id = ParseInt(key);
+        if (id && !received.contains(*id)) {
+            Log::Info("{} Message {} was claimed before the game stopped: its rewards are granted now", LogTag(), *id);
+            std::make_shared<InboxMessageModel>(PlayerServiceMessage{.MessageID = *id, .Payload = claim.Payload})
+                ->GrantClaimedRewards();
+        }
+        return true;
+    });
+    if (claims.size() == before) return;
+    StoreClaims(claims);
+    SaveMessagesFlags();
+}
+
+void InboxMessageManager::RecordClaim(int messageId, const std::string& payload) {
+    Claims claims = ClaimsInFlight();
+    claims[std::to_string(messageId)] = {.Payload = payload, .Run = ThisRun()};
+    StoreClaims(claims);
+    PlayerDataManager::Instance().SaveGame();
+}
+
+void InboxMessageManager::ForgetClaimAnswer(int messageId) {
+    Claims claims = ClaimsInFlight();
+    if (InboxClaimInFlight* claim = claims.Find(std::to_string(messageId))) {
+        claim->Run.clear();
+        StoreClaims(claims);
+    }
+}
+
+bool InboxMessageManager::TakeClaim(int messageId) {
+    Claims claims = ClaimsInFlight();
+    if (claims.erase(std::to_string(messageId)) == 0) return false;
+    StoreClaims(claims);
+    return true;
 }
 
 void InboxMessageManager::OnMessageSelected(const InboxMessagePtr& message) {

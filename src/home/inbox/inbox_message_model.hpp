@@ -64,6 +64,8 @@ public:
     /// Does nothing while an earlier deletion runs, or after one has succeeded.
     Task<> Delete();
     void ClaimRewards();
+    /// For a claim that the service answered after the game had stopped.
+    void GrantClaimedRewards() { DeliverMessageRewardsIfPresent(); }
 
 private:
     void DeliverMessageRewardsIfPresent();
