@@ -222,6 +222,22 @@ TEST_F(KilledAt, TheMomentBeforeTheBackEndHearsOfAClaim) {
     EXPECT_EQ(CoinsGained(), 100);
 }
 
+TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
+    game.AllowError("");
+    const InboxMessagePtr letter = PostLetter(100);
+    Link().Inject(Fault::DropReply, "/Inbox", 1);
+    const Task<> claim = letter->Delete();
+    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    EXPECT_EQ(CoinsGained(), 0);
+    EXPECT_FALSE(Listed(letter->MessageId()));
+    EXPECT_EQ(CoinsGained(), 100);
+    const Task<> again = letter->Delete();
+    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    KillAndStart();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100);
+}
+
 TEST_F(KilledAt, AnyMomentOfASaveLeavesNoTemporaryFileBehind) {
     const fs::path folder = PlayerDataManager::SAVE_FILE_PATH().parent_path();
     const std::string save = PlayerDataManager::SAVE_FILE_PATH().filename().string();

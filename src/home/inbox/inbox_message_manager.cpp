@@ -133,20 +133,29 @@ void InboxMessageManager::ProcessMessages(const std::vector<PlayerServiceMessage
 
 void InboxMessageManager::SettleEarlierClaims(const std::set<int>& received) {
     Claims claims = ClaimsInFlight();
+    std::vector<std::pair<int, std::string>> letGo;
     const std::size_t before = claims.size();
     claims.EraseIf([&](const auto& entry) {
         const auto& [key, claim] = entry;
         if (claim.Run == ThisRun()) return false;
         const std::optional<int> id = ParseInt(key);
-        if (id && !received.contains(*id)) {
-            Log::Info("{} Message {} was claimed before the game stopped: its rewards are granted now", LogTag(), *id);
-            std::make_shared<InboxMessageModel>(PlayerServiceMessage{.MessageID = *id, .Payload = claim.Payload})
-                ->GrantClaimedRewards();
-        }
+        if (id && !received.contains(*id)) letGo.emplace_back(*id, claim.Payload);
         return true;
     });
     if (claims.size() == before) return;
+    // The claims leave the save together with the rewards that they grant.
     StoreClaims(claims);
+    for (const auto& [id, payload] : letGo) {
+        Log::Info("{} The service let message {} go, but its answer never arrived: its rewards are granted now",
+                  LogTag(), id);
+        // A model cached from before settles with it, so that it cannot be claimed again.
+        const auto cached = std::ranges::find(messages, id, &InboxMessageModel::MessageId);
+        const InboxMessagePtr model =
+            cached != messages.end()
+                ? *cached
+                : std::make_shared<InboxMessageModel>(PlayerServiceMessage{.MessageID = id, .Payload = payload});
+        model->GrantClaimedRewards();
+    }
     SaveMessagesFlags();
 }
 

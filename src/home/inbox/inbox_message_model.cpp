@@ -119,6 +119,12 @@ void InboxMessageModel::ClaimRewards() {
     }
 }
 
+void InboxMessageModel::GrantClaimedRewards() {
+    isBeingDeleted = true;
+    DeliverMessageRewardsIfPresent();
+    OnMessageDeleteSucceeded.Raise(Shared(this));
+}
+
 void InboxMessageModel::DeliverMessageRewardsIfPresent() {
     for (const InboxMessageRewardPayload& reward : rewards) {
         Grant(reward);
