@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/codecs.hpp"
 #include "engine/core/date_time.hpp"
@@ -315,6 +317,25 @@ TEST(Files, ADirectoryIsLockedByOneHolderAtATime) {
         EXPECT_THROW(DirectoryLock{directory}, FileError);
     }
     EXPECT_NO_THROW(DirectoryLock{directory});
+}
+
+TEST(Files, OfProcessesThatRaceForOneNameExactlyOneCreatesIt) {
+    const TemporaryDirectory directory;
+    const fs::path claim = directory.Path() / "claims" / "MainMenuScreen";
+    std::array<pid_t, 6> racers{};
+    for (pid_t& racer : racers) {
+        racer = fork();
+        if (racer == 0) _exit(Files::CreateIfAbsent(claim) ? 0 : 1);
+    }
+    int winners = 0;
+    for (const pid_t racer : racers) {
+        int status = 0;
+        waitpid(racer, &status, 0);
+        winners += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    EXPECT_EQ(winners, 1);
+    EXPECT_FALSE(Files::CreateIfAbsent(claim));
+    EXPECT_THROW(Files::CreateIfAbsent(directory.Path() / "claims" / "MainMenuScreen" / "below"), FileError);
 }
 
 TEST(Random, RangesLeaveOutTheirEnd) {

@@ -124,6 +124,15 @@ int Files::RemoveStaleTemporaries(const fs::path& directory) {
     return removed;
 }
 
+bool Files::CreateIfAbsent(const fs::path& file) {
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    const Descriptor created(open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (created.IsOpen()) return true;
+    if (errno == EEXIST) return false;
+    Fail("create", file);
+}
+
 void Files::CreatePrivateDirectory(const fs::path& directory) {
     std::error_code error;
     if (fs::create_directories(directory, error)) fs::permissions(directory, fs::perms::owner_all, error);

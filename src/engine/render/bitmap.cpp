@@ -1,6 +1,7 @@
 #include "engine/render/bitmap.hpp"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include "engine/core/files.hpp"
 #include "engine/render/pixel_math.hpp"
@@ -27,8 +28,16 @@ void Bitmap::SavePng(const std::filesystem::path& file) const {
     std::filesystem::create_directories(file.parent_path(), reportedBySaving);
     const SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Pixel*>(pixels.data()), size.x, size.y, 32, size.x * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+    // Written beside and renamed, so that a reader never sees half a picture, nor one written by two at once.
+    const std::filesystem::path partial = file.string() + fmt::format(".{}.partial", getpid());
+    if (!surface || IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
+        std::filesystem::remove(partial, reportedBySaving);
         throw FileError(fmt::format("Cannot write {}: {}", file.string(), SDL_GetError()));
+    }
+    std::filesystem::rename(partial, file, reportedBySaving);
+    if (reportedBySaving) {
+        std::filesystem::remove(partial, reportedBySaving);
+        throw FileError(fmt::format("Cannot write {}: {}", file.string(), reportedBySaving.message()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/application.hpp"
+#include "engine/core/files.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/text.hpp"
 #include "engine/input/event_system.hpp"
@@ -267,7 +268,8 @@ void GuiDriver::KeepGallery() {
     const std::string newest = shown.empty() || !IsReady(shown.back()) ? "" : shown.back();
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
     if (newest.empty()) return;
-    if (framesAsNewest == Settled) pictureIsOurs = !std::filesystem::exists(*gallery / (newest + ".png"));
+    // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
+    if (framesAsNewest == Settled) pictureIsOurs = Files::CreateIfAbsent(*gallery / ".claimed" / newest);
     if (pictureIsOurs && (framesAsNewest == Settled || framesAsNewest == AtRest)) Picture(newest);
 }
 
