@@ -4,6 +4,7 @@
 
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
+#include "engine/core/codecs.hpp"
 #include "engine/platform/preferences.hpp"
 #include "home/inbox/player_service_manager.hpp"
 #include "player/model/player.hpp"
@@ -28,9 +29,10 @@ int BitsOf(InboxMessageFlags flags) {
 
 using Claims = OrderedMap<std::string, InboxClaimInFlight>;
 
-/// Tells this run of the game from earlier ones, whose deletions can no longer be answered.
+/// Tells this run of the game from earlier ones, whose deletions can no longer be answered. Not a time: two runs, of
+/// two processes or of one, may start at the same moment of a device clock.
 struct RunOfTheGame {
-    std::string Id = fmt::format("{}", (Time().UtcNow() - Time().RealTime()).UnixMilliseconds());
+    std::string Id = NewGuid();
 };
 
 const std::string& ThisRun() {
