@@ -208,9 +208,14 @@ bool HeroicEventsManager::TakeStanding(const ServiceReply& reply) {
 }
 
 Task<bool> HeroicEventsManager::SaveHeroicEnergy() {
-    const ServiceReply reply = co_await BattleReport(0).Run(true, true);
-    TakeStanding(reply);
+    const ServiceReply reply = co_await ReportTickets();
     co_return reply.Succeeded();
+}
+
+Task<ServiceReply> HeroicEventsManager::ReportTickets() {
+    ServiceReply reply = co_await BattleReport(0).Run(true, true);
+    TakeStanding(reply);
+    co_return reply;
 }
 
 Task<> HeroicEventsManager::SaveHeroicScoreToServer(Ref<BattleManager> battle, ResultHandler onDataError) {
@@ -243,7 +248,9 @@ Task<bool> HeroicEventsManager::CheckHeroicScoreIntegrity() {
 Task<> HeroicEventsManager::ReportRefill() {
     // Lets a score reply that is being read finish, so that the report carries its totals.
     co_await NextFrame();
-    while (!co_await SaveHeroicEnergy()) {
+    for (ServiceReply reply = co_await ReportTickets(); !reply.Succeeded(); reply = co_await ReportTickets()) {
+        // Asking again would be refused again: the flag stays, and the trial's next refresh reports the tickets.
+        if (!reply.IsNetworkError()) co_return;
         co_await RealDelay(RefillReportPause);
         co_await WaitUntil([] { return ConnectivityManager::Instance().IsConnectedToServer(); });
     }

@@ -116,6 +116,7 @@ private:
     /// Takes the player's standing from a reply to "heroicBattleFinished"; false when it has none.
     bool TakeStanding(const ServiceReply& reply);
     Task<> ReportRefill();
+    Task<ServiceReply> ReportTickets();
 
     ManagerStates state = ManagerStates::Uninitialized;
     Task<> refillReport;

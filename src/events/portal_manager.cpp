@@ -19,10 +19,6 @@ namespace {
 constexpr const char* GameFeature = AnalyticsVocabulary::GameFeatureParameterValue_Events;
 constexpr std::array Tracks{EventpassType::FreePass, EventpassType::PaidPass};
 
-int SecondsTo(DateTime date) {
-    return TimeManager::Instance().GetTimeIntervalSinceNow(date);
-}
-
 PortalEventPtr FindEvent(const PortalEventList& events, const std::string& saveName) {
     const auto found = std::ranges::find(events, saveName, &PortalEvent::SaveName);
     return found == events.end() ? nullptr : *found;
@@ -157,17 +153,22 @@ const PortalEventList& PortalManager::EventCache::Refresh(bool (*belongs)(const 
 
 const PortalEventList& PortalManager::GetAllCurrentPortalEvents() {
     return currentPortals.Refresh([](const PortalConfigData& entry) {
-        return SecondsTo(entry.StartDate()) < 0 && SecondsTo(entry.EndDate()) > 0;
+        return TimeManager::Instance().GetTimeIntervalSinceNow(entry.StartDate()) < 0 &&
+               TimeManager::Instance().GetTimeIntervalSinceNow(entry.EndDate()) > 0;
     });
 }
 
 const PortalEventList& PortalManager::GetAllUpcomingPortalEvents() {
     std::ranges::stable_sort(GameDataManager::Instance().PortalConfigsData(), {}, &PortalConfigData::StartTimestamp);
-    return upcomingPortals.Refresh([](const PortalConfigData& entry) { return SecondsTo(entry.StartDate()) > 0; });
+    return upcomingPortals.Refresh([](const PortalConfigData& entry) {
+        return TimeManager::Instance().GetTimeIntervalSinceNow(entry.StartDate()) > 0;
+    });
 }
 
 const PortalEventList& PortalManager::GetAllInactivePortalEvents() {
-    return inactivePortals.Refresh([](const PortalConfigData& entry) { return SecondsTo(entry.EndDate()) <= 0; });
+    return inactivePortals.Refresh([](const PortalConfigData& entry) {
+        return TimeManager::Instance().GetTimeIntervalSinceNow(entry.EndDate()) <= 0;
+    });
 }
 
 PortalEventPtr PortalManager::GetNextPortalEvent() {

@@ -108,8 +108,11 @@ TEST_F(HeroicTrial, ALostAttemptIsContinuedOnceAndThenPaidOut) {
     game.Tap("HeroicTrialScreen/bossInfo");
     TapIn("HeroicLeaderboardPopup", "close");
 
+    // The results of a lost battle lead back to the trial, which offers the continue as it is entered.
     Fight(ResultTags::Lost);
-    game.Tap("HeroicTrialScreen/battle");
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    Open();
     game.Wait("HeroicContinuePopup");
     EXPECT_THAT(game.Text("HeroicContinuePopup/refillMessage"), HasSubstr("20"));
     game.Tap("HeroicContinuePopup/noThanks");
@@ -174,18 +177,28 @@ TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
     EXPECT_EQ(CurrentPlayer().HeroicEnergy, 3);
 }
 
-TEST_F(HeroicTrial, ANewDayIsAnnouncedOnceAndBringsTickets) {
+TEST_F(HeroicTrial, ANewDayPaysTheEndedAttemptAndIsAnnouncedOnceTheNextOneGoesOn) {
     WinTwo();
     Open();
     game.Wait(TrialScreen);
     game.Away(24h);
+    // The new day has ended the attempt: its coins come at once, the notice waits for an attempt worth continuing.
+    TapIn("HeroicCoinsWonPopup", "confirm");
+    game.Wait(TrialScreen);
+    EXPECT_FALSE(GuiDriver::IsShown("HeroicContinuePopup"));
+    EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
+    EXPECT_EQ(game.Text("HeroicTrialScreen/points"), "25");
+    EXPECT_TRUE(CurrentPlayer().HeroicDailyResetNotificationPending);
+
+    WinTwo();
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    Open();
     game.Wait("HeroicContinuePopup");
     EXPECT_EQ(game.Text("HeroicContinuePopup/previousScore"), "Previous high score: 25");
     game.Picture("HeroicContinuePopup.newDay");
     game.Tap("HeroicContinuePopup/ok");
-    TapIn("HeroicCoinsWonPopup", "confirm");
-    EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
-    EXPECT_EQ(game.Text("HeroicTrialScreen/points"), "25");
+    game.WaitUntilClosed("HeroicContinuePopup");
     EXPECT_FALSE(CurrentPlayer().HeroicDailyResetNotificationPending);
 }
 
@@ -213,16 +226,57 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     EXPECT_EQ(Wallet().HeroicCurrencyBalance(), skulls + Trial().FindTierRewards(league)->HeroicCurrency);
 }
 
+TEST_F(HeroicTrial, AWeekEndThatTheServerCannotConfirmStopsAtTheClosedNotice) {
+    game.AllowError("batchRequest");
+    game.AllowError("getHeroicTimeLeft");
+    Link().Inject(Server::Fault::DropRequest, "getHeroicTimeLeft", Server::FaultyLink::Always);
+    Trial().NextHeroicWeeklyReset = game.Now() - 1s;
+    Open();
+    game.Wait("ConfirmationPopup");
+    EXPECT_EQ(game.Text("ConfirmationPopup/title"), "Heroic Portal Closed");
+    const std::size_t asked = Link().Sent("getHeroicTimeLeft").size();
+    game.Run(30s);
+    EXPECT_EQ(Link().Sent("getHeroicTimeLeft").size(), asked);
+    game.Tap("ConfirmationPopup/confirm");
+    game.WaitUntilClosed("ConfirmationPopup");
+    game.Run(30s);
+    EXPECT_EQ(Link().Sent("getHeroicTimeLeft").size(), asked);
+    EXPECT_FALSE(GuiDriver::IsShown("ConfirmationPopup"));
+    EXPECT_TRUE(game.Find("HeroicTrialScreen/closedEvent"));
+}
+
 TEST_F(HeroicTrial, AWeekThatEndedWhileAwayPaysItsPrizeOnReturn) {
     WinTwo();
     Open();
     game.Wait(TrialScreen);
     game.Away(Seconds(TotalSeconds(Trial().NextHeroicWeeklyReset - game.Now())) + 2h);
-    TapIn("HeroicContinuePopup", "ok");
     TapIn("HeroicCoinsWonPopup", "confirm");
+    // The trial is open again: the past week's prize waits for the next time the player enters.
+    game.Run(3s);
+    EXPECT_TRUE(Trial().HasWeeklyPrize());
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    Open();
     TapIn("HeroicWeeklyRewardPopup", "confirm");
     game.Wait(TrialScreen);
     EXPECT_FALSE(Trial().HasWeeklyPrize());
+}
+
+TEST_F(HeroicTrial, TheNextPrizeIsNamedAgainAfterTheTopLeagueIsLost) {
+    Player& player = CurrentPlayer();
+    player.HeroicPoints = 400;
+    player.HeroicTier = 1;
+    Open();
+    game.Wait(TrialScreen);
+    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
+
+    player.HeroicTier = 2;
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    Open();
+    game.Wait(TrialScreen);
+    EXPECT_EQ(game.Text("HeroicTrialScreen/nextReward"),
+              fmt::format("Reach Rank {} for Next Prize!", *Trial().FindRankForLeague(1)));
 }
 
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {

@@ -1,4 +1,5 @@
 #include "battle/rules/battle_manager.hpp"
+#include "engine/render/display.hpp"
 #include "engine/scene/template.hpp"
 #include "events/portal_manager.hpp"
 #include "events/screens/portal_parameters.hpp"
@@ -91,6 +92,10 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     Enter();
     game.Wait("PortalScreen");
     EXPECT_EQ(game.Text("PortalScreen/large/wins"), "1 / 2");
+    // A portal key shows only its number.
+    EXPECT_EQ(game.Text("PortalScreen/track/free[0]/rewardText"), "1");
+    EXPECT_TRUE(game.Find("PortalScreen/large/free/icon"));
+    EXPECT_FALSE(game.Find("PortalScreen/track/free[0]/icon"));
     game.Drag("PortalScreen/track", {300, 0});
     game.Run(2s);
     game.Picture("PortalScreen");
@@ -103,9 +108,21 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     EXPECT_FALSE(game.Find("PortalScreen/spotlight"));
 
     game.Tap("PortalScreen/allRewards");
+    game.Wait("PortalRewardListPopup");
+    EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "1 Portal Key");
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::EndsWith(" 1 more time to win this reward!"));
+}
+
+TEST_F(PortalEvents, TheSpotlightLeavesWhenAWiderWindowShowsTheLastTier) {
+    Enter();
+    game.Wait("PortalScreen");
+    EXPECT_TRUE(game.Find("PortalScreen/spotlight"));
+    Global<Display>().Resize({5000, 1080});
+    game.Run(1s);
+    EXPECT_FALSE(game.Find("PortalScreen/spotlight"));
+    Global<Display>().Resize({1024, 768});
 }
 
 TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
@@ -172,8 +189,9 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     game.Away(14 * 24h);
     RestartToMenu();
     game.RunUntil("the claim", [] { return GuiDriver::IsShown("PortalEndEventClaimPopup"); });
-    // Coins, gems, dust, then the keys.
-    EXPECT_EQ(game.Text("PortalEndEventClaimPopup/amount[3]"), "x3");
+    // Coins, gems and dust; the keys are granted without a view.
+    EXPECT_TRUE(game.Find("PortalEndEventClaimPopup/amount[2]"));
+    EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/amount[3]"));
     TapIn("PortalEndEventClaimPopup", "ok");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 3);
     EXPECT_TRUE(Portals().GetInactivePortalProgressInfo().empty());

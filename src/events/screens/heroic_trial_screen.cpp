@@ -38,10 +38,6 @@ HeroicEventsManager& Trial() {
     return HeroicEventsManager::Instance();
 }
 
-int SecondsTo(DateTime date) {
-    return std::max(0, TimeManager::Instance().GetTimeIntervalSinceNow(date));
-}
-
 /// What a league's prize could look like: its cards are draws of their own.
 HeroicPrize PreviewOf(const HeroicTierRewardsData& table) {
     HeroicPrize prize{.FragmentsAmount = table.Frags,
@@ -138,23 +134,20 @@ private:
         if (tutorialMode) return;
 
         Player& player = CurrentPlayer();
-        // A loss against the first boss is not worth a continue.
-        if (player.HeroicTrialFailed && Trial().HeroicAttemptProgress() < 2) {
-            Trial().FailAttempt();
-            ShowOpen();
-        }
         if (!player.HeroicTrialFailed && !player.HeroicDailyResetNotificationPending) return;
+        // A loss against the first boss is not worth a continue; a new day keeps its notice for a later attempt.
+        if (Trial().HeroicAttemptProgress() < 2) {
+            Trial().FailAttempt();
+            return ShowOpen();
+        }
 
         HeroicContinuePopupParameters parameters;
         parameters.HighScore = Trial().HeroicDailyPreviousHighScore;
-        parameters.DailyReset = std::exchange(player.HeroicDailyResetNotificationPending, false);
+        parameters.DailyReset = player.HeroicDailyResetNotificationPending;
         parameters.RefreshCallback = WhileAlive([this] { ShowOpen(); });
-        if (parameters.DailyReset) {
-            // A game that was away across the end of a week meets its prize here, after the attempt's coins.
-            parameters.CloseCallback = [] { Trial().CheckHeroicPrizes(); };
-            PlayerDataManager::Instance().SaveGame();
-        }
+        if (parameters.DailyReset) parameters.CloseCallback = [] { Trial().GrantAttemptReward(); };
         UI().ActivateGUI("HeroicContinuePopup", parameters);
+        player.HeroicDailyResetNotificationPending = false;
     }
 
     void ShowContainers(bool open) {
@@ -214,14 +207,13 @@ private:
     }
 
     Task<> EndWeek() {
-        if (SecondsTo(Trial().NextHeroicWeeklyReset) == 0) co_await Trial().GetTimeToHeroicReset().Run(true);
+        if (SecondsUntil(Trial().NextHeroicWeeklyReset) == 0) co_await Trial().GetTimeToHeroicReset().Run(true);
         ProcessingPopup::ShowWaiting();
         co_await Delay(WeekEndDelay);
         co_await Trial().RefreshHeroicData({}, true);
         ProcessingPopup::Hide();
         Trial().CheckHeroicPrizes();
-        // A game that was away for the whole pause between two weeks finds the trial open again.
-        if (Trial().HeroicActive) co_return RefreshAndShowDailyPopup();
+        // Always ends at a notice the player confirms, so that no reply of the server can start the countdown again.
         ShowNotice(
             "Heroic Portal Closed",
             "The Heroic Portal has closed!\nIt will reopen in " + TimeUntilText(Trial().NextHeroicWeeklyReset) + "!",
@@ -244,11 +236,9 @@ private:
                 token.ThrowIfCancelled();
                 RefreshAndShowDailyPopup();
                 Log::Info("Heroic Reset - DailyResetCheck End Waiting");
-                if (SecondsTo(Trial().NextHeroicDailyReset) == 0) co_await RealDelay(ResetRetryPause, token);
+                if (SecondsUntil(Trial().NextHeroicDailyReset) == 0) co_await RealDelay(ResetRetryPause, token);
             } else {
-                // Resuming the game may have fetched the new day before this loop woke up.
-                if (CurrentPlayer().HeroicDailyResetNotificationPending && !tutorialMode) RefreshAndShowDailyPopup();
-                const Seconds left(SecondsTo(Trial().NextHeroicDailyReset));
+                const Seconds left(SecondsUntil(Trial().NextHeroicDailyReset));
                 Log::Info("Heroic Reset - DailyResetCheck Wait for the reset time. {}", left.count());
                 co_await RealDelay(std::max(left, ResetCheckPause), token);
             }
@@ -258,7 +248,6 @@ private:
     Task<> OnBattleClicked() {
         co_await ConnectivityManager::Instance().CanContactServer();
         const bool isRunning = Trial().HeroicAttemptProgress() != 0;
-        if (CurrentPlayer().HeroicTrialFailed) co_return RefreshAndShowDailyPopup();
         if (!isRunning && CurrentPlayer().HeroicEnergy <= 0) co_return OfferRefill();
 
         ProcessingPopup::Show();

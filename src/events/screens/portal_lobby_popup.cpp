@@ -50,12 +50,11 @@ private:
         PortalScreenParameters parameters;
         parameters.SelectedPortalEvent = PortalManager::Instance().SelectedPortal = event;
         parameters.ShowStory = true;
+        UI().ActivateGUI(PortalScreenParameters::GUIName, parameters);
+        UI().DeactivateGUI(LobbyName, FlowModeExit::RESTORE_LAST);
         Analytics().SendClickEventsIconEvent(
             AnalyticsVocabulary::ClickEventsIconParameterValue_SelectEventsPopup,
             AnalyticsVocabulary::ClickEventsIconContextParameterValue_MultipleActiveEvents, event->SaveName);
-        // Closing first lets the screen reopen the lobby, should the event have ended meanwhile.
-        UI().DeactivateGUI(LobbyName);
-        UI().ActivateGUI(PortalScreenParameters::GUIName, parameters);
     }
 
     Ref<Label> eventNameText, durationText;

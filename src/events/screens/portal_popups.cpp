@@ -8,6 +8,7 @@
 #include "engine/core/text.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_snap.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "events/portal_manager.hpp"
 #include "events/screens/notice.hpp"
 #include "events/screens/portal_parameters.hpp"
@@ -186,15 +187,12 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
         for (const PortalRewardData& reward : parameters.Rewards) AddReward(reward);
     }
 
-    // Keys are shown too: a tier that gives nothing else would have an empty preview.
+    /// Portal keys have no view.
     void AddReward(const PortalRewardData& reward) {
         const auto hasRoom = [this] { return ViewCount() < MAX_REWARD_ITEMS; };
         for (const RewardTypes currency : ShownCurrencies) {
             if (const int amount = AmountOf(reward, currency); amount > 0 && hasRoom())
                 AddView().Populate(currency, amount);
-        }
-        if (reward.RewardType == Constants::WheelReward && hasRoom()) {
-            AddView().Populate(RewardTypes::PortalKey, ParseInt(reward.RewardValue).value_or(0));
         }
         for (const CardPtr& card : CardsOf(reward)) {
             if (hasRoom()) AddView().PopulateWithCard(card);
@@ -220,6 +218,7 @@ class PortalEndEventClaimPopup : public RewardCarouselPopup {
     void Bind(Binder& bind) override {
         RewardCarouselPopup::Bind(bind);
         bind("ok", okButton);
+        bind("carousel", carouselScroll);
         bind.OnClick("ok", &PortalEndEventClaimPopup::Close);
     }
 
@@ -235,20 +234,23 @@ class PortalEndEventClaimPopup : public RewardCarouselPopup {
         for (const PortalRewardData& reward : parameters->Rewards) {
             for (const CardPtr& card : CardsOf(reward)) AddView().PopulateWithCard(card);
         }
-        // Keys are shown too, as in the tier preview: an event that left only keys unclaimed would show nothing.
-        int keys = 0;
-        for (const PortalRewardData& reward : parameters->Rewards) {
-            if (reward.RewardType == Constants::WheelReward) keys += ParseInt(reward.RewardValue).value_or(0);
-        }
-        if (keys > 0) AddView().Populate(RewardTypes::PortalKey, keys);
+        // Portal keys have no view.
         for (const RewardTypes currency : ShownCurrencies) {
             int total = 0;
             for (const PortalRewardData& reward : parameters->Rewards) total += AmountOf(reward, currency);
             if (total > 0) AddView().Populate(currency, total);
         }
+        RewindCarouselOnceLaidOut();
+    }
+
+    Routine RewindCarouselOnceLaidOut() {
+        co_await NextFrame();
+        carouselScroll->StopMovement();
+        carouselScroll->Content().SetAnchoredPosition({0, 0});
     }
 
     Ref<Node> okButton;
+    Ref<ScrollView> carouselScroll;
 };
 
 REGISTER_COMPONENT(PortalEndEventClaimPopup);

@@ -108,7 +108,9 @@ private:
     void ShowPrize(const PortalRewardData& prize, const CardPtr& comboCard) {
         const CardList cards = PortalEvent::CardsOf(prize, comboCard->CardName());
         const bool isComboCard = !cards.empty() && prize.RewardValue == Constants::ComboCardReward;
-        SetSprite(icon, CurrencyIconOf(prize.RewardType));
+        // A tier that gives keys or dust would otherwise read as a tier that gives nothing.
+        const bool isKeys = prize.RewardType == Constants::WheelReward;
+        SetSprite(icon, isKeys ? Sprite::Load("Currency/Keys") : CurrencyIconOf(prize.RewardType));
         ShowCard(cards.empty() ? nullptr : cards.front());
         combos->SetActive(isComboCard);
         if (isComboCard) {

@@ -76,6 +76,7 @@ class PortalScreen : public Screen {
         bind.OnClick("chests", &PortalScreen::OpenChests);
         bind.OnClick("pass", &ShowPurchaseEventpassPopup);
         bind.OnClick("toLastTier", &PortalScreen::ScrollToLastTier);
+        bind.OnClick("homeButton", [this] { OnBackButtonPressed(); });
     }
 
     void OnAwake() override {
@@ -93,17 +94,16 @@ class PortalScreen : public Screen {
         selectedEvent->Opponent->Init(selectedEvent->GetTier(tier));
         ShowEvent(tier);
         RefreshRewardsTrack();
-        if (tier > 1) trackList->ScrollTo(tier - 1);
-        BeginCountdown();
         CheckTutorial();
 
         const auto parameters = GetParameters<PortalScreenParameters>();
-        if (tutorialMode || !parameters) return;
-        if (parameters->XPTargetReached) {
+        if (!tutorialMode && parameters && parameters->XPTargetReached) {
             energyCounter->PlayRechargeAnimation();
             UI().ActivateGUI("EnergyRechargePopup");
         }
-        if (parameters->GoToSpinner) OpenChestsOnceEntered();
+        BeginCountdown();
+        if (tier > 1) trackList->ScrollTo(tier - 1);
+        if (!tutorialMode && parameters && parameters->GoToSpinner) OpenChestsOnceEntered();
     }
 
     // The track also moves without being scrolled: when it is laid out, and when the window changes size.

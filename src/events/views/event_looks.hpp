@@ -10,9 +10,14 @@
 
 namespace Halvery::Vantrel {
 
-/// "3 days"; a date in the past counts as now.
+/// By the server's clock; a date in the past counts as now.
+inline int SecondsUntil(DateTime date) {
+    return std::max(0, TimeManager::Instance().GetTimeIntervalSinceNow(date));
+}
+
+/// "3 days".
 inline std::string TimeUntilText(DateTime date) {
-    return Utility::SecondsToString(std::max(0, TimeManager::Instance().GetTimeIntervalSinceNow(date)), true);
+    return Utility::SecondsToString(SecondsUntil(date), true);
 }
 
 /// An event without art of its own leaves the image as it is.

@@ -56,15 +56,22 @@ void PortalEventRewardSlotView::ShowRewards() {
     });
     if (rewards.size() > 1 && !areAllOneCard) return ShowIcon(Sprite::Load("Events/ChestClosed"));
 
+    if (first.RewardType == Constants::RewardUpgrade) return ShowIcon(UpgradeIconOf(first.RewardValue));
     if (first.RewardType == Constants::ComboCardReward) first.RewardType = Constants::RewardCard;
     const CardList cards = event->CardsOf(first);
+    // Anything else shows its value: portal keys only their number.
     if (cards.empty()) return ShowIcon(CurrencyIconOf(first.RewardType), first.RewardValue);
-    PopulateWithCard(cards.front(), cards.size() * rewards.size());
+    PopulateWithCard(cards.front(), rewards.size());
+}
+
+Sprite PortalEventRewardSlotView::UpgradeIconOf(const std::string& rewardValue) {
+    const std::string rarity = rewardValue.substr(0, rewardValue.find(':'));
+    return AssetUtility::LoadSpriteFromResources("Card/Backgrounds/" + rarity + "UpgradeBoostIcon");
 }
 
 void PortalEventRewardSlotView::ShowIcon(const Sprite& sprite, std::string text) {
     SetActive(cardView, false);
-    SetActive(icon, true);
+    SetActive(icon, static_cast<bool>(sprite));
     SetSprite(icon, sprite);
     SetText(rewardText, std::move(text));
     SetText(cardRewardText, "");
@@ -76,6 +83,7 @@ void PortalEventRewardSlotView::PopulateWithCard(const CardPtr& card, std::size_
     cardView->Populate(card, BattlePlayType::None);
     SetText(rewardText, "");
     SetText(cardRewardText, quantity > 1 ? fmt::format("x{}", quantity) : "");
+    claimedContainer->SetActive(false);
 }
 
 void PortalEventRewardSlotView::OnTapped() {

@@ -6,6 +6,7 @@
 #include "app/net/time_manager.hpp"
 #include "events/portal_manager.hpp"
 #include "events/screens/portal_screen_parameters.hpp"
+#include "events/views/event_looks.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/utility/utility.hpp"
@@ -13,16 +14,11 @@
 namespace Halvery::Vantrel {
 namespace {
 
-std::string TimeUntil(DateTime date) {
-    const TimeSpan left = date - TimeManager::Instance().GetCurrentTime();
-    return Utility::SecondsToString(static_cast<int>(TotalSeconds(left)), true);
-}
-
 void ShowNoEventRunning() {
     GenericSmallPopupParameters popup;
     popup.CloseButtonEnabled = true;
     if (const auto next = PortalManager::Instance().GetNextPortalEvent()) {
-        popup.Message = Localized("UI_NextEventInTimeLeft", {{"time", TimeUntil(next->StartDate)}});
+        popup.Message = Localized("UI_NextEventInTimeLeft", {{"time", TimeUntilText(next->StartDate)}});
     } else {
         popup.Message = Localized("UI_NoEvents");
     }
@@ -45,12 +41,12 @@ void PortalsButton::Init() {
     if (!portals.GetAllCurrentPortalEvents().empty()) {
         SetActive(nextEvent, false);
         SetTextForID(timeText, "UICommon_TimeLeft",
-                     {{"time", TimeUntil(portals.GetNextPortalEventToClose()->EndDate)}});
+                     {{"time", TimeUntilText(portals.GetNextPortalEventToClose()->EndDate)}});
         return;
     }
     const auto next = portals.GetNextPortalEvent();
     SetActive(nextEvent, next != nullptr);
-    SetText(timeText, next ? TimeUntil(next->StartDate) : "COMING SOON");
+    SetText(timeText, next ? TimeUntilText(next->StartDate) : "COMING SOON");
 }
 
 void PortalsButton::OpenEventsFromMainMenu() {

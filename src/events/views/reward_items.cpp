@@ -20,7 +20,6 @@ Sprite IconOf(RewardTypes currency) {
 }  // namespace
 
 Sprite CurrencyIconOf(const std::string& portalRewardType) {
-    if (portalRewardType == Constants::WheelReward) return IconOf(RewardTypes::PortalKey);
     for (const char* currency : {Constants::RewardCoins, Constants::RewardGems, Constants::RewardDust}) {
         if (portalRewardType == currency) return Sprite::Load("Currency/" + portalRewardType);
     }

@@ -17,7 +17,7 @@ namespace Halvery::Vantrel::Views {
 
 class CardView;
 
-/// The icon of a portal reward that is a currency; empty for any other.
+/// The icon of a portal reward of coins, gems or dust; empty for any other, portal keys among them.
 Sprite CurrencyIconOf(const std::string& portalRewardType);
 
 /// A cell that shows a card, or an amount of a currency.
