@@ -39,6 +39,11 @@ const std::string& ThisRun() {
     return Global<RunOfTheGame>().Id;
 }
 
+/// The claims that this run granted when it found them settled, though their answers may still come.
+struct SettledClaims {
+    std::set<int> Ids;
+};
+
 Claims ClaimsInFlight() {
     return CurrentPlayer().GetUserFlag<Claims>(InboxMessageManager::InboxClaimsInFlightFlag);
 }
@@ -141,7 +146,10 @@ void InboxMessageManager::SettleEarlierClaims(const std::set<int>& received) {
         const auto& [key, claim] = entry;
         if (claim.Run == ThisRun()) return false;
         const std::optional<int> id = ParseInt(key);
-        if (id && !received.contains(*id)) letGo.emplace_back(*id, claim.Payload);
+        if (id && !received.contains(*id)) {
+            letGo.emplace_back(*id, claim.Payload);
+            Global<SettledClaims>().Ids.insert(*id);
+        }
         return true;
     });
     if (claims.size() == before) return;
@@ -178,7 +186,8 @@ void InboxMessageManager::ForgetClaimAnswer(int messageId) {
 
 bool InboxMessageManager::TakeClaim(int messageId) {
     Claims claims = ClaimsInFlight();
-    if (claims.erase(std::to_string(messageId)) == 0) return false;
+    // A save loaded in the meantime may not hold the claim: only one settled here has been granted.
+    if (claims.erase(std::to_string(messageId)) == 0) return !Global<SettledClaims>().Ids.contains(messageId);
     StoreClaims(claims);
     return true;
 }

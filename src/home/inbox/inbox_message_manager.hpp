@@ -54,7 +54,7 @@ public:
     static void RecordClaim(int messageId, const std::string& payload);
     /// Once the answer is a failure: whether the service let the message go is learnt at the next fetch.
     static void ForgetClaimAnswer(int messageId);
-    /// Once the service let the message go: false when its rewards have been granted already.
+    /// Once the service let the message go: false when this run has granted its rewards already.
     static bool TakeClaim(int messageId);
 
 private:
