@@ -170,8 +170,9 @@ void CatalogueScreen::CheckNewUserFlow() {
     }
 }
 
-void CatalogueScreen::ShowArenaStep(std::vector<Ref<Node>> highlighted) {
-    ShowArmoryTutorialStep("ArenaTutorial_4", std::move(highlighted), true, arenaTutorialCallback);
+void CatalogueScreen::ShowArenaStep(std::vector<Ref<Node>> highlighted, std::optional<Vec3> arrowPosition,
+                                    DialogueVerticalPosition bubble) {
+    ShowArmoryTutorialStep("ArenaTutorial_4", std::move(highlighted), arrowPosition, arenaTutorialCallback, bubble);
 }
 
 }  // namespace Halvery::Vantrel::Screens

@@ -29,7 +29,8 @@ protected:
 
     void Begin(std::string opener, Action tutorialCallback);
     void SendClickShopEvent(const std::string& shopTab);
-    void ShowArenaStep(std::vector<Ref<Node>> highlighted);
+    void ShowArenaStep(std::vector<Ref<Node>> highlighted, std::optional<Vec3> arrowPosition,
+                       DialogueVerticalPosition bubble);
     static bool IsArmoryOpen();
 
     Ref<Node> coinsCounter, gemsCounter, orbsCounter;
