@@ -165,8 +165,7 @@ Task<Winnings> ShopManager::PurchaseItem(ShopItemPtr itemData, std::string conte
         co_return {};
     }
     Winnings winnings = GrantPackContents(itemData, context, resourceCategory, gameFeature, true);
-    // A box that only teaches combos was paid for all the same.
-    if (winnings.empty()) winnings.emplace_back();
+    if (winnings.empty()) co_return winnings;
     RecordSoftPurchase(*itemData);
     if (showPurchaseResultPopup) ShowPostPurchasePopup(itemData, winnings, tutorialMode);
     OnPurchaseFinished.Raise();

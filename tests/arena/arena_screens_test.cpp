@@ -372,6 +372,10 @@ TEST_F(ArenaScreens, AnotherPlayerOnTheBoardIsChallengedWithTheirSavedDeck) {
     const Node* name = game.Find("ArenaLeaderboardPopup/~Marigold");
     ASSERT_TRUE(name);
     const Ref<Node> fight = name->Parent()->FindDescendant("fight");
+    const Node* own = game.Find("ArenaLeaderboardPopup/~" + CurrentPlayer().PlayerName);
+    ASSERT_TRUE(own);
+    const Node* ownFight = own->Parent()->FindDescendant("fight");
+    EXPECT_TRUE(!ownFight || !ownFight->ActiveInHierarchy()) << "a player offered a fight against themself";
     game.Tap(fight);
     game.Wait("GenericSmallPopup");
     game.WaitUntilClosed("GenericSmallPopup");

@@ -231,11 +231,18 @@ TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
                                                      ShopItemCurrencyData{"Gems", 80});
     game.Run(2s);
     game.Picture("GenericPurchasePopup-gems");
+    // The bundle names no amount of its own, so the gain is told.
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 80 Gems!");
     EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems));
     Dismiss("GenericPurchasePopup", "ok");
     game.Run(3s);
     EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems + 80));
+
+    auto offered = std::make_shared<CardPackShopItem>(*Item("AlchemistBundle"));
+    offered->Amount = 100;
+    ShopManager::Instance().ShowGenericPurchasePopup(offered, nullptr, ShopItemCurrencyData{"Gems", 80});
+    game.Wait("GenericPurchasePopup");
+    EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 100 Gems!");
 }
 
 TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {

@@ -34,10 +34,11 @@ void ShopBaseScreen::Buy(const ShopItemPtr& item) {
 }
 
 Task<> ShopBaseScreen::FinishBuy() {
-    // Taken at once: the screen stays usable meanwhile, and may be holding the next item by the end.
-    const ShopItemPtr item = std::exchange(buyingItem, nullptr);
-    if (!item) co_return;
-    co_await ShopManager::Instance().PurchaseItem(item, GetContextId(), tutorialMode, true, "paid", GetGameFeatureId());
+    // A confirmation may come after an earlier purchase has let go of its item.
+    if (!buyingItem) co_return;
+    co_await ShopManager::Instance().PurchaseItem(buyingItem, GetContextId(), tutorialMode, true, "paid",
+                                                  GetGameFeatureId());
+    buyingItem = nullptr;
 }
 
 void ShopBaseScreen::OnItemClick(ShopItemViewBase& itemView) {
