@@ -45,11 +45,16 @@ protected:
         "Shiny": {"items": [{"weight": 1, "itemType": "Currency", "itemName": "Gems", "amount": 5}]}})";
 
     static LootSystem& Loot() { return LootSystem::Instance(); }
+    /// What the loot system has learnt of the boxes stays for as long as it lives.
+    static void FreshLoot() {
+        LootSystem::Release();
+        LootSystem::Init();
+    }
 
     void UseSmallLoot() {
         SetRecord("LootBoxes", Boxes);
         SetRecord("LootTables", Tables);
-        LootSystem::Init();
+        FreshLoot();
     }
 
     static bool IsOnSale(const std::string& key) {
@@ -81,6 +86,10 @@ TEST_F(ShopRulesTest, PityFiresOnTheDrawAfterItsCountAndStartsOver) {
 
 TEST_F(ShopRulesTest, AnswersFollowOverridesAndTheBoostFilter) {
     UseSmallLoot();
+    const auto before = Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box"));
+    LootSystem::Init();
+    EXPECT_EQ(Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box")), before);
+    // A list kept from a call with the other filter would show boosts to one caller and hide them from the other.
     EXPECT_TRUE(Loot().GetAllUniqueCardsFromLootBox(*Loot().GetLootBox("Box"), true).empty());
     EXPECT_EQ(Loot().GetAllUniqueCardsFromLootBox(*Loot().GetLootBox("Box"), false).size(), 1u);
 
@@ -107,7 +116,7 @@ TEST_F(ShopRulesTest, RollsMatchTheShownRates) {
     UseSmallLoot();
     GameData().LootTables().at("Dull").Items.push_back({3, LootItemType::Card, "UpgradeBoost:Rare", 1});
     GameData().LootBoxes().at("Box").Groups.front().MaxPityCount = Rolls;
-    LootSystem::Init();
+    FreshLoot();
     float rares = 0;
     for (int roll = 0; roll < Rolls; ++roll) {
         rares += Loot().RollLootBox("Box")->front().ResultItem.Name == "UpgradeBoost:Rare";
