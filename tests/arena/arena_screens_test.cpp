@@ -253,12 +253,14 @@ TEST_F(ArenaScreens, AResultThatWasNotDeliveredIsSentAgainAndCountsOnce) {
     EXPECT_EQ(Manager().ArenaWeeklyPlays(), 1);
 }
 
-TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntry) {
+TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntryAndAnUnreachableServerDoesNotHoldTheScreen) {
     StartRegular();
     PlayerDataManager::Instance().SaveGame();
     Break("getArenaPlayerData");
     RestartToMenu();
+    // Waiting for runes that no reply brings would leave the player on a screen where nothing answers.
     OpenArena();
+    EXPECT_FALSE(Manager().ArenaDataInitialized);
     game.Tap("RetryPopup/close");
     game.Wait("MainMenuScreen");
 
