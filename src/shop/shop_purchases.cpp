@@ -382,6 +382,7 @@ void ShopManager::ShowRevealPackPopup(const Winnings& winnings, const ShopItemPt
     }
     parameters.ItemData = itemData;
     parameters.ShowBuyMore = showBuyMore;
+    parameters.ShowPackResetPopup = std::exchange(gachaResetPending, false);
     parameters.Title = itemData->DisplayName;
     parameters.Completed = std::move(onExit);
     UI().ActivateGUI("RevealPackPopup", std::move(parameters));

@@ -4,6 +4,7 @@
 #include "arena/arena_manager.hpp"
 #include "engine/ui/label.hpp"
 #include "events/heroic_events_manager.hpp"
+#include "events/portal_manager.hpp"
 #include "shop/loot_system.hpp"
 #include "shop/pack_draws.hpp"
 #include "shop/shop_manager.hpp"
@@ -97,6 +98,29 @@ TEST_F(ShopRulesTest, AnswersFollowOverridesAndTheBoostFilter) {
         {"weight": 1, "itemType": "Card", "itemName": "UpgradeBoost:Rare", "amount": 1}]}})"));
     EXPECT_THAT(Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box")),
                 ElementsAre(Pair("GoldUpgrade", testing::FloatNear(1, 0.001f))));
+}
+
+TEST_F(ShopRulesTest, AGachaCountsItsDrawsAndStartsItsPoolAgainOnceAllAreDrawn) {
+    const ShopItemPtr well = Shop().GetShopItemWithKey("WishingWell");
+    const auto& pool = *GameData().GachaCardListData().Find(well->SeasonalType);
+    const auto drawnSoFar = [&] {
+        int total = 0;
+        for (const auto& [name, count] : PortalManager::Instance().PortalCardLimits()[well->ItemKey]) total += count;
+        return total;
+    };
+    const auto cardsIn = [](const Winnings& winnings) {
+        return std::ranges::count_if(winnings, [](const GrantedItem& item) { return item.index() == 1; });
+    };
+    ASSERT_EQ(drawnSoFar(), 0);
+    const Winnings first = Shop().GrantFreePack(well, "Shop", "paid", "shop_card_packs");
+    ASSERT_GT(cardsIn(first), 0);
+    EXPECT_EQ(drawnSoFar(), cardsIn(first));
+    EXPECT_FALSE(Shop().IsGachaResetPending());
+
+    for (const auto& [name, copies] : pool) PortalManager::Instance().PortalCardLimits()[well->ItemKey][name] = copies;
+    const Winnings afterAll = Shop().GrantFreePack(well, "Shop", "paid", "shop_card_packs");
+    EXPECT_TRUE(Shop().IsGachaResetPending());
+    EXPECT_EQ(drawnSoFar(), cardsIn(afterAll));
 }
 
 TEST_F(ShopRulesTest, BrokenLootGivesTheEmptyResult) {
