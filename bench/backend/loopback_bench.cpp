@@ -53,6 +53,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& bodies) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
         curl_slist_append(nullptr, "Content-Type: application/json"), curl_slist_free_all);
+    curl_slist_append(headers.get(), fmt::format("{}: {}", Protocol::AccessKeyHeader, server.AccessKey()).c_str());
     std::string reply;
     curl_easy_setopt(curl.get(), CURLOPT_URL, (server.Url() + "server/UserService.php").c_str());
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");

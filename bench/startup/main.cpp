@@ -118,7 +118,7 @@ void Play(const fs::path& dataDirectory, bool stay) {
     Provide<Browser>(Browser::CreateSystem());
     WantSound();
     window.Poll();
-    StartGame(server.Url());
+    StartGame(server.Url(), server.AccessKey());
     CountFrames();
     ReportStartUp(stay);
     if (stay) std::signal(SIGUSR1, TellFrames);

@@ -83,18 +83,27 @@ auto PelkAdventureManager::GetOrCreateLocationProgress(const ProgressId& progres
     return &records->emplace_back(LocationProgress{.LocationKey = progressId.LocationKey});
 }
 
+auto PelkAdventureManager::FindMapLocationsProgress(const ProgressId& progressId) const
+    -> std::vector<LocationProgress>* {
+    WorldProgress* world = AdventureWorldProgress().Find(progressId.WorldKey);
+    if (!world || progressId.MapIndex < 0 || progressId.MapIndex >= std::ssize(world->MapLocationProgress)) {
+        return nullptr;
+    }
+    return &world->MapLocationProgress[progressId.MapIndex];
+}
+
 auto PelkAdventureManager::GetLocationProgress(const ProgressId& progressId) -> LocationProgress* {
-    auto& maps = GetOrCreateWorldProgressData(progressId.WorldKey).MapLocationProgress;
-    if (progressId.MapIndex < 0 || progressId.MapIndex >= std::ssize(maps)) return nullptr;
-    return FindRecord(maps[progressId.MapIndex], progressId.LocationKey);
+    std::vector<LocationProgress>* records = FindMapLocationsProgress(progressId);
+    return records ? FindRecord(*records, progressId.LocationKey) : nullptr;
 }
 
 void PelkAdventureManager::SaveSelectedBoss(const ProgressId& progressId, int bossIndex) {
     if (LocationProgress* record = GetOrCreateLocationProgress(progressId)) record->LastBossSelected = bossIndex;
 }
 
+// A query: the goblin roll asks it of every map, and asking must not add empty maps to the save.
 bool PelkAdventureManager::IsMapLocked(const ProgressId& progressId) {
-    const std::vector<LocationProgress>* records = GetOrCreateMapLocationsProgress(progressId);
+    const std::vector<LocationProgress>* records = FindMapLocationsProgress(progressId);
     return !records || records->empty() || records->front().IsLocked();
 }
 

@@ -65,6 +65,8 @@ public:
     std::vector<LocationProgress>* GetOrCreateMapLocationsProgress(const ProgressId& progressId);
     LocationProgress* GetOrCreateLocationProgress(const ProgressId& progressId);
     LocationProgress* GetLocationProgress(const ProgressId& progressId);
+    /// The map's records, or none when the save holds no list for it; creates nothing.
+    std::vector<LocationProgress>* FindMapLocationsProgress(const ProgressId& progressId) const;
     void SaveSelectedBoss(const ProgressId& progressId, int bossIndex);
 
     // Unlocks

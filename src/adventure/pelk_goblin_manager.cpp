@@ -1,6 +1,8 @@
 #include "adventure/pelk_goblin_manager.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <ranges>
 
 #include "adventure/pelk_adventure_manager.hpp"
 #include "app/data/constants.hpp"
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int TopDifficulty = PelkGoblinManager::DifficultyLevels - 1;
 constexpr std::string_view UpgradeBoostPrefix = "UpgradeBoost:";
+constexpr int LockedDifficulty = std::numeric_limits<int>::max();
+
+int EntryOr(const std::vector<int>& values, int index, int fallback) {
+    return index < std::ssize(values) ? values[index] : fallback;
+}
 
 DateTime Now() {
     return TimeManager::Instance().GetCurrentTime();
@@ -54,11 +61,12 @@ void AddCards(JsonObject& reward, const std::string& cardName, int amount) {
 
 void PelkGoblinManager::Initialize(LoadingTextFn) {
     const GoblinSettingsData* settings = GoblinSettings();
-    if (!settings) Log::Error("{} Missing Goblin Settings!", LogTag());
-    if (!settings || !ValidateSettings(*settings)) {
+    if (!settings) {
+        Log::Error("{} Missing Goblin Settings!", LogTag());
         state = ManagerStates::InitializedWithErrors;
         return;
     }
+    ReportSettingsErrors(*settings);
     if (HasUnlockedGoblin() && HasNeverSeenGoblin()) {
         CurrentPlayer().GoblinStreaks = {};
         CalculateNextGoblin();
@@ -66,23 +74,20 @@ void PelkGoblinManager::Initialize(LoadingTextFn) {
     state = ManagerStates::Initialized;
 }
 
-bool PelkGoblinManager::ValidateSettings(const GoblinSettingsData& settings) const {
+void PelkGoblinManager::ReportSettingsErrors(const GoblinSettingsData& settings) const {
     const auto isComplete = [](const auto& list) { return list.size() == DifficultyLevels; };
-    bool valid = true;
     if (!isComplete(settings.SpawnRates) || !isComplete(settings.SpawnMinDays) || !isComplete(settings.SpawnMaxDays)) {
         Log::Error(
             "{} Goblin Settings Error: rates do not match the required {} difficulty settings. Rates: {}, min rates: "
             "{}, max rates: {}",
             LogTag(), DifficultyLevels, settings.SpawnRates.size(), settings.SpawnMinDays.size(),
             settings.SpawnMaxDays.size());
-        valid = false;
     }
     if (!isComplete(settings.DifficultyUnlockMasteryRequirements)) {
         Log::Error(
             "{} Goblin Settings Error: difficulty requirements do not match the required {} difficulty settings. Only "
             "{} found.",
             LogTag(), DifficultyLevels, settings.DifficultyUnlockMasteryRequirements.size());
-        valid = false;
     }
     for (const auto& [worldKey, world] : PelkAdventureManager::Instance().AdventureWorldsData()) {
         if (isComplete(world.Goblins)) continue;
@@ -90,10 +95,7 @@ bool PelkGoblinManager::ValidateSettings(const GoblinSettingsData& settings) con
             "{} Goblin Settings Error: Incorrect amount of Goblins in world {}. Found {}, {} difficulty levels are "
             "required.",
             LogTag(), worldKey, world.Goblins.size(), DifficultyLevels);
-        // No goblin ever appears in the other kinds of world.
-        if (world.WorldType == WorldType::Normal) valid = false;
     }
-    return valid;
 }
 
 const GoblinSettingsData* PelkGoblinManager::GoblinSettings() const {
@@ -164,8 +166,6 @@ bool PelkGoblinManager::CheckGoblin() {
 
 void PelkGoblinManager::SpawnNextGoblin(DateTime now) {
     Player& player = CurrentPlayer();
-    // Start-up has rolled none for a player who reached the level since.
-    if (player.NextGoblinLocationPath.IsEmpty()) CalculateNextGoblin();
     player.GoblinLocationPath = player.NextGoblinLocationPath;
     player.GoblinDifficulty = player.NextGoblinDifficulty;
     player.GoblinId = player.NextGoblinId;
@@ -290,22 +290,23 @@ PelkAdventureProgressIdentifier PelkGoblinManager::GenerateGoblinLocation() cons
     std::vector<const PelkAdventureWorldData*> worlds;
     for (const auto& [worldKey, world] : adventure.AdventureWorldsData()) {
         if (world.WorldType != WorldType::Normal) continue;
-        if (settings.CanSpawnInLockedWorlds || adventure.GetOrCreateWorldProgressData(worldKey).WorldRequirementsMet) {
-            worlds.push_back(&world);
-        }
+        const PelkAdventureManager::WorldProgress* progress = adventure.AdventureWorldProgress().Find(worldKey);
+        if (settings.CanSpawnInLockedWorlds || (progress && progress->WorldRequirementsMet)) worlds.push_back(&world);
     }
     if (worlds.empty()) return {};
     const PelkAdventureWorldData& world = *RulesRandom().Pick(worlds);
 
-    std::vector<int> maps;
-    for (int index = 0; index < std::ssize(world.MapsData); ++index) {
-        if (world.MapsData[index].Locations.empty()) continue;
-        if (settings.CanSpawnInLockedMaps || !adventure.IsMapLocked({world.WorldKey, index})) maps.push_back(index);
-    }
-    if (maps.empty()) return {};
-    const int mapIndex = RulesRandom().Pick(maps);
+    const int mapCount = static_cast<int>(world.MapsData.size());
+    const auto isOpen = [&](int index) {
+        return settings.CanSpawnInLockedMaps || !adventure.IsMapLocked({world.WorldKey, index});
+    };
+    // The draw is repeated until it meets an open map, so a world without one would never end it.
+    if (std::ranges::none_of(std::views::iota(0, mapCount), isOpen)) return {};
+    int mapIndex = RulesRandom().Range(0, mapCount);
+    while (!isOpen(mapIndex)) mapIndex = RulesRandom().Range(0, mapCount);
 
     const std::vector<std::string>& locations = world.MapsData[mapIndex].Locations;
+    if (locations.empty()) return {};
     const auto firstLocked = std::ranges::find_if_not(locations, [&](const std::string& locationKey) {
         return adventure.IsLocationUnlocked({world.WorldKey, mapIndex, locationKey});
     });
@@ -340,15 +341,19 @@ int PelkGoblinManager::GenerateGoblinDifficulty() {
         player.GoblinStreaks[difficulty] = 0;
     };
     // The rates add up from the top, so the share of a locked difficulty falls to the next one below.
+    // Start-up has reported settings without an entry per difficulty; a missing rate or limit counts as 0
+    // and a missing requirement keeps its difficulty locked.
     int rateSum = 0;
     for (int level = TopDifficulty; level >= 0; --level) {
         const int streak = player.GoblinStreaks[level]++;
-        rateSum += settings.SpawnRates[level];
-        if (chosen || mastery < settings.DifficultyUnlockMasteryRequirements[level]) continue;
-        if (settings.SpawnMaxDays[level] != 0 && streak > settings.SpawnMaxDays[level]) choose(level);
+        rateSum += EntryOr(settings.SpawnRates, level, 0);
+        const int requirement = EntryOr(settings.DifficultyUnlockMasteryRequirements, level, LockedDifficulty);
+        if (chosen || mastery < requirement) continue;
+        const int maxDays = EntryOr(settings.SpawnMaxDays, level, 0);
+        if (maxDays != 0 && streak > maxDays) choose(level);
         if (roll >= rateSum) continue;
         const bool isFirstOnyx = level == TopDifficulty && !hasMetOnyx;
-        choose(streak >= settings.SpawnMinDays[level] || isFirstOnyx ? level : 0);
+        choose(streak >= EntryOr(settings.SpawnMinDays, level, 0) || isFirstOnyx ? level : 0);
     }
     if (chosen == TopDifficulty) player.SetUserFlag(OnyxGoblinFlag, true);
     return chosen.value_or(0);

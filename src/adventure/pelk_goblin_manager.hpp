@@ -76,7 +76,7 @@ public:
     std::string GetLastGoblinDifficultyRoll() const;
 
 private:
-    bool ValidateSettings(const GoblinSettingsData& settings) const;
+    void ReportSettingsErrors(const GoblinSettingsData& settings) const;
     std::chrono::hours SpawnPeriod() const;
     void SpawnNextGoblin(DateTime now);
     void CalculateNextGoblin();

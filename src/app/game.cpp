@@ -8,9 +8,11 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/screens/internet_required_popup.hpp"
+#include "engine/net/http.hpp"
 #include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "protocol/access.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -27,9 +29,9 @@ struct InterfaceSounds : IInterfaceSounds {
 };
 
 struct ConnectionGate : IConnectionGate {
-    void DoWithInternetConnection(Action action) override {
-        ConnectivityManager::Instance().DoWithInternetConnection(action,
-                                                                 [action] { InternetRequiredPopup::Show(action); });
+    void DoWithInternetConnection(Action action, Action onReconnected) override {
+        ConnectivityManager::Instance().DoWithInternetConnection(
+            action, [onReconnected] { InternetRequiredPopup::Show(onReconnected); });
     }
 };
 
@@ -46,8 +48,13 @@ struct PopupPreferences : IPopupPreferences {
 
 }  // namespace
 
-void StartGame(const std::string& serverUrl) {
+void StartGame(const std::string& serverUrl, const std::string& accessKey) {
     AppInfo::UseServer(serverUrl);
+    DefaultHttpCredentials() = {};
+    if (!accessKey.empty()) {
+        DefaultHttpCredentials() = {.Address = serverUrl.ends_with('/') ? serverUrl : serverUrl + "/",
+                                    .Headers = {{std::string(Protocol::AccessKeyHeader), accessKey}}};
+    }
 
     CrashReportOptions crashReportOptions;
     CravelRuntimeConfiguration::Configure(crashReportOptions);

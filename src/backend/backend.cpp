@@ -38,6 +38,10 @@ Response Backend::Handle(const Request& request) {
     });
 }
 
+bool Backend::OpensInBrowser(const Request& request) {
+    return IsBrowserPage(request);
+}
+
 void Backend::Prepare() {
     // Not at the clock's time, which a test may be moving on another thread: a request at another time lays the
     // portal events out again.

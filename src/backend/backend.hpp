@@ -58,6 +58,9 @@ public:
 
     /// Never throws: whatever goes wrong is a refusal that leaves the state as it was.
     Response Handle(const Request& request);
+    /// Whether the request is for a page that the player's browser opens, from the game or from a mail. A browser
+    /// cannot be given the transport's access key; each such page needs a token of its own in its address instead.
+    static bool OpensInBrowser(const Request& request);
     /// Reads and hashes the content that the game asks for as it starts, ahead of its first request. Never throws:
     /// what cannot be read now is tried again when it is asked for.
     void Prepare();

@@ -1,6 +1,16 @@
 #include "backend/loopback_server.hpp"
 
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+
 #include <httplib.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "backend/backend.hpp"
 #include "engine/core/codecs.hpp"
@@ -9,9 +19,113 @@ namespace Server {
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr const char* Host = "127.0.0.1";
 constexpr const char* AnyPath = ".*";
+constexpr int Forbidden = 403;
 constexpr int PayloadTooLarge = 413;
+
+/// A connection that sends nothing for this long is closed.
+constexpr auto IdleTime = std::chrono::seconds(1);
+/// The whole request, headers and body, must arrive within this time. Over loopback the largest body takes a
+/// fraction of it.
+constexpr auto ReceiveTime = std::chrono::seconds(5);
+/// The whole reply must be taken within this time, which the largest download over loopback needs a fraction of.
+constexpr auto SendTime = std::chrono::seconds(30);
+/// A slow client holds one of them until its time is up; the game itself opens dozens of downloads at once.
+constexpr std::size_t Workers = 32;
+
+/// A connection whose reading and writing each end at a deadline, however the client trickles its bytes.
+class DeadlineStream final : public httplib::Stream {
+public:
+    explicit DeadlineStream(socket_t descriptor) : descriptor(descriptor) {}
+
+    /// False when nothing arrives in time.
+    bool AwaitRequest() const { return Await(POLLIN, std::min(SteadyClock::now() + IdleTime, receiveBy)); }
+
+    bool is_readable() const override { return Await(POLLIN, receiveBy); }
+
+    bool is_writable() const override {
+        if (!sendBy) sendBy = SteadyClock::now() + SendTime;
+        return Await(POLLOUT, *sendBy);
+    }
+
+    ssize_t read(char* bytes, size_t size) override {
+        if (next == end) {
+            if (!is_readable()) return -1;
+            const ssize_t count = Retried([&] { return recv(descriptor, buffer.data(), buffer.size(), 0); });
+            if (count <= 0) return count;
+            next = 0;
+            end = static_cast<std::size_t>(count);
+        }
+        const std::size_t count = std::min(size, end - next);
+        std::memcpy(bytes, buffer.data() + next, count);
+        next += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(const char* bytes, size_t size) override {
+        if (!is_writable()) return -1;
+        return Retried([&] { return send(descriptor, bytes, size, MSG_NOSIGNAL); });
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Describe(getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Describe(getsockname, ip, port); }
+    socket_t socket() const override { return descriptor; }
+
+private:
+    bool Await(short events, SteadyClock::time_point deadline) const {
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            if (left.count() <= 0) return false;
+            pollfd watched{.fd = descriptor, .events = events, .revents = 0};
+            const int ready = poll(&watched, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            return ready > 0 && (watched.revents & (events | POLLHUP | POLLERR)) != 0;
+        }
+    }
+
+    static ssize_t Retried(const auto& call) {
+        ssize_t result = 0;
+        do result = call();
+        while (result < 0 && errno == EINTR);
+        return result;
+    }
+
+    void Describe(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        std::array<char, NI_MAXHOST> host{};
+        std::array<char, NI_MAXSERV> service{};
+        if (name(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host.data(), host.size(), service.data(),
+                        service.size(), NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+            return;
+        }
+        ip = host.data();
+        port = std::atoi(service.data());
+    }
+
+    socket_t descriptor;
+    SteadyClock::time_point receiveBy = SteadyClock::now() + ReceiveTime;
+    mutable std::optional<SteadyClock::time_point> sendBy;
+    std::array<char, 4096> buffer{};
+    std::size_t next = 0, end = 0;
+};
+
+/// Takes one request a connection, within the deadlines of `DeadlineStream`.
+class PromptServer final : public httplib::Server {
+private:
+    bool process_and_close_socket(socket_t descriptor) override {
+        DeadlineStream stream(descriptor);
+        bool closed = false;
+        const bool served = stream.AwaitRequest() && process_request(stream, true, closed, nullptr);
+        shutdown(descriptor, SHUT_RDWR);
+        close(descriptor);
+        return served;
+    }
+};
 
 Request WithoutBody(const httplib::Request& received) {
     return {.Method = received.method,
@@ -60,8 +174,18 @@ void Send(Response response, httplib::Response& reply) {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(Backend& backend, int wantedPort)
-    : server(std::make_unique<httplib::Server>()), port(wantedPort) {
+LoopbackServer::LoopbackServer(Backend& backend, int wantedPort, std::string key)
+    : accessKey(std::move(key)), server(std::make_unique<PromptServer>()), port(wantedPort) {
+    server->set_pre_routing_handler([this](const httplib::Request& received, httplib::Response& reply) {
+        const Request request = WithoutBody(received);
+        if (Backend::OpensInBrowser(request) ||
+            Protocol::IsAccessKey(request.Header(Protocol::AccessKeyHeader), accessKey)) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        reply.status = Forbidden;
+        reply.set_content("Forbidden", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server->Get(AnyPath, [&backend](const httplib::Request& received, httplib::Response& reply) {
         Send(backend.Handle(WithoutBody(received)), reply);
     });
@@ -78,9 +202,7 @@ LoopbackServer::LoopbackServer(Backend& backend, int wantedPort)
 
     server->set_payload_max_length(MaxBodySize);
     server->set_tcp_nodelay(true);
-    // An idle connection would hold one of the few worker threads, and delay shutting down.
-    server->set_keep_alive_max_count(1);
-    server->set_keep_alive_timeout(1);
+    server->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
 
     // The library's own options would let a second server share the port unnoticed.
     const auto socket = std::make_shared<socket_t>();

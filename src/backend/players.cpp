@@ -8,6 +8,7 @@ namespace {
 
 constexpr int FirstPlayerId = 1001;
 constexpr std::size_t MaxNameLength = 64;
+constexpr std::string_view NextPlayerIdSetting = "next player id";
 
 int RequireId(const Fields& fields, std::string_view name) {
     const int id = fields.Int(name);
@@ -47,8 +48,20 @@ std::string RequireAccount(Context& context, std::string_view jwt) {
     return token.Account;
 }
 
+/// Counts on from the last id given out, past any that a client has brought in of its own: the ids of copied saves,
+/// or made up, are taken in and must neither be given to a second player nor move the count towards its end.
 int Allocate(Context& context, std::string_view account) {
-    const int id = std::max(FirstPlayerId, context.Db.Value<int>("SELECT max(id) FROM players").value_or(0) + 1);
+    const int next =
+        std::max(FirstPlayerId, ParseInt(context.Db.Setting(NextPlayerIdSetting).value_or("")).value_or(0));
+    const int id = context.Db
+                       .Value<int>(
+                           "SELECT min(free) FROM (SELECT ? AS free WHERE NOT EXISTS "
+                           "(SELECT 1 FROM players WHERE id = ?) UNION ALL SELECT id + 1 FROM players AS taken "
+                           "WHERE id >= ? AND NOT EXISTS (SELECT 1 FROM players WHERE id = taken.id + 1))",
+                           next, next, next)
+                       .value_or(next);
+    if (id >= FirstRivalId) throw Refusal("No player id is left");
+    context.Db.SetSetting(NextPlayerIdSetting, std::to_string(id + 1));
     Admit(context, id);
     Bind(context, id, account);
     return id;

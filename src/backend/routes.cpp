@@ -69,11 +69,14 @@ struct Path {
     Endpoint* Handler;
     ErrorEnvelope* Refuse = RefuseInPlainText;
     Outlasts Durability = Outlasts::PowerCut;
+    bool ForBrowser = false;
 
     bool Matches(std::string_view path) const {
         return Pattern.ends_with('/') ? path.starts_with(Pattern) : path == Pattern;
     }
 };
+
+constexpr bool BrowserPage = true;
 
 constexpr Path Paths[] = {
     {"POST", "/server/UserService.php", GameServer::RunCommand, GameServer::Refuse},
@@ -88,16 +91,16 @@ constexpr Path Paths[] = {
     {"GET", "/auth/Account", Auth::AccountInfo, Auth::Refuse},
     {"DELETE", "/auth/Account", Auth::DeleteAccount, Auth::Refuse},
     {"POST", "/auth/Login", Auth::Login, Auth::Refuse},
-    {"GET", "/auth/Login", Auth::LoginPage},
+    {"GET", "/auth/Login", Auth::LoginPage, RefuseInPlainText, Outlasts::PowerCut, BrowserPage},
     {"POST", "/auth/Link", Auth::Link, Auth::Refuse},
-    {"GET", "/auth/Link", Auth::LinkPage},
+    {"GET", "/auth/Link", Auth::LinkPage, RefuseInPlainText, Outlasts::PowerCut, BrowserPage},
     {"DELETE", "/auth/Link", Auth::Unlink, Auth::Refuse},
     {"GET", "/auth/OAuthCallbackToken", Auth::CallbackResult, Auth::Refuse},
     {"POST", "/auth/EmailRegistration", Auth::RegisterEmail, Auth::Refuse},
     {"POST", "/auth/EmailVerificationRetry", Auth::ResendVerification, Auth::Refuse},
-    {"GET", "/auth/EmailVerification", Auth::VerifyEmail},
+    {"GET", "/auth/EmailVerification", Auth::VerifyEmail, RefuseInPlainText, Outlasts::PowerCut, BrowserPage},
     {"POST", "/auth/ForgotPassword", Auth::ForgotPassword, Auth::Refuse},
-    {"GET", "/auth/PasswordReset", Auth::ConfirmPasswordReset},
+    {"GET", "/auth/PasswordReset", Auth::ConfirmPasswordReset, RefuseInPlainText, Outlasts::PowerCut, BrowserPage},
     {"PUT", "/auth/Password", Auth::ChangePassword, Auth::Refuse},
 
     {"GET", "/Inbox", Inbox::List},
@@ -136,6 +139,13 @@ Response Serve(Context& context, const Request& request, const Path& path) {
 const NamedCommand* FindCommand(std::string_view name) {
     const auto found = std::ranges::find(Commands, name, &NamedCommand::Name);
     return found == std::end(Commands) ? nullptr : found;
+}
+
+bool IsBrowserPage(const Request& request) {
+    const std::string target = request.Path();
+    return std::ranges::any_of(Paths, [&](const Path& path) {
+        return path.ForBrowser && (request.Method == path.Method || request.Method == "HEAD") && path.Matches(target);
+    });
 }
 
 Response Route(Context& context, const Request& request) {

@@ -24,6 +24,7 @@ struct NamedCommand {
 const NamedCommand* FindCommand(std::string_view name);
 /// Answers within a transaction of its own.
 Response Route(Context& context, const Request& request);
+bool IsBrowserPage(const Request& request);
 
 namespace GameServer {
 Endpoint Ping, RunCommand;

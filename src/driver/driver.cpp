@@ -70,7 +70,7 @@ void Driver::Launch() {
         Provide<HttpClient>(options.MakeNetwork ? options.MakeNetwork(*backend)
                                                 : std::make_shared<InProcessHttpClient>(*backend));
     }
-    StartGame(backend ? InProcessAddress : options.ServerUrl);
+    StartGame(backend ? InProcessAddress : options.ServerUrl, backend ? "" : options.ServerKey);
 }
 
 void Driver::Quit() {

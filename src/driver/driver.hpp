@@ -22,6 +22,8 @@ struct DriverOptions {
     std::filesystem::path DataDirectory;
     /// A back end to reach over HTTP. When empty, one in this process is called directly.
     std::string ServerUrl;
+    /// What that back end asks of its clients.
+    std::string ServerKey;
     std::uint64_t Seed = 1;
     glm::ivec2 Size{1024, 768};
     /// A plain JSON save to start from.

@@ -7,6 +7,7 @@
 #include "adventure/pelk_goblin_manager.hpp"
 #include "adventure/views/path.hpp"
 #include "battle/rules/battle_manager.hpp"
+#include "cards/model/card_json.hpp"
 #include "shop/loot_system.hpp"
 #include "support/game/player_fixture.hpp"
 #include "support/game/turn_driver.hpp"
@@ -129,9 +130,14 @@ TEST_F(AdventureRulesTest, AWinPaysCoinsOrOneAward) {
     boss->Awards[0] = "UpgradeBoost";
     EXPECT_TRUE(FromJson<CardPtr>(Conclude(0, ResultTags::Won).at("Card"))->IsUpgrade());
 
-    boss->Awards[0] = "Dust";
-    EXPECT_EQ(Conclude(0, ResultTags::Won), (JsonObject{{"Mastery", 1}}));
-    EXPECT_TRUE(log.TakeError("has no amount"));
+    for (const char* currency : {"Dust", "Coins"}) {
+        boss->Awards[0] = currency;
+        const JsonObject won = Conclude(0, ResultTags::Won);
+        EXPECT_EQ(won.size(), 2u) << currency;
+        EXPECT_EQ(won.at("Mastery"), 1) << currency;
+        EXPECT_EQ(won.at("Card").at(CardJson::CardKind).at(CardJson::NameKey), "Currency") << currency;
+    }
+    EXPECT_TRUE(log.TakeError("[CurrencyCard] Coins not supported"));
     boss->Awards.clear();
     EXPECT_EQ(Conclude(0, ResultTags::Won), coins);
     boss->RarityChance = {0, 5};
@@ -167,14 +173,15 @@ protected:
 
     static PelkGoblinManager& Goblins() { return PelkGoblinManager::Instance(); }
 
-    /// The level is reached after start-up, which has therefore rolled no goblin.
+    /// Start-up rolls the first goblin, and the first look at the clock makes it due.
     void SpawnFirstGoblin() {
-        Goblins().Initialize();
-        ASSERT_FALSE(Goblins().CheckGoblin());
         player->Level = 2;
+        Goblins().Initialize();
         Goblins().NextGoblinTime();
         ASSERT_TRUE(Goblins().CheckGoblin());
     }
+
+    static Json SavedProgress() { return ToJson(Map().AdventureWorldProgress()); }
 
     JsonObject Fight(ResultTags result) {
         const auto mode = std::make_shared<GoblinMode>(Goblins().GetCurrentGoblinData(), "", Goblins().GoblinReward());
@@ -238,11 +245,54 @@ TEST_F(GoblinTest, DifficultiesGiveWayWhenLockedOrRecentAndAreForcedWhenOverdue)
     EXPECT_EQ((std::vector{roll(), roll(), roll()}), (std::vector{0, 1, 0}));
 }
 
-TEST_F(GoblinTest, IncompleteSettingsKeepGoblinsAway) {
-    settings.SpawnRates.pop_back();
-    player->Level = 2;
+TEST_F(GoblinTest, APlayerWhoReachesTheLevelAfterStartUpMeetsTheFirstGoblinAPeriodLater) {
     Goblins().Initialize();
-    EXPECT_TRUE(log.TakeError("rates do not match"));
+    ASSERT_FALSE(Goblins().CheckGoblin());
+    player->Level = 2;
+    Goblins().NextGoblinTime();
+    EXPECT_FALSE(Goblins().CheckGoblin());
+    EXPECT_FALSE(player->NextGoblinLocationPath.IsEmpty());
+
+    PassTime(std::chrono::hours(settings.SpawnTimeHours) - 1min);
+    EXPECT_FALSE(Goblins().CheckGoblin());
+    PassTime(2min);
+    EXPECT_TRUE(Goblins().CheckGoblin());
+}
+
+TEST_F(GoblinTest, RollingWhereGoblinsGoLeavesTheAdventureProgressAsItWas) {
+    settings.SpawnInLockedLocationDistance = 2;
+    Goblins().Initialize();
+    const Json before = SavedProgress();
+    for (int roll = 0; roll < 60; ++roll) {
+        Goblins().ForceGoblin();
+        const Place& place = Goblins().GoblinLocationPath();
+        ASSERT_FALSE(place.IsEmpty());
+        EXPECT_FALSE(Map().IsMapLocked({place.WorldKey, place.MapIndex})) << place.ToString();
+    }
+    EXPECT_EQ(SavedProgress(), before);
+}
+
+TEST_F(GoblinTest, IncompleteSettingsAreReportedAndGoblinsStillCome) {
+    settings.SpawnRates = {100};
+    settings.DifficultyUnlockMasteryRequirements = {0};
+    settings.SpawnMaxDays = {};
+    SpawnFirstGoblin();
+    EXPECT_TRUE(log.TakeError("rates do not match the required 5 difficulty settings. Rates: 1, min rates: 5"));
+    EXPECT_TRUE(log.TakeError("difficulty requirements do not match the required 5 difficulty settings. Only 1"));
+    EXPECT_EQ(Goblins().CurrentState(), ManagerStates::Initialized);
+    EXPECT_EQ(Goblins().GoblinDifficulty(), 0);
+    for (int roll = 0; roll < 20; ++roll) {
+        Goblins().ForceGoblin();
+        EXPECT_EQ(Goblins().GoblinDifficulty(), 0);
+    }
+    EXPECT_EQ(Goblins().GoblinStreaks()[4], 22);
+}
+
+TEST_F(GoblinTest, WithoutSettingsNoGoblinComes) {
+    GameData().Settings().GoblinSettings.reset();
+    player->Level = 200;
+    Goblins().Initialize();
+    EXPECT_TRUE(log.TakeError("Missing Goblin Settings!"));
     EXPECT_EQ(Goblins().CurrentState(), ManagerStates::InitializedWithErrors);
     EXPECT_FALSE(Goblins().CheckGoblin());
 }

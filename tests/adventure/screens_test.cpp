@@ -10,6 +10,8 @@
 #include "app/data/game_data_manager.hpp"
 #include "engine/scene/template_library.hpp"
 #include "home/data/achievement_info.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
+#include "player/persistence/player_data_manager.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -193,6 +195,11 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     EXPECT_EQ(game.Text("mapName"), "The Sunny Shallows");
     EXPECT_TRUE(Map().AdventureWorldProgress()["World2"].WorldRequirementsMet);
     game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); }, 3s);
+    game.Run(1s);
+    game.Picture(WorldMap + "-WorldOpened");
+    game.Tap("TutorialScreen/background");
+    game.WaitUntilClosed("TutorialScreen");
+    EXPECT_TRUE(game.CanTap("SeashellShore/enter"));
 }
 
 TEST_F(AdventureScreensTest, ADialogueThatChangesSpeakersEndsAfterItsLastLine) {
@@ -272,7 +279,20 @@ TEST_F(AdventureScreensTest, InputReturnsAlthoughTheStarHasNoCard) {
     game.AllowError("Bad rewards config");
     Map().GetOpponentData("Nibbles")->Awards.resize(2);
     ReturnFromWin(5);
+    EXPECT_FALSE(game.CanTap(Bosses + "/battle"));
     AwaitInput();
+    EXPECT_FALSE(game.Find(Bosses + "/inputBlocker"));
+    game.Back();
+    game.Wait(WorldMap);
+}
+
+TEST_F(AdventureScreensTest, TheBossesEndTheMainTutorialAlsoForTheNextStart) {
+    TutorialManager::Instance().SetMainTutorialCurrentStep(MainTutorialStep::FinalStep_16);
+    PlayerDataManager::Instance().SaveGame();
+    ReturnFromWin(1);
+    EXPECT_TRUE(TutorialManager::Instance().MainTutorialCompleted());
+    RestartToMenu();
+    EXPECT_TRUE(TutorialManager::Instance().MainTutorialCompleted());
 }
 
 TEST_F(AdventureScreensTest, TheGoblinButtonLeadsToTheGoblin) {
@@ -377,13 +397,19 @@ TEST_F(AdventureScreensTest, TheOlderViewsShowMasteryAndUnlock) {
     game.Run(0.1s);
     EXPECT_EQ(game.FindAll("OpponentPortraitView/tiers").size(), 2u);
 
+    bool portraitUnlocked = false;
+    portrait.AnimateLock([&] { portraitUnlocked = true; });
     int unlocked = 0;
-    portrait.AnimateLock([&] { ++unlocked; });
     for (const char* view : {"IsleLocationView", "RoadsideLocationView"})
         Template::Find(view).Instantiate<LocationView>(parent).RunUnlockSequence([&] { ++unlocked; });
     EXPECT_EQ(unlocked, 1);
+    // The lock's second of opening runs 1.3 times as fast, and a pause of 0.4 s follows.
+    game.Run(1.1s);
+    EXPECT_FALSE(portraitUnlocked);
+    game.Run(0.15s);
+    EXPECT_TRUE(portraitUnlocked);
     game.Run(3s);
-    EXPECT_EQ(unlocked, 3);
+    EXPECT_EQ(unlocked, 2);
 }
 
 TEST_F(AdventureScreensTest, ALossLeadsThroughTheAdviceToTheDeckEditorAndBack) {

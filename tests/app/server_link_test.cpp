@@ -1,5 +1,9 @@
 #include <thread>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "app/config/app_info.hpp"
 #include "app/data/constants.hpp"
 #include "app/net/connectivity_manager.hpp"
@@ -214,6 +218,8 @@ TEST_F(ServerLink, WorksOverRealHttp) {
     Server::Backend realTimeBackend;
     const Server::LoopbackServer server(realTimeBackend);
     AppInfo::UseServer(server.Url());
+    DefaultHttpCredentials() = {.Address = server.Url(),
+                                .Headers = {{std::string(Protocol::AccessKeyHeader), server.AccessKey()}}};
     Provide<HttpClient>(HttpClient::CreateDefault());
     const auto await = [this](const Task<bool>& task) {
         for (; !task.IsDone(); Step()) std::this_thread::sleep_for(1ms);
@@ -227,6 +233,42 @@ TEST_F(ServerLink, WorksOverRealHttp) {
     EXPECT_TRUE(await(GameDataManager::Instance().GetGameDataMethod()));
     EXPECT_TRUE(await(GameDataManager::Instance().GetGameData()));
     EXPECT_TRUE(GameDataManager::Instance().StringsData());
+}
+
+// The key of a private back end must reach that back end alone.
+TEST_F(ServerLink, TheServersKeyGoesToItsAddressOnly) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port));
+    Provide<HttpClient>(HttpClient::CreateDefault());
+
+    for (const std::string& keyedAddress : {url, std::string("http://127.0.0.1:1/"), url + "elsewhere/"}) {
+        SCOPED_TRACE(keyedAddress);
+        DefaultHttpCredentials() = {.Address = keyedAddress, .Headers = {{"X-Access-Key", "k3y"}}};
+        std::string received;
+        std::thread answer([&] {
+            const int connection = accept(listener, nullptr, nullptr);
+            char buffer[4096];
+            while (!Contains(received, "\r\n\r\n")) {
+                const ssize_t count = read(connection, buffer, sizeof buffer);
+                if (count <= 0) break;
+                received.append(buffer, count);
+            }
+            const std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(connection);
+        });
+        const Task<HttpResponse> request = Http().Send({.Url = url + "server/UserService.php"});
+        for (; !request.IsDone(); Step()) std::this_thread::sleep_for(1ms);
+        answer.join();
+        EXPECT_EQ(request.Result().Status, 200);
+        EXPECT_EQ(Contains(received, "X-Access-Key: k3y\r\n"), keyedAddress == url);
+    }
+    close(listener);
 }
 
 class Maintenance : public ServerLink {
@@ -286,6 +328,25 @@ TEST_F(Maintenance, AStartThatMovesAheadEndsTheLockOutAndCountsDownAgain) {
     EXPECT_THAT(events, ElementsAre("begin", "end", "warn", "begin"));
 }
 
+TEST_F(Maintenance, AStatusHostThatCannotBeReachedPingsTheGameServerToJudgeTheFailure) {
+    network->Tamper = [](const HttpRequest& request, HttpResponse& response) {
+        if (request.Url == AppInfo::MaintenanceModePollUrl()) response = HttpResponse::Unreachable("host down");
+    };
+    const auto pings = [this] {
+        return std::ranges::count_if(network->Requests, [](const HttpRequest& request) {
+            return request.Method == "HEAD" && request.Url.ends_with("?cmd=ping");
+        });
+    };
+    EXPECT_FALSE(Await(Link().CheckStartupMaintenanceMode()));
+    EXPECT_EQ(pings(), 1);
+    EXPECT_TRUE(log.TakeError("host down"));
+
+    network->Online = false;
+    PauseFor(1s);
+    EXPECT_EQ(log.Count("host down"), 1);
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(Maintenance, AStatusThatCannotBeReadAfterAPauseKeepsTheCountdownAndTheLockOut) {
     Plan(1min, 0s);
     Await(Link().CheckStartupMaintenanceMode());
@@ -306,7 +367,6 @@ TEST_F(Maintenance, AnUnreachableHostLetsStartUpGoOn) {
     network->Online = false;
     EXPECT_FALSE(Await(Link().CheckStartupMaintenanceMode()));
     Step(5);
-    EXPECT_TRUE(log.TakeError("did not respond with a date"));
 }
 
 TEST_F(Maintenance, AReleasedManagerStopsPolling) {

@@ -13,7 +13,9 @@
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/ui/dropdown.hpp"
 #include "engine/ui/input_field.hpp"
+#include "home/tutorial/tutorial_manager.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/player_fixture.hpp"
 
@@ -95,6 +97,8 @@ TEST_F(Sound, ATenthEffectReplacesTheFirst) {
 
     audio.PlaySound(SoundId::MainMusic);
     EXPECT_FALSE(audio.IsPlayingSound(SoundId::MainMusic));
+    audio.PlaySound(SoundId::Hey);
+    EXPECT_EQ(log.Count("Cannot find the sound id Hey"), 1);
 }
 
 TEST_F(Sound, MusicFadesInRealTimeBeforeTheNextAndObeysThePlayersSwitch) {
@@ -238,6 +242,25 @@ protected:
         return Template::Find(name).Instantiate<T>(game.Find("MainMenuScreen"));
     }
 };
+
+TEST_F(DebugTools, TheTutorialTabRestartsATutorialOrTheMainOneFromAStep) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    UI().ActivateGUI("DebugPopup");
+    game.Wait("DebugPopup");
+    game.Tap("DebugPopup/tab[3]");
+    game.Run(0.3s);
+    ASSERT_TRUE(tutorials.IsResearchTutorialComplete());
+    game.Tap("DebugPopup/Restart Research");
+    EXPECT_EQ(tutorials.ResearchTutorialCurrentStep(), 0);
+
+    game.Find("DebugPopup/step")
+        ->GetComponent<Dropdown>()
+        ->SetValue(static_cast<int>(MainTutorialStep::BattleResultExit_15));
+    game.Tap("DebugPopup/apply");
+    game.RunUntil("the lesson of that step", [&] { return game.CanTap("TutorialScreen/adventure"); });
+    EXPECT_FALSE(game.IsShown("DebugPopup"));
+    EXPECT_EQ(tutorials.MainTutorialCurrentStep(), MainTutorialStep::FinalStep_16);
+}
 
 TEST_F(DebugTools, ThePopupsOpenByName) {
     EXPECT_FALSE(DebugPopup::OptionTemplateObject());

@@ -1,4 +1,7 @@
+#include <atomic>
 #include <csignal>
+#include <set>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <spawn.h>
@@ -27,20 +30,35 @@ int PortOf(std::string_view url) {
     return ParseInt(Trim(Split(url, ':').back(), "/\n")).value();
 }
 
-Response OverHttp(std::string_view url, const Request& request) {
-    std::string text =
-        fmt::format("{} {} HTTP/1.1\r\nContent-Length: {}\r\n", request.Method, request.Target, request.Body.size());
-    for (const auto& [name, value] : request.Headers) text += fmt::format("{}: {}\r\n", name, value);
-    text += "\r\n" + request.Body;
-
+/// A connection that ends with the test, and gives up reading after a while rather than hang it.
+int Connect(std::string_view url) {
     const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    const timeval patience{.tv_sec = 60, .tv_usec = 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     const sockaddr_in address{
         .sin_family = AF_INET, .sin_port = htons(PortOf(url)), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     EXPECT_EQ(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return connection;
+}
+
+/// Sends the key when there is one.
+Response OverHttp(std::string_view url, std::string_view key, const Request& request) {
+    std::string text =
+        fmt::format("{} {} HTTP/1.1\r\nContent-Length: {}\r\n", request.Method, request.Target, request.Body.size());
+    if (!key.empty()) text += fmt::format("{}: {}\r\n", Protocol::AccessKeyHeader, key);
+    for (const auto& [name, value] : request.Headers) text += fmt::format("{}: {}\r\n", name, value);
+    text += "\r\n" + request.Body;
+
+    const int connection = Connect(url);
     send(connection, text.data(), text.size(), MSG_NOSIGNAL);
     const std::string reply = ReadFrom(connection);
     close(connection);
+    if (!reply.starts_with("HTTP/")) return {.Status = 0};
     return {.Status = ParseInt(Split(reply, ' ').at(1)).value(), .Body = reply.substr(reply.find("\r\n\r\n") + 4)};
+}
+
+Response OverHttp(const LoopbackServer& server, const Request& request) {
+    return OverHttp(server.Url(), server.AccessKey(), request);
 }
 
 class ServerProcess {
@@ -68,6 +86,7 @@ public:
         url = ReadFrom(output[0], true);
         close(output[0]);
         if (failure != 0) throw std::runtime_error("Cannot start " + words[0]);
+        key = Trim(Files::TryRead(dataDirectory / Protocol::AccessKeyFile).value_or(""));
     }
 
     ~ServerProcess() {
@@ -76,14 +95,20 @@ public:
     }
 
     const std::string& Url() const { return url; }
+    /// The one in its data folder.
+    const std::string& Key() const { return key; }
 
-    BackendClient Client() const {
-        return BackendClient([url = url](const Request& request) { return OverHttp(url, request); });
+    BackendClient Client(std::string_view clientKey) const {
+        return BackendClient([url = url, clientKey = std::string(clientKey)](const Request& request) {
+            return OverHttp(url, clientKey, request);
+        });
     }
+    BackendClient Client() const { return Client(key); }
 
 private:
     pid_t process = 0;
     std::string url;
+    std::string key;
 };
 
 TEST(ServerProgram, AnAcknowledgedSaveAndItsAccountSurviveAKill) {
@@ -114,10 +139,11 @@ TEST(ServerProgram, SignsItsAnswersWithTheSaltItIsGiven) {
         return HexEncode(Sha256(fmt::format("{}{}", Salt, canonical)));
     };
     const auto post = [](const ServerProcess& server, std::string body) {
-        const Response response = OverHttp(server.Url(), {.Method = "POST",
-                                                          .Target = "/server/UserService.php",
-                                                          .Headers = {{"Content-Type", "application/json"}},
-                                                          .Body = std::move(body)});
+        const Response response = OverHttp(server.Url(), server.Key(),
+                                           {.Method = "POST",
+                                            .Target = "/server/UserService.php",
+                                            .Headers = {{"Content-Type", "application/json"}},
+                                            .Body = std::move(body)});
         return ParseJson(response.Body).value_or(Json());
     };
     const TemporaryDirectory directory;
@@ -146,6 +172,113 @@ TEST(ServerProgram, SignsItsAnswersWithTheSaltItIsGiven) {
     EXPECT_FALSE(FindMember(refused, "data"));
 }
 
+// Any program on the machine can reach the port, and a game command names its player by id alone.
+TEST(ServerProgram, AnswersOnlyAClientThatHoldsTheKeyOfItsDataFolder) {
+    const TemporaryDirectory directory;
+    BackendClient::Session player;
+    std::string key;
+    {
+        const ServerProcess server(directory.Path());
+        key = server.Key();
+        EXPECT_EQ(key.size(), 64u);
+        using std::filesystem::perms;
+        EXPECT_EQ(status(directory.Path() / Protocol::AccessKeyFile).permissions(),
+                  perms::owner_read | perms::owner_write);
+        player = server.Client().NewPlayer();
+        server.Client().Command("updatePlayerGameState",
+                                {{"playerId", player.PlayerId}, {"playerData", R"({"n":1})"}, {"totalPlayTime", 1}});
+
+        for (const std::string& wrongKey : {std::string(), std::string(64, '0'), key.substr(0, key.size() / 2)}) {
+            SCOPED_TRACE(wrongKey);
+            const BackendClient intruder = server.Client(wrongKey);
+            for (const char* command : {"accountDeletion", "getPlayerGameState", "updatePlayerGameState"}) {
+                const auto reply = intruder.Send(BackendClient::SignedCommand(
+                    command, {{"playerId", player.PlayerId}, {"playerData", "{}"}, {"totalPlayTime", 9}}));
+                EXPECT_EQ(reply.Status, 403) << command;
+                EXPECT_FALSE(FindMember(reply.Body, "data")) << command;
+            }
+            EXPECT_EQ(intruder.Rest("GET", "/auth/Account", player.Jwt).Status, 403);
+            EXPECT_EQ(intruder.Rest("POST", "/auth/Anonymous/Account").Status, 403);
+            EXPECT_EQ(OverHttp(server.Url(), wrongKey, {.Method = "HEAD", .Target = "/server/UserService.php"}).Status,
+                      403);
+        }
+
+        // The browser cannot be given the key; the page signs in only the holder of the game's callback token.
+        const Response page = OverHttp(
+            server.Url(), "", {.Method = "GET", .Target = "/auth/Login?AuthProvider=Apple&DeviceId=d&CallbackToken=t"});
+        EXPECT_EQ(page.Status, 200);
+        EXPECT_EQ(
+            OverHttp(server.Url(), "", {.Method = "GET", .Target = "/auth/OAuthCallbackToken?callbackToken=t"}).Status,
+            403);
+    }
+    const ServerProcess server(directory.Path());
+    EXPECT_EQ(server.Key(), key) << "a client keeps its key across the server's restarts";
+    EXPECT_EQ(
+        Member(server.Client().Command("validatePlayerAccount", {{"playerId", player.PlayerId}}), "accountStatus"), 0);
+    EXPECT_EQ(Member(server.Client().Command("getPlayerGameState", {{"playerId", player.PlayerId}}), "playerData"),
+              R"({"n":1})");
+}
+
+// A copied save's id is taken in as it is, but an id that a client names must not use up the count or be given again.
+TEST(ServerProgram, GivesEachNewPlayerAnIdThatNoClientHasNamed) {
+    constexpr int HighestNamedId = 2'000'000'000;
+    const TemporaryDirectory directory;
+    int first = 0;
+    {
+        const ServerProcess server(directory.Path());
+        const BackendClient client = server.Client();
+        first = client.NewPlayer().PlayerId;
+        for (const int named : {first + 1, first + 2, HighestNamedId}) {
+            EXPECT_EQ(Member(client.Command("validatePlayerAccount", {{"playerId", named}}), "accountStatus"), 0);
+        }
+        const int second = client.NewPlayer().PlayerId;
+        EXPECT_EQ(second, first + 3);
+        client.Command("validatePlayerAccount", {{"playerId", second}});
+    }
+    const ServerProcess server(directory.Path());
+    const BackendClient client = server.Client();
+    const BackendClient::Session third = client.NewPlayer();
+    EXPECT_EQ(third.PlayerId, first + 4);
+    client.Command("updatePlayerGameState",
+                   {{"playerId", third.PlayerId}, {"playerData", R"({"n":3})"}, {"totalPlayTime", 1}});
+    EXPECT_EQ(Member(client.Command("getPlayerGameState", {{"playerId", third.PlayerId}}), "playerData"), R"({"n":3})");
+}
+
+// Each of the slow clients sends a header line a second, as one that means to hold a worker for ever would.
+TEST(ServerProgram, CutsOffSlowClientsAndServesTheOthers) {
+    constexpr int SlowClients = 40;
+    constexpr int MostLines = 30;
+    const TemporaryDirectory directory;
+    const ServerProcess server(directory.Path());
+
+    std::vector<int> slow;
+    for (int i = 0; i < SlowClients; ++i) {
+        slow.push_back(Connect(server.Url()));
+        const std::string_view start = "POST /server/UserService.php HTTP/1.1\r\n";
+        send(slow.back(), start.data(), start.size(), MSG_NOSIGNAL);
+    }
+    std::atomic<int> probeStatus = -1;
+    std::thread probe([&] {
+        probeStatus = OverHttp(server.Url(), server.Key(), BackendClient::SignedCommand("getServerTime")).Status;
+    });
+
+    std::set<int> cutOff;
+    for (int line = 0; line < MostLines && (probeStatus < 0 || std::ssize(cutOff) < SlowClients); ++line) {
+        std::this_thread::sleep_for(1s);
+        for (const int connection : slow) {
+            const std::string header = fmt::format("X-Line-{}: {}\r\n", line, line);
+            send(connection, header.data(), header.size(), MSG_NOSIGNAL);
+            char byte = 0;
+            const ssize_t read = recv(connection, &byte, 1, MSG_DONTWAIT);
+            if (read >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) cutOff.insert(connection);
+        }
+    }
+    EXPECT_EQ(probeStatus, 200) << "no answer while the slow clients trickled";
+    EXPECT_EQ(std::ssize(cutOff), SlowClients);
+    for (const int connection : slow) close(connection);
+    probe.join();
+}
+
 TEST(SeededBackend, RepeatsItselfOnlyFromAFreshStart) {
     const TemporaryDirectory directory;
     const auto firstToken = [](const std::filesystem::path& data) {
@@ -158,6 +291,15 @@ TEST(SeededBackend, RepeatsItselfOnlyFromAFreshStart) {
 
 using Loopback = BackendTest;
 
+TEST_F(Loopback, AnswersOnlyTheProcessThatStartedIt) {
+    const LoopbackServer server(backend), other(backend);
+    const Request ping{.Method = "HEAD", .Target = "/server/UserService.php?cmd=ping"};
+    EXPECT_NE(server.AccessKey(), other.AccessKey());
+    EXPECT_EQ(OverHttp(server, ping).Status, 200);
+    EXPECT_EQ(OverHttp(server.Url(), other.AccessKey(), ping).Status, 403);
+    EXPECT_EQ(OverHttp(server.Url(), "", ping).Status, 403);
+}
+
 TEST_F(Loopback, StoresABackupUnderItsGuidOnly) {
     const LoopbackServer server(backend);
     const auto upload = [](std::string_view id) {
@@ -167,22 +309,22 @@ TEST_F(Loopback, StoresABackupUnderItsGuidOnly) {
             .Headers = {{"Content-Type", "multipart/form-data; boundary=cut"}},
             .Body = "--cut\r\nContent-Disposition: form-data; name=\"playerData\"\r\n\r\n{br\r\noken\r\n--cut--\r\n"};
     };
-    EXPECT_EQ(backend.Backup(OverHttp(server.Url(), upload(NewGuid())).Body), "{br\r\noken");
+    EXPECT_EQ(backend.Backup(OverHttp(server, upload(NewGuid())).Body), "{br\r\noken");
     EXPECT_EQ(backend.Backup(backend.Handle(upload(NewGuid())).Body), "{br\r\noken");
-    EXPECT_EQ(OverHttp(server.Url(), upload("../../save")).Status, 400);
+    EXPECT_EQ(OverHttp(server, upload("../../save")).Status, 400);
 }
 
 TEST_F(Loopback, OutlivesOversizedBodiesAndKeepsItsPort) {
     const LoopbackServer server(backend);
     Request request = BackendClient::SignedCommand("getServerTime");
     request.Body.resize(MaxBodySize + 1, ' ');
-    EXPECT_EQ(OverHttp(server.Url(), request).Status, 413);
+    EXPECT_EQ(OverHttp(server, request).Status, 413);
 
     request.Body = Gzip(request.Body);
     request.Headers.emplace_back("Content-Encoding", "gzip");
-    EXPECT_EQ(OverHttp(server.Url(), request).Status, 413);
+    EXPECT_EQ(OverHttp(server, request).Status, 413);
 
-    EXPECT_EQ(OverHttp(server.Url(), {.Method = "HEAD", .Target = "/server/UserService.php?cmd=ping"}).Status, 200);
+    EXPECT_EQ(OverHttp(server, {.Method = "HEAD", .Target = "/server/UserService.php?cmd=ping"}).Status, 200);
     EXPECT_THROW(LoopbackServer(backend, PortOf(server.Url())), std::runtime_error);
 }
 

@@ -253,6 +253,22 @@ TEST_F(AnimatorTest, ParametersDriveTransitionsAndHolds) {
     }
 }
 
+TEST_F(AnimatorTest, AStateCanTakeItsSpeedFromAFloat) {
+    Animator& animator = Make(R"xml(<state name="A" length="1" speed="pace" next="Idle">card.x 0:0 1:100</state>)xml",
+                              R"(floats="pace=1" speed="2")");
+    animator.Play("A");
+    RunFor(0.25s);
+    EXPECT_NEAR(CardX(), 150, 0.5);
+    animator.SetFloat("pace", 0);
+    RunFor(1s);
+    EXPECT_NEAR(CardX(), 150, 0.5);
+    animator.SetFloat("pace", 0.5f);
+    RunFor(0.25s);
+    EXPECT_NEAR(CardX(), 175, 0.5);
+    RunFor(0.5s);
+    EXPECT_TRUE(animator.IsInState("Idle"));
+}
+
 TEST_F(AnimatorTest, TracksAreRelativeToTheRestingPoseAndGiveItBack) {
     Animator& animator =
         Make(R"(<state name="A">card.x 0:-40 1:0; card.scale 0.5; card.alpha 0:0 1:1; Level 0:0 1:8</state>

@@ -196,6 +196,17 @@ TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
     EXPECT_TRUE(continued);
 }
 
+// Each welcome speech is continued by a tap on it; with a speech missing there would be nothing to tap, and the
+// home screen's buttons wait for the tutorial.
+TEST_F(HomeScreens, MissingWelcomeSpeechesDoNotStrandANewPlayer) {
+    StartFresh();
+    game.RunUntil("the first speech", [&] { return game.CanTap("TutorialScreen/background"); });
+    GameDataManager::Instance().FTUEsStepsData().Find(TutorialManager::FTUEMainTutorial)->resize(1);
+    game.AllowError("Invalid FTUE step 'FTUEMainTutorial:");
+    GoOn();
+    game.Wait("TutorialThaumerTypeScreen");
+}
+
 TEST_F(HomeScreens, TheOverlayAsksForANameUntilOneIsAccepted) {
     StartVeteran();
     TutorialScreen::Show(TutorialMessage{.DialogueID = "ArenaTutorial_6",
@@ -390,17 +401,17 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     Close("AchievementScreen", "back");
 
     game.Away(1min);
+    const std::size_t unseen = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements).size();
     CurrentPlayer().FusedCards = 1000;
     ASSERT_TRUE(AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Fuse));
     game.Run(1s);
     game.Picture("AchievementCompletePopup");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
-    std::set<std::string> announced;
-    for (int second = 0; second < 25; ++second, game.Run(1s)) {
-        if (game.Find("AchievementCompletePopup/achievement"))
-            announced.insert(game.Text("AchievementCompletePopup/achievement"));
-    }
-    EXPECT_EQ(announced.size(), 5u);
+    const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
+    ASSERT_EQ(fused.size(), unseen + 5);
+    EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
+              Localized("Achievement_Earned", {{"title", Achievement(fused.back()).Title()}}));
+    game.Run(2.5s);
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 
     const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);

@@ -90,14 +90,50 @@ TEST_F(AchievementRulesTest, OneCheckEarnsEveryStepReachedAndTheNextStepShows) {
     EXPECT_EQ(achievements.GetAchievementGoal(visible[0]), 50);
 }
 
-TEST_F(AchievementRulesTest, MalformedRequirementsAreNeverMet) {
+TEST_F(AchievementRulesTest, AnUnreadableSingleNumberAsksForNothingWhileOtherBadDataIsNeverMet) {
     using enum AchievementTypes;
-    const std::vector<std::pair<AchievementTypes, std::string>> cases{
-        {PVP, "ten"}, {Upgrade, "0"}, {Upgrade, "0,9999"}, {Goblin, "0"}, {League, ""}, {WorldMastery, "Nowhere,0,1"}};
-    for (const auto& [type, data] : cases) {
-        EXPECT_FALSE(AchievementManager::Instance().AchievementMet({.Data = data, .AchievementType = type})) << data;
-        EXPECT_TRUE(log.TakeError("[AchievementManager]")) << data;
+    const std::vector<std::tuple<AchievementTypes, std::string, bool>> cases{{PVP, "ten", true},
+                                                                             {Research, "", true},
+                                                                             {Collect, "many", true},
+                                                                             {Fuse, "5x", true},
+                                                                             {Shopping, "lots", true},
+                                                                             {League, "gold", false},
+                                                                             {Upgrade, "0", false},
+                                                                             {Upgrade, "0,9999", false},
+                                                                             {Upgrade, "three,5", false},
+                                                                             {Goblin, "0", false},
+                                                                             {Goblin, "one,OnyxGoblin", false}};
+    for (const auto& [type, data, met] : cases) {
+        EXPECT_EQ(AchievementManager::Instance().AchievementMet({.Data = data, .AchievementType = type}), met) << data;
     }
+    EXPECT_FALSE(log.TakeError("[AchievementManager]"));
+
+    EXPECT_FALSE(AchievementManager::Instance().AchievementMet(
+        {.Data = "Nowhere,0", .AchievementType = AchievementTypes::WorldMastery}));
+    EXPECT_TRUE(log.TakeError("Expected format is 'WorldKey,MapIndex,MasteryRequired'"));
+}
+
+TEST_F(AchievementRulesTest, TheUpgradeRequirementIsCountAndLevelOrNothing) {
+    const auto parsed = [](const std::string& data) {
+        const auto required = AchievementManager::ParseUpgradeRequirements(data);
+        return std::pair(required.Count, required.Level);
+    };
+    EXPECT_EQ(parsed("3,5"), std::pair(3, 5));
+    EXPECT_EQ(parsed("3"), std::pair(-1, -1));
+    EXPECT_EQ(parsed(""), std::pair(-1, -1));
+}
+
+TEST_F(AchievementRulesTest, EqualSortIndexesFollowTheAlphabetWhateverTheCase) {
+    GameData().AchievementData() = {{"beta", {.SortIndex = 1}},
+                                    {"Alpha", {.SortIndex = 1}},
+                                    {"alpha", {.SortIndex = 1}},
+                                    {"first", {.SortIndex = 0}}};
+    std::vector<std::string> keys;
+    for (const Achievement& achievement :
+         AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::SortIndex)) {
+        keys.push_back(achievement.Key());
+    }
+    EXPECT_THAT(keys, testing::ElementsAre("first", "alpha", "Alpha", "beta"));
 }
 
 class InboxRulesTest : public GameTest {

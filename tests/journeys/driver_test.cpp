@@ -28,7 +28,7 @@ TEST(Driver, ASaveInstalledAgainLeavesNoChoiceOfCopiesWithABackEndElsewhere) {
     const int installedPlayTime = AsInt(Member(veteran, "totalPlayTime"));
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(fmt::format("run {}", run));
-        Driver game({.DataDirectory = data.Path(), .ServerUrl = server.Url()});
+        Driver game({.DataDirectory = data.Path(), .ServerUrl = server.Url(), .ServerKey = server.AccessKey()});
         game.StartFrom(veteran);
         game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
         EXPECT_FALSE(Driver::IsShown("ChooseAccountPopup"));

@@ -188,7 +188,9 @@ TEST_F(FiveModes, AFreshInstallUnlocksAndFightsInEach) {
     ASSERT_NO_FATAL_FAILURE(Tutorial());
     while (CurrentPlayer().Level < 4) ASSERT_NO_FATAL_FAILURE(AdventureBattle());
 
-    // The first goblin comes a while after the player can meet it.
+    // The first visit after the level is reached rolls the first goblin, which comes a period later.
+    ASSERT_NO_FATAL_FAILURE(ToMap());
+    ASSERT_NO_FATAL_FAILURE(Home());
     game.Away(9h);
     ASSERT_NO_FATAL_FAILURE(ToMap());
     ASSERT_NO_FATAL_FAILURE(Press("PelkAdventureWorldsScreen/challenge"));

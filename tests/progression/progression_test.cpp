@@ -1,6 +1,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/data/starter_deck_info.hpp"
+#include "engine/ui/label.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -138,6 +139,13 @@ protected:
     }
 
     static const StarterDeckInfo& Starter() { return *CurrentPlayer().GetStarterDeckData(); }
+    /// Where a centred label's words are, rather than its whole box.
+    static Rect TextRect(const std::string& path) {
+        const Node* node = GuiDriver::Find(path);
+        const Rect box = node->WorldRect();
+        const float width = node->GetComponent<Label>()->PreferredSize().x * box.Width / node->Width();
+        return {box.Center().x - width / 2, box.Y, width, box.Height};
+    }
     static CardScroller& Carousel() { return *GuiDriver::Find("library/cards")->GetComponent<CardScroller>(); }
 
     void Open(const std::string& button, const std::string& gui) {
@@ -176,12 +184,22 @@ protected:
         TapCard([&](const CardPtr& shown) { return shown->CardName() == name; });
     }
 
+    static void ExpectBubbleClearOfTheLifted(const std::string& step) {
+        const Node* bubble = GuiDriver::Find("TutorialScreen/bubble");
+        const Node* lifted = GuiDriver::Find("TutorialScreen/highlighted");
+        if (!bubble || !lifted) return;
+        for (const auto& node : lifted->Children()) {
+            if (node->ActiveInHierarchy()) EXPECT_FALSE(bubble->WorldRect().Overlaps(node->WorldRect())) << step;
+        }
+    }
+
     /// Taps what the guide points at, or else the overlay, after the back key has failed to get away.
     void FollowGuide(const std::string& picture = {}) {
         game.Back();
         game.Run(300ms);
         ASSERT_TRUE(game.IsShown("TutorialScreen"));
         if (!picture.empty()) game.Picture(picture);
+        ExpectBubbleClearOfTheLifted(picture);
         if (GuiDriver::Find("TutorialScreen/arrow")) {
             game.Tap(GuiDriver::Find("TutorialScreen/highlighted")->Child(0));
         } else {
@@ -252,6 +270,41 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
     EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
 }
 
+TEST_F(Progression, RecycledCardsOffScreenFlyOnTheSpareCardsInTurn) {
+    Start();
+    std::vector<CardPtr> recycled;
+    for (const char* name : {"Sword", "Wolf", "Bear", "Sword", "Wolf"}) recycled.push_back(Own(name));
+    const std::size_t cards = CurrentPlayer().Library.size();
+    OpenForge();
+    Tap("UpgradeRecycleScreen/recycleArea", 2s);
+    for (const CardPtr& card : recycled) TapCard(card);
+    const auto onScreen = [&] {
+        return std::ranges::count_if(recycled, [](const CardPtr& card) { return Carousel().GetCardView(card); });
+    };
+    for (const int end : {0, static_cast<int>(Carousel().GetCards().size()) - 1}) {
+        Carousel().FocusOnModelIndex(end);
+        game.Run(1s);
+        if (onScreen() < std::ssize(recycled)) break;
+    }
+    const auto flyingThemselves = onScreen();
+    ASSERT_LT(flyingThemselves, std::ssize(recycled));
+
+    game.Tap("UpgradeRecycleScreen/recycle");
+    const Node* spares = game.Find("UpgradeRecycleScreen/extraTweenCards");
+    ASSERT_EQ(spares->ChildCount(), 3);
+    std::set<const Node*> flown;
+    for (int frame = 0; frame < 60; ++frame, game.Run(0.1s)) {
+        for (const auto& spare : spares->Children()) {
+            if (spare->ActiveSelf()) flown.insert(spare.get());
+        }
+        if (frame == 5) game.Picture("UpgradeRecycleScreenRecycling");
+    }
+    EXPECT_EQ(CurrentPlayer().Library.size(), cards - recycled.size());
+    EXPECT_EQ(std::ssize(flown), std::min<std::ptrdiff_t>(3, std::ssize(recycled) - flyingThemselves));
+    EXPECT_TRUE(std::ranges::none_of(spares->Children(), [](const auto& spare) { return spare->ActiveSelf(); }));
+    EXPECT_TRUE(game.CanTap("UpgradeRecycleScreen/upgradeArea"));
+}
+
 TEST_F(Progression, AFusionOfCardsThatTheFilterHidesStillReachesItsDeckLimit) {
     Start();
     CardList& deck = CurrentPlayer().Deck();
@@ -283,12 +336,11 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     OpenForge();
     int pointsAtUpgrade = 0;
     for (int step = 0; step < 6; ++step) {
-        // The upgrade button is pointed at from the side, leaving its question readable.
+        // The arrow comes down on the upgrade button beside its question, which stays readable.
         const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
         if (arrow && GuiDriver::Find("TutorialScreen/highlighted/confirm")) {
             ++pointsAtUpgrade;
-            EXPECT_FALSE(arrow->WorldRect().Overlaps(GuiDriver::Find("UpgradeRecycleScreen/bar/message")->WorldRect()))
-                << step;
+            EXPECT_FALSE(arrow->WorldRect().Overlaps(TextRect("UpgradeRecycleScreen/bar/message"))) << step;
         }
         FollowGuide(fmt::format("TutorialUpgrade{}", step));
     }
@@ -460,7 +512,7 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     Tap("ResearchScreen/slot[0]");
     bool pointedAtStart = false;
     for (int step = 0; step < 4; ++step) {
-        // The start button is pointed at from below, leaving the research time readable.
+        // The arrow comes down on the start button beside the research time, which stays readable.
         const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
         if (arrow && GuiDriver::Find("TutorialScreen/highlighted/start")) {
             pointedAtStart = true;

@@ -35,10 +35,8 @@ void AddCardsToFrontOfDeck(Combatant& combatant, const std::vector<std::string>&
 void AddAward(JsonObject& rewards, const std::string& award) {
     if (const auto currency = AdventureOpponent::GetCurrencyReward(award)) {
         rewards[currency->Name] = currency->Amount;
-    } else if (const CardPtr card = AdventureOpponent::GetRewardCard(award); card->IsCurrency()) {
-        Log::Error("[AdventureMode] The award '{}' has no amount.", award);
     } else {
-        rewards[Constants::RewardCard] = ToJson(card);
+        rewards[Constants::RewardCard] = ToJson(AdventureOpponent::GetRewardCard(award));
     }
 }
 

@@ -120,6 +120,7 @@ private:
             .DialogueID = "AdventureTutorial_1",
             .Replacements = {{"ipname", Localized(worldKey)}},
             .HorizontalPosition = HorizontalPosition::Right,
+            .ArrowPosition = Vec3(0),
             .ContinueCallback =
                 [forget = WhileAlive([this] { showsUnlockTutorial = false; })] {
                     forget();
@@ -237,10 +238,14 @@ private:
         TryLoadWorld(progressId.WorldKey, progressId.MapIndex);
     }
 
-    void ShowEmptyWorld() {
+    void CleanUpCurrentWorldElements() {
         RemoveChildren(*mapContainer);
         RemoveChildren(*pager);
         mapToggles.clear();
+    }
+
+    void ShowEmptyWorld() {
+        CleanUpCurrentWorldElements();
         SetTextForID(titleText, "LockedWorldMessage");
         SetActive(dialoguesToggle, false);
         cardRewardButton->Populate(nullptr, 0);
@@ -287,6 +292,7 @@ private:
         if (index == 0 && !TutorialManager::Instance().MainTutorialCompleted()) {
             view.InstantiateTutorialArrow(tutorialArrowTemplate);
             TutorialManager::Instance().CompleteMainTutorial();
+            // Nothing else may save before the game is closed, and the tutorial would then start over.
             PlayerDataManager::Instance().SaveGame();
         }
     }

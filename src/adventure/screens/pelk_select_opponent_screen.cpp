@@ -95,6 +95,7 @@ class PelkSelectOpponentScreen : public Screen {
             showPopupAction = ChoosePostVictorySuggestion(parameters);
         } else {
             tutorials.CompleteMainTutorial();
+            // Nothing else may save before the game is closed, and the tutorial would then start over.
             PlayerDataManager::Instance().SaveGame();
         }
         PresentBattleOutcome(gainedMastery, tutorialWasCompleted && parameters.XPTargetReached);
@@ -242,8 +243,8 @@ class PelkSelectOpponentScreen : public Screen {
     }
 
     Task<> PlayMasteryUnlockedAnimation() {
-        // The star must start from where the layout puts its card, and be seen to start.
-        co_await Delay(delayBeforeOpponentUnlock);
+        // The star starts from where the layout puts its card, which is known from the next frame on.
+        co_await NextFrame();
         const Ref<PelkAdventureOpponentPortraitView> portrait = portraitViews[selectedOpponentIndex];
         co_await Until([&](Action landed) { prizePool->FlyNewestStar(portrait->StarFlyEndReference(), landed); });
         locationProgress->Populate(*locationData, progressId);
@@ -266,9 +267,17 @@ class PelkSelectOpponentScreen : public Screen {
         if (!*called) throw Cancelled();
     }
 
+    static bool IsBossTimeEnergyLocked(const AdventureOpponent& opponent) {
+        return CurrentPlayer().CurrentEnergy < opponent.GetEnergyCost();
+    }
+
+    static void DeductBossCost(const AdventureOpponent& opponent) {
+        CurrentPlayer().DeductEnergy(opponent.GetEnergyCost());
+    }
+
     void BeginBattleBoss() {
         const Boss boss = SelectedBoss();
-        if (CurrentPlayer().CurrentEnergy < boss->GetEnergyCost()) {
+        if (IsBossTimeEnergyLocked(*boss)) {
             ShowBuyEnergyPopup(boss);
         } else {
             SwitchToBattle(boss);
@@ -292,8 +301,8 @@ class PelkSelectOpponentScreen : public Screen {
         // A second tap would pay again.
         ToggleInput(false);
         showPopupAction = {};
+        DeductBossCost(*boss);
         Player& player = CurrentPlayer();
-        player.DeductEnergy(boss->GetEnergyCost());
         player.LastPlayedWorld = progressId.WorldKey;
         player.LastPlayedMap = progressId.MapIndex;
         PlayerDataManager::Instance().SaveGame();

@@ -50,7 +50,7 @@ ShopItemPtr DearestAffordablePack() {
     ShopItemPtr dearest;
     for (const auto& [key, item] : GameDataManager::Instance().CardPackShopItemData()) {
         if (!item || !item->IsPermanent || item->IsPremium || item->Cost > coins) continue;
-        // These are not paid for with coins.
+        // Their cost is in orbs or keys, which a coin balance does not cover.
         if (item->IsArmoryItem() || item->IsVaultItem()) continue;
         if (item->Cost > (dearest ? dearest->Cost : 0)) dearest = item;
     }
@@ -58,6 +58,7 @@ ShopItemPtr DearestAffordablePack() {
 }
 
 void SuggestPack() {
+    CloseIfShown("PrizePoolCardPopup");
     if (ShopItemPtr pack = DearestAffordablePack()) return Offer(PostBattlePopupType::Shop, std::move(pack));
     Log::Warning("Trying to show Shop Post Battle Popup but no pack was found! CheapestPack is {}",
                  Constants::Instance().CheapestPack);

@@ -8,6 +8,9 @@ namespace Halvery::Zelvora::Views {
 
 namespace {
 
+constexpr std::string_view CARD_BACK_PATH = "Card/BossRewardBack/";
+constexpr std::string_view CARD_BACK_PREFIX = "CardBack";
+
 std::string FrontSpriteOf(const AlchemyCard& card) {
     if (card.IsCurrency()) return "Card/Backgrounds/" + card.CardImage;
     if (card.IsUpgrade()) return "Card/Backgrounds/" + card.CardRarity + "UpgradeBoostIcon";
@@ -63,7 +66,7 @@ void CardBossRewardView::OnPopulate(const CardPtr& card, int) {
     SetActive(quantityText, card->IsCurrency());
     SetText(quantityText, fmt::format("x{}", Quantity));
     frontImage->SetSprite(FrontSpriteOf(*card));
-    backImage->SetSprite(fmt::format("Card/BossRewardBack/CardBack{}", Tier));
+    backImage->SetSprite(fmt::format("{}{}{}", CARD_BACK_PATH, CARD_BACK_PREFIX, Tier));
 }
 
 void CardBossRewardView::OnSetSide(Side side) {

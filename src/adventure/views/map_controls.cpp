@@ -126,10 +126,14 @@ void MapToggleController::SetIsOn(bool value) {
 
 void MapToggleController::UpdateAnimationState() {
     if (!toggle->Interactable()) {
-        animator->Play("MapPagerToggle_Locked");
+        animator->Play(LOCKED_STATE);
     } else {
-        animator->Play(toggle->IsOn() ? "MapPagerToggle_Active" : "MapPagerToggle_InActive");
+        animator->Play(toggle->IsOn() ? ON_STATE : OFF_STATE);
     }
+    UpdateGoblinBeacon();
+}
+
+void MapToggleController::UpdateGoblinBeacon() {
     const PelkAdventureProgressIdentifier& goblin = PelkGoblinManager::Instance().GoblinLocationPath();
     goblinBeacon->SetActive(goblin.WorldKey == worldKey && goblin.MapIndex == mapIndex && !toggle->IsOn());
 }

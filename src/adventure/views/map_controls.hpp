@@ -60,6 +60,10 @@ private:
 /// One map's number in the pager.
 class MapToggleController : public BaseComponent {
 public:
+    static constexpr const char* ON_STATE = "MapPagerToggle_Active";
+    static constexpr const char* OFF_STATE = "MapPagerToggle_InActive";
+    static constexpr const char* LOCKED_STATE = "MapPagerToggle_Locked";
+
     void Initialize(std::string key, int index);
     Event<bool>& OnValueChanged() { return toggle->OnValueChanged; }
     void SetInteractable(bool value);
@@ -69,6 +73,7 @@ public:
 private:
     void Bind(Binder& bind) override;
     void UpdateAnimationState();
+    void UpdateGoblinBeacon();
 
     Ref<Toggle> toggle;
     Ref<Animator> animator;

@@ -101,7 +101,7 @@ void PelkAdventureLocationView::OpenLock() {
 }
 
 void PelkAdventureLocationView::SetAnimatorsLockedFlag(bool value) {
-    animator->SetBool("Locked", value);
+    animator->SetBool(LOCKED_KEY, value);
     if (background) background->Populate(value);
 }
 

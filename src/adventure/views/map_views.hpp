@@ -19,6 +19,8 @@ namespace Halvery::Zelvora::Views {
 /// One location on the world map. Its template is named after the location's key.
 class PelkAdventureLocationView : public BaseComponent {
 public:
+    static constexpr const char* LOCKED_KEY = "Locked";
+
     /// True for the location that the last win opened, whose reveal then starts.
     bool Populate(const PelkAdventureLocationData& locationData, const PelkAdventureProgressIdentifier& place,
                   Toggle& dialoguesToggle);

@@ -81,7 +81,7 @@ void LocationView::OnDialogueButtonClicked() {
 
 void IsleLocationView::Bind(Binder& bind) {
     LocationView::Bind(bind);
-    bind.Attribute("eventCheckRate", eventCheckRate);
+    bind.Attribute("eventCheckRateInSeconds", eventCheckRateInSeconds);
 }
 
 void IsleLocationView::SetLocked(bool value) {
@@ -91,15 +91,15 @@ void IsleLocationView::SetLocked(bool value) {
 
 void IsleLocationView::Update() {
     sinceLastCheck += Seconds(Time().DeltaTime());
-    if (sinceLastCheck > eventCheckRate) RefreshAnimatorEventParameters();
+    if (sinceLastCheck > eventCheckRateInSeconds) RefreshAnimatorEventParameters();
 }
 
 void IsleLocationView::RefreshAnimatorEventParameters() {
     if (!animator) return;
     sinceLastCheck = {};
-    animator->SetBool("Locked", isLocked);
-    animator->SetBool("EventActive", !PortalManager::Instance().GetAllCurrentPortalEvents().empty() ||
-                                         HeroicEventsManager::Instance().HeroicActive);
+    animator->SetBool(ANIMATOR_LOCKED_PARAMETER_KEY, isLocked);
+    animator->SetBool(ANIMATOR_EVENT_ACTIVE_KEY, !PortalManager::Instance().GetAllCurrentPortalEvents().empty() ||
+                                                     HeroicEventsManager::Instance().HeroicActive);
 }
 
 void MasterySlotView::Bind(Binder& bind) {
@@ -109,13 +109,14 @@ void MasterySlotView::Bind(Binder& bind) {
     bind.Attribute("appearAnim", appearAnim);
     bind.Attribute("offAnim", offAnim);
     bind.Attribute("idleAnim", idleAnim);
+    bind.Attribute("animationSpeedMultiplierParameter", animationSpeedMultiplierParameter);
 }
 
 void MasterySlotView::Populate(int opponentMastery, int slotIndex, float animSpeedMultiplier) {
     const int tier = PelkAdventureManager::GetMasteryTier(opponentMastery);
     for (const Ref<Node>& star : masteryImagesContainer->ChildRefs()) star->SetActive(star->SiblingIndex() == tier);
-    isOn = slotIndex < PelkAdventureManager::GetMasteryTierStep(opponentMastery);
-    animator->SetSpeed(animSpeedMultiplier);
+    isOn = slotIndex < PelkAdventureManager::GetMasteryTierStep(opponentMastery) && opponentMastery > 0;
+    animator->SetFloat(animationSpeedMultiplierParameter, animSpeedMultiplier);
     animator->Play(RestingState());
 }
 
@@ -131,8 +132,8 @@ void OpponentPortraitView::Bind(Binder& bind) {
     bind.Attribute("selectedBackground", selectedBackground);
     bind.Attribute("normalBackground", normalBackground);
     bind.Attribute("lockedBackground", lockedBackground);
-    bind.Attribute("unlockSpeed", unlockSpeed);
-    unlockSpeed = std::max(unlockSpeed, SlowestUnlockSpeed);
+    bind.Attribute("newBossUnlockedAnimationSpeedMultiplier", newBossUnlockedAnimationSpeedMultiplier);
+    newBossUnlockedAnimationSpeedMultiplier = std::max(newBossUnlockedAnimationSpeedMultiplier, SlowestUnlockSpeed);
     bind.OnClick("info", &OpponentPortraitView::OnOpponentInfoButtonClicked);
     bind.OnOptionalClick("select", [this] {
         if (clicked) clicked();
@@ -145,7 +146,7 @@ void OpponentPortraitView::Populate(std::shared_ptr<AdventureOpponent> shownOppo
     AssetUtility::SetPortraitImage(portraitImage, *opponent);
     SetText(characterNameText, opponent->Name);
     for (int slot = 0; slot < std::ssize(masterySlots); ++slot) {
-        masterySlots[slot]->Populate(opponent->Mastery(), slot, unlockSpeed);
+        masterySlots[slot]->Populate(opponent->Mastery(), slot, newBossUnlockedAnimationSpeedMultiplier);
     }
 }
 
@@ -173,7 +174,7 @@ Task<> OpponentPortraitView::AnimateMastery(int index) {
 
 Task<> OpponentPortraitView::AnimateLock(Action animationEndCallback) {
     SetActive(lockIndicator, true);
-    lockIndicator->SetSpeed(unlockSpeed);
+    lockIndicator->SetFloat(BOSS_UNLOCKED_ANIMATION_SPEED_MULT_PARAM, newBossUnlockedAnimationSpeedMultiplier);
     PlaySound(SoundId::Discovery);
     co_await lockIndicator->PlayAndWait("Open");
     co_await Delay(PauseAfterUnlock);

@@ -52,6 +52,9 @@ private:
 /// A location that also shows whether an event is running.
 class IsleLocationView : public LocationView {
 public:
+    static constexpr const char* ANIMATOR_LOCKED_PARAMETER_KEY = "Locked";
+    static constexpr const char* ANIMATOR_EVENT_ACTIVE_KEY = "EventActive";
+
     void SetLocked(bool value) override;
 
 private:
@@ -60,7 +63,7 @@ private:
     void Update() override;
     void RefreshAnimatorEventParameters();
 
-    Seconds eventCheckRate{1};
+    Seconds eventCheckRateInSeconds{1};
     Seconds sinceLastCheck{};
 };
 
@@ -80,11 +83,14 @@ private:
     std::string appearAnim = "MasteryFill_Appear";
     std::string offAnim = "MasteryFill_Off";
     std::string idleAnim = "MasteryFill_Idle";
+    std::string animationSpeedMultiplierParameter = "speedMultiplier";
     bool isOn = false;
 };
 
 class OpponentPortraitView : public BaseComponent {
 public:
+    static constexpr const char* BOSS_UNLOCKED_ANIMATION_SPEED_MULT_PARAM = "OpenLockSpeedMulti";
+
     void Populate(std::shared_ptr<AdventureOpponent> shownOpponent, Action onButtonClicked);
     void SetSelected(bool value);
     void SetLocked(bool value);
@@ -102,7 +108,7 @@ private:
     Ref<Label> characterNameText;
     std::vector<Ref<MasterySlotView>> masterySlots;
     Sprite selectedBackground, normalBackground, lockedBackground;
-    float unlockSpeed = 1.3f;
+    float newBossUnlockedAnimationSpeedMultiplier = 1.3f;
     std::shared_ptr<AdventureOpponent> opponent;
     Action clicked;
 };

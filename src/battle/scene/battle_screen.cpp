@@ -58,9 +58,16 @@ const char* ComboIconOf(ThaumerType type) {
     }
 }
 
-void PointAt(const Ref<CardBattleView>& card, TutorialStep& step) {
+/// A starter deck may name a hand place the hand does not have; the battle then goes on without the lesson.
+bool PointAt(const Ref<CardBattleView>& card, int handIndex, TutorialStep& step) {
+    const auto* highlight = card ? card->GetComponent<TutorialHighlightElement>() : nullptr;
+    if (!highlight) {
+        Log::Error("[BattleScene] No hand card at index {} to show the tutorial on", handIndex);
+        return false;
+    }
     step.HighlightObjectsList = {card->GetNode()};
-    step.ArrowPosition = card->GetComponent<TutorialHighlightElement>()->ArrowPosition();
+    step.ArrowPosition = highlight->ArrowPosition();
+    return true;
 }
 
 }  // namespace
@@ -101,7 +108,6 @@ void BattleScreen::Bind(Binder& bind) {
     bind("introOverlay", introOverlay);
     bind("turnPrompt", turnPrompt);
     bind("confirmHand", confirmHandContainer);
-    bind("redrawHand", redrawHandButton);
     bind("deadHand", deadHandContainer);
     bind("redrawDeadHand", redrawDeadHandButton);
     bind("redrawPrice", redrawDeadHandPrice);
@@ -160,7 +166,7 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     battleManager->StartGame();
 
     battleAnimationSkipper = std::make_shared<TimeJumpAnimationSkipper>();
-    isTapToSkipActive =
+    isBattleAnimationSkipperFeatureActive =
         Prefs().GetInt(IBattleAnimationSkipper::ForceEnableAnimationSkippingPrefKey) != 0 ||
         (GameSettings().IsHiddenFeatureEnabled("BattleAnimationTapToSkip") && !battleManager->IsTutorialBattle());
 
@@ -169,10 +175,10 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     lobotomizerView->Initialize();
     playerCombatantHUD->Init(CombatPlayer(), battleSpeed, rule, false, true);
     opponentCombatantHUD->Init(CombatOpponent(), battleSpeed, rule, mode.IsInfiniteDeck(), false);
-    thaumerPowersView->Initialize(
-        this, {.OnActivatePlayerThaumerAbility = [this] { ActivateCurrentPower(true); },
-               .OnActivateOpponentThaumerAbility = [this] { ActivateCurrentPower(false); },
-               .OnThaumerAbilityCompleted = [this] { currentActivatedPower = ActivatedPower::None; }});
+    thaumerPowersView->Initialize(this,
+                                  {.OnActivatePlayerThaumerAbility = [this] { ActivatePlayerThaumerAbility(); },
+                                   .OnActivateOpponentThaumerAbility = [this] { ActivateOpponentThaumerAbility(); },
+                                   .OnThaumerAbilityCompleted = [this] { ThaumerAbilityCompleted(); }});
     battleVSCards->Initialize(this);
     battleParticleSystems = GetNode().GetComponentsInChildren<ParticleEmitter>(Inactive::Include);
     UpdateTimeScale();
@@ -184,7 +190,7 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     RefreshUI();
     PrewarmLobotomizerCards();
     battleManager->ApplyBattlegroundEffects();
-    RefreshStatusEffects();
+    if (battleManager->BattleEffectConfig) RefreshStatusEffects();
     if (const Sprite picture = battleManager->GetBackgroundForBattle()) background->SetSprite(picture);
     Log::Info("[BattleScene] - Initialize End");
 }
@@ -204,10 +210,6 @@ Task<> BattleScreen::OnStartPopupExit() {
     Log::Info("[BattleScene] - OnStartPopupExit");
     PlayMusic(SoundId::BattleMusic);
     co_await DrawWholeHand(true);
-    if (battleManager->GameOver) {
-        GrantRewardsAndShowBattleFinishPopup();
-        co_return;
-    }
 
     const bool wasMulliganShown = std::exchange(battleManager->MulliganShown, true);
     if (CombatPlayer().ShuffledDeck.empty()) {
@@ -234,12 +236,14 @@ void BattleScreen::OnKeepHandButtonClicked() {
     PlaySound(SoundId::ButtonClick);
 }
 
-Task<> BattleScreen::OnRedrawHandButtonClicked() {
-    if (!isInputEnabled) co_return;
-    DisableInput();
-    OnKeepHandButtonClicked();
+void BattleScreen::OnRedrawHandButtonClicked() {
     battleHandView->ResetHand();
     battleManager->RedrawCardsOnStart();
+    RedrawOpeningHand();
+    OnKeepHandButtonClicked();
+}
+
+Task<> BattleScreen::RedrawOpeningHand() {
     co_await DrawWholeHand(true);
     co_await OnDrawCompletedTask(true);
 }
@@ -249,21 +253,13 @@ Task<> BattleScreen::OnDrawCompletedTask(bool isFromRedraw) {
     EnableAnimationSkipperInput();
     co_await HandleStartOfNewTurnPowerEffects(isFromRedraw);
     DisableAnimationSkipperInput();
-    RefreshUI();
-    // A redraw may bring nothing but banned cards, which would leave only giving up.
-    if (CombatPlayer().GetPlayableHand().empty()) battleManager->ConcludeBattleChecks(true);
-    if (battleManager->GameOver) {
-        GrantRewardsAndShowBattleFinishPopup();
-    } else {
-        EnableInput();
-    }
+    EnableInput();
 }
 
 void BattleScreen::EnableInput() {
     isInputEnabled = true;
     menuButton->SetInteractable(!battleManager->TutorialMode);
     glossaryButton->SetInteractable(true);
-    redrawHandButton->SetInteractable(true);
     battleHandView->EnableInput([this](int cardIndex) { PickCard(cardIndex); }, false);
 }
 
@@ -271,7 +267,6 @@ void BattleScreen::DisableInput() {
     isInputEnabled = false;
     menuButton->SetInteractable(false);
     glossaryButton->SetInteractable(false);
-    redrawHandButton->SetInteractable(false);
     battleHandView->DisableInput();
 }
 
@@ -291,7 +286,7 @@ void BattleScreen::Update() {
     if (Input().KeyDown(Key::Escape)) {
         if (!battleManager->TutorialMode && !ignoreBackButton && menuButton->Interactable()) OpenBattleMenu();
     } else if (Utility::IsScreenPressedThisFrame()) {
-        battleAnimationSkipper->SkipAllActiveAnimations();
+        SkipBattleAnimationSegment();
     }
 }
 
@@ -372,7 +367,10 @@ void BattleScreen::ProgressNextStep() {
     switch (tutorial.MainTutorialCurrentStep()) {
         case MainTutorialStep::BattleChampionCardSelect_6:
             step.Replacements = {{"name", battleManager->Opponent().Name}};
-            PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn1), step);
+            if (!PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn1),
+                         starterDeck.TutorialCardPickTurn1, step)) {
+                return;
+            }
             PlaySound(SoundId::PoofAppear);
             break;
         case MainTutorialStep::BattleActionCardSelect_9:
@@ -381,12 +379,13 @@ void BattleScreen::ProgressNextStep() {
             break;
         case MainTutorialStep::BattleActionCardSelect_10:
             step.Replacements = {{"ComboIcon", ComboIconOf(player.ThaumerType)}};
-            PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn2), step);
+            if (!PointAt(battleHandView->GetCardView(starterDeck.TutorialCardPickTurn2),
+                         starterDeck.TutorialCardPickTurn2, step)) {
+                return;
+            }
             step.ContinueCallback = next;
             break;
         case MainTutorialStep::BattleActionCardPlay_11:
-        // The guide has said everything, and the battle goes on beyond its two scripted turns.
-        case MainTutorialStep::BattleOpponentDefeated_12:
         case MainTutorialStep::BattleResultExit_15: return;
         default: return Log::Error("Invalid FTUE Step '{}' in Battle Screen!", tutorial.MainTutorialCurrentStep());
     }

@@ -278,7 +278,7 @@ void Animator::TakeTransition(Playhead& head) {
 void Animator::AdvanceClip(Playhead& head, float seconds) {
     const unsigned jump = head.Jumps;
     const AnimationClip& clip = head.Clip();
-    while (speed > 0 && jump == head.Jumps && IsActiveAndEnabled()) {
+    while (RateOf(head) > 0 && jump == head.Jumps && IsActiveAndEnabled()) {
         if (const AnimationEvent* event = head.Pending()) {
             if (!MoveTowards(head, event->Time, seconds) || IsHolding(*event)) return;
             ++head.NextEvent;
@@ -290,7 +290,7 @@ void Animator::AdvanceClip(Playhead& head, float seconds) {
         // A state is left no earlier than the next update, so whoever polls sees its end and can still pause.
         if (!clip.Loop || OpenTransition(head, true)) {
             head.Ended = true;
-            head.ExtraTime += seconds * speed;
+            head.ExtraTime += seconds * RateOf(head);
             return;
         }
         head.Ended = false;
@@ -303,12 +303,18 @@ void Animator::AdvanceClip(Playhead& head, float seconds) {
 
 /// Spends some of the frame's `seconds`; false when they do not reach `time`.
 bool Animator::MoveTowards(Playhead& head, float time, float& seconds) {
+    const float rate = RateOf(head);
     const float distance = std::max(time - head.Time, 0.0f);
-    const bool arrives = distance <= seconds * speed + TimeTolerance;
-    const float reached = arrives ? time : head.Time + seconds * speed;
-    seconds = std::max(seconds - distance / speed, 0.0f);
+    const bool arrives = distance <= seconds * rate + TimeTolerance;
+    const float reached = arrives ? time : head.Time + seconds * rate;
+    seconds = std::max(seconds - distance / rate, 0.0f);
     if (std::exchange(head.Time, reached) != reached && !head.Clip().Tracks.empty()) poseIsStale = true;
     return arrives;
+}
+
+float Animator::RateOf(const Playhead& head) const {
+    const std::optional<std::size_t> multiplier = head.State->SpeedParameter;
+    return multiplier ? speed * std::max(static_cast<float>(parameters[*multiplier]), 0.0f) : speed;
 }
 
 void Animator::Fire(const AnimationEvent& event) {

@@ -123,6 +123,7 @@ private:
     const AnimatorTransition* OpenTransition(const Playhead& head, bool atEnd) const;
     void AdvanceClip(Playhead& head, float seconds);
     bool MoveTowards(Playhead& head, float time, float& seconds);
+    float RateOf(const Playhead& head) const;
     void Fire(const AnimationEvent& event);
     bool Holds(const AnimatorCondition& condition) const;
     bool IsHolding(const AnimationEvent& event) const;

@@ -219,7 +219,8 @@ private:
     }
 
     static void CheckIsState(const Markup& element) {
-        static constexpr std::string_view Known[] = {"name", "length", "loop", "next", "on", "like", "keep", "ease"};
+        static constexpr std::string_view Known[] = {"name", "length", "loop", "next", "on",
+                                                     "like", "keep",   "ease", "speed"};
         if (element.Tag != "state" || IsBlank(element.Get("name"))) Reject("expected a state with a name");
         for (const MarkupAttribute& attribute : element.Attributes) {
             if (std::ranges::count(Known, attribute.Name) == 0) Reject("unknown attribute '{}'", attribute.Name);
@@ -248,6 +249,7 @@ private:
         if (element.Find("next")) timing.Next = element.Get("next");
         if (element.Find("loop")) state.Clip.Loop = Read<bool>(element.Get("loop"));
         if (element.Find("keep")) state.KeepsPose = Read<bool>(element.Get("keep"));
+        if (element.Find("speed")) state.SpeedParameter = FloatParameter(element.Get("speed"));
         const auto easing = ParseEase(element.Get("ease", "linear"));
         if (!easing) Reject("unknown easing '{}'", element.Get("ease"));
 
@@ -302,6 +304,14 @@ private:
         event.Condition = ReadIf(words.subspan(2));
         if (name == "hold" && event.Condition.Terms.empty()) Reject("a hold needs a condition");
         return event;
+    }
+
+    std::size_t FloatParameter(std::string_view name) const {
+        const auto index = controller.FindParameter(name);
+        if (!index || controller.Parameters[*index].Type != AnimatorParameter::Kind::Float) {
+            Reject("the float parameter '{}' is not declared", name);
+        }
+        return *index;
     }
 
     AnimatorCondition ReadIf(WordList words) const {

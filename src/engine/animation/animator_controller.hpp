@@ -116,6 +116,8 @@ struct AnimatorState {
     AnimationClip Clip;
     /// What the state before left on show stays, instead of going back to the template's values.
     bool KeepsPose = false;
+    /// A float parameter that multiplies the animator's speed while this state plays.
+    std::optional<std::size_t> SpeedParameter;
     std::vector<AnimatorTransition> Transitions;
     std::vector<const Markup*> Behaviours;
 };

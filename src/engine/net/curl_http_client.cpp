@@ -57,7 +57,10 @@ public:
         Set(CURLOPT_TIMEOUT, static_cast<long>(timeout.count()));
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_ACCEPT_ENCODING, "");
-        Set(CURLOPT_FOLLOWLOCATION, static_cast<long>(request.Method == "GET" || request.Method == "HEAD"));
+        // A redirect would carry the credentials elsewhere.
+        const bool follows =
+            (request.Method == "GET" || request.Method == "HEAD") && !DefaultHttpCredentials().Covers(request.Url);
+        Set(CURLOPT_FOLLOWLOCATION, static_cast<long>(follows));
         Set(CURLOPT_MAXREDIRS, MaxRedirects);
         Set(CURLOPT_PRIVATE, this);
         Set(CURLOPT_WRITEDATA, this);
@@ -165,6 +168,9 @@ public:
         if (!std::ranges::all_of(request.Headers, IsSafeHeader)) {
             co_await NextFrame(request.Cancellation);
             co_return HttpResponse::Unreachable("A header contains a line break");
+        }
+        if (const HttpCredentials& credentials = DefaultHttpCredentials(); credentials.Covers(request.Url)) {
+            request.Headers.insert(request.Headers.end(), credentials.Headers.begin(), credentials.Headers.end());
         }
         Transfer transfer(multi, request);
         Advance();

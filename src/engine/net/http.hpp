@@ -59,6 +59,19 @@ struct HttpResponse {
     std::optional<std::string> Header(std::string_view name) const { return FindHeader(Headers, name); }
 };
 
+/// Headers that the default client adds to every request whose address begins with `Address`, and to no other: how
+/// the game proves itself to a back end that answers only its own clients. Set before the first request.
+struct HttpCredentials {
+    std::string Address;
+    HttpHeaders Headers;
+
+    bool Covers(std::string_view url) const { return !Address.empty() && url.starts_with(Address); }
+};
+
+inline HttpCredentials& DefaultHttpCredentials() {
+    return Global<HttpCredentials>();
+}
+
 class HttpClient : public Object {
 public:
     /// The client that uses the network.

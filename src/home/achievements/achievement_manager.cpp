@@ -7,7 +7,6 @@
 #include "adventure/data/adventure_data.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
 #include "app/data/game_data_manager.hpp"
-#include "app/scenes/scene_controller.hpp"
 #include "arena/arena_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
@@ -15,6 +14,7 @@
 #include "events/portal_manager.hpp"
 #include "framework/popups/error_popup.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "framework/utility/string_util.hpp"
 #include "home/screens/achievement_complete_popup_parameters.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
@@ -34,38 +34,20 @@ struct Progress {
     int Goal = 0;
 };
 
-/// One at a time, and never over a battle or its results, whose health bars and title it would cover.
-bool CanAnnounce() {
-    if (!UIManager::IsReady()) return false;
-    if (SceneController::IsReady() && SceneController::Instance().IsActiveScene("BattleScene")) return false;
-    return std::ranges::none_of(std::array{CompletePopupName, "BattleStartPopup", "BattleResultsScreen"},
-                                [](const char* name) { return UI().GetActiveGUI(name) != nullptr; });
+/// A single number that does not read counts as 0.
+int ParseNumber(std::string_view text) {
+    return ParseInt(text).value_or(0);
 }
 
-void ReportMalformed(Types type, const std::string& data) {
-    Log::Error("[AchievementManager] Wrong data format for {} achievement: {}", ToString(type), data);
-}
-
-std::optional<int> ParseNumber(const AchievementInfo& info, std::string_view text) {
-    const auto number = ParseInt(text);
-    if (!number) ReportMalformed(info.AchievementType, info.Data);
-    return number;
-}
-
-std::optional<Progress> CountTowardNumber(const AchievementInfo& info, std::ptrdiff_t reached) {
-    const auto goal = ParseNumber(info, info.Data);
-    return goal ? std::optional(Progress{static_cast<int>(reached), *goal}) : std::nullopt;
+Progress CountTowardNumber(const AchievementInfo& info, std::ptrdiff_t reached) {
+    return {static_cast<int>(reached), ParseNumber(info.Data)};
 }
 
 std::optional<Progress> MeasureUpgrades(const std::string& data) {
     const auto required = AchievementManager::ParseUpgradeRequirements(data);
-    if (!required) return std::nullopt;
     const std::vector<int>& upgrades = CurrentPlayer().CardsUpgradedByLevel;
-    if (required->Level < 1 || required->Level > std::ssize(upgrades)) {
-        ReportMalformed(Types::Upgrade, data);
-        return std::nullopt;
-    }
-    return Progress{upgrades[required->Level - 1], required->Count};
+    if (required.Level < 1 || required.Level > std::ssize(upgrades)) return std::nullopt;
+    return Progress{upgrades[required.Level - 1], required.Count};
 }
 
 const PelkAdventureWorldData* FindWorldOfMap(const PelkAdventureProgressIdentifier& place) {
@@ -117,14 +99,14 @@ bool IsCompleteWithin(const std::optional<Progress>& progress, int available) {
 }
 
 bool HasReachedLeague(const AchievementInfo& info) {
-    const auto required = ParseNumber(info, info.Data);
     const auto league = ArenaManager::Instance().LastLeague();
-    return required && league && *league >= *required;
+    return league && *league >= ParseNumber(info.Data);
 }
 
+/// Without a count that reads and a flag to count, nothing is known to have been beaten.
 bool HasBeatenGoblins(const AchievementInfo& info) {
     const auto parts = Split(info.Data, ',');
-    const auto required = ParseNumber(info, parts.size() >= 2 ? parts[0] : "");
+    const auto required = parts.size() >= 2 ? ParseInt(parts[0]) : std::nullopt;
     return required && CurrentPlayer().GetUserFlag<int>(parts[1]) >= *required;
 }
 
@@ -181,22 +163,13 @@ bool AchievementManager::CheckAchievementCompletion(AchievementTypes type) {
         const auto& [key, info] = *entry;
         if (info.AchievementType != type || player.HasEarnAchievement(key) || !AchievementMet(info)) continue;
         player.EarnAchievement(key);
-        unannounced.emplace_back(key);
         earnedAny = true;
-    }
-    if (earnedAny && announcing.IsDone()) announcing = Announce();
-    return earnedAny;
-}
-
-Task<> AchievementManager::Announce() {
-    while (!unannounced.empty()) {
-        co_await WaitUntil(CanAnnounce);
+        if (!UIManager::IsReady()) continue;
         AchievementCompletePopupParameters parameters;
-        parameters.Achievement = unannounced.front();
-        UI().ActivateGUI(CompletePopupName, parameters);
-        unannounced.pop_front();
-        co_await NextFrame();
+        parameters.Achievement = Achievement(key);
+        UI().ActivateGUI(CompletePopupName, true, parameters);
     }
+    return earnedAny;
 }
 
 bool AchievementManager::CheckBattleAchievements(bool checkStarterAchievements) {
@@ -276,8 +249,10 @@ AchievementList AchievementManager::SortByTypeAndStackIndex(AchievementList list
 }
 
 AchievementList AchievementManager::SortBySortIndex(AchievementList list) {
-    std::ranges::sort(list, {},
-                      [](const Achievement& a) { return std::pair(a.SortIndex(), std::string_view(a.Key())); });
+    std::ranges::sort(list, [](const Achievement& a, const Achievement& b) {
+        if (a.SortIndex() != b.SortIndex()) return a.SortIndex() < b.SortIndex();
+        return StringUtil::Compare(a.Key(), b.Key(), false) < 0;
+    });
     return list;
 }
 
@@ -291,15 +266,13 @@ AchievementList AchievementManager::SortByEarned(AchievementList list) {
     return list;
 }
 
-std::optional<AchievementManager::UpgradeRequirement> AchievementManager::ParseUpgradeRequirements(
-    const std::string& data) {
+AchievementManager::UpgradeRequirement AchievementManager::ParseUpgradeRequirements(const std::string& data) {
     if (const auto parts = Split(data, ','); parts.size() >= 2) {
         const auto count = ParseInt(parts[0]);
         const auto level = ParseInt(parts[1]);
-        if (count && level) return UpgradeRequirement{*count, *level};
+        if (count && level) return {*count, *level};
     }
-    ReportMalformed(Types::Upgrade, data);
-    return std::nullopt;
+    return {};
 }
 
 std::optional<AchievementManager::MasteryRequirement> AchievementManager::ParseBossRequirements(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,13 +14,14 @@ enum class AchievementSortType { None, TypeAndStackIndex, SortIndex, Earned };
 
 using AchievementList = std::vector<Achievement>;
 
-/// Measures the player against the achievements, earns those that are met and announces them one after the other.
-/// A requirement whose data is malformed is reported and never met.
+/// Measures the player against the achievements, earns those that are met and announces each one.
+/// A single-number requirement whose number does not read asks for 0.
 class AchievementManager : public Singleton<AchievementManager> {
 public:
+    /// Both are -1 when the data does not hold two numbers, which no player meets.
     struct UpgradeRequirement {
-        int Count = 0;
-        int Level = 0;
+        int Count = -1;
+        int Level = -1;
     };
 
     struct MasteryRequirement {
@@ -46,18 +46,12 @@ public:
     static AchievementList SortBySortIndex(AchievementList list);
     static AchievementList SortByEarned(AchievementList list);
 
-    static std::optional<UpgradeRequirement> ParseUpgradeRequirements(const std::string& data);
+    static UpgradeRequirement ParseUpgradeRequirements(const std::string& data);
     static std::optional<MasteryRequirement> ParseBossRequirements(const std::string& data);
     static std::optional<MasteryRequirement> ParseWorldMasteryRequirements(const std::string& data);
     static bool CheckBossRequiredMastery(const std::string& data);
     static bool CheckWorldMasteryProgress(const std::string& data);
     static void ShowErrorMessage(const std::string& message);
-
-private:
-    Task<> Announce();
-
-    std::deque<Achievement> unannounced;
-    Task<> announcing;
 };
 
 }  // namespace Halvery::Vantrel

@@ -64,7 +64,6 @@ void PelkPlayerHomeProfileView::Populate() {
     SetTextForID(levelText, "UI_MainMenuScreen_Level", {{"level", std::to_string(player.Level)}});
     levelBar->Populate(player);
     typeIcon->SetAlchemyType(player);
-    SetActive(typeBackground, player.ThaumerType != ThaumerType::None);
     SetColor(typeBackground, player.ThaumerType == ThaumerType::Item      ? enchanterColor
                              : player.ThaumerType == ThaumerType::Healing ? healerColor
                                                                           : elementalistColor);

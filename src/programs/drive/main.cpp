@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "driver/script.hpp"
+#include "protocol/access.hpp"
 
 using namespace Halvery;
 
@@ -43,6 +44,12 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     command.add_option("--server", options.ServerUrl, "A running back end; by default one in this process")
         ->type_name("URL");
+    std::filesystem::path serverKey = Protocol::DefaultServerDirectory() / Protocol::AccessKeyFile;
+    command
+        .add_option("--server-key", serverKey,
+                    "The key of the back end at --server: the access.key in its data folder (default: that of "
+                    "vantrel-server's default folder)")
+        ->type_name("FILE");
     command.add_option("--seed", options.Seed, "Seeds every random choice");
     command.add_option("--size", size, "Of the display")->type_name("WxH");
     command.add_option("--save", options.SaveFile, "A plain JSON save to start from")->check(CLI::ExistingFile);
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
     try {
         command.parse(argc, argv);
         options.Size = ParseSize(size);
+        if (!options.ServerUrl.empty()) options.ServerKey = Protocol::ReadAccessKey(serverKey);
         options.Echo = quiet ? LogCapture::Echo::Problems : LogCapture::Echo::Everything;
         Drive(std::move(options), script);
     } catch (const CLI::Success& request) {

@@ -14,6 +14,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/provided.hpp"
 #include "engine/render/window.hpp"
+#include "protocol/access.hpp"
 
 using namespace Engine;
 
@@ -22,13 +23,19 @@ namespace {
 struct Options {
     std::filesystem::path DataDirectory = Files::DefaultDataDirectory();
     std::string Server;
+    std::filesystem::path ServerKey = Protocol::DefaultServerDirectory() / Protocol::AccessKeyFile;
     bool Fullscreen = false;
 };
+
+constexpr const char* ServerKeyHelp =
+    "The key of the back end at --server: the access.key in its data folder (default: that of vantrel-server's "
+    "default folder)";
 
 void Play(const Options& options) {
     for (const auto& folder : {Files::AssetsDirectory(), Files::GeneratedDirectory()}) {
         if (!std::filesystem::is_directory(folder)) throw FileError("The folder " + folder.string() + " is missing");
     }
+    const std::string serverKey = options.Server.empty() ? "" : Protocol::ReadAccessKey(options.ServerKey);
     const DirectoryLock lock(options.DataDirectory);
     Window window({.Title = "Vantrel", .Fullscreen = options.Fullscreen});
 
@@ -43,7 +50,7 @@ void Play(const Options& options) {
     Provide<Browser>(Browser::CreateSystem());
     WantSound();
     window.Poll();
-    Halvery::Vantrel::StartGame(server ? server->Url() : options.Server);
+    Halvery::Vantrel::StartGame(server ? server->Url() : options.Server, server ? server->AccessKey() : serverKey);
     RunMainLoop(application, window);
 }
 
@@ -55,6 +62,7 @@ int main(int argc, char** argv) {
     command.add_option("--data-dir", options.DataDirectory, "Where saves and caches are kept")->type_name("DIR");
     command.add_option("--server", options.Server, "A running back end; by default the game starts its own")
         ->type_name("URL");
+    command.add_option("--server-key", options.ServerKey, ServerKeyHelp)->type_name("FILE");
     command.add_flag("--fullscreen", options.Fullscreen, "Fill the screen");
     try {
         command.parse(argc, argv);

@@ -7,6 +7,7 @@
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
 #include "engine/core/files.hpp"
+#include "protocol/access.hpp"
 
 namespace {
 
@@ -25,7 +26,8 @@ void ServeUntilInterrupted(int port, const std::filesystem::path& dataDirectory)
 
     const Engine::DirectoryLock lock(dataDirectory);
     Server::Backend backend({.DataDirectory = dataDirectory});
-    const Server::LoopbackServer server(backend, port);
+    const Server::LoopbackServer server(backend, port,
+                                        Protocol::ReadOrCreateAccessKey(dataDirectory / Protocol::AccessKeyFile));
     fmt::print("{}\n", server.Url());
     std::fflush(stdout);
 
@@ -37,6 +39,11 @@ void ServeUntilInterrupted(int port, const std::filesystem::path& dataDirectory)
 
 int main(int argc, char** argv) {
     CLI::App options("Vantrel's back end, on loopback. It prints its address when it is ready.", "vantrel-server");
+    options.footer(
+        fmt::format("It answers only a client that holds its key: the file {} in its data folder, made at "
+                    "the first start and readable by its owner alone. Give it to the game with "
+                    "--server-key.",
+                    Protocol::AccessKeyFile));
     int port = DefaultPort;
     std::string dataDirectory;
     options.add_option("--port", port, "Port to listen on; 0 takes a free one")
@@ -47,7 +54,7 @@ int main(int argc, char** argv) {
 
     try {
         options.parse(argc, argv);
-        ServeUntilInterrupted(port, dataDirectory.empty() ? Engine::Files::DefaultDataDirectory() / "server"
+        ServeUntilInterrupted(port, dataDirectory.empty() ? Protocol::DefaultServerDirectory()
                                                           : std::filesystem::absolute(dataDirectory));
         return EXIT_SUCCESS;
     } catch (const CLI::Success& help) {

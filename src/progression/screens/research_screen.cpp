@@ -43,6 +43,7 @@ class ResearchScreen : public Screen {
     void OnUIDestroy() override;
 
     void PopulateSlot(int index, bool justStarted = false);
+    void ClosedInvalidPopup();
     void RefreshSlots();
     void OnSlotButtonClicked(ResearchComboSlot& slot);
     void OnLockedSlotClicked(const ResearchComboSlot& slot);
@@ -181,7 +182,7 @@ void ResearchScreen::OnUIDestroy() {
 }
 
 void ResearchScreen::PopulateSlot(int index, bool justStarted) {
-    slots.at(index)->Populate(index, index < std::ssize(unlockLevels) ? unlockLevels[index] : -1, justStarted);
+    slots.at(index)->Popuplate(index, index < std::ssize(unlockLevels) ? unlockLevels[index] : -1, justStarted);
 }
 
 void ResearchScreen::RefreshSlots() {
@@ -437,10 +438,12 @@ void ResearchScreen::ExplainInvalidPair(const char* messageId) {
     ShakePlaces();
     GenericSmallPopupParameters popup;
     popup.Message = Localized(messageId);
-    popup.Completed = WhileAlive([this] {
-        if (champion.Card && action.Card) UnselectCard(PlaceFor(Combos().ResearchSecondSelected));
-    });
+    popup.Completed = WhileAlive([this] { ClosedInvalidPopup(); });
     UI().ActivateGUI("GenericSmallPopup", true, std::move(popup));
+}
+
+void ResearchScreen::ClosedInvalidPopup() {
+    if (champion.Card && action.Card) UnselectCard(PlaceFor(Combos().ResearchSecondSelected));
 }
 
 Task<> ResearchScreen::Research() {
@@ -476,24 +479,24 @@ void ResearchScreen::SortLibraryByComboForFTUE() {
 
 void ResearchScreen::CheckResearchNewUserFlow() {
     if (Stage() > SpeedUp) return EndTutorial();
-    if (Stage() <= RunningSlot) {
+    if (Stage() == SpeedUp) {
+        SetStage(RunningSlot);
+    } else {
         const auto owned = [](const std::string& name) {
             const CardList copies = CurrentPlayer().GetCardsFromLibraryByName(name);
             return copies.empty() ? nullptr : copies.front();
         };
         const std::string& name1 = researchFTUEInfo.ResearchFTUECard1;
         const std::string& name2 = researchFTUEInfo.ResearchFTUECard2;
-        if (Combos().IsValidCombo(owned(name1), owned(name2)) == ComboResults::LearnedCombo) {
+        const ComboResults answer = Combos().IsValidCombo(owned(name1), owned(name2));
+        if (answer == ComboResults::LearnedCombo) {
             Log::Warning("Trying to start Research FTUE, but {} and {} combo is already learned!", name1, name2);
             return EndTutorial();
         }
+        SetStage(answer == ComboResults::ResearchingCombo ? RunningSlot : FirstCard);
+        // The cards are pointed at once the research view shows them; the next slot tap gets there.
+        if (Stage() == FirstCard && isShowingSlots) return;
     }
-
-    // A step can only point at what its view shows.
-    const bool isResearching = Combos().ResearchSlots().front().ResearchData.has_value();
-    if (isResearching && !isShowingSlots) return EndTutorial();
-    SetStage(isResearching ? RunningSlot : FirstCard);
-    if (!isResearching && isShowingSlots) return;
     TutorialMode() = true;
     ProgressNextStep();
 }
@@ -518,8 +521,7 @@ void ResearchScreen::ProgressNextStep() {
             break;
         case StartButton:
             cardSelectionTutorialStep = false;
-            // From below: above it the arrow would hide the research time.
-            TutorialSteps::PointAt(startButtonView->StartButton(), {.ArrowOrientation = ArrowOrientation::Up});
+            TutorialSteps::PointAt(startButtonView->StartButton());
             break;
         case RunningSlot:
             PointAtSlot("ResearchTutorial_2");
@@ -543,6 +545,7 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
         Carousel(), cards[index],
         {.DialogueID = "ResearchTutorial_1",
          .HorizontalPosition = characterOnLeft ? HorizontalPosition::Left : HorizontalPosition::Right,
+         // Above the row: lower down the bubble would hide the card it speaks of.
          .DialogueVerticalPosition = DialogueVerticalPosition::Middle,
          .DialogueType = TutorialDialogueType::Slim});
 }
@@ -551,6 +554,7 @@ void ResearchScreen::PointAtSlot(const char* dialogueId) {
     TutorialSteps::PointAt(slots.front()->GetNode(), {.DialogueID = dialogueId,
                                                       .HorizontalPosition = HorizontalPosition::Right,
                                                       .ArrowOrientation = ArrowOrientation::Left,
+                                                      // Below the shelf: higher up it would hide the slot's button.
                                                       .DialogueVerticalPosition = DialogueVerticalPosition::Bottom});
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/audio/sound_id.hpp"
 #include "app/data/settings_data.hpp"
+#include "framework/pools/pool_manager.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "home/screens/way_back.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -48,8 +49,8 @@ void UpgradeRecycleScreen::Bind(Binder& bind) {
     bind("contraption", contraptionView);
     bind("optionsHud", optionsHud);
     bind("result", resultCardContainer);
-    bind("resultCard", resultCardView);
-    bind("resultCard", resultCardTweenSequence);
+    bind("resultCardParent", resultCardParent);
+    bind("resultCardParent", resultCardTweenSequence);
     bind("resultAbility", resultAbilityPanel);
     bind("whiteFlash", whiteFlashImage);
     bind("shade", overlayImage);
@@ -58,9 +59,14 @@ void UpgradeRecycleScreen::Bind(Binder& bind) {
     bind.OnClick("recycleArea", &UpgradeRecycleScreen::OnSwitchAreaButtonClicked);
 }
 
+void UpgradeRecycleScreen::OnUIDestroy() {
+    ReturnToPool(resultCardView);
+}
+
 void UpgradeRecycleScreen::OnTamberUIInit() {
     controller = std::make_unique<UpgradeRecycleController>();
     parameters = GetParameters<Parameters>();
+    if (!resultCardView) resultCardView = TakeFromPool<CardUIView>(PoolType::CardUIView, resultCardParent.Get());
     ResetResultCard();
     backButtonLook->Refresh();
     ShowDustBalance(false);
@@ -112,7 +118,7 @@ bool UpgradeRecycleScreen::IsInputBlocked() const {
 
 void UpgradeRecycleScreen::ShowUpgradeView(bool immediate) {
     TutorialManager::Instance().CheckUpgradeTutorial();
-    backgroundAnimator->Play(immediate ? "UpgradeIdle" : "ToUpgrade");
+    backgroundAnimator->Play(immediate ? BackgroundAnimation_UpgradeIdle : BackgroundAnimation_ToUpgrade);
     upgradeContentView->Show(immediate ? Transition::Immediate : Transition::Recycle);
     recycleContentView->Hide(immediate);
     EnterArea(Area::Upgrade, immediate);
@@ -120,7 +126,7 @@ void UpgradeRecycleScreen::ShowUpgradeView(bool immediate) {
 
 void UpgradeRecycleScreen::ShowRecycleView(bool immediate) {
     TutorialManager::Instance().CheckRecycleTutorial();
-    backgroundAnimator->Play(immediate ? "RecycleIdle" : "ToRecycle");
+    backgroundAnimator->Play(immediate ? BackgroundAnimation_RecycleIdle : BackgroundAnimation_ToRecycle);
     upgradeContentView->Hide(immediate ? Transition::Immediate : Transition::Recycle);
     recycleContentView->Show(immediate);
     EnterArea(Area::Recycle, immediate);
@@ -131,7 +137,12 @@ void UpgradeRecycleScreen::EnterArea(Area area, bool immediate) {
     ShowAreaIndex(area == Area::Upgrade ? AreaIndex::Upgrade : AreaIndex::Recycle);
     if (immediate) {
         RefreshScroller();
-        if (IsAreaTutorialActive()) AfterEntering([this] { StartAreaTutorial(); });
+        if (IsAreaTutorialActive()) {
+            AfterEntering([this] {
+                StartAreaTutorial();
+                if (currentArea == Area::Recycle) RefreshScroller();
+            });
+        }
         return;
     }
     // Until it is refilled, the carousel's cards still belong to the other area.
@@ -160,7 +171,7 @@ void UpgradeRecycleScreen::StartAreaTutorial() {
 void UpgradeRecycleScreen::ShowAreaIndex(AreaIndex index) {
     upgradeAreaButton->SetInteractable(index == AreaIndex::Recycle);
     recycleAreaButton->SetInteractable(index == AreaIndex::Upgrade);
-    areaButtonsAnimator->SetInteger("AreaIndex", static_cast<int>(index));
+    areaButtonsAnimator->SetInteger(AreaSwitchingButtonAnimation_AreaIndex, static_cast<int>(index));
 }
 
 void UpgradeRecycleScreen::OnSwitchAreaButtonClicked() {
@@ -383,10 +394,10 @@ void UpgradeRecycleScreen::ShowFusionResult() {
         .Message = Localized("UI_UpgradeScreen_HUDTitle_FusionCompleted", SelectedLevel()),
         .ConfirmText = upgradeContentView->ConfirmTextAfterUpgrade(),
         .OnConfirm = [this] { OnUpgradeAgain(); },
-        .OnCancel = [this] { OnCancelFusion(true); }};
+        .OnCancel = [this] { OnCancelFusion(false); }};
     if (controller->CardModelSelectedForUpgrade->IsMaxLevel()) {
         options.ConfirmText = Localized("UI_UpgradeScreen_HUDConfirmButton_CardMaxedOut");
-        options.OnConfirm = options.OnCancel;
+        options.OnConfirm = [this] { OnCancelFusion(true); };
     }
     optionsHud->Populate(std::move(options));
     optionsHud->Show();

@@ -25,6 +25,14 @@ public:
     using Parameters = UpgradeRecycleScreenParameters;
     using Area = Parameters::Area;
     static constexpr const char* GUIName = Parameters::GUIName;
+    static constexpr const char* BackgroundAnimation_ToUpgrade = "ToUpgrade";
+    static constexpr const char* BackgroundAnimation_UpgradeIdle = "UpgradeIdle";
+    static constexpr const char* BackgroundAnimation_ToRecycle = "ToRecycle";
+    static constexpr const char* BackgroundAnimation_RecycleIdle = "RecycleIdle";
+    static constexpr const char* AreaSwitchingButtonAnimation_AreaIndex = "AreaIndex";
+    static constexpr int AreaSwitchingButtonAnimation_AreaIndex_Fusion = 0;
+    static constexpr int AreaSwitchingButtonAnimation_AreaIndex_Upgrade = 1;
+    static constexpr int AreaSwitchingButtonAnimation_AreaIndex_Recycle = 2;
 
     bool TutorialMode = false;
 
@@ -33,6 +41,7 @@ public:
     CardScroller& Carousel() const { return scroller->CardScroller(); }
     UpgradeOptionsHud& OptionsHud() const { return *optionsHud; }
     CardUIView& ResultCardView() const { return *resultCardView; }
+    TweenSequence& ResultCardTweenSequence() const { return *resultCardTweenSequence; }
     CurrencyAmountElement& DustAmountElement() const { return *dustAmountElement; }
     Node& RecycleButtonTransform() const { return recycleAreaButton->GetNode(); }
     const Ref<Node>& AbilityInfoTutorial() const { return abilityInfoTutorialHighlightElement; }
@@ -57,10 +66,15 @@ public:
     void DisableOverlay();
 
 private:
-    enum class AreaIndex { Fusion, Upgrade, Recycle };
+    enum class AreaIndex {
+        Fusion = AreaSwitchingButtonAnimation_AreaIndex_Fusion,
+        Upgrade = AreaSwitchingButtonAnimation_AreaIndex_Upgrade,
+        Recycle = AreaSwitchingButtonAnimation_AreaIndex_Recycle
+    };
 
     void Bind(Binder& bind) override;
     void OnTamberUIInit() override;
+    void OnUIDestroy() override;
     void OnEnterAnimationEnded() override;
     void OnBackButtonPressed() override;
 
@@ -108,6 +122,7 @@ private:
     Ref<UpgradeRecycleContraptionView> contraptionView;
     Ref<UpgradeOptionsHud> optionsHud;
     Ref<Node> resultCardContainer, abilityInfoTutorialHighlightElement;
+    Ref<Node> resultCardParent;
     Ref<CardUIView> resultCardView;
     Ref<TweenSequence> resultCardTweenSequence;
     Ref<UpgradeAbilityInfoContainerFusion> resultAbilityPanel;

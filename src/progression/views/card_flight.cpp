@@ -1,13 +1,9 @@
 #include "progression/views/card_flight.hpp"
 
 namespace Halvery::Vantrel::Views {
-namespace {
-
 float ScaleToMatch(const Node& node, const Node& other) {
     return other.WorldScale().y * other.Height() / (node.Parent()->WorldScale().y * node.Height());
 }
-
-}  // namespace
 
 void MirrorCard(CardUIView& view, const CardPtr& card, const Node& original) {
     Node& node = view.GetNode();
@@ -18,8 +14,11 @@ void MirrorCard(CardUIView& view, const CardPtr& card, const Node& original) {
 }
 
 Sequence FlyCard(CardUIView& view, const Node& target, const SimpleTweenConfig& config) {
-    Node& node = view.GetNode();
-    return Sequence(view)
+    return FlyCard(view.GetNode(), view, target, config);
+}
+
+Sequence FlyCard(Node& node, const Object& owner, const Node& target, const SimpleTweenConfig& config) {
+    return Sequence(owner)
         .Append(Tweens::Move(node, target.WorldPosition(), config.Time).SetEase(config.Easing))
         .Join(Tweens::Scale(node, ScaleToMatch(node, target), config.Time).SetEase(config.Easing));
 }

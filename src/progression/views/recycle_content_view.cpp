@@ -3,6 +3,7 @@
 #include "app/audio/sound_id.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
+#include "framework/pools/pool_manager.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
@@ -62,7 +63,8 @@ REGISTER_COMPONENT(RecycleContentView);
 void RecycleContentView::Bind(Binder& bind) {
     bind.Self(animator);
     bind("gripper", gripper);
-    bind("tweenCard", tweenCard);
+    bind("extraTweenCards", extraTweenCardsParent);
+    bind.Attribute("extraTweenCardsAmount", extraTweenCardsAmount);
     bind("clear", clearButton);
     bind("boostCard", tutorialUpgradeBoostCard);
     bind("dustEffect", dustEffect);
@@ -79,6 +81,20 @@ void RecycleContentView::Initialize(UpgradeRecycleScreen& owner) {
     gripper->OnRecycleClicked.Unsubscribe(this);
     gripper->OnRecycleClicked.Subscribe(this, &RecycleContentView::OnRecycleClicked);
     ShowSelection();
+    SetActive(tutorialUpgradeBoostCard, false);
+    if (!extraTweenCards.empty()) return;
+    for (int i = 0; i < extraTweenCardsAmount; ++i) {
+        const Ref<CardUIView>& spare =
+            extraTweenCards.emplace_back(TakeFromPool<CardUIView>(PoolType::CardUIView, extraTweenCardsParent.Get()));
+        spare->GetNode().SetLocalPosition({});
+        spare->GetNode().SetLocalScale(1);
+        spare->SetActive(false);
+    }
+}
+
+void RecycleContentView::OnDestroy() {
+    ReturnToPool(extraTweenCards);
+    scrollerTweenCards.clear();
 }
 
 UpgradeRecycleController& RecycleContentView::Controller() const {
@@ -160,7 +176,6 @@ void RecycleContentView::OnRecycleClicked() {
         mainScreen->ShowLibrary();
         mainScreen->ShowDustBalance(false);
         ShowSelection();
-        ProgressRecycleTutorialStep();
         return;
     }
     mainScreen->BlockInput();
@@ -170,20 +185,43 @@ void RecycleContentView::OnRecycleClicked() {
 }
 
 Task<> RecycleContentView::StartCardsTweenAnimEvent() {
-    for (const CardPtr& card : std::exchange(cardListForAnimations, {})) {
-        BaseCardView* view = mainScreen->Carousel().GetCardView(card);
-        const Node* source = view ? &view->GetNode() : mainScreen->Carousel().GetClosestVisibleCardTransform(card);
-        if (!source) continue;
-        MirrorCard(*tweenCard, card, *source);
-        if (view) view->SetActive(false);
-        PlaySound(SoundId::Card);
-        co_await FlyCard(*tweenCard, gripper->CardTransformReference(), cardTween).Finished();
-    }
-    SetActive(tweenCard, false);
+    int nextExtraCard = 0;
+    const Sequence flights(*this);
+    for (const CardPtr& card : std::exchange(cardListForAnimations, {})) FlyToGripper(flights, card, nextExtraCard);
+    co_await flights.Finished();
     gripper->Refresh(Controller().DustRefund, 0);
     animator->Play("RecycleFinish");
     mainScreen->Shelf().FadeOutScroll();
     mainScreen->PlayOverlayTween();
+    for (const Ref<CardUIView>& spare : extraTweenCards) spare->SetActive(false);
+}
+
+/// The carousel's view of the card flies when it is on screen, and else a spare one from the nearest card that is.
+void RecycleContentView::FlyToGripper(const Sequence& flights, const CardPtr& card, int& nextExtraCard) {
+    Ref<BaseCardView> view = mainScreen->Carousel().GetCardView(card);
+    const bool isSpare = !view;
+    if (view) {
+        scrollerTweenCards.push_back(view);
+    } else if (!extraTweenCards.empty()) {
+        view = extraTweenCards[nextExtraCard++ % extraTweenCards.size()];
+    } else {
+        return;
+    }
+    Node& node = view->GetNode();
+    const Node& target = gripper->CardTransformReference();
+    flights.AppendCallback(WhileAlive([this, view, card, isSpare] {
+        if (isSpare) {
+            const Node* closest = mainScreen->Carousel().GetClosestVisibleCardTransform(card);
+            MirrorCard(static_cast<CardUIView&>(*view), card, closest ? *closest : view->GetNode());
+        }
+        if (auto* cardView = dynamic_cast<CardView*>(view.Get()); cardView && !card->IsUpgrade()) {
+            cardView->ClearDecoration();
+        }
+        view->GetNode().SetAsFirstSibling();
+        PlaySound(SoundId::Card);
+    }));
+    flights.Append(Tweens::Move(node, target.WorldPosition(), cardTween.Time).SetEase(cardTween.Easing))
+        .Join(Tweens::Scale(node, ScaleToMatch(node, target), cardTween.Time).SetEase(cardTween.Easing));
 }
 
 void RecycleContentView::UpdateDustAnimEvent() {
@@ -207,6 +245,12 @@ void RecycleContentView::OnDustArrived() {
 
 void RecycleContentView::FinishRecycleAnimEvent() {
     ShowSelection();
+    for (const Ref<BaseCardView>& view : std::exchange(scrollerTweenCards, {})) {
+        if (!view) continue;
+        const Vec3 position = view->GetNode().LocalPosition();
+        view->GetNode().SetLocalPosition({position.x, 0, position.z});
+        view->SetActive(true);
+    }
     SetActive(dustEffect, false);
     SetActive(dustHitEffect, false);
     mainScreen->ReleaseInput();
@@ -222,14 +266,18 @@ void RecycleContentView::ProgressRecycleTutorialStep() {
     if (!tutorials.IsRecycleTutorialActive()) return;
     const int step = tutorials.RecycleTutorialCurrentStep();
     switch (step) {
-        case 0:
-            // Above the row: at the bottom the bubble would hide the card it speaks of.
-            if (!TutorialSteps::PointAtCard(mainScreen->Carousel(), Controller().RecycleTutorialCard(),
+        case 0: {
+            const CardPtr card = Controller().RecycleTutorialCard();
+            if (!TutorialSteps::PointAtCard(mainScreen->Carousel(), card,
+                                            // Above the row: lower down the bubble would hide the card.
                                             {.DialogueID = "RecycleTutorial_1",
                                              .DialogueVerticalPosition = DialogueVerticalPosition::Middle,
                                              .DialogueType = TutorialDialogueType::Compact}))
                 return SkipTutorialRecycling();
+            if (auto* view = dynamic_cast<CardView*>(mainScreen->Carousel().GetCardView(card)))
+                view->RefreshDecoration();
             break;
+        }
         case 1: TutorialSteps::PointAt(gripper->RecycleButton()); break;
         case 2: TutorialSteps::HideOverlay(); break;
         case GiftTutorialStep:

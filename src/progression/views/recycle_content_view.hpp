@@ -32,6 +32,7 @@ public:
 
 private:
     void Bind(Binder& bind) override;
+    void OnDestroy() override;
     UpgradeRecycleController& Controller() const;
     void Highlight(const CardPtr& card, bool on);
     void ShowSelection();
@@ -40,6 +41,7 @@ private:
 
     void OnRecycleClicked();
     Task<> StartCardsTweenAnimEvent();
+    void FlyToGripper(const Sequence& flights, const CardPtr& card, int& nextExtraCard);
     void UpdateDustAnimEvent();
     void OnDustArrived();
     void FinishRecycleAnimEvent();
@@ -50,13 +52,18 @@ private:
     Ref<UpgradeRecycleScreen> mainScreen;
     Ref<Animator> animator;
     Ref<RecycleGripperSlotView> gripper;
-    Ref<CardUIView> tweenCard;
+    Ref<Node> extraTweenCardsParent;
     Ref<Node> clearButton, tutorialUpgradeBoostCard, dustEffect, dustHitEffect, dustOrigin;
     SimpleTweenConfig cardTween{Seconds(0.3), Ease::OutSine};
     Seconds dustTweenDuration{0.7};
     SimpleTweenConfig boostCardTween{Seconds(1), Ease::InOutQuad};
     float boostCardTargetScale = 0.5f;
+    int extraTweenCardsAmount = 3;
     CardList cardListForAnimations;
+    /// Fly for the selected cards that the carousel does not show.
+    std::vector<Ref<CardUIView>> extraTweenCards;
+    /// The carousel's own views that flew, until they are back in their row.
+    std::vector<Ref<BaseCardView>> scrollerTweenCards;
 };
 
 }  // namespace Halvery::Vantrel::Views

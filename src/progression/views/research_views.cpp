@@ -1,5 +1,6 @@
 #include "progression/views/research_views.hpp"
 
+#include "app/audio/sound_id.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "cards/views/card_thumbnail_view.hpp"
 #include "framework/utility/utility.hpp"
@@ -42,9 +43,14 @@ void ResearchComboSlot::Bind(Binder& bind) {
     bind("hero", heroImage);
     bind("action", actionImage);
     bind.OnClick("button", [this] { OnClicked.Raise(*this); });
+    bind.Method("PlayStartResearchingSound", &ResearchComboSlot::PlayStartResearchingSound);
 }
 
-void ResearchComboSlot::Populate(int index, int level, bool justStarted) {
+void ResearchComboSlot::PlayStartResearchingSound() {
+    PlaySound(SoundId::PoofAppear);
+}
+
+void ResearchComboSlot::Popuplate(int index, int level, bool justStarted) {
     slotIndex = index;
     unlockLevel = level;
     Refresh(justStarted);

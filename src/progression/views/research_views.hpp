@@ -16,13 +16,15 @@ public:
 
     Event<ResearchComboSlot&> OnClicked;
 
-    void Populate(int index, int level, bool justStarted = false);
+    void Popuplate(int index, int level, bool justStarted = false);
     void Refresh(bool justStarted = false);
     int SlotIndex() const { return slotIndex; }
     /// -1 for none.
     int UnlockLevel() const { return unlockLevel; }
     const ResearchSlotData& Data() const;
     bool IsCardDropping() const { return animator->IsInState("Activate"); }
+    /// At the moment the cards drop into the flask.
+    void PlayStartResearchingSound();
 
 private:
     void Bind(Binder& bind) override;

@@ -19,7 +19,10 @@ public:
     void Initialize(UpgradeRecycleScreen& owner) {
         screen = owner;
         levels->OnPanelSelecting.Subscribe(this, &UpgradeGripperSlotView::OnPanelSelecting);
-        levels->OnPanelSelected.Subscribe(this, [this] { abilityInfoContainer->Show(); });
+        levels->OnPanelSelected.Subscribe(this, [this] {
+            abilityInfoContainer->Show();
+            SetActive(maxLevelText, levels->CurrentPanel() == levels->PanelCount() - 1);
+        });
         levels->OnPanelChanging.Subscribe(this, [this] { SetActive(maxLevelText, false); });
         levels->OnPanelChanged.Subscribe(this, &UpgradeGripperSlotView::OnPanelChanged);
         HideFakeUpgradeCard();
@@ -88,7 +91,7 @@ private:
         copy->SetCardLevel(level);
         const auto decoration = MakeDecoration({.ShowObtained = true, .ShowFragmentBar = true, .ReferenceModel = card});
         if (isFusionLevel) {
-            if (!card->IsFragmentCard()) decoration->Banners = {CardBannerType::FusionLevel};
+            decoration->Banners = {CardBannerType::FusionLevel};
             if (const int rank = copy->GetFusionRankFromLevel(); rank > 0) copy->SetFusionRank(rank);
         }
         CardUIView& view = CardUIView::Take(levels->Content());
@@ -150,7 +153,6 @@ REGISTER_COMPONENT(UpgradeContentView);
 void UpgradeContentView::Bind(Binder& bind) {
     bind.Self(animator);
     bind("slot", upgradeGripperSlotView);
-    bind("tweenCard", tweenCard);
     bind.Method("OnUpgradeInProgressCompleted", &UpgradeContentView::OnUpgradeInProgressCompleted);
 }
 
@@ -184,13 +186,24 @@ Task<> UpgradeContentView::OnSelectCardForUpgrade(bool upgradingAgain) {
     screen->BlockInput();
     co_await screen->Carousel().ScrollUntilModelIsVisible(card);
     screen->Shelf().MoveOut();
-    if (BaseCardView* source = screen->Carousel().GetCardView(card)) {
-        MirrorCard(*tweenCard, card, source->GetNode());
-        source->SetActive(false);
-        co_await FlyCard(*tweenCard, upgradeGripperSlotView->CardTransformReference(), cardTween).Finished();
-        SetActive(tweenCard, false);
+    const Ref<BaseCardView> source = screen->Carousel().GetCardView(card);
+    if (!source) {
+        upgradeGripperSlotView->OnCardSelectedForUpgrade(card, false);
+        co_return screen->ReleaseInput();
     }
+    Node& node = source->GetNode();
+    const Vec3 position = node.LocalPosition();
+    const Vec3 scale = node.LocalScale();
+    auto* cardView = dynamic_cast<CardView*>(source.Get());
+    node.SetAsLastSibling();
+    if (cardView) cardView->ClearDecoration();
+    co_await FlyCard(node, *this, upgradeGripperSlotView->CardTransformReference(), cardTween).Finished();
     upgradeGripperSlotView->OnCardSelectedForUpgrade(card, false);
+    if (source) {
+        node.SetLocalPosition(position);
+        node.SetLocalScale(scale);
+        if (cardView) cardView->RefreshDecoration();
+    }
     screen->ReleaseInput();
 }
 
@@ -289,19 +302,17 @@ bool UpgradeContentView::ShowFirstTutorialStep() {
     }
     const CardPtr card = Controller().UpgradeTutorialCard();
     if (!card || card->CardLevel > 1 || card->IsFragmentCard()) return false;
-    // Above the row: at the bottom the bubble would hide the card it speaks of.
+    // Above the row: lower down the bubble would hide the card it speaks of.
     message.DialogueVerticalPosition = DialogueVerticalPosition::Middle;
-    return TutorialSteps::PointAtCard(screen->Carousel(), card, std::move(message));
+    if (!TutorialSteps::PointAtCard(screen->Carousel(), card, std::move(message))) return false;
+    if (auto* view = dynamic_cast<CardView*>(screen->Carousel().GetCardView(card))) view->RefreshDecoration();
+    return true;
 }
 
 void UpgradeContentView::ShowTutorialStep(int step) {
     switch (step) {
         case 1:
-        case 4:
-            // From the side: above it the arrow would hide the question it answers.
-            TutorialSteps::PointAt(screen->OptionsHud().ConfirmButtonTutorial(),
-                                   {.ArrowOrientation = ArrowOrientation::Left});
-            break;
+        case 4: TutorialSteps::PointAt(screen->OptionsHud().ConfirmButtonTutorial()); break;
         case 2: TutorialSteps::RestoreHighlights(); break;
         case 3:
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_2",

@@ -55,7 +55,6 @@ private:
     Ref<UpgradeRecycleScreen> screen;
     Ref<UpgradeGripperSlotView> upgradeGripperSlotView;
     Ref<Animator> animator;
-    Ref<CardUIView> tweenCard;
     Seconds cancelUpgradeDelay{0.1};
     SimpleTweenConfig cardTween{Seconds(0.5), Ease::OutSine};
     Action onUpgradeInProgressCompleted;
