@@ -130,10 +130,9 @@ void CatalogueScreen::OnAnyGUIDeactivated() {
 }
 
 void CatalogueScreen::PlayGemSequence() {
-    // The balance is read on every step, so that gems spent meanwhile are not shown again.
-    const auto count = [this, from = gemsPreviousAmount](float progress) {
-        const int gain = CurrenciesManager::Instance().PremiumBalance() - from;
-        gemsPreviousAmount = from + static_cast<int>(gain * static_cast<double>(progress));
+    const int target = CurrenciesManager::Instance().PremiumBalance();
+    const auto count = [this, from = gemsPreviousAmount, target](float progress) {
+        gemsPreviousAmount = from + static_cast<int>((target - from) * static_cast<double>(progress));
         SetText(gemsText, std::to_string(gemsPreviousAmount));
     };
     gemSequence.Kill();

@@ -38,7 +38,8 @@ protected:
 private:
     void OnShopItemsChanged();
     void UpdateCurrenciesValues();
-    /// No GUI that was opened after the shop is showing; what lies under it does not matter.
+    /// No GUI that was opened after the shop is showing. What lies under it does not matter: a shop opened over the
+    /// main menu would otherwise keep showing the balance from before the purchase.
     bool IsUncovered() const;
     void PlayGemSequence();
     Routine WaitAndCheckFTUE();
