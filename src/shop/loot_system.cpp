@@ -104,19 +104,24 @@ std::string DescribeAmount(const std::string& itemName, int amount) {
 }  // namespace
 
 LootSystem::LootSystem() {
-    Reload();
+    TakeUpTables();
     FeatureManager::Instance().FeaturesUpdated.Subscribe(this, &LootSystem::Reload);
+    for (const auto& [key, box] : *boxes) GetDropRatesForLootBox(box);
 }
 
 void LootSystem::Init() {
-    LootSystem& system = Instance();
-    system.Reload();
-    for (const auto& [key, box] : *system.boxes) system.GetDropRatesForLootBox(box);
+    if (IsReady()) return Instance().TakeUpTables();
+    Instance();
+}
+
+void LootSystem::TakeUpTables() {
+    boxes = &GameDataManager::Instance().LootBoxes();
+    tables = &GameDataManager::Instance().LootTables();
 }
 
 void LootSystem::Reload() {
-    boxes = &GameDataManager::Instance().LootBoxes();
-    tables = &GameDataManager::Instance().LootTables();
+    TakeUpTables();
+    // Overrides may have changed the boxes: odds and contents shown must be those the draws follow.
     dropRates.clear();
     uniqueCards.clear();
     currencies.clear();

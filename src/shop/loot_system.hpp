@@ -40,7 +40,7 @@ public:
     using Totals = OrderedMap<std::string, int>;
 
     LootSystem();
-    /// Takes up the game data as it is now and forgets earlier answers.
+    /// Takes up the game data as it is now; what was learnt of the boxes is kept.
     static void Init();
 
     /// Prefers the box named with "_Override" behind the name; null when there is neither.
@@ -61,6 +61,8 @@ public:
 private:
     using ItemVisitor = std::function<void(const LootTableItem&)>;
 
+    void TakeUpTables();
+    /// After a feature download.
     void Reload();
     /// Logs a missing table; `caller` goes in front of the message.
     const LootTable* FindTable(const std::string& key, std::string_view caller) const;

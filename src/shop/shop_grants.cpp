@@ -95,7 +95,13 @@ Winnings ShopManager::GrantPackContents(const ShopItemPtr& itemData, const std::
                                         bool paid) {
     const CardPackShopItem& item = *itemData;
     SendGrantEvents(item, context, gameFeature, paid);
-    if (item.UseLootBox || item.IsGacha) return PurchaseLootBox(item, gameFeature);
+    if (item.IsGacha) {
+        RenewSpentGachaPool(item);
+        Winnings winnings = PurchaseLootBox(item, gameFeature);
+        CountGachaDraws(item, winnings);
+        return winnings;
+    }
+    if (item.UseLootBox) return PurchaseLootBox(item, gameFeature);
     if (!item.PVPPowerUnlock.empty()) {
         UnlockPower(item);
         return {GrantedItem{}};
@@ -112,6 +118,36 @@ Winnings ShopManager::GrantPackContents(const ShopItemPtr& itemData, const std::
         winnings.emplace_back(card);
     }
     return winnings;
+}
+
+void ShopManager::RenewSpentGachaPool(const CardPackShopItem& itemData) {
+    const auto* pool = GameDataManager::Instance().GachaCardListData().Find(itemData.SeasonalType);
+    if (!pool || pool->empty()) return;
+    auto& drawn = PortalManager::Instance().PortalCardLimits()[itemData.ItemKey];
+    const bool spent =
+        std::ranges::all_of(*pool, [&drawn](const auto& entry) { return drawn.ValueOr(entry.first) >= entry.second; });
+    if (!spent) return;
+    drawn.clear();
+    gachaResetPending = true;
+}
+
+void ShopManager::CountGachaDraws(const CardPackShopItem& itemData, const Winnings& winnings) {
+    const auto* pool = GameDataManager::Instance().GachaCardListData().Find(itemData.SeasonalType);
+    if (!pool) return;
+    auto& drawn = PortalManager::Instance().PortalCardLimits()[itemData.ItemKey];
+    for (const GrantedItem& granted : winnings) {
+        const auto* card = std::get_if<CardPtr>(&granted);
+        if (!card) continue;
+        // The pool names a boost by its rarity and an onyx card with ":Onyx" behind its name.
+        const AlchemyCard& drawnCard = **card;
+        std::string entry = drawnCard.CardName();
+        if (dynamic_cast<const UpgradeAlchemyCard*>(&drawnCard)) {
+            entry = drawnCard.CardRarity;
+        } else if (drawnCard.IsRarityOnyx() && pool->Find(entry + ":Onyx")) {
+            entry += ":Onyx";
+        }
+        if (pool->Find(entry)) ++drawn[entry];
+    }
 }
 
 Winnings ShopManager::GrantFreePack(const ShopItemPtr& itemData, const std::string& context,

@@ -99,6 +99,8 @@ public:
                                 const Action& onPurchaseDeferred = {}, const Action& onPurchaseError = {});
 
     void ShowPostPurchasePopup(const ShopItemPtr& itemData, const Winnings& winnings, bool tutorialMode);
+    /// A gacha's pool ran out and started again with the last purchase; the next reveal tells the player.
+    bool IsGachaResetPending() const { return gachaResetPending; }
     /// Winnings without a card are shown in the generic popup.
     void ShowRevealPackPopup(const Winnings& winnings, const ShopItemPtr& itemData, bool showBuyMore,
                              Action onExit = {});
@@ -130,6 +132,9 @@ private:
                          bool paid) const;
     std::string ProvideBundle(const ShopItemPtr& itemData, const std::string& gameFeature, Winnings& winnings);
     void RetireCurrencySale(const CardPackShopItem& itemData);
+    /// Empties the gacha's counts of copies drawn once every copy of its pool has been drawn.
+    void RenewSpentGachaPool(const CardPackShopItem& itemData);
+    void CountGachaDraws(const CardPackShopItem& itemData, const Winnings& winnings);
     /// The save name of the running event that this pass is for.
     static std::optional<std::string> FindEventOfPass(const CardPackShopItem& itemData);
     static void ShowEventOverPopup();
@@ -144,6 +149,7 @@ private:
     std::optional<LimitedTimeDiscount> discount;
     std::string customSaleOfferName;
     std::string lastContext;
+    bool gachaResetPending = false;
 };
 
 }  // namespace Halvery::Vantrel

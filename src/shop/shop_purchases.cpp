@@ -52,14 +52,16 @@ bool HasHeroicTier(const CardPackShopItem& item) {
     return league != 0 && league <= item.RequiredHeroicTier;
 }
 
-/// An armory item's requirement popup covers its price too, and only one popup is shown for a refusal.
+/// Also after a requirement popup, which then lies under it.
 void ShowShortage(const CardPackShopItem& item) {
-    if (item.IsArmoryItem()) return;
-    if (!item.IsVaultItem()) {
-        UI().ActivateGUI(item.IsPremium ? "OutOfGemsPopup" : "OutOfCoinsPopup");
-    } else if (HasHeroicTier(item)) {
+    if (item.IsVaultItem()) {
         ShowHeroicRefusal("Out of Heroic Skulls",
                           "You are out of heroic skulls. Earn more by climbing the ranks of the Heroic Portal!");
+    } else if (item.IsArmoryItem()) {
+        ShowArenaRefusal("Out of Dark Orbs",
+                         "You need more dark orbs. Earn more by climbing the weekly ranks in the Arena!");
+    } else {
+        UI().ActivateGUI(item.IsPremium ? "OutOfGemsPopup" : "OutOfCoinsPopup");
     }
 }
 
@@ -173,8 +175,7 @@ Task<Winnings> ShopManager::PurchaseItem(ShopItemPtr itemData, std::string conte
         co_return {};
     }
     Winnings winnings = GrantPackContents(itemData, context, resourceCategory, gameFeature, true);
-    // A box that only teaches combos was paid for all the same.
-    if (winnings.empty()) winnings.emplace_back();
+    if (winnings.empty()) co_return winnings;
     RecordSoftPurchase(*itemData);
     if (showPurchaseResultPopup) ShowPostPurchasePopup(itemData, winnings, tutorialMode);
     OnPurchaseFinished.Raise();
@@ -228,7 +229,6 @@ bool ShopManager::IsPurchasePossible(const CardPackShopItem& itemData, float dis
 std::optional<std::string> ShopManager::GetArmoryUnreachedRequirementDescription(
     const CardPackShopItem& itemData) const {
     if (!itemData.IsArmoryItem()) return "The item is not Armory";
-    if (CurrentPlayer().HasUnlockedPVPPower(itemData.PVPPowerUnlock)) return Localized("Amory_Already_Owned_Message");
     if (!itemData.RequiredAchievement.empty() && !CurrentPlayer().HasEarnAchievement(itemData.RequiredAchievement)) {
         return Localized("Amory_Prev_Level_Req_Message");
     }
@@ -401,6 +401,7 @@ void ShopManager::ShowRevealPackPopup(const Winnings& winnings, const ShopItemPt
     }
     parameters.ItemData = itemData;
     parameters.ShowBuyMore = showBuyMore;
+    parameters.ShowPackResetPopup = std::exchange(gachaResetPending, false);
     parameters.Title = itemData->DisplayName;
     parameters.Completed = std::move(onExit);
     UI().ActivateGUI("RevealPackPopup", std::move(parameters));

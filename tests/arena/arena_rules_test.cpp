@@ -227,6 +227,19 @@ TEST_F(ArenaRules, ASeasonPrizeWaitsUntilTheRanksAreKnown) {
     EXPECT_EQ(player->Library.size(), cards + best.Cards.size());
 }
 
+TEST_F(ArenaRules, SeasonFragmentsThatFoundNoCardAreNotShownAsWon) {
+    AnswerScore(
+        {{"lastModifiedDate", "2031-05-12 00:00:00"}, {"lastClaimDate", "2031-05-12 00:00:00"}, {"lastRank", 1}});
+    ASSERT_FALSE(Manager().ArenaSeasonRanks.empty());
+    const int league = ArenaManager::CalculateArenaSeasonLeague(1, Manager().ArenaSeasonRanks);
+    GameData().SeasonRewardData()[std::to_string(league)].Frags = 20;
+    GameData().CardPackShopItemData().erase("LEGACY_FragmentPack2");
+    const auto rewards = Await(Manager().ClaimSeasonPrize());
+    ASSERT_TRUE(rewards);
+    EXPECT_FALSE(rewards->Frags) << "the season popup would show fragments that nobody received";
+    EXPECT_THAT(log.TakeErrors(), testing::Contains(testing::HasSubstr("LEGACY_FragmentPack2")));
+}
+
 TEST_F(ArenaRules, SeasonLeaguesAndAwardsFollowTheirTables) {
     for (const auto [rank, league] : {std::pair{10, 1}, {11, 3}, {5000, 4}, {0, 4}}) {
         EXPECT_EQ(ArenaManager::CalculateArenaSeasonLeague(rank, {{1, 10}, {2, 0}, {3, 100}, {4, 1000}}), league);

@@ -253,12 +253,14 @@ TEST_F(ArenaScreens, AResultThatWasNotDeliveredIsSentAgainAndCountsOnce) {
     EXPECT_EQ(Manager().ArenaWeeklyPlays(), 1);
 }
 
-TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntry) {
+TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntryAndAnUnreachableServerDoesNotHoldTheScreen) {
     StartRegular();
     PlayerDataManager::Instance().SaveGame();
     Break("getArenaPlayerData");
     RestartToMenu();
+    // Waiting for runes that no reply brings would leave the player on a screen where nothing answers.
     OpenArena();
+    EXPECT_FALSE(Manager().ArenaDataInitialized);
     game.Tap("RetryPopup/close");
     game.Wait("MainMenuScreen");
 
@@ -372,6 +374,10 @@ TEST_F(ArenaScreens, AnotherPlayerOnTheBoardIsChallengedWithTheirSavedDeck) {
     const Node* name = game.Find("ArenaLeaderboardPopup/~Marigold");
     ASSERT_TRUE(name);
     const Ref<Node> fight = name->Parent()->FindDescendant("fight");
+    const Node* own = game.Find("ArenaLeaderboardPopup/~" + CurrentPlayer().PlayerName);
+    ASSERT_TRUE(own);
+    const Node* ownFight = own->Parent()->FindDescendant("fight");
+    EXPECT_TRUE(!ownFight || !ownFight->ActiveInHierarchy()) << "a player offered a fight against themself";
     game.Tap(fight);
     game.Wait("GenericSmallPopup");
     game.WaitUntilClosed("GenericSmallPopup");

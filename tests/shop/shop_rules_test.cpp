@@ -4,6 +4,7 @@
 #include "arena/arena_manager.hpp"
 #include "engine/ui/label.hpp"
 #include "events/heroic_events_manager.hpp"
+#include "events/portal_manager.hpp"
 #include "shop/loot_system.hpp"
 #include "shop/pack_draws.hpp"
 #include "shop/shop_manager.hpp"
@@ -45,11 +46,16 @@ protected:
         "Shiny": {"items": [{"weight": 1, "itemType": "Currency", "itemName": "Gems", "amount": 5}]}})";
 
     static LootSystem& Loot() { return LootSystem::Instance(); }
+    /// What the loot system has learnt of the boxes stays for as long as it lives.
+    static void FreshLoot() {
+        LootSystem::Release();
+        LootSystem::Init();
+    }
 
     void UseSmallLoot() {
         SetRecord("LootBoxes", Boxes);
         SetRecord("LootTables", Tables);
-        LootSystem::Init();
+        FreshLoot();
     }
 
     static bool IsOnSale(const std::string& key) {
@@ -81,6 +87,10 @@ TEST_F(ShopRulesTest, PityFiresOnTheDrawAfterItsCountAndStartsOver) {
 
 TEST_F(ShopRulesTest, AnswersFollowOverridesAndTheBoostFilter) {
     UseSmallLoot();
+    const auto before = Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box"));
+    LootSystem::Init();
+    EXPECT_EQ(Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box")), before);
+    // A list kept from a call with the other filter would show boosts to one caller and hide them from the other.
     EXPECT_TRUE(Loot().GetAllUniqueCardsFromLootBox(*Loot().GetLootBox("Box"), true).empty());
     EXPECT_EQ(Loot().GetAllUniqueCardsFromLootBox(*Loot().GetLootBox("Box"), false).size(), 1u);
 
@@ -88,6 +98,29 @@ TEST_F(ShopRulesTest, AnswersFollowOverridesAndTheBoostFilter) {
         {"weight": 1, "itemType": "Card", "itemName": "UpgradeBoost:Rare", "amount": 1}]}})"));
     EXPECT_THAT(Loot().GetDropRatesForLootBox(*Loot().GetLootBox("Box")),
                 ElementsAre(Pair("GoldUpgrade", testing::FloatNear(1, 0.001f))));
+}
+
+TEST_F(ShopRulesTest, AGachaCountsItsDrawsAndStartsItsPoolAgainOnceAllAreDrawn) {
+    const ShopItemPtr well = Shop().GetShopItemWithKey("WishingWell");
+    const auto& pool = *GameData().GachaCardListData().Find(well->SeasonalType);
+    const auto drawnSoFar = [&] {
+        int total = 0;
+        for (const auto& [name, count] : PortalManager::Instance().PortalCardLimits()[well->ItemKey]) total += count;
+        return total;
+    };
+    const auto cardsIn = [](const Winnings& winnings) {
+        return std::ranges::count_if(winnings, [](const GrantedItem& item) { return item.index() == 1; });
+    };
+    ASSERT_EQ(drawnSoFar(), 0);
+    const Winnings first = Shop().GrantFreePack(well, "Shop", "paid", "shop_card_packs");
+    ASSERT_GT(cardsIn(first), 0);
+    EXPECT_EQ(drawnSoFar(), cardsIn(first));
+    EXPECT_FALSE(Shop().IsGachaResetPending());
+
+    for (const auto& [name, copies] : pool) PortalManager::Instance().PortalCardLimits()[well->ItemKey][name] = copies;
+    const Winnings afterAll = Shop().GrantFreePack(well, "Shop", "paid", "shop_card_packs");
+    EXPECT_TRUE(Shop().IsGachaResetPending());
+    EXPECT_EQ(drawnSoFar(), cardsIn(afterAll));
 }
 
 TEST_F(ShopRulesTest, BrokenLootGivesTheEmptyResult) {
@@ -107,7 +140,7 @@ TEST_F(ShopRulesTest, RollsMatchTheShownRates) {
     UseSmallLoot();
     GameData().LootTables().at("Dull").Items.push_back({3, LootItemType::Card, "UpgradeBoost:Rare", 1});
     GameData().LootBoxes().at("Box").Groups.front().MaxPityCount = Rolls;
-    LootSystem::Init();
+    FreshLoot();
     float rares = 0;
     for (int roll = 0; roll < Rolls; ++roll) {
         rares += Loot().RollLootBox("Box")->front().ResultItem.Name == "UpgradeBoost:Rare";

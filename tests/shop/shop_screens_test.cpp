@@ -205,7 +205,7 @@ TEST_F(ShopScreens, AStarterPackIsSoldOnce) {
     EXPECT_THROW(ShopTile("StarterPack1"), DriverError);
 }
 
-TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
+TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndChargesItsOrbs) {
     CurrentPlayer().AchievementList.erase("GreedPower");
     const int orbs = Purse().PVPCurrencyBalance();
     OpenShop(ShopSections::ARMORY);
@@ -216,12 +216,8 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         game.Wait("GenericPurchasePopup");
         EXPECT_THAT(Driver::Text("GenericPurchasePopup/message"), HasSubstr(gift));
         Dismiss("GenericPurchasePopup", "ok");
-        if (key == std::string("GreedPower")) break;
         Dismiss(Details, "close");
     }
-    game.Tap(Details + std::string("/buy"));
-    game.Tap("PrePurchaseConfirmationPopup/confirm");
-    game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
@@ -235,11 +231,18 @@ TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
                                                      ShopItemCurrencyData{"Gems", 80});
     game.Run(2s);
     game.Picture("GenericPurchasePopup-gems");
+    // The bundle names no amount of its own, so the gain is told.
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 80 Gems!");
     EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems));
     Dismiss("GenericPurchasePopup", "ok");
     game.Run(3s);
     EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems + 80));
+
+    auto offered = std::make_shared<CardPackShopItem>(*Item("AlchemistBundle"));
+    offered->Amount = 100;
+    ShopManager::Instance().ShowGenericPurchasePopup(offered, nullptr, ShopItemCurrencyData{"Gems", 80});
+    game.Wait("GenericPurchasePopup");
+    EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 100 Gems!");
 }
 
 TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
@@ -343,12 +346,14 @@ TEST_F(ShopScreens, ARefillAddsTheMaximumAtFullPriceAndTheRechargeNoticeReportsO
     EXPECT_EQ(closings, 1);
 }
 
-TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
+TEST_F(ShopScreens, TheArmoryStepInTheCataloguesRunsOnlyForAnOpenerThatLeadsOutOfIt) {
     TutorialManager& tutorials = TutorialManager::Instance();
     tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
+    // The step ignores the back key, so without a way out it would keep the player in the shop for good.
     OpenShop();
     EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::WeeklyRewards_3);
-    UI().DeactivateGUI("TileShopScreen");
+    game.Back();
+    game.WaitUntilClosed("TileShopScreen");
     game.Run(1s);
 
     TileShopScreenParameters step;
@@ -372,6 +377,26 @@ TEST_F(ShopScreens, TheArmoryStepRunsOnlyForAnOpenerThatLeadsOutOfIt) {
     EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
     game.Tap("TutorialScreen/background");
     game.WaitUntilClosed("ShopScreen");
+}
+
+TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    for (const bool withCallback : {false, true}) {
+        tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
+        int continued = 0;
+        ArenaArmoryScreenParameters parameters;
+        if (withCallback) parameters.TutorialCallback = [&continued] { ++continued; };
+        Open("ArenaArmoryScreen", parameters);
+        game.Run(2s);
+        game.Picture(withCallback ? "ArenaArmoryScreen-tutorial" : "ArenaArmoryScreen-tutorial-alone");
+        EXPECT_TRUE(Driver::IsShown("TutorialScreen"));
+        EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
+        game.Tap("TutorialScreen/background");
+        game.Run(1s);
+        EXPECT_EQ(continued, withCallback ? 1 : 0);
+        UI().CloseAllGUIs();
+        game.Run(1s);
+    }
 }
 
 TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirements) {

@@ -57,6 +57,8 @@ public:
         const bool isOwn = entry.PlayerId == CurrentPlayer().PlayerId;
         SetColor(backgroundImage, isOwn ? playerBackgroundColor : commonBackgroundColor);
         SetColor(positionNumberText, isOwn ? playerTextColor : commonTextColor);
+        // Nobody can be their own opponent.
+        SetActive(fightButton, !isOwn);
     }
 
 private:
@@ -73,7 +75,10 @@ private:
         bind.Attribute("playerBackgroundColor", playerBackgroundColor);
         bind.Attribute("commonTextColor", commonTextColor);
         bind.Attribute("playerTextColor", playerTextColor);
-        bind.OnOptionalClick("fight", [this] { DirectChallengeOpponent(entry.PlayerId, 0); });
+        bind.Optional("fight", fightButton);
+        bind.OnOptionalClick("fight", [this] {
+            if (entry.PlayerId != CurrentPlayer().PlayerId) DirectChallengeOpponent(entry.PlayerId, 0);
+        });
     }
 
     std::string PositionText() const {
@@ -86,6 +91,7 @@ private:
 
     Ref<Label> positionNumberText, playerNameText, winCountText, starsCountText;
     Ref<Image> leagueIconImage, backgroundImage;
+    Ref<Node> fightButton;
     Color commonBackgroundColor, playerBackgroundColor, commonTextColor, playerTextColor;
     LeaderboardEntry entry;
 };

@@ -130,10 +130,9 @@ void CatalogueScreen::OnAnyGUIDeactivated() {
 }
 
 void CatalogueScreen::PlayGemSequence() {
-    // The balance is read on every step, so that gems spent meanwhile are not shown again.
-    const auto count = [this, from = gemsPreviousAmount](float progress) {
-        const int gain = CurrenciesManager::Instance().PremiumBalance() - from;
-        gemsPreviousAmount = from + static_cast<int>(gain * static_cast<double>(progress));
+    const int target = CurrenciesManager::Instance().PremiumBalance();
+    const auto count = [this, from = gemsPreviousAmount, target](float progress) {
+        gemsPreviousAmount = from + static_cast<int>((target - from) * static_cast<double>(progress));
         SetText(gemsText, std::to_string(gemsPreviousAmount));
     };
     gemSequence.Kill();
@@ -170,8 +169,9 @@ void CatalogueScreen::CheckNewUserFlow() {
     }
 }
 
-void CatalogueScreen::ShowArenaStep(std::vector<Ref<Node>> highlighted) {
-    ShowArmoryTutorialStep("ArenaTutorial_4", std::move(highlighted), true, arenaTutorialCallback);
+void CatalogueScreen::ShowArenaStep(std::vector<Ref<Node>> highlighted, std::optional<Vec3> arrowPosition,
+                                    DialogueVerticalPosition bubble) {
+    ShowArmoryTutorialStep("ArenaTutorial_4", std::move(highlighted), arrowPosition, arenaTutorialCallback, bubble);
 }
 
 }  // namespace Halvery::Vantrel::Screens

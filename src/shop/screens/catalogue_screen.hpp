@@ -29,7 +29,8 @@ protected:
 
     void Begin(std::string opener, Action tutorialCallback);
     void SendClickShopEvent(const std::string& shopTab);
-    void ShowArenaStep(std::vector<Ref<Node>> highlighted);
+    void ShowArenaStep(std::vector<Ref<Node>> highlighted, std::optional<Vec3> arrowPosition,
+                       DialogueVerticalPosition bubble);
     static bool IsArmoryOpen();
 
     Ref<Node> coinsCounter, gemsCounter, orbsCounter;
@@ -37,7 +38,8 @@ protected:
 private:
     void OnShopItemsChanged();
     void UpdateCurrenciesValues();
-    /// No GUI that was opened after the shop is showing; what lies under it does not matter.
+    /// No GUI that was opened after the shop is showing. What lies under it does not matter: a shop opened over the
+    /// main menu would otherwise keep showing the balance from before the purchase.
     bool IsUncovered() const;
     void PlayGemSequence();
     Routine WaitAndCheckFTUE();

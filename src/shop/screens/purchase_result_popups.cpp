@@ -24,19 +24,24 @@ std::string AmountMessage(const char* stringId, int amount) {
     return Localized(stringId, {{"amount", std::to_string(amount)}});
 }
 
-std::string CurrencyMessage(const ShopItemCurrencyData& granted) {
-    if (granted.IsCoins()) return AmountMessage("UI_AmountCoins", granted.Amount);
-    if (granted.IsGems()) return AmountMessage(GemsMessageId, granted.Amount);
-    if (granted.IsDust()) return AmountMessage("UI_AmountDust", granted.Amount);
-    if (granted.IsOrbs()) return AmountMessage("UI_AmountOrbs", granted.Amount);
-    if (granted.IsSkulls()) return AmountMessage("UI_AmountSkulls", granted.Amount);
-    return fmt::format("{} {}", granted.Amount, Utility::GetCurrencyName(granted.Type, granted.Amount > 1));
+/// The amount is the item's, as its offer told it; keys have no text of their own.
+std::optional<std::string> CurrencyMessage(const ShopItemCurrencyData& granted, int amount) {
+    if (granted.IsCoins()) return AmountMessage("UI_AmountCoins", amount);
+    if (granted.IsGems()) return AmountMessage(GemsMessageId, amount);
+    if (granted.IsDust()) return AmountMessage("UI_AmountDust", amount);
+    if (granted.IsOrbs()) return AmountMessage("UI_AmountOrbs", amount);
+    if (granted.IsSkulls()) return AmountMessage("UI_AmountSkulls", amount);
+    return std::nullopt;
 }
 
 std::string GenerateMessage(const GenericPurchasePopupParameters& purchase) {
     const CardPackShopItem& item = *purchase.ItemData;
     if (purchase.Card) return purchase.Card->DisplayName;
-    if (purchase.ShopItemCurrencyData) return CurrencyMessage(*purchase.ShopItemCurrencyData);
+    if (purchase.ShopItemCurrencyData) {
+        // A bundle that names no amount of its own would otherwise tell of 0 gained.
+        const int amount = item.Amount > 0 ? item.Amount : purchase.ShopItemCurrencyData->Amount;
+        if (auto message = CurrencyMessage(*purchase.ShopItemCurrencyData, amount)) return *message;
+    }
     if (!item.PVPPowerUnlock.empty() || item.HealthIncrease > 0) {
         return Localized("UI_GenericPurchasePopup_MessageBody_PowerAndHealthIncrease",
                          {{"description", item.ItemDescription}, {"customDescription", item.CustomDescription}});

@@ -152,8 +152,16 @@ class RevealPackPopup : public BasePurchaseRevealPopup {
         cardsScrollArea->SetEnabled(false);
         if (std::ssize(cards) > maxVisibleCards) cardSpacer->SetSpacing(cardSpacer->Spacing() / 2);
         for (const CardPtr& card : cards) {
-            cardsAnchors.emplace_back(Clone(slotPrototype, &cardSpacer->GetNode()))->SetActive(true);
+            const Ref<Node>& anchor = cardsAnchors.emplace_back(Clone(slotPrototype, &cardSpacer->GetNode()));
+            anchor->SetActive(true);
+            // A card flies to its slot's scale, which must keep the card's shape.
+            if (const Vec3 scale = anchor->LocalScale(); scale.x != scale.y || scale.y != scale.z) {
+                Log::Error("Uniform scale on card anchor {}, {} != {}", cardsAnchors.size() - 1, scale.x, scale.y);
+            }
             const auto view = TakeFromPool<CardRevealView>(PoolType::CardRevealView, &cardsScrollArea->Content());
+            if (const Vec2 size = view->GetNode().Size(), slot = anchor->Size(); size != slot) {
+                Log::Error("Unexpected size for card view, ({}, {}) != ({}, {})", size.x, size.y, slot.x, slot.y);
+            }
             view->SetActive(false);
             view->Populate(card, IsNewInPack(card->CardName(), cards), startFlip, endFlip,
                            WhileAlive([this] { CardFlipEnded(); }));

@@ -34,10 +34,11 @@ void ShopBaseScreen::Buy(const ShopItemPtr& item) {
 }
 
 Task<> ShopBaseScreen::FinishBuy() {
-    // Taken at once: the screen stays usable meanwhile, and may be holding the next item by the end.
-    const ShopItemPtr item = std::exchange(buyingItem, nullptr);
-    if (!item) co_return;
-    co_await ShopManager::Instance().PurchaseItem(item, GetContextId(), tutorialMode, true, "paid", GetGameFeatureId());
+    // A confirmation may come after an earlier purchase has let go of its item.
+    if (!buyingItem) co_return;
+    co_await ShopManager::Instance().PurchaseItem(buyingItem, GetContextId(), tutorialMode, true, "paid",
+                                                  GetGameFeatureId());
+    buyingItem = nullptr;
 }
 
 void ShopBaseScreen::OnItemClick(ShopItemViewBase& itemView) {
@@ -90,20 +91,32 @@ bool ShopBaseScreen::IsArmoryTutorialStepDue() {
     return TutorialManager::Instance().ArenaTutorialCurrentStep() == ArenaTutorialStep::WeeklyRewards_3;
 }
 
+Vec3 ShopBaseScreen::ArrowUnder(const Node& view, float below) {
+    Layout::Flush();
+    return view.WorldPosition() - Vec3(0, below, 0);
+}
+
+void ShopBaseScreen::FreeFromLayout(Node& content) {
+    Layout::Flush();
+    if (const auto row = content.GetComponent<HorizontalLayout>()) row->SetEnabled(false);
+}
+
 void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, std::vector<Ref<Node>> highlighted,
-                                            bool pointsAtFirst, Action onContinue) {
+                                            std::optional<Vec3> arrowPosition, Action onContinue,
+                                            DialogueVerticalPosition bubble) {
     Layout::Flush();
     TutorialMessage step;
     step.DialogueID = std::move(dialogueId);
     step.HorizontalPosition = HorizontalPosition::Right;
     step.CharacterVerticalPosition = CharacterVerticalPosition::Up;
-    step.ContinueCallback = std::move(onContinue);
-    if (pointsAtFirst) {
+    step.DialogueVerticalPosition = bubble;
+    step.ContinueCallback = [onContinue = std::move(onContinue)] {
+        if (onContinue) onContinue();
+    };
+    if (arrowPosition) {
         step.ArrowOrientation = ArrowOrientation::Up;
         step.DialogueType = TutorialDialogueType::Slim;
-        // Under the strip of tiles, whose texts it would otherwise cover.
-        step.DialogueVerticalPosition = DialogueVerticalPosition::Bottom;
-        if (!highlighted.empty()) step.ArrowPosition = highlighted.front()->WorldPosition();
+        step.ArrowPosition = arrowPosition;
     }
     step.HighlightObjectsList = std::move(highlighted);
     TutorialScreen::Show(std::move(step));

@@ -7,6 +7,7 @@
 #include "engine/ui/scroll_view.hpp"
 #include "framework/pools/pool_type.hpp"
 #include "framework/screens/screen.hpp"
+#include "home/data/ftue_step_data.hpp"
 #include "shop/views/shop_item_views.hpp"
 
 namespace Halvery::Vantrel::Screens {
@@ -38,10 +39,17 @@ protected:
     void AddInlineItemView(PoolType pool, ScrollView& list, const ShopItemPtr& item, const std::string& gameFeature);
 
     static bool IsArmoryTutorialStepDue();
-    /// Shows the arena tutorial's step about the armory and moves the tutorial on. With `pointsAtFirst` an arrow
-    /// points up at the first highlighted view.
-    void ShowArmoryTutorialStep(std::string dialogueId, std::vector<Ref<Node>> highlighted, bool pointsAtFirst,
-                                Action onContinue);
+    /// Shows the arena tutorial's step about the armory and moves the tutorial on. With an arrow position an arrow
+    /// points up from there, beside a slim bubble.
+    void ShowArmoryTutorialStep(std::string dialogueId, std::vector<Ref<Node>> highlighted,
+                                std::optional<Vec3> arrowPosition, Action onContinue,
+                                DialogueVerticalPosition bubble = DialogueVerticalPosition::Low);
+    /// The armory step's offsets were laid out on a canvas twice the size of ours.
+    static constexpr float ArmoryStepUnits(float offset) { return offset / 2; }
+    /// Where the armory step's arrow starts: `below` units under the view.
+    static Vec3 ArrowUnder(const Node& view, float below);
+    /// Lets the step move the views of a list: its row stops placing them.
+    static void FreeFromLayout(Node& content);
 
     /// The list in use.
     Ref<ScrollView> currentList;

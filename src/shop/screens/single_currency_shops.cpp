@@ -66,7 +66,10 @@ private:
     }
 
     void OnItemClick(ShopItemViewBase& itemView) override {
-        if (tutorialMode) return tutorialCallback();
+        if (tutorialMode) {
+            if (tutorialCallback) tutorialCallback();
+            return;
+        }
         ShopBaseScreen::OnItemClick(itemView);
     }
 
@@ -78,13 +81,12 @@ private:
             tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::DONE);
             co_return;
         }
-        // Only the opener's callback leads out of the step.
-        if (!tutorialCallback) co_return;
         tutorialMode = true;
         co_await NextFrame();
+        FreeFromLayout(currentList->Content());
         std::vector<Ref<Node>> highlighted;
         if (!shopViewsList.empty()) highlighted.emplace_back(shopViewsList.front()->GetNode());
-        ShowArmoryTutorialStep(std::move(dialogueId), std::move(highlighted), false, tutorialCallback);
+        ShowArmoryTutorialStep(std::move(dialogueId), std::move(highlighted), std::nullopt, tutorialCallback);
     }
 
     Ref<Label> titleText, currencyAmountText;

@@ -169,7 +169,10 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void ProgressArenaStep() override {
-        ShowArenaStep(armoryItems);
+        // The section's first tile already lies at the left edge, so the tiles stay where they are.
+        std::optional<Vec3> arrow;
+        if (!armoryItems.empty()) arrow = ArrowUnder(*armoryItems.front(), ArmoryStepUnits(425));
+        ShowArenaStep(armoryItems, arrow, DialogueVerticalPosition::Low);
         currentList->Content().SetActive(false);
     }
 

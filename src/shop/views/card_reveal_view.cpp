@@ -44,8 +44,12 @@ void CardRevealView::OnSetSide(Side side) {
 }
 
 void CardRevealView::PlayEffect(std::string_view kind) {
-    const std::string state = currentModel->CardRarity + std::string(kind);
-    if (revealFXAnimator->HasState(state)) revealFXAnimator->Play(state);
+    const std::string& rarity = currentModel->CardRarity;
+    if (std::ranges::find(AlchemyCard::RarityOrder, rarity) == AlchemyCard::RarityOrder.end()) {
+        Log::Warning("Bad Side/Rarity: {}, {}", kind == "Glow" ? "Back" : "Front", rarity);
+        return;
+    }
+    revealFXAnimator->Play(rarity + std::string(kind));
 }
 
 void CardRevealView::Flip() {
