@@ -163,6 +163,9 @@ TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
     EXPECT_FALSE(UI().GetActiveGUI("Shop"));
     EXPECT_THAT(Calls(), AllOf(Contains("Kept exit"), Contains("Shop destroy"), Not(Contains("Shop closing")),
                                Not(Contains("Home closing"))));
+    // The log names every GUI it went through, also the one it spared.
+    EXPECT_EQ(log.Count("[UI] CloseAllGUIs Home"), 1);
+    EXPECT_EQ(log.Count("[UI] CloseAllGUIs Kept"), 1);
 }
 
 TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
