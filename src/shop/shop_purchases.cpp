@@ -278,8 +278,11 @@ void ShopManager::HandlePurchaseResponse(ShopItemPtr itemData, const PurchaseRes
     }
     Player& player = CurrentPlayer();
     player.IsPaying = true;
-    player.SetUserFlag(Constants::TotalRealMoneySpent, player.GetUserFlag<float>(Constants::TotalRealMoneySpent) +
-                                                           purchaseResult.Transaction->PriceInUsd.ToFloat());
+    // A damaged spending total must not keep back what was paid for.
+    Guarded([&] {
+        player.SetUserFlag(Constants::TotalRealMoneySpent, player.GetUserFlag<float>(Constants::TotalRealMoneySpent) +
+                                                               purchaseResult.Transaction->PriceInUsd.ToFloat());
+    });
     if (!itemData->UnlimitedPurchases) player.PurchasedSalePack(itemData->SaveName);
     std::string grantText = ProvideContent(itemData, gameFeature);
     PlayerDataManager::Instance().SaveGame(true);
