@@ -295,8 +295,12 @@ void ShopManager::HandlePurchaseResponse(ShopItemPtr itemData, const PurchaseRes
         grantText = *earlier;
     } else {
         player.IsPaying = true;
-        player.SetUserFlag(Constants::TotalRealMoneySpent, player.GetUserFlag<float>(Constants::TotalRealMoneySpent) +
-                                                               purchaseResult.Transaction->PriceInUsd.ToFloat());
+        // A damaged spending total must not keep back what was paid for.
+        Guarded([&] {
+            player.SetUserFlag(Constants::TotalRealMoneySpent,
+                               player.GetUserFlag<float>(Constants::TotalRealMoneySpent) +
+                                   purchaseResult.Transaction->PriceInUsd.ToFloat());
+        });
         if (!itemData->UnlimitedPurchases) player.PurchasedSalePack(itemData->SaveName);
         grantText = ProvideContent(itemData, gameFeature);
         if (!storeId.empty()) RememberGrant(granted, storeId, grantText);

@@ -39,6 +39,12 @@ struct NotingScreen : Screen {
 };
 REGISTER_COMPONENT(NotingScreen);
 
+/// Finds at once that it has nothing to show.
+struct VanishingScreen : Screen {
+    void OnTamberUIInit() override { Deactivate(); }
+};
+REGISTER_COMPONENT(VanishingScreen);
+
 struct Preferences : IPopupPreferences {
     bool ShowErrorPopup() const override { return true; }
     bool TakeTapToCloseHint() override { return std::exchange(Unseen, false); }
@@ -165,6 +171,9 @@ TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
     EXPECT_FALSE(UI().GetActiveGUI("FixtureShop"));
     EXPECT_THAT(Calls(), AllOf(Contains("FixtureKept exit"), Contains("FixtureShop destroy"),
                                Not(Contains("FixtureShop closing")), Not(Contains("FixtureHome closing"))));
+    // The log names every GUI it went through, also the one it spared.
+    EXPECT_EQ(log.Count("[UI] CloseAllGUIs FixtureHome"), 1);
+    EXPECT_EQ(log.Count("[UI] CloseAllGUIs FixtureKept"), 1);
 }
 
 TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
@@ -249,6 +258,17 @@ TEST_F(ScreensTest, AScreenAnswersTapsWhileItFadesIn) {
     ui.Tap("Menu/play");
     EXPECT_EQ(presses, 1);
     EXPECT_TRUE(menu.IsEntering());
+}
+
+TEST_F(ScreensTest, AGuiThatClosesAsItOpensTakesNoTapOnItsWayOut) {
+    Global<TemplateLibrary>().Add(R"(<templates><gui id="FixtureGone" class="VanishingScreen">
+        <button id="play" size="200 80"/></gui></templates>)",
+                                  "gone.xml");
+    UI().ActivateGUI("FixtureGone");
+    Step();
+    ASSERT_TRUE(ui.Find("play")) << "it fades out";
+    EXPECT_FALSE(ui.CanTap("play"));
+    ui.RunUntil("it is gone", [this] { return !ui.Find("play"); }, 2s);
 }
 
 TEST_F(ScreensTest, AForcedConfirmationIgnoresEscapeAndAClosingOneTakesNoInput) {

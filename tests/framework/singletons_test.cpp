@@ -27,6 +27,11 @@ struct Second : Singleton<Second> {
     void OnRelease() override { Note("second released"); }
 };
 
+struct Faulty : Singleton<Faulty> {
+    int Count = 0;
+    void OnRelease() override { throw std::runtime_error("the clean-up failed"); }
+};
+
 struct Registry : ComponentSingleton<Registry> {
     void Initialize() override { Note("initialized"); }
 };
@@ -49,6 +54,17 @@ TEST_F(SingletonsTest, ASoftRestartReleasesPlainSingletonsInTheOrderTheyWereMade
     SingletonBase::ReleaseAll();
     EXPECT_THAT(Calls(), ElementsAre("first released"));
     EXPECT_EQ(First::LogTag(), "[First]");
+}
+
+TEST_F(SingletonsTest, AFailedCleanUpStillLetsTheRestartReleaseEverything) {
+    Faulty::Instance().Count = 7;
+    Second::Instance();
+    SingletonBase::ReleaseAll();
+    EXPECT_TRUE(log.TakeError("the clean-up failed"));
+    // Kept, either would carry the old game's state into the restarted one.
+    EXPECT_THAT(Calls(), ElementsAre("second released"));
+    EXPECT_FALSE(Faulty::IsReady() || Second::IsReady());
+    EXPECT_EQ(Faulty::Instance().Count, 0);
 }
 
 TEST_F(SingletonsTest, AComponentSingletonIsInitialisedOncePerRegistration) {

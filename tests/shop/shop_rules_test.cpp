@@ -290,6 +290,25 @@ TEST_F(ShopCatalogueTest, EveryStoreItemGrantsWhatItLists) {
     }
 }
 
+TEST_F(ShopCatalogueTest, AnUnreadableSpendingTotalKeepsBackNothingPaidFor) {
+    StartVeteran();
+    game.AllowError("Failed to get flag");
+    CurrentPlayer().UserFlags[Constants::TotalRealMoneySpent] = "a lot";
+    ShopItemPtr item;
+    for (const auto& [key, candidate] : GameDataManager::Instance().CardPackShopItemData()) {
+        if (candidate->IsCash && !candidate->IsEventPass() && candidate->GetGems() > 0 &&
+            !LootSystem::Instance().GetLootBox(key))
+            item = candidate;
+    }
+    ASSERT_TRUE(item);
+    const int gems = CurrentPlayer().PremiumBalance;
+
+    const auto isFinished = std::make_shared<bool>(false);
+    Shop().PurchaseItem(item, "Shop", false, true, "paid", "shop", [=] { *isFinished = true; });
+    game.RunUntil("the purchase", [&] { return *isFinished; });
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + item->GetGems());
+}
+
 TEST_F(ShopCatalogueTest, AnItemWithoutItsLootBoxIsNotSold) {
     StartVeteran();
     game.AllowError("Loot box not found! Missing");

@@ -142,7 +142,6 @@ Outcome GrantCurrency(const Json& entry, const std::string& type) {
 
 Outcome Grant(const Json& entry, std::set<std::string>& modifiedCurrencies) {
     const std::string type = TextOf(entry, "type");
-    if (type.empty()) return Invalid(Localized("PlayerCredit_Unknown"));
     if (type == "card") return GrantCard(entry);
     if (type == "cardPack") return GrantCardPack(entry);
     if (type == "fragments") return GrantFragments(entry);

@@ -167,9 +167,16 @@ void ConnectivityManager::OnAppPaused(bool pause) {
 }
 
 Task<> ConnectivityManager::PollMaintenanceMode(CancellationToken token) {
-    co_await TrySetReferenceTime(token);
     std::optional<MaintenanceModeStatus> first;
-    if (referenceClock) first = co_await CheckMaintenanceMode(token);
+    try {
+        co_await TrySetReferenceTime(token);
+        if (referenceClock) first = co_await CheckMaintenanceMode(token);
+    } catch (const std::exception&) {
+        // Start-up waits for this answer.
+        ReportFailure();
+        if (startupCheck) startupCheck->SetResult(false);
+        co_return;
+    }
     Log::Info("[Maintenance Mode] Starting status {}", first ? first->ToString() : "");
     // A status that cannot be read after a pause is no news: the last one still stands.
     if (first) maintenanceStatus = *first;

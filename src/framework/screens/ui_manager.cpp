@@ -173,9 +173,10 @@ void UIManager::DoOrShowInternetRequiredPopup(Action action) {
 
 Task<> UIManager::CloseAllGUIs(std::vector<std::string> ignoreList) {
     Trace("CloseAllGUIs Begin");
-    co_await CloseMatching("CloseAllGUIs", [ignoreList](const std::string& name, const UIRoot&) {
-        return std::ranges::count(ignoreList, name) == 0;
-    });
+    co_await CloseMatching(
+        "CloseAllGUIs",
+        [ignoreList](const std::string& name, const UIRoot&) { return std::ranges::count(ignoreList, name) == 0; },
+        true);
     Trace("CloseAllGUIs End");
 }
 
@@ -193,7 +194,7 @@ Task<> UIManager::CloseOtherGUIs(Ref<UIRoot> currentGUI) {
     Trace("CloseOtherGUIs End");
 }
 
-Task<> UIManager::CloseMatching(std::string operation, GuiFilter shouldClose) {
+Task<> UIManager::CloseMatching(std::string operation, GuiFilter shouldClose, bool traceSpared) {
     std::vector<Task<>> closes;
     for (const auto& [name, gui] : Snapshot()) {
         if (gui && shouldClose(name, *gui)) closes.push_back(gui->Close(true));
@@ -201,9 +202,10 @@ Task<> UIManager::CloseMatching(std::string operation, GuiFilter shouldClose) {
     co_await WhenAll(std::move(closes));
 
     for (const auto& [name, gui] : Snapshot()) {
+        if (traceSpared) Trace(operation, name);
         // An exit hook may have closed one of the others already.
         if (!gui || GetActiveGUI(name) != gui.Get() || !shouldClose(name, *gui)) continue;
-        Trace(operation, name);
+        if (!traceSpared) Trace(operation, name);
         FinishClosing(*gui);
         if (gui->DestroyOnClose && GetActiveGUI(name) == gui.Get()) Unregister(name);
     }

@@ -91,7 +91,8 @@ private:
     Task<> Activate(std::string guiName, bool forceInit, AnyParameters parameters, FlowModeEnter enterMode,
                     bool useTransition);
     Task<> Deactivate(std::string guiName, FlowModeExit exitMode, bool useTransition);
-    Task<> CloseMatching(std::string operation, GuiFilter shouldClose);
+    /// With `traceSpared`, also the GUIs that stay are named in the log.
+    Task<> CloseMatching(std::string operation, GuiFilter shouldClose, bool traceSpared = false);
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
