@@ -229,6 +229,8 @@ bool ShopManager::IsPurchasePossible(const CardPackShopItem& itemData, float dis
 std::optional<std::string> ShopManager::GetArmoryUnreachedRequirementDescription(
     const CardPackShopItem& itemData) const {
     if (!itemData.IsArmoryItem()) return "The item is not Armory";
+    // Selling a power again would take the orbs and give nothing.
+    if (CurrentPlayer().HasUnlockedPVPPower(itemData.PVPPowerUnlock)) return Localized("Amory_Already_Owned_Message");
     if (!itemData.RequiredAchievement.empty() && !CurrentPlayer().HasEarnAchievement(itemData.RequiredAchievement)) {
         return Localized("Amory_Prev_Level_Req_Message");
     }

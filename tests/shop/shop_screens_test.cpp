@@ -205,7 +205,7 @@ TEST_F(ShopScreens, AStarterPackIsSoldOnce) {
     EXPECT_THROW(ShopTile("StarterPack1"), DriverError);
 }
 
-TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndChargesItsOrbs) {
+TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     CurrentPlayer().AchievementList.erase("GreedPower");
     const int orbs = Purse().PVPCurrencyBalance();
     OpenShop(ShopSections::ARMORY);
@@ -216,8 +216,12 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndChargesItsOrbs) {
         game.Wait("GenericPurchasePopup");
         EXPECT_THAT(Driver::Text("GenericPurchasePopup/message"), HasSubstr(gift));
         Dismiss("GenericPurchasePopup", "ok");
+        if (key == std::string("GreedPower")) break;
         Dismiss(Details, "close");
     }
+    // A power already owned would take the orbs and give nothing.
+    EXPECT_FALSE(game.CanTap(Details + std::string("/buy")));
+    EXPECT_EQ(Driver::Text(Details + std::string("/requirement")), "You already own this power.");
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
