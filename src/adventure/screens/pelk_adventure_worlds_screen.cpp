@@ -278,7 +278,7 @@ private:
         currentMapView->SetMap(mapIndex);
         cardRewardButton->Populate(currentWorldData, mapIndex);
         SetActive(dialoguesToggle, hasDialogues);
-        mapToggles[mapIndex]->SetIsOn(true);
+        // A reveal can move the map on, and the pager must follow it.
         for (int index = 0; index < std::ssize(mapToggles); ++index) mapToggles[index]->SetIsOn(index == mapIndex);
     }
 

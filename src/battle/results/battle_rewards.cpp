@@ -5,6 +5,7 @@
 #include "app/analytics/analytics_vocabulary.hpp"
 #include "app/data/constants.hpp"
 #include "battle/rules/pvp_power.hpp"
+#include "cards/model/card_json.hpp"
 #include "engine/core/text.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/screens/ui_manager.hpp"
@@ -24,6 +25,13 @@ int WithGreed(int coins, const BattleManager& battle) {
     if (player.PVPPowerName != PVPPower::GreedPower || battle.IsGoblinBattle()) return coins;
     // Halves go to the even number.
     return static_cast<int>(std::nearbyint(player.GetCurrentPVPPowerValue() * static_cast<float>(coins)));
+}
+
+/// A currency card stands for a currency award that names no amount: it pays nothing, and in the library it would
+/// be a card that the game data does not know.
+bool IsCurrencyCard(const Json& reward) {
+    const Json* card = FindMember(reward, CardJson::CardKind);
+    return card && AsText(Member(*card, CardJson::NameKey)) == CurrencyCard::PseudoCardName;
 }
 
 void GrantCurrencies(const BattleManager& battle, const std::string& gameFeature, Granted& granted) {
@@ -96,6 +104,10 @@ void GrantRewardsAndShowResults(const BattleManagerPtr& battleManager) {
 }
 
 CardPtr ParseCardReward(const Json& cardRewardData) {
+    if (IsCurrencyCard(cardRewardData)) {
+        Log::Warning("[BattleScene] A currency card reward has no amount and grants nothing");
+        return nullptr;
+    }
     if (cardRewardData.is_object()) return TryFromJson<CardPtr>(cardRewardData).value_or(nullptr);
     if (!cardRewardData.is_string() || cardRewardData.get_string().empty()) return nullptr;
 

@@ -106,7 +106,8 @@ ArenaProgressRewardData GetArenaProgress(ArenaStanding beforeMatch, int starsCha
     const ArenaStanding now = CurrentArenaStanding();
     const bool isTopLeague = now.League == arena.TopLeague();
     const bool promoted = beforeMatch.League < now.League;
-    const int shownLeague = isTopLeague || promoted ? now.League : std::min(beforeMatch.League + 1, arena.TopLeague());
+    // Promoted into the top league, the league before it would be named as the one reached.
+    const int shownLeague = isTopLeague ? now.League : std::min(beforeMatch.League + 1, arena.TopLeague());
     return {.StarsChange = starsChange,
             .IsRanked = arena.HasPlayerReachedArenaWeeklyThreshold(),
             .PreMatchArenaRank = beforeMatch.Rank,

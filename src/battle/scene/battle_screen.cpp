@@ -106,7 +106,6 @@ void BattleScreen::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
     bind("background", background);
     bind("introOverlay", introOverlay);
-    bind("turnPrompt", turnPrompt);
     bind("confirmHand", confirmHandContainer);
     bind("deadHand", deadHandContainer);
     bind("redrawDeadHand", redrawDeadHandButton);
@@ -281,8 +280,6 @@ void BattleScreen::TakeBackButton() {
 
 void BattleScreen::Update() {
     if (!battleManager) return;
-    turnPrompt->SetActive(isInputEnabled && !confirmHandContainer->ActiveSelf() && !deadHandContainer->ActiveSelf() &&
-                          !UI().IsActive("TutorialScreen"));
     if (Input().KeyDown(Key::Escape)) {
         if (!battleManager->TutorialMode && !ignoreBackButton && menuButton->Interactable()) OpenBattleMenu();
     } else if (Utility::IsScreenPressedThisFrame()) {
@@ -406,7 +403,7 @@ BattleCombatantHUD& BattleScreen::HUD(bool isPlayer) const {
 }
 
 CardBattleView& BattleScreen::VSCard(bool isPlayer) const {
-    return battleVSCards->Card(isPlayer);
+    return isPlayer ? battleVSCards->CardLeft() : battleVSCards->CardRight();
 }
 
 BattleHandView& BattleScreen::Hand() const {

@@ -113,7 +113,6 @@ private:
     Routine WaitForWhileLoopTimerTask(std::string id, Seconds waitTime);
     void ShowHit(bool playerAttacks);
     Tween ThrowAtHUD(BattleFX projectile, Vec3 origin, BattleCombatantHUD& target);
-    Task<> AnimateRemovedStatusEffectsAfter(Task<> previous);
     Task<> PromptForDiscard();
     void PickCardToDiscard(int cardIndex);
     int DiscardPicksLeft() const;
@@ -140,7 +139,7 @@ private:
     void ThaumerAbilityCompleted();
 
     Ref<Image> background;
-    Ref<Node> introOverlay, turnPrompt, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;
+    Ref<Node> introOverlay, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;
     Ref<Button> redrawDeadHandButton, menuButton, glossaryButton;
     Ref<Label> redrawDeadHandPrice;
     Ref<CanvasGroup> deadHandCanvasGroup;
@@ -162,7 +161,6 @@ private:
     float battleSpeed = 1;
     bool currentPowerIsEffect = false;
     /// Ends by laying the icons out afresh.
-    Task<> lastRemovalAnimation;
     bool isBattleAnimationSkipperFeatureActive = false;
     bool isInputEnabled = false;
     bool ignoreBackButton = true;

@@ -73,11 +73,11 @@ void BattleVSCards::Initialize(Ref<BattleScreen> screen) {
     playerPowerAnimator->Initialize(battleScreen, opponentPowerAnimator);
     opponentPowerAnimator->Initialize(battleScreen, playerPowerAnimator);
     for (const bool isPlayer : {true, false}) {
-        Card(isPlayer).AnimationViews = {.IsPlayerCard = isPlayer,
-                                         .OwnCombatant = battleManager->Side(isPlayer),
-                                         .RivalCombatant = battleManager->Side(!isPlayer),
-                                         .OwnHUD = battleScreen->HUD(isPlayer),
-                                         .RivalHUD = battleScreen->HUD(!isPlayer)};
+        CardOf(isPlayer).AnimationViews = {.IsPlayerCard = isPlayer,
+                                           .OwnCombatant = battleManager->Side(isPlayer),
+                                           .RivalCombatant = battleManager->Side(!isPlayer),
+                                           .OwnHUD = battleScreen->HUD(isPlayer),
+                                           .RivalHUD = battleScreen->HUD(!isPlayer)};
     }
 }
 
@@ -134,7 +134,7 @@ void BattleVSCards::PlayCards(const CardPtr& card1, const CardPtr& card2, bool a
 
 void BattleVSCards::ShowPlayedCard(bool isPlayer) {
     const Combatant& side = battleManager->Side(isPlayer);
-    Card(isPlayer).ShowCard(side.Card, side.Data.ThaumerType, side.PlayCardType);
+    CardOf(isPlayer).ShowCard(side.Card, side.Data.ThaumerType, side.PlayCardType);
 }
 
 void BattleVSCards::PerformAttacks() {
@@ -175,14 +175,6 @@ bool BattleVSCards::IsInEmptyState() const {
     return animator->IsInState(EMPTY_ANIMATION, 0);
 }
 
-Vec3 BattleVSCards::EnchantPosition(bool isPlayer) const {
-    return (isPlayer ? enchantPlayerSource : enchantOpponentSource)->WorldPosition();
-}
-
-CardBattleView& BattleVSCards::Card(bool isPlayer) const {
-    return *(isPlayer ? cardLeft : cardRight);
-}
-
 void BattleVSCards::OpenPhase(Phase phase) {
     // A hit's effects may outlast the clash.
     if (currentBattleStep >= BattleSequenceStep::SequenceCompleted) return;
@@ -208,7 +200,7 @@ Task<> BattleVSCards::PauseForAttackEffects(bool playerAttacks) {
 
 Task<> BattleVSCards::AttackImpact(bool playerAttacks) {
     clashPhase.reset();
-    Card(playerAttacks).OnAttackHit(Card(!playerAttacks));
+    CardOf(playerAttacks).OnAttackHit(CardOf(!playerAttacks));
     if (playerAttacks) {
         currentBattleStep = BattleSequenceStep::PlayerAttackHit;
         battleManager->ApplyPlayerDamageToOpponent();
@@ -237,8 +229,8 @@ std::vector<Task<>> BattleVSCards::TriggerImpactEffects(bool playerAttacks) {
     const auto play = [&](bool owner, const Names& names) {
         for (const bool side : {true, false})
             battleScreen->HUD(side).UpdateReceivedDamageAndHealText(battleManager->Side(side));
-        animations.push_back(Card(owner).PlayPowerEffectAnimationAsync(names.OwnCard));
-        animations.push_back(Card(!owner).PlayPowerEffectAnimationAsync(names.RivalCard));
+        animations.push_back(CardOf(owner).PlayPowerEffectAnimationAsync(names.OwnCard));
+        animations.push_back(CardOf(!owner).PlayPowerEffectAnimationAsync(names.RivalCard));
         animations.push_back(battleScreen->HUD(owner).PlayPowerEffectAnimationAsync(names.OwnHUD));
         animations.push_back(battleScreen->HUD(!owner).PlayPowerEffectAnimationAsync(names.RivalHUD));
         animations.push_back(battleScreen->HUD(owner).PlayStatusEffectIconAnimationAsync(names.OwnIcon));

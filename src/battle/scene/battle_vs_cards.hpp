@@ -42,10 +42,12 @@ public:
     bool IsInEmptyState() const;
 
     Vec3 AttackSourcePosition() const { return cardAttackSource->WorldPosition(); }
-    Vec3 EnchantPosition(bool isPlayer) const;
+    Vec3 EnchantPlayerPosition() const { return enchantPlayerSource->WorldPosition(); }
+    Vec3 EnchantOpponentPosition() const { return enchantOpponentSource->WorldPosition(); }
     const Ref<Animator>& GetAnimator() const { return animator; }
     /// The player's is the left one.
-    CardBattleView& Card(bool isPlayer) const;
+    CardBattleView& CardLeft() const { return *cardLeft; }
+    CardBattleView& CardRight() const { return *cardRight; }
 
     void AnimationEventTriggerOwnCardPowerEffect(const std::string& name) override;
     void AnimationEventTriggerRivalCardPowerEffect(const std::string& name) override;
@@ -57,6 +59,7 @@ private:
     bool HasReached(BattleSequenceStep step) const { return currentBattleStep >= step || IsInEmptyState(); }
     void SetFusionAnimatorsEnabled(bool value);
     void ShowPlayedCard(bool isPlayer);
+    CardBattleView& CardOf(bool isPlayer) const { return isPlayer ? CardLeft() : CardRight(); }
     void OpenPhase(SkippableBattleAnimationPhase phase);
 
     void AnimationEventComboAnimationFusionCompleted();

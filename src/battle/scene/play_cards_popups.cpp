@@ -137,7 +137,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         rightCard->SetOnClick(WhileAlive([this](const CardPtr&) { OnFrameClicked(rightIndex); }));
         leftIndex = firstIndex = parameters->CardIndex;
         rightIndex = NoCard;
-        MarkHandIcons();
+        UpdateComboCards();
         DisplayComboStats(Tutorials().IsAutoComboSelectionAllowed() ? StrongestPartner() : NoCard);
     }
 
@@ -167,7 +167,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         if (!tutorialMode) DisplayComboStats(index);
     }
 
-    void MarkHandIcons() {
+    void UpdateComboCards() {
         for (int index = 0; index < std::ssize(handIcons); ++index) {
             CardIconComboableView& icon = *handIcons[index];
             const CardPtr card = HandCard(index);
@@ -230,7 +230,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
             if (!IsSelectable(selected)) return;
             Select(selected);
         }
-        MarkHandIcons();
+        UpdateComboCards();
         ShowFrames();
         ShowResult();
     }
@@ -386,7 +386,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         SetActive(powerToggle, affordable);
         powerToggle->SetIsOnWithoutNotify(affordable);
         RefreshActiveState(affordable);
-        if (!tutorialMode && !GetBattle().IsTestBattle()) CheckFirstTimeMessages(*card);
+        if (!tutorialMode && !GetBattle().IsTestBattle() && !CheckFirstFinalForm(*card)) CheckFirstFuseFF(*card);
     }
 
     void RefreshActiveState(bool active) {
@@ -400,13 +400,22 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         SetText(powerCostText, fmt::format("{}{}", active ? '-' : 'x', projectedOrbCost));
     }
 
-    void CheckFirstTimeMessages(const AlchemyCard& card) {
-        const bool isFirstFinalForm = Tutorials().MainTutorialCompleted() &&
-                                      Tutorials().FinalFormTutorialCurrentStep() == 0 && card.GetComboCount() == 0 &&
-                                      UsableOrbs() > 0;
-        const bool isFirstFused = Tutorials().FuseFFCardTutorialCurrentStep() == 0 && card.IsFused();
-        if (!isFirstFinalForm && !isFirstFused) return;
-        ShowTutorialMessage(isFirstFinalForm ? "FinalFormTutorial" : "FusedTutorial", [fused = card.IsFused()] {
+    bool CheckFirstFinalForm(const AlchemyCard& card) {
+        if (!Tutorials().MainTutorialCompleted() || Tutorials().FinalFormTutorialCurrentStep() != 0 ||
+            card.GetComboCount() != 0 || UsableOrbs() <= 0) {
+            return false;
+        }
+        ShowFirstTimeMessage("FinalFormTutorial", card);
+        return true;
+    }
+
+    void CheckFirstFuseFF(const AlchemyCard& card) {
+        if (Tutorials().FuseFFCardTutorialCurrentStep() == 0 && card.IsFused())
+            ShowFirstTimeMessage("FusedTutorial", card);
+    }
+
+    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card) {
+        ShowTutorialMessage(std::move(messageId), [fused = card.IsFused()] {
             if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
             Tutorials().SetFinalFormTutorialCurrentStep(Completed);
         });

@@ -204,12 +204,6 @@ Task<> BattleScreen::HandleIncomingDamageAlteringPowerEffectsToCombatant(Ref<Com
 }
 
 Task<> BattleScreen::AnimateRemovedStatusEffectsOnBothHUDs() {
-    // Two removals at once would play an icon's expiry twice over.
-    return lastRemovalAnimation = AnimateRemovedStatusEffectsAfter(lastRemovalAnimation);
-}
-
-Task<> BattleScreen::AnimateRemovedStatusEffectsAfter(Task<> previous) {
-    co_await previous;
     co_await WhenAll(
         {playerCombatantHUD->AnimateRemovedStatusEffects(), opponentCombatantHUD->AnimateRemovedStatusEffects()});
     RefreshStatusEffects();
@@ -278,7 +272,9 @@ void BattleScreen::ActivateThaumerAbility(ThaumerType thaumerType, BattleCombata
                        defender);
             break;
         case ThaumerType::Item:
-            BattleEffectsHandler::ShowAt(BattleFX::Particles_Enchanter, battleVSCards->EnchantPosition(isPlayer));
+            BattleEffectsHandler::ShowAt(BattleFX::Particles_Enchanter, isPlayer
+                                                                            ? battleVSCards->EnchantPlayerPosition()
+                                                                            : battleVSCards->EnchantOpponentPosition());
             VSCard(isPlayer).UpdateStats(attacker.GetCombatant().Card);
             VSCard(isPlayer).HighlightAttackAndDefenseContainers(true);
             PlaySound(SoundId::BuffCard);

@@ -257,7 +257,7 @@ void UpgradeAlchemyCard::Init(const std::string& rarity) {
 
 CurrencyCard::CurrencyCard(RewardTypes rewardType) {
     AlchemyCard::Init("");
-    SetCardName("Currency");
+    SetCardName(std::string(PseudoCardName));
     if (rewardType != RewardTypes::Dust) {
         Log::Error("[CurrencyCard] {} not supported", rewardType);
         return;

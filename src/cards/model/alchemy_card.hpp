@@ -215,6 +215,8 @@ public:
 /// A dust reward shown as a card.
 class CurrencyCard : public AlchemyCard {
 public:
+    static constexpr std::string_view PseudoCardName = "Currency";
+
     explicit CurrencyCard(RewardTypes rewardType);
 
     bool IsCurrency() const override { return true; }

@@ -187,6 +187,18 @@ TEST_F(BattleResults, EveryKindOfRewardIsGrantedAndOnlyAWinGivesExperience) {
     EXPECT_EQ(Me().Experience, experience + gain);
 }
 
+TEST_F(BattleResults, ACurrencyCardWithoutAnAmountGrantsNothingAndLeavesTheLibraryWhole) {
+    const Json currencyCard = ToJson(CardPtr(std::make_shared<CurrencyCard>(RewardTypes::Dust)));
+    const auto owned = Me().Library.size();
+    const auto granted =
+        GrantBattleRewards(Adventure(Tied, {{"Card", currencyCard}, {"Cards", JsonArray{currencyCard, "Bear"}}}));
+
+    ASSERT_EQ(granted.CardRewards.size(), 1u);
+    EXPECT_EQ(granted.CardRewards[0]->CardName(), "Bear");
+    EXPECT_EQ(Me().Library.size(), owned + 1);
+    EXPECT_FALSE(Me().IsCardDiscovered(std::string(CurrencyCard::PseudoCardName)));
+}
+
 TEST_F(BattleResults, GreedRoundsHalvesToEvenAndSparesGoblins) {
     Me().AlchemyPowerLevels["Greed"] = 1;
     Me().SetPVPPowerName("Greed");

@@ -159,7 +159,6 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
     game.Back();
     WaitForChoice();
     EXPECT_FALSE(game.IsShown("BattleMenuPopup"));
-    EXPECT_FALSE(game.Find("turnPrompt"));
     game.Picture("BattleScene-Mulligan");
 
     const CardList dealt = Own().Hand;
@@ -195,7 +194,6 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
     EXPECT_EQ(game.Text("playerHUD/infoText"), std::to_string(Own().Health()));
     EXPECT_EQ(game.Text("opponentHUD/infoText"), std::to_string(Rival().Health()));
     EXPECT_EQ(game.Text("playerHUD/deckSize"), std::to_string(Own().ShuffledDeck.size()));
-    EXPECT_TRUE(game.Find("turnPrompt"));
     game.Picture("BattleScene");
 }
 
