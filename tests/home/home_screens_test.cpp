@@ -409,9 +409,12 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
     const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
     ASSERT_EQ(fused.size(), unseen + 5);
-    EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
-              Localized("Achievement_Earned", {{"title", Achievement(fused.back()).Title()}}));
-    game.Run(2.5s);
+    // Each of the five is announced for its own three seconds, in the order they were earned.
+    for (std::size_t earned = unseen; earned < fused.size(); ++earned) {
+        EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
+                  Localized("Achievement_Earned", {{"title", Achievement(fused[earned]).Title()}}));
+        game.Run(3s);
+    }
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 
     const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);
