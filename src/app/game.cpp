@@ -29,9 +29,9 @@ struct InterfaceSounds : IInterfaceSounds {
 };
 
 struct ConnectionGate : IConnectionGate {
-    void DoWithInternetConnection(Action action) override {
-        ConnectivityManager::Instance().DoWithInternetConnection(action,
-                                                                 [action] { InternetRequiredPopup::Show(action); });
+    void DoWithInternetConnection(Action action, Action onReconnected) override {
+        ConnectivityManager::Instance().DoWithInternetConnection(
+            action, [onReconnected] { InternetRequiredPopup::Show(onReconnected); });
     }
 };
 

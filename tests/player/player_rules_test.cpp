@@ -207,10 +207,14 @@ TEST_F(PlayerRules, EventCardsAreNeverAwardedAtRandom) {
     EXPECT_TRUE(log.TakeError("no Rare card"));
 }
 
-TEST_F(PlayerRules, AnUnreadableFlagAnswersItsDefaultAndIsKept) {
+TEST_F(PlayerRules, AFlagIsLeftAsTheTypeItWasReadAsAndAnUnreadableOneRaises) {
+    player->SetUserFlag("step", std::string("12"));
+    EXPECT_EQ(player->GetUserFlag<int>("step"), 12);
+    EXPECT_EQ(WriteJson(player->UserFlags.at("step")), "12");
+
     player->SetUserFlag("step", std::string("soon"));
-    EXPECT_EQ(player->GetUserFlag<int>("step"), 0);
-    EXPECT_TRUE(log.TakeError("Failed to get flag step"));
+    EXPECT_THAT([&] { player->GetUserFlag<int>("step"); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StartsWith("Failed to get flag step as int.\n")));
     EXPECT_EQ(player->GetUserFlag<std::string>("step"), "soon");
 }
 

@@ -195,6 +195,9 @@ std::vector<WindowEvent> Window::Poll() {
         happened.push_back(minimised ? WindowEvent::Minimised : WindowEvent::Restored);
     }
     display.Resize(PixelSize());
+    if (const bool neverSleep = display.SleepTimeout < Seconds(0); SDL_IsScreenSaverEnabled() == neverSleep) {
+        neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
     if (display.Dpi == 0) SDL_GetDisplayDPI(0, &display.Dpi, nullptr, nullptr);
     return happened;
 }

@@ -187,7 +187,7 @@ public:
     template <class T>
     T GetFragInfoValue(std::string_view cardName, std::string_view key) const {
         const FragmentInfo* info = Fragments.Find(cardName);
-        return info ? ReadFlag<T>(info->Values, key) : T{};
+        return info ? Utility::GetValueForKey<T>(info->Values, key) : T{};
     }
     int GetFragmentsForCard(std::string_view cardName) const;
     CardPtr GetFragmentCard(std::string_view cardName) const;
@@ -216,7 +216,7 @@ public:
     /// A copy: store a changed list or map again with `SetUserFlag`.
     template <class T>
     T GetUserFlag(std::string_view key) const {
-        return ReadFlag<T>(UserFlags, key);
+        return Utility::GetValueForKey<T>(UserFlags, key);
     }
     template <class T>
     void SetUserFlag(std::string_view key, const T& value) {

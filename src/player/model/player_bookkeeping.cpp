@@ -30,8 +30,8 @@ JsonObject& MapFlag(Player& player, std::string_view key) {
 
 template <class T>
 T EntryOf(const Player& player, std::string_view key, std::string_view name) {
-    const Json* flag = player.UserFlags.if_contains(key);
-    return flag ? ReadFlag<T>(AsObject(*flag), name) : T{};
+    Json* flag = player.UserFlags.if_contains(key);
+    return flag && flag->is_object() ? Utility::GetValueForKey<T>(flag->get_object(), name) : T{};
 }
 
 bool WasSent(const Player& player, D0BundleEvents event) {

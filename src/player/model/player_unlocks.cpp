@@ -139,11 +139,11 @@ void Player::EarnAchievement(const std::string& key) {
 }
 
 bool Player::HasEarnAchievement(std::string_view key) const {
-    return ReadFlag<bool>(AchievementList, key);
+    return Utility::GetValueForKey<bool>(AchievementList, key);
 }
 
 DateTime Player::GetAchievementEarnedDate(const std::string& key) const {
-    return HasEarnAchievement(key) ? ReadFlag<DateTime>(AchievementList, key + AchievementDateSuffix)
+    return HasEarnAchievement(key) ? Utility::GetValueForKey<DateTime>(AchievementList, key + AchievementDateSuffix)
                                    : DateTime::MaxValue();
 }
 

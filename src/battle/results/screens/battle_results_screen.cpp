@@ -97,6 +97,9 @@ private:
     void SetRecommendations();
     void SetModeRewards();
     void SetArenaRewards();
+    void SetPortalRewards() {
+        AddEntry<ProgressBoxRewardView>("PortalTierEntry").Populate(GetPortalTierProgress(*parameters));
+    }
     void CheckAndAddCurrencyRewards();
     /// True when one of them offers or has applied the deck's optimisation.
     bool CheckAndAddCardRewards();
@@ -120,6 +123,7 @@ private:
     bool WasNewProgressMade() const;
     void ExitAndGoToScreen(GoToScreenParameter screen, FlowModeEnter enterMode = FlowModeEnter::NORMAL);
     void ExitAndGoToPostAdventureBattleScreen();
+    void ExitAndGoToBossSelectScreen() { ExitAndGoToScreen(BossSelection()); }
     void ExitAndGoToShop();
 
     std::shared_ptr<Parameters> parameters;
@@ -317,7 +321,7 @@ void BattleResultsScreen::SetModeRewards() {
         AdvanceTutorialFrom(MainTutorialStep::BattleOpponentDefeated_12);
     } else if (Battle().IsPortalBattle() && IsWin()) {
         SetXPProgressBox();
-        AddEntry<ProgressBoxRewardView>("PortalTierEntry").Populate(GetPortalTierProgress(*parameters));
+        SetPortalRewards();
     } else if (Battle().IsHeroicBattle()) {
         AddEntry<HeroicProgressRewardView>("HeroicProgressEntry")
             .Populate(HeroicEventsManager::Instance().GetProgressRewardData());
@@ -333,8 +337,9 @@ void BattleResultsScreen::SetArenaRewards() {
         AddEntry<CurrencyRewardView>("CurrencyEntry")
             .Populate({RewardTypes::Stars, starsChange, 0, Localized(description)});
     }
-    if (!Battle().IsPVPRegularMatch()) preMatchStanding = CurrentArenaStanding();
-    if (IsWin() && preMatchStanding) {
+    // Unreported, the battle has changed no standing, and an unset one would read as a promotion.
+    if (!preMatchStanding) preMatchStanding = CurrentArenaStanding();
+    if (IsWin()) {
         AddEntry<ArenaProgressRewardView>("ArenaProgressEntry")
             .Populate(GetArenaProgress(*preMatchStanding, starsChange));
     }
@@ -568,7 +573,7 @@ void BattleResultsScreen::ExitAndGoToScreen(GoToScreenParameter screen, FlowMode
 }
 
 void BattleResultsScreen::ExitAndGoToPostAdventureBattleScreen() {
-    if (TutorialManager::Instance().MainTutorialCompleted()) return ExitAndGoToScreen(BossSelection());
+    if (TutorialManager::Instance().MainTutorialCompleted()) return ExitAndGoToBossSelectScreen();
 
     AdvanceTutorialFrom(MainTutorialStep::BattleResultEnd_14);
     const std::string value = FeatureManager::Instance()
@@ -578,7 +583,7 @@ void BattleResultsScreen::ExitAndGoToPostAdventureBattleScreen() {
     if (!step) Log::Error("Invalid PostBattleStep: {}", value);
 
     if (step == FTUEPostBattleScreen::BossSelect) {
-        ExitAndGoToScreen(BossSelection());
+        ExitAndGoToBossSelectScreen();
     } else if (step == FTUEPostBattleScreen::AdventureMap) {
         ExitAndGoToScreen(WorldMap());
     } else {
