@@ -535,9 +535,14 @@ TEST_F(HomeScreens, TheDailyStreakSurvivesRestartsUntilADayIsMissed) {
     EXPECT_EQ(stateAfter(23h), std::pair(State::ReadyTimer, 5));
     EXPECT_EQ(stateAfter(48h), std::pair(State::ReadyNoTimer, 1));
 
+    // The cauldron follows its feature switch alone; a track without days only has nothing to claim.
     GameDataManager::Instance().DailyLoginRewardsConfig().DayRewardConfigs.clear();
     EnterMenu();
-    EXPECT_FALSE(game.Find("MainMenuScreen/daily"));
+    game.Tap("MainMenuScreen/daily");
+    game.Wait("DailyLoginRewardsPopup");
+    EXPECT_FALSE(game.CanTap("DailyLoginRewardsPopup/claim"));
+    game.Back();
+    game.WaitUntilClosed("DailyLoginRewardsPopup");
 }
 
 TEST_F(HomeScreens, TheMenuAnnouncesADiscountSellsAnOfferAndSuggestsRecycling) {
