@@ -49,8 +49,8 @@ class ConfirmUpgradePopup : public BasePopup {
     }
 
     void Confirm() {
-        OnCallToActionClicked();
         Close();
+        OnCallToActionClicked();
         if (parameters->OnConfirmCallback) parameters->OnConfirmCallback();
     }
 
