@@ -107,6 +107,23 @@ void Files::CreatePrivateDirectory(const fs::path& directory) {
     if (error) Fail("create", directory, error.value());
 }
 
+void Files::RequireRoom(const fs::path& directory) {
+    // About what a start writes before it can tell the player anything.
+    constexpr std::size_t Room = 64 * 1024;
+    std::string probe = (directory / ".room.XXXXXX").string();
+    const Descriptor file(mkostemp(probe.data(), O_CLOEXEC));
+    int error = file.IsOpen() ? 0 : errno;
+    if (file.IsOpen()) {
+        if (!WriteAll(file, std::string(Room, '\0'))) error = errno;
+        unlink(probe.c_str());
+    }
+    if (error == 0) return;
+    throw FileError(fmt::format(
+        "The game cannot save anything in {} ({}). Make sure that its disk has free space and can be written, then "
+        "start the game again.",
+        directory.string(), std::generic_category().message(error)));
+}
+
 std::vector<fs::path> Files::List(const fs::path& directory, std::string_view extension) {
     std::vector<fs::path> files;
     std::error_code missing;

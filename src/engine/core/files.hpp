@@ -33,6 +33,9 @@ bool CreateIfAbsent(const std::filesystem::path& file);
 /// Creates a folder, with its parents, that only its owner can enter. Throws FileError.
 void CreatePrivateDirectory(const std::filesystem::path& directory);
 
+/// Throws FileError, in words for the player, when the folder has no room for a small file or cannot be written.
+void RequireRoom(const std::filesystem::path& directory);
+
 /// Every file below a folder that has the extension (".xml"; empty for all), sorted. Empty when the folder is missing.
 std::vector<std::filesystem::path> List(const std::filesystem::path& directory, std::string_view extension = {});
 
