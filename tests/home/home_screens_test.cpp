@@ -409,9 +409,12 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
     const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
     ASSERT_EQ(fused.size(), unseen + 5);
-    EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
-              Localized("Achievement_Earned", {{"title", Achievement(fused.back()).Title()}}));
-    game.Run(2.5s);
+    // Each of the five is announced for its own three seconds, in the order they were earned.
+    for (std::size_t earned = unseen; earned < fused.size(); ++earned) {
+        EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
+                  Localized("Achievement_Earned", {{"title", Achievement(fused[earned]).Title()}}));
+        game.Run(3s);
+    }
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 
     const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);
@@ -532,9 +535,14 @@ TEST_F(HomeScreens, TheDailyStreakSurvivesRestartsUntilADayIsMissed) {
     EXPECT_EQ(stateAfter(23h), std::pair(State::ReadyTimer, 5));
     EXPECT_EQ(stateAfter(48h), std::pair(State::ReadyNoTimer, 1));
 
+    // The cauldron follows its feature switch alone; a track without days only has nothing to claim.
     GameDataManager::Instance().DailyLoginRewardsConfig().DayRewardConfigs.clear();
     EnterMenu();
-    EXPECT_FALSE(game.Find("MainMenuScreen/daily"));
+    game.Tap("MainMenuScreen/daily");
+    game.Wait("DailyLoginRewardsPopup");
+    EXPECT_FALSE(game.CanTap("DailyLoginRewardsPopup/claim"));
+    game.Back();
+    game.WaitUntilClosed("DailyLoginRewardsPopup");
 }
 
 TEST_F(HomeScreens, TheMenuAnnouncesADiscountSellsAnOfferAndSuggestsRecycling) {

@@ -111,6 +111,11 @@ TEST_F(AchievementRulesTest, AnUnreadableSingleNumberAsksForNothingWhileOtherBad
     EXPECT_FALSE(AchievementManager::Instance().AchievementMet(
         {.Data = "Nowhere,0", .AchievementType = AchievementTypes::WorldMastery}));
     EXPECT_TRUE(log.TakeError("Expected format is 'WorldKey,MapIndex,MasteryRequired'"));
+
+    // A map that is not in the game has no bosses to master, which must not read as all of them mastered.
+    EXPECT_FALSE(AchievementManager::Instance().AchievementMet(
+        {.Data = "Nowhere,0,3", .AchievementType = AchievementTypes::WorldMastery}));
+    EXPECT_TRUE(log.TakeError("Unknown map 0 of world Nowhere"));
 }
 
 TEST_F(AchievementRulesTest, TheUpgradeRequirementIsCountAndLevelOrNothing) {

@@ -1,3 +1,5 @@
+#include <deque>
+
 #include "app/audio/sound_id.hpp"
 #include "framework/pools/pool.hpp"
 #include "framework/pools/pool_manager.hpp"
@@ -94,7 +96,8 @@ class AchievementScreen : public Screen {
     std::vector<Ref<AchievementSlot>> slots;
 };
 
-/// The toast for an earned achievement. It takes no input and closes itself.
+/// The toast for an earned achievement. It takes no input and closes itself. Achievements earned together are
+/// announced one after another, each for the whole delay, so that none is replaced before it was seen.
 class AchievementCompletePopup : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
@@ -106,21 +109,40 @@ class AchievementCompletePopup : public Screen {
     void OnTamberUIInit() override {
         const auto parameters = GetParameters<AchievementCompletePopupParameters>();
         if (!parameters) return;
-        portrait->PopulateWithAchievement(parameters->Achievement);
-        SetTextForID(achievementText, "Achievement_Earned", {{"title", parameters->Achievement.Title()}});
+        waiting.push_back(parameters->Achievement);
+        if (waiting.size() == 1) Announce(waiting.front());
+    }
+
+    void OnEnter() override {
+        if (closing.IsDone()) closing = CloseLater();
+    }
+
+    void OnExit() override {
+        Screen::OnExit();
+        waiting.clear();
+    }
+
+    void Announce(const Achievement& achievement) {
+        portrait->PopulateWithAchievement(achievement);
+        SetTextForID(achievementText, "Achievement_Earned", {{"title", achievement.Title()}});
         PlaySound(SoundId::Achievement);
     }
 
-    void OnEnter() override { CloseLater(); }
-
     Routine CloseLater() {
-        co_await Delay(Seconds(closeDelay));
+        for (;;) {
+            co_await Delay(Seconds(closeDelay));
+            if (!waiting.empty()) waiting.pop_front();
+            if (waiting.empty()) break;
+            Announce(waiting.front());
+        }
         if (!Root().IsClosing()) Deactivate();
     }
 
     Ref<PortraitAvatarView> portrait;
     Ref<Label> achievementText;
     float closeDelay = 3;
+    std::deque<Achievement> waiting;
+    Routine closing;
 };
 
 REGISTER_COMPONENT(AchievementSlot);

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "app/audio/sound_id.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "cards/views/base_card_view.hpp"
 #include "engine/ui/layout.hpp"
@@ -198,7 +197,6 @@ class InboxClaimedRewardsPopup : public Screen {
     void OnTamberUIInit() override {
         if (const auto parameters = GetParameters<InboxClaimedRewardsPopupParameters>())
             rewardsContainer->Populate(parameters->Rewards);
-        PlaySound(SoundId::Discovery);
     }
 
     void OnUIDestroy() override { rewardsContainer->Clear(); }

@@ -21,7 +21,6 @@
 #include "events/views/portals_button.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/widgets/pelk_level_lock_view.hpp"
-#include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "home/screens/main_menu_screen_parameters.hpp"
 #include "home/screens/thaumer_type_screen_parameters.hpp"
 #include "home/tutorial/tutorial_highlight_element.hpp"
@@ -190,8 +189,7 @@ void MainMenuScreen::RefreshExtraButtons() {
         !settings.DailyLoginRewardsVisibleLocked && CurrentPlayer().Level < settings.DailyLoginRewardsUnlockLevel;
     SetActive(salePackButton, false);
     SetActive(eventsButton, PortalManager::Instance().HasUnlockedEvents());
-    SetActive(cauldron, !hiddenWhileLocked && settings.IsHiddenFeatureEnabled("DailyLoginRewards") &&
-                            DailyLoginRewardsManager::Instance().HasRewards());
+    SetActive(cauldron, !hiddenWhileLocked && settings.IsHiddenFeatureEnabled("DailyLoginRewards"));
 }
 
 void MainMenuScreen::RefreshLevelLocks() {

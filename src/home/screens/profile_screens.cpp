@@ -130,9 +130,9 @@ class ProfileScreen : public Screen {
 
     void OnAwake() override {
         playerName->OnBeginEdit.Subscribe(this, &ProfileScreen::OnSelectName);
-        playerName->OnValueChanged.Subscribe(this, &ProfileScreen::CheckName);
+        playerName->OnValueChanged.Subscribe(this, &ProfileScreen::OnTextValueChanged);
         playerName->OnCancel.Subscribe(this, [this] { nameChangeCanceled = true; });
-        playerName->OnEndEdit.Subscribe(this, &ProfileScreen::SavePlayerName);
+        playerName->OnEndEdit.Subscribe(this, &ProfileScreen::OnTextEndEdit);
     }
 
     void OnTamberUIInit() override {
@@ -207,6 +207,9 @@ class ProfileScreen : public Screen {
         playerName->SetTextWithoutNotify(CurrentPlayer().PlayerName);
         SetActive(playerNameErrorText, false);
     }
+
+    void OnTextValueChanged() { CheckName(); }
+    void OnTextEndEdit() { SavePlayerName(); }
 
     bool CheckName() {
         const auto error =

@@ -50,8 +50,8 @@ class ConfirmUpgradePopup : public BasePopup {
     }
 
     void Confirm() {
-        OnCallToActionClicked();
         Close();
+        OnCallToActionClicked();
         if (parameters->OnConfirmCallback) parameters->OnConfirmCallback();
     }
 

@@ -40,6 +40,7 @@ void UpgradeRecycleScreen::Bind(Binder& bind) {
     bind("upgradeArea", upgradeAreaButton);
     bind("recycleArea", recycleAreaButton);
     bind("topLeft", topLeftCanvasGroup);
+    bind("topLeft", topLeftAnimator);
     bind("dust", dustAmountElement);
     bind("upgradeView", upgradeContentView);
     bind("upgradeView/abilityInfo", abilityInfoTutorialHighlightElement);
@@ -171,7 +172,8 @@ void UpgradeRecycleScreen::StartAreaTutorial() {
 void UpgradeRecycleScreen::ShowAreaIndex(AreaIndex index) {
     upgradeAreaButton->SetInteractable(index == AreaIndex::Recycle);
     recycleAreaButton->SetInteractable(index == AreaIndex::Upgrade);
-    areaButtonsAnimator->SetInteger(AreaSwitchingButtonAnimation_AreaIndex, static_cast<int>(index));
+    for (const Ref<Animator>& animator : {areaButtonsAnimator, topLeftAnimator})
+        animator->SetInteger(AreaSwitchingButtonAnimation_AreaIndex, static_cast<int>(index));
 }
 
 void UpgradeRecycleScreen::OnSwitchAreaButtonClicked() {

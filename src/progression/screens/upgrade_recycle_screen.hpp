@@ -111,7 +111,7 @@ private:
     StringsReplacements SelectedLevel() const;
 
     Ref<HomeOrCloseLook> backButtonLook;
-    Ref<Animator> backgroundAnimator, areaButtonsAnimator;
+    Ref<Animator> backgroundAnimator, areaButtonsAnimator, topLeftAnimator;
     Ref<Button> upgradeAreaButton, recycleAreaButton;
     Ref<CanvasGroup> topLeftCanvasGroup;
     Ref<CurrencyAmountElement> dustAmountElement;

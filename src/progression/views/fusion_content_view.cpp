@@ -76,10 +76,10 @@ Task<> FusionContentView::OnCardSelectedForFusion(bool upgradeAgainFlow) {
         screen->ResetResultCard();
         co_await flight;
         if (pair) fusionGripperSlotViewRight->AddCard(pair);
+        ShowPreview(card);
     } else {
         co_await FlyFromCarousel(card, pair);
     }
-    ShowPreview(card);
     screen->ReleaseInput();
 }
 
@@ -105,9 +105,9 @@ Task<> FusionContentView::FlyFromCarousel(CardPtr card, CardPtr pair) {
     if (left && right && left->GetNode().WorldPosition().x > right->GetNode().WorldPosition().x) std::swap(left, right);
 
     screen->Shelf().MoveOut();
-    const Task<> leftFlight = FlyIntoSlot(card, left, leftTweenCard, fusionGripperSlotViewLeft);
+    co_await FlyIntoSlot(card, left, leftTweenCard, fusionGripperSlotViewLeft);
+    ShowPreview(card);
     if (pair) co_await FlyIntoSlot(pair, right, rightTweenCard, fusionGripperSlotViewRight);
-    co_await leftFlight;
 }
 
 Task<> FusionContentView::FlyIntoSlot(CardPtr card, Ref<BaseCardView> source, Ref<CardUIView> tweenCard,

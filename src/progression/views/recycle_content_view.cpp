@@ -269,9 +269,8 @@ void RecycleContentView::ProgressRecycleTutorialStep() {
         case 0: {
             const CardPtr card = Controller().RecycleTutorialCard();
             if (!TutorialSteps::PointAtCard(mainScreen->Carousel(), card,
-                                            // Above the row: lower down the bubble would hide the card.
                                             {.DialogueID = "RecycleTutorial_1",
-                                             .DialogueVerticalPosition = DialogueVerticalPosition::Middle,
+                                             .DialogueVerticalPosition = DialogueVerticalPosition::Bottom,
                                              .DialogueType = TutorialDialogueType::Compact}))
                 return SkipTutorialRecycling();
             if (auto* view = dynamic_cast<CardView*>(mainScreen->Carousel().GetCardView(card)))
