@@ -142,6 +142,16 @@ TEST_F(PortalEvents, TheRewardListNamesEachTiersPrize) {
     }
 }
 
+TEST_F(PortalEvents, APreviewOfATierOfKeysShowsTheKeys) {
+    PortalPreviewTierRewardPopupParameters parameters;
+    parameters.Rewards = {{.RewardType = "Wheel", .RewardValue = "2"}};
+    parameters.Tier = "2";
+    parameters.Rewardtype = PortalManager::EventpassType::PaidPass;
+    UI().ActivateGUI("PortalPreviewTierRewardPopup", parameters);
+    game.Wait("PortalPreviewTierRewardPopup");
+    EXPECT_EQ(game.Text("PortalPreviewTierRewardPopup/amount"), "x2");
+}
+
 TEST_F(PortalEvents, TheSpotlightLeavesWhenAWiderWindowShowsTheLastTier) {
     Enter();
     game.Wait("PortalScreen");
