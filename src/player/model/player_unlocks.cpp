@@ -157,6 +157,7 @@ void Player::RemoveNewAchievement(const std::string& key) {
 
 void Player::UnlockPVPPower(const PVPPowerInfo& info) {
     EarnAchievement(info.AchievementName);
+    // A lower level granted late (an unclaimed purchase of an earlier pack) must not take back a level paid for.
     int& level = AlchemyPowerLevels[info.PowerType];
     level = std::max(level, info.Level);
 }

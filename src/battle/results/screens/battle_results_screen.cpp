@@ -18,6 +18,7 @@
 #include "battle/results/views/suggestion_views.hpp"
 #include "battle/results/views/victory_state_animation_container.hpp"
 #include "battle/scene/battle_entry.hpp"
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "events/battle/heroic_mode.hpp"
@@ -456,7 +457,9 @@ void BattleResultsScreen::ShowAdviceButtons() {
         case PopupTypes::GoResearch:
             leadTo("UI_BattleFinishPopup_Button_Lab", ResearchScreenParameters::GUIName);
             break;
-        case PopupTypes::GoEditDeck: leadTo("UI_BattleFinishPopup_Button_Deck", "PelkEditDeckScreen"); break;
+        case PopupTypes::GoEditDeck:
+            leadTo("UI_BattleFinishPopup_Button_Deck", PelkEditDeckScreenParameters::GUIName);
+            break;
         case PopupTypes::GoRecycle:
             leadTo("UI_BattleFinishPopup_Button_Upgrade", UpgradeRecycleScreenParameters::GUIName);
             break;
