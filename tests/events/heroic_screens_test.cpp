@@ -177,6 +177,32 @@ TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
     EXPECT_EQ(CurrentPlayer().HeroicEnergy, 3);
 }
 
+TEST_F(HeroicTrial, ARefusedTicketReportWaitsForTheNextScoreReply) {
+    CurrentPlayer().HeroicEnergy = 0;
+    Await(Trial().SaveHeroicEnergy());
+    Open();
+    game.Wait(TrialScreen);
+    game.Tap("HeroicTrialScreen/battle");
+    game.AllowError(Report);
+    Link().Inject(Server::Fault::Refuse, Report, Server::FaultyLink::Always);
+    Buy("HeroicRefillPopup");
+    game.RunUntil("the refill", [] { return CurrentPlayer().HeroicEnergy == 3; });
+    // Long enough for the request's own retries.
+    game.Run(10s);
+    const auto refused = Link().Sent(Report).size();
+    game.Run(60s);
+    // The server answered: asking it again every few seconds would only be refused again.
+    EXPECT_EQ(Link().Sent(Report).size(), refused);
+    EXPECT_TRUE(CurrentPlayer().HasUserFlag(HeroicEventsManager::HeroicRefillUnreported));
+
+    Link().Heal();
+    Await(Trial().RefreshHeroicData({}, true));
+    game.RunUntil("the report",
+                  [] { return !CurrentPlayer().HasUserFlag(HeroicEventsManager::HeroicRefillUnreported); });
+    Await(Trial().RefreshHeroicData({}, true));
+    EXPECT_EQ(CurrentPlayer().HeroicEnergy, 3);
+}
+
 TEST_F(HeroicTrial, ANewDayPaysTheEndedAttemptAndIsAnnouncedOnceTheNextOneGoesOn) {
     WinTwo();
     Open();
@@ -262,21 +288,21 @@ TEST_F(HeroicTrial, AWeekThatEndedWhileAwayPaysItsPrizeOnReturn) {
     EXPECT_FALSE(Trial().HasWeeklyPrize());
 }
 
-TEST_F(HeroicTrial, TheNextPrizeIsNamedAgainAfterTheTopLeagueIsLost) {
+TEST_F(HeroicTrial, TheNextPrizeIsNamedBelowTheTopLeagueOnly) {
     Player& player = CurrentPlayer();
     player.HeroicPoints = 400;
-    player.HeroicTier = 1;
-    Open();
-    game.Wait(TrialScreen);
-    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
-
     player.HeroicTier = 2;
-    game.Back();
-    game.Wait("PelkAdventureWorldsScreen");
     Open();
     game.Wait(TrialScreen);
     EXPECT_EQ(game.Text("HeroicTrialScreen/nextReward"),
               fmt::format("Reach Rank {} for Next Prize!", *Trial().FindRankForLeague(1)));
+
+    player.HeroicTier = 1;
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    Open();
+    game.Wait(TrialScreen);
+    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
 }
 
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {

@@ -115,6 +115,43 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::EndsWith(" 1 more time to win this reward!"));
 }
 
+TEST_F(PortalEvents, TheRewardListNamesEachTiersPrize) {
+    const CardList prizes = event->AllPrizes();
+    const auto diamond =
+        std::ranges::find_if(prizes, [](const CardPtr& card) { return !card->IsUpgrade() && card->IsRarityDiamond(); });
+    ASSERT_NE(diamond, prizes.end());
+    const struct {
+        PortalRewardData Reward;
+        std::string Detail;
+    } cases[] = {
+        // Captioned "Rare" whatever its rarity, a Diamond card would be misnamed.
+        {{.RewardType = "Card", .RewardValue = (*diamond)->CardName()}, "Diamond Card"},
+        {{.RewardType = "Dust", .RewardValue = "80"}, "80 Dust"},
+        {{.RewardType = "Wheel", .RewardValue = "2"}, "2 Portal Keys"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Detail);
+        event->Tiers.begin()->second.FreeRewards = {each.Reward};
+        PortalRewardListParameters parameters;
+        parameters.CurrentEvent = event;
+        UI().ActivateGUI("PortalRewardListPopup", parameters);
+        game.Wait("PortalRewardListPopup");
+        EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), each.Detail);
+        game.Tap("PortalRewardListPopup/close");
+        game.WaitUntilClosed("PortalRewardListPopup");
+    }
+}
+
+TEST_F(PortalEvents, APreviewOfATierOfKeysShowsTheKeys) {
+    PortalPreviewTierRewardPopupParameters parameters;
+    parameters.Rewards = {{.RewardType = "Wheel", .RewardValue = "2"}};
+    parameters.Tier = "2";
+    parameters.Rewardtype = PortalManager::EventpassType::PaidPass;
+    UI().ActivateGUI("PortalPreviewTierRewardPopup", parameters);
+    game.Wait("PortalPreviewTierRewardPopup");
+    EXPECT_EQ(game.Text("PortalPreviewTierRewardPopup/amount"), "x2");
+}
+
 TEST_F(PortalEvents, TheSpotlightLeavesWhenAWiderWindowShowsTheLastTier) {
     Enter();
     game.Wait("PortalScreen");

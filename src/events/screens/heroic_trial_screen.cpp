@@ -178,9 +178,13 @@ private:
 
         const int lowestLeague = static_cast<int>(Trial().WeeklyHeroicRanks.size());
         const int league = isRanked && player.HeroicTier != 0 ? player.HeroicTier : lowestLeague;
+        // Once hidden, by the top league or a rank the server did not name, the hint stays hidden.
         const std::optional<int> nextRank = league > 1 ? Trial().FindRankForLeague(league - 1) : std::nullopt;
-        SetActive(nextRewardText, nextRank.has_value());
-        if (nextRank) SetText(nextRewardText, fmt::format("Reach Rank {} for Next Prize!", *nextRank));
+        if (nextRank) {
+            SetText(nextRewardText, fmt::format("Reach Rank {} for Next Prize!", *nextRank));
+        } else {
+            SetActive(nextRewardText, false);
+        }
 
         const HeroicTierRewardsData* table = league > 0 ? Trial().FindTierRewards(league) : nullptr;
         HeroicRewardItem::ShowPrize(heroicRewardItems, table ? PreviewOf(*table) : HeroicPrize{});

@@ -167,9 +167,7 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
         bind("tier", tierText);
         bind("premium", premiumLook);
         bind("getPass", getPassButton);
-        bind("ok", okButton);
         bind.OnClick("getPass", &PortalPreviewTierRewardPopup::OnGetPassClicked);
-        bind.OnClick("ok", &PortalPreviewTierRewardPopup::Close);
     }
 
     void OnTamberUIInit() override {
@@ -183,16 +181,18 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
         SetTextForID(tierText, "UI_RewardsTier", {{"tier", parameters.Tier}});
         premiumLook->SetActive(isPaid);
         getPassButton->SetActive(parameters.ShowGetPassButton);
-        okButton->SetActive(!parameters.ShowGetPassButton);
         for (const PortalRewardData& reward : parameters.Rewards) AddReward(reward);
     }
 
-    /// Portal keys have no view.
+    // Keys are shown too: a tier that gives nothing else would have an empty preview.
     void AddReward(const PortalRewardData& reward) {
         const auto hasRoom = [this] { return ViewCount() < MAX_REWARD_ITEMS; };
         for (const RewardTypes currency : ShownCurrencies) {
             if (const int amount = AmountOf(reward, currency); amount > 0 && hasRoom())
                 AddView().Populate(currency, amount);
+        }
+        if (reward.RewardType == Constants::WheelReward && hasRoom()) {
+            AddView().Populate(RewardTypes::PortalKey, ParseInt(reward.RewardValue).value_or(0));
         }
         for (const CardPtr& card : CardsOf(reward)) {
             if (hasRoom()) AddView().PopulateWithCard(card);
@@ -207,7 +207,7 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
     }
 
     Ref<Label> tierText;
-    Ref<Node> premiumLook, getPassButton, okButton;
+    Ref<Node> premiumLook, getPassButton;
     PortalPreviewTierRewardPopupParameters parameters;
 };
 

@@ -80,6 +80,8 @@ class PortalScreen : public Screen {
     }
 
     void OnAwake() override {
+        // The scroll view also reports a change of its own size or of the track's, as when the window grows.
+        trackList->Scroll()->OnValueChanged.Subscribe(this, [this](Vec2) { ShowSpotlightWhileLastTierHidden(); });
         PortalManager::Instance().EventPassPurchased.Subscribe(this, &PortalScreen::RefreshRewardsTrack);
     }
 
@@ -102,12 +104,12 @@ class PortalScreen : public Screen {
             UI().ActivateGUI("EnergyRechargePopup");
         }
         BeginCountdown();
+        SetActive(spotlight, true);
         if (tier > 1) trackList->ScrollTo(tier - 1);
         if (!tutorialMode && parameters && parameters->GoToSpinner) OpenChestsOnceEntered();
     }
 
-    // The track also moves without being scrolled: when it is laid out, and when the window changes size.
-    void LateUpdate() override {
+    void ShowSpotlightWhileLastTierHidden() {
         if (selectedEvent) spotlight->SetActive(!trackList->IsVisibleInScrollView(selectedEvent->TierCount() - 1));
     }
 
@@ -177,6 +179,7 @@ class PortalScreen : public Screen {
         spotlightSlot->Populate(lastTier);
         trackList->Clear();
         trackList->Populate(std::move(slots));
+        ShowSpotlightWhileLastTierHidden();
     }
 
     void ScrollToLastTier() {

@@ -55,6 +55,7 @@ FaultyLink::Exchange FaultyLink::Send(Request request) {
 std::optional<Response> FaultyLink::Deliver(const Exchange& exchange) {
     if (exchange.Mishap == Fault::DropRequest) return std::nullopt;
     if (exchange.Mishap == Fault::GarbleRequest) return backend.Handle(CutShort(exchange.Sent));
+    if (exchange.Mishap == Fault::Refuse) return Response{.Body = R"({"_success":0,"_error":"Refused"})"};
 
     Response response = backend.Handle(exchange.Sent);
     if (exchange.Mishap == Fault::DropReply) return std::nullopt;

@@ -24,6 +24,8 @@ enum class Fault {
     /// The body is cut in half.
     GarbleRequest,
     GarbleReply,
+    /// The back end answers that it refuses the command, without acting on it.
+    Refuse,
 };
 
 /// A bad network in front of a real back end.
