@@ -220,8 +220,10 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         Dismiss(Details, "close");
     }
     // A power already owned would take the orbs and give nothing.
-    EXPECT_FALSE(game.CanTap(Details + std::string("/buy")));
-    EXPECT_EQ(Driver::Text(Details + std::string("/requirement")), "You already own this power.");
+    game.Tap(Details + std::string("/buy"));
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Wait("ArenaMessagePopup");
+    EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
