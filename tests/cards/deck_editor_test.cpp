@@ -92,6 +92,9 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     EXPECT_EQ(views.size(), 48u) << "as many views as the template allows, in whole rows of 4";
     const CardList top = CardsInSight();
     for (int i = 0; i < 4; ++i) game.Drag("grid", {0, -280});
+    const float letGo = game.Find("grid/content")->AnchoredPosition().y;
+    game.Run(1s);
+    EXPECT_EQ(game.Find("grid/content")->AnchoredPosition().y, letGo) << "a grid held still when let go does not coast";
     EXPECT_THAT(CardsInSight(),
                 testing::AllOf(testing::SizeIs(testing::Ge(12)), testing::Not(testing::Contains(top.front()))));
 

@@ -101,7 +101,6 @@ void FilterPanelScreen::Bind(Binder& bind) {
     bind.OnClick("close", &FilterPanelScreen::OnBackButtonPressed);
     bind.OnClick("reset", &FilterPanelScreen::OnResetButtonPressed);
     bind.OnClick("search", &FilterPanelScreen::StartSearch);
-    bind.OnClick("searchBlocker", &FilterPanelScreen::EndSearch);
     bind.OnClick("cancelSearch", &FilterPanelScreen::OnCancelSearchPressed);
 }
 
@@ -181,8 +180,8 @@ void FilterPanelScreen::OnLevelsChanged() {
 void FilterPanelScreen::OnStatsDropdownChanged(int value) {
     Settings().StatsDropdownValue = value;
     RefreshSlidersObjects();
+    // The sliders report each handle that moves; a dropdown change of its own changes no filter.
     for (const auto& slider : statsSliders) slider->ResetSliders();
-    Apply();
 }
 
 void FilterPanelScreen::OnStatSliderValueChanged() {
@@ -207,6 +206,7 @@ void FilterPanelScreen::OnResetButtonPressed() {
     levelsSliderView->ResetSliders();
     statsDropdown->SetValueWithoutNotify(Settings().StatsDropdownValue);
     OnStatsDropdownChanged(Settings().StatsDropdownValue);
+    Apply();
 }
 
 void FilterPanelScreen::Apply() const {
@@ -236,9 +236,9 @@ void FilterPanelScreen::OnCancelSearchPressed() {
 void FilterPanelScreen::StartSearch() {
     if (searching) return EndSearch();
     SetSearching(true);
+    if (parameters.OnSearchStartedCallback) parameters.OnSearchStartedCallback();
     textInput->SetTextWithoutNotify(Settings().SearchStr);
     textInput->Activate();
-    if (parameters.OnSearchStartedCallback) parameters.OnSearchStartedCallback();
 }
 
 void FilterPanelScreen::EndSearch() {
