@@ -124,6 +124,15 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     EXPECT_EQ(game.Find("grid/content")->ChildRefs(), views);
 }
 
+TEST_F(DeckEditor, ASearchFarDownTheGridShowsItsMatches) {
+    Open();
+    for (int i = 0; i < 20; ++i) game.Drag("grid", {0, -300});
+    const CardList below = CardsInSight();
+    ASSERT_FALSE(below.empty());
+    Search(below.back()->DisplayName);
+    EXPECT_FALSE(CardsInSight().empty()) << "the few rows of matches are filled in, not the rows that were in view";
+}
+
 TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {
     Open();
     const auto search = [] { return CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).SearchStr; };
