@@ -1,6 +1,7 @@
 #include "engine/core/files.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/no_copies.hpp"
@@ -90,6 +92,36 @@ void Files::Replace(const fs::path& file, std::string_view bytes) {
         Fail("write", file, error);
     }
     SyncDirectoryOf(file);
+}
+
+namespace {
+
+/// As `mkostemp` names it: the target's name, a dot and six letters or digits.
+std::optional<std::string> TargetOfTemporary(const std::string& name) {
+    constexpr std::size_t Letters = 6;
+    if (name.size() < Letters + 2 || name[name.size() - Letters - 1] != '.') return std::nullopt;
+    const std::string_view added = std::string_view(name).substr(name.size() - Letters);
+    if (!std::ranges::all_of(added, [](unsigned char each) { return std::isalnum(each) != 0; })) return std::nullopt;
+    return name.substr(0, name.size() - Letters - 1);
+}
+
+}  // namespace
+
+int Files::RemoveStaleTemporaries(const fs::path& directory) {
+    int removed = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+        const auto target = TargetOfTemporary(entry.path().filename().string());
+        struct stat status{};
+        if (!target || lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != geteuid() || (status.st_mode & 07777) != 0600) {
+            continue;
+        }
+        std::error_code missing;
+        if (!fs::is_regular_file(fs::symlink_status(directory / *target, missing))) continue;
+        if (unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool Files::CreateIfAbsent(const fs::path& file) {

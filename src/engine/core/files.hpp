@@ -26,6 +26,11 @@ std::optional<std::string> TryRead(const std::filesystem::path& file);
 /// on disk. Throws FileError, also when the folder is missing.
 void Replace(const std::filesystem::path& file, std::string_view bytes);
 
+/// Removes what `Replace` leaves in the folder when the program dies while writing: a file of its own named after one
+/// in the folder, with a dot and six letters or digits added ("pdatafile.Xa3k9Q"). Call it only while no other
+/// program can be writing there. Nothing else, and nothing in folders below, is touched. Answers how many it removed.
+int RemoveStaleTemporaries(const std::filesystem::path& directory);
+
 /// Creates an empty file, with its folder, unless the file exists: true when this call created it, so of several
 /// processes that race for one name exactly one wins. Throws FileError when the file cannot be created.
 bool CreateIfAbsent(const std::filesystem::path& file);
