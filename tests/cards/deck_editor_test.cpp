@@ -133,6 +133,17 @@ TEST_F(DeckEditor, ASearchFarDownTheGridShowsItsMatches) {
     EXPECT_FALSE(CardsInSight().empty()) << "the few rows of matches are filled in, not the rows that were in view";
 }
 
+TEST_F(DeckEditor, TheStatsModeIsKeptThoughNoHandleMoved) {
+    Open();
+    game.Tap("PelkEditDeckScreen/filter");
+    game.Wait("FilterPanelScreen");
+    game.Tap("FilterPanelScreen/statsMode");
+    game.Tap("FilterPanelScreen/statsMode/~" + Localized("Filter_DropdownCombined"));
+    game.Back();
+    game.WaitUntilClosed("FilterPanelScreen");
+    EXPECT_EQ(CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).StatsDropdownValue, 1);
+}
+
 TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {
     Open();
     const auto search = [] { return CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).SearchStr; };

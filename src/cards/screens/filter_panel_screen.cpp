@@ -180,8 +180,9 @@ void FilterPanelScreen::OnLevelsChanged() {
 void FilterPanelScreen::OnStatsDropdownChanged(int value) {
     Settings().StatsDropdownValue = value;
     RefreshSlidersObjects();
-    // The sliders report each handle that moves; a dropdown change of its own changes no filter.
     for (const auto& slider : statsSliders) slider->ResetSliders();
+    // The list keeps its own copy of the settings, so the mode must reach it even when no handle moved.
+    Apply();
 }
 
 void FilterPanelScreen::OnStatSliderValueChanged() {
