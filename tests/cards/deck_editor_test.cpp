@@ -92,6 +92,9 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     EXPECT_EQ(views.size(), 48u) << "as many views as the template allows, in whole rows of 4";
     const CardList top = CardsInSight();
     for (int i = 0; i < 4; ++i) game.Drag("grid", {0, -280});
+    const float letGo = game.Find("grid/content")->AnchoredPosition().y;
+    game.Run(1s);
+    EXPECT_EQ(game.Find("grid/content")->AnchoredPosition().y, letGo) << "a grid held still when let go does not coast";
     EXPECT_THAT(CardsInSight(),
                 testing::AllOf(testing::SizeIs(testing::Ge(12)), testing::Not(testing::Contains(top.front()))));
 
@@ -119,6 +122,26 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     ASSERT_FALSE(CardsInSight().empty());
     for (const CardPtr& card : CardsInSight()) EXPECT_THAT(card->DisplayName, testing::HasSubstr(name));
     EXPECT_EQ(game.Find("grid/content")->ChildRefs(), views);
+}
+
+TEST_F(DeckEditor, ASearchFarDownTheGridShowsItsMatches) {
+    Open();
+    for (int i = 0; i < 20; ++i) game.Drag("grid", {0, -300});
+    const CardList below = CardsInSight();
+    ASSERT_FALSE(below.empty());
+    Search(below.back()->DisplayName);
+    EXPECT_FALSE(CardsInSight().empty()) << "the few rows of matches are filled in, not the rows that were in view";
+}
+
+TEST_F(DeckEditor, TheStatsModeIsKeptThoughNoHandleMoved) {
+    Open();
+    game.Tap("PelkEditDeckScreen/filter");
+    game.Wait("FilterPanelScreen");
+    game.Tap("FilterPanelScreen/statsMode");
+    game.Tap("FilterPanelScreen/statsMode/~" + Localized("Filter_DropdownCombined"));
+    game.Back();
+    game.WaitUntilClosed("FilterPanelScreen");
+    EXPECT_EQ(CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).StatsDropdownValue, 1);
 }
 
 TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {

@@ -154,6 +154,10 @@ TEST_F(SaveDocument, AnUnusableTextIsRefusedWithItsReason) {
     EXPECT_EQ(log.Count("Upgrade script not implemented for version -1"), 1);
     EXPECT_EQ(log.Count("ProcessPlayerBlob - doc.ObjectRecord is null"), 1);
     log.TakeErrors();
+    int notices = 0;
+    EXPECT_FALSE(Player::GetPlayerFromJSON("", [&](const std::string&) { ++notices; }).Player);
+    EXPECT_EQ(notices, 1) << "an empty text counts as the oldest version";
+    log.TakeErrors();
     const auto newer = Player::GetPlayerFromJSON(R"({"Version":9})").Errors.value();
     EXPECT_TRUE(newer.IsPlayerBlobVersionIncompatible && !newer.IsPlayerBlobCorrupt);
 }

@@ -16,6 +16,7 @@
 
 namespace Halvery::Vantrel::Models {
 
+struct BattleConfigSchedule;
 struct HeroicTierRewardsData;
 struct HeroicValuesData;
 
@@ -38,7 +39,6 @@ struct AlchemyCardGlobalPresets;
 struct AlchemyCardInfo;
 struct ArenaBotData;
 struct ArenaTierData;
-struct BattleConfigSchedule;
 struct BattleEffectConfig;
 struct CardPackShopItem;
 struct CardThumbnailInfo;

@@ -5,7 +5,7 @@
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_mode.hpp"
 
-namespace Halvery::Vantrel {
+namespace Halvery::Vantrel::Models {
 namespace {
 
 /// Reads and writes by the field list alone.
@@ -74,7 +74,7 @@ std::vector<const BattleEffectConfig*> BattleConfigSchedule::GetAllTimeActiveBat
     return configs;
 }
 
-}  // namespace Halvery::Vantrel
+}  // namespace Halvery::Vantrel::Models
 
 namespace Engine {
 

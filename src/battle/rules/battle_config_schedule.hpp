@@ -7,7 +7,7 @@
 #include "battle/rules/battle_fwd.hpp"
 #include "battle/rules/battle_types.hpp"
 
-namespace Halvery::Vantrel {
+namespace Halvery::Vantrel::Models {
 
 /// When a battleground configuration applies.
 struct BattleConfigSchedule {
@@ -45,11 +45,11 @@ struct BattleConfigSchedule {
     }
 };
 
-}  // namespace Halvery::Vantrel
+}  // namespace Halvery::Vantrel::Models
 
 namespace Engine {
 
 /// A bad date fails the whole entry, which would otherwise be active for ever.
-DECLARE_JSON_CONVERTER(Halvery::Vantrel::BattleConfigSchedule);
+DECLARE_JSON_CONVERTER(Halvery::Vantrel::Models::BattleConfigSchedule);
 
 }  // namespace Engine

@@ -4,6 +4,12 @@
 
 #include "framework/namespaces.hpp"
 
+namespace Halvery::Vantrel::Models {
+
+struct BattleConfigSchedule;
+
+}  // namespace Halvery::Vantrel::Models
+
 namespace Halvery::ThaumerCore::Battle {
 
 class BattleMode;
@@ -18,7 +24,6 @@ class BattleManager;
 class BattlePower;
 class IBattleScreen;
 class IBattleStatusEffect;
-struct BattleConfigSchedule;
 struct BattleEffectConfig;
 struct PowerActivationParameters;
 struct PowerParameters;

@@ -72,8 +72,7 @@ class CardInfoPopup : public Screen {
     Ref<Node> cardInfoParent, wenkLogo, orvyLogo, quibLogo, actionLogo;
     Ref<Label> nameText, numberText, iconText, descriptionText;
     Ref<Image> iconImage;
-    Ref<Node> leftCardParent, rightCardParent, resultCardParent, needsResearch, comboMessage, powerContainer,
-        chooseHint;
+    Ref<Node> leftCardParent, rightCardParent, resultCardParent, needsResearch, comboMessage, powerContainer;
     Ref<CardScroller> cardScroller;
     Ref<Image> rightSlotImage, resultSlotImage, powerIcon;
     Ref<Label> recipesText, powerDescriptionText;
@@ -106,7 +105,6 @@ void CardInfoPopup::Bind(Binder& bind) {
     bind("resultCard", resultSlotImage);
     bind("partners", cardScroller);
     bind("recipes", recipesText);
-    bind("chooseHint", chooseHint);
     bind("needsResearch", needsResearch);
     bind("comboMessage", comboMessage);
     bind("comboPower", powerContainer);
@@ -238,12 +236,13 @@ void CardInfoPopup::ShowResult(const CardPtr& partner, const ComboInfo& combo, b
     const CardPtr result = ComboManager::Instance().CreateComboResultCard(mainCard, partner, combo.FinalFormCard);
     ShowCard(resultCardView, *resultCardParent, result);
     resultSlotImage->SetEnabled(false);
-    chooseHint->SetActive(false);
     needsResearch->SetActive(!unlocked);
     comboMessage->SetActive(unlocked);
-    powerContainer->SetActive(unlocked && !result->FusionAbility.empty());
-    if (!unlocked) resultCardView->SetSide(BaseCardView::Side::Back);
-    if (!powerContainer->ActiveSelf()) return;
+    powerContainer->SetActive(unlocked);
+    if (!unlocked) {
+        resultCardView->SetSide(BaseCardView::Side::Back);
+        return;
+    }
 
     const int rank = (mainCard->IsChampionCard() ? mainCard : partner)->GetFusionRankFromLevel();
     powerIcon->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(result->FusionAbility));

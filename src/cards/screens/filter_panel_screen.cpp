@@ -101,7 +101,6 @@ void FilterPanelScreen::Bind(Binder& bind) {
     bind.OnClick("close", &FilterPanelScreen::OnBackButtonPressed);
     bind.OnClick("reset", &FilterPanelScreen::OnResetButtonPressed);
     bind.OnClick("search", &FilterPanelScreen::StartSearch);
-    bind.OnClick("searchBlocker", &FilterPanelScreen::EndSearch);
     bind.OnClick("cancelSearch", &FilterPanelScreen::OnCancelSearchPressed);
 }
 
@@ -182,6 +181,7 @@ void FilterPanelScreen::OnStatsDropdownChanged(int value) {
     Settings().StatsDropdownValue = value;
     RefreshSlidersObjects();
     for (const auto& slider : statsSliders) slider->ResetSliders();
+    // The list keeps its own copy of the settings, so the mode must reach it even when no handle moved.
     Apply();
 }
 
@@ -207,6 +207,7 @@ void FilterPanelScreen::OnResetButtonPressed() {
     levelsSliderView->ResetSliders();
     statsDropdown->SetValueWithoutNotify(Settings().StatsDropdownValue);
     OnStatsDropdownChanged(Settings().StatsDropdownValue);
+    Apply();
 }
 
 void FilterPanelScreen::Apply() const {
@@ -236,9 +237,9 @@ void FilterPanelScreen::OnCancelSearchPressed() {
 void FilterPanelScreen::StartSearch() {
     if (searching) return EndSearch();
     SetSearching(true);
+    if (parameters.OnSearchStartedCallback) parameters.OnSearchStartedCallback();
     textInput->SetTextWithoutNotify(Settings().SearchStr);
     textInput->Activate();
-    if (parameters.OnSearchStartedCallback) parameters.OnSearchStartedCallback();
 }
 
 void FilterPanelScreen::EndSearch() {

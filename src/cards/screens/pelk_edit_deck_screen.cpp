@@ -134,7 +134,9 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
 
 void PelkEditDeckScreen::OnTamberUIInit() {
     namesDecks = GameSettings().IsHiddenFeatureEnabled("DeckSelectAndNaming");
+    // Read before a tutorial opens over the editor, which would then be the screen below it.
     const bool overMainMenu = UI().GetLastGUIName() == "MainMenuScreen";
+    StartTutorials();
     backButtonHomeContainer->SetActive(overMainMenu);
     backButtonCloseContainer->SetActive(!overMainMenu);
 
@@ -147,7 +149,6 @@ void PelkEditDeckScreen::OnTamberUIInit() {
 
     screenInitialized = true;
     CurrentPlayer().UpdateEditDeckLastVisit();
-    StartTutorials();
 }
 
 void PelkEditDeckScreen::InitDeckDropdown() {

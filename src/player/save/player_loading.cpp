@@ -29,6 +29,8 @@ namespace {
 
 using namespace PlayerBlobVersioning;
 
+constexpr char UpdatingDataText[] = "Updating data. Load time may take a little longer than usual.";
+
 VersionedPlayerResult Refused(const std::string& text, bool VersionedPlayerErrors::* reason) {
     VersionedPlayerErrors errors(text);
     errors.*reason = true;
@@ -57,7 +59,8 @@ std::string Player::GetSaveJSON() const {
 VersionedPlayerResult Player::GetPlayerFromJSON(
     const std::string& playerString, const std::function<void(const std::string&)>& updateLoadingScreenText) {
     if (playerString.empty()) {
-        // An empty text holds no record, of any version.
+        // An empty text holds no record: it counts as the oldest version, which has nothing to upgrade.
+        if (updateLoadingScreenText) updateLoadingScreenText(UpdatingDataText);
         Log::Warning(
             "ProcessPlayerBlob - doc.ObjectRecord is null and schema doesn't match || [OldVersion]= {} "
             "[TargetVersion]={}",
@@ -81,8 +84,7 @@ VersionedPlayerResult Player::GetPlayerFromJSON(
 
     try {
         if (PlayerBlobUpgrader::CheckBlobVersion(*version) == 0) {
-            if (updateLoadingScreenText)
-                updateLoadingScreenText("Updating data. Load time may take a little longer than usual.");
+            if (updateLoadingScreenText) updateLoadingScreenText(UpdatingDataText);
             PlayerBlobUpgrader::UpgradeRecord(document->get_object(), *version);
         }
         auto player = std::make_shared<Player>(FromJson<PlayerBlob>(*document));
