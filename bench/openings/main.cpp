@@ -218,17 +218,20 @@ BattleOpenings FightOnce(DrawingDriver& game) {
     return openings;
 }
 
+/// Taps on through whatever follows the results until the choice of opponents or the map is alone.
 void LeaveResults(DrawingDriver& game) {
     const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
-    while (!(Driver::Guis().size() == 1 && (Driver::IsShown(Opponents) || Driver::IsShown(Map)))) {
+    const auto alone = [] {
+        return Driver::Guis().size() == 1 && (Driver::IsShown(Opponents) || Driver::IsShown(Map));
+    };
+    // A popup may follow the screen by a moment.
+    while (!alone() || (game.Run(3s), !alone())) {
         if (Time().RealTime() > deadline) throw DriverError("Still not back from the results\n" + Driver::Tree());
-        for (const std::string way : {"BattleResultsScreen/blue", "BattleResultsScreen/green",
-                                      "BattleResultsScreen/topBack", "DialogueScenePopup/skip"}) {
-            if (Driver::CanTap(way)) {
-                game.Tap(way);
-                break;
-            }
-        }
+        std::vector<std::string> ways{"BattleResultsScreen/blue", "BattleResultsScreen/green",
+                                      "BattleResultsScreen/topBack", "DialogueScenePopup/skip"};
+        for (const std::string& gui : Driver::Guis()) ways.push_back(gui + "/close");
+        const auto way = std::ranges::find_if(ways, GuiDriver::CanTap);
+        if (way != ways.end()) game.Tap(*way);
         game.Run(1s);
     }
 }
@@ -364,9 +367,13 @@ void MeasureAll(const std::string& only, double idle) {
             fs::remove_all(data);
             if (!fresh) fs::copy(warm, data, fs::copy_options::recursive);
             const double load = LoadAverage();
-            const std::vector<std::string> lines =
-                RunChild({self.string(), "--measure", name, data.string(), fresh ? "fresh" : "warm",
-                          fmt::format("{}", idle)});
+            std::vector<std::string> lines;
+            try {
+                lines = RunChild({self.string(), "--measure", name, data.string(), fresh ? "fresh" : "warm",
+                                  fmt::format("{}", idle)});
+            } catch (const std::exception& failure) {
+                fmt::print("{:<26} {:<5} {:5.1f} | {}\n", name, fresh ? "fresh" : "warm", load, failure.what());
+            }
             double idleLongest = 0;
             for (const std::string& line : lines) {
                 char opened[128];
