@@ -168,7 +168,8 @@ void BackToMenu(DrawingDriver& game, const std::string& guiName) {
 void ChooseOpponent(DrawingDriver& game) {
     if (!Driver::IsShown(Opponents)) {
         const auto enter = Driver::FindAll(fmt::format("{}/enter", Map));
-        const auto open = std::ranges::find_if(enter, [](const Ref<Node>& node) { return bool(InputInjector::Reach(*node)); });
+        const auto open =
+            std::ranges::find_if(enter, [](const Ref<Node>& node) { return bool(InputInjector::Reach(*node)); });
         if (open == enter.end()) throw DriverError("No location of the map can be entered");
         game.Tap(*open);
         game.Run(2s);
@@ -355,11 +356,12 @@ void MeasureAll(const std::string& only, double idle) {
     RunChild({self.string(), "--prepare", warm.string()});
     std::vector<std::string> names{Battle};
     for (const MenuScreen& screen : MenuScreens) names.emplace_back(screen.Gui);
-    fmt::print("longest frame and sum of frames, ms of the game thread's processor time; idle: on the menu for {} s "
-               "before the tap\n",
-               idle);
-    fmt::print("{:<26} {:<5} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4} | {:>6} {:>8} | {:>6}\n", "screen",
-               "from", "load", "1st max", "1st sum", "n", "2nd max", "2nd sum", "n", "ratio", "idle max", "ok");
+    fmt::print(
+        "longest frame and sum of frames, ms of the game thread's processor time; idle: on the menu for {} s "
+        "before the tap\n",
+        idle);
+    fmt::print("{:<26} {:<5} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4} | {:>6} {:>8} | {:>6}\n", "screen", "from",
+               "load", "1st max", "1st sum", "n", "2nd max", "2nd sum", "n", "ratio", "idle max", "ok");
     for (const std::string& name : names) {
         if (!only.empty() && name != only && !(only == Results && name == Battle)) continue;
         for (const bool fresh : {true, false}) {
@@ -385,9 +387,10 @@ void MeasureAll(const std::string& only, double idle) {
                     continue;
                 const double ratio = firstSum / std::max(secondSum, 1e-3);
                 const bool ok = firstMax <= 33 && ratio <= 3 && idleLongest <= 33;
-                fmt::print("{:<26} {:<5} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4} | {:6.2f} {:8.1f} | {:>6}\n",
-                           opened, fresh ? "fresh" : "warm", load, firstMax, firstSum, firstCount, secondMax,
-                           secondSum, secondCount, ratio, idleLongest, ok ? "yes" : "no");
+                fmt::print(
+                    "{:<26} {:<5} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4} | {:6.2f} {:8.1f} | {:>6}\n",
+                    opened, fresh ? "fresh" : "warm", load, firstMax, firstSum, firstCount, secondMax, secondSum,
+                    secondCount, ratio, idleLongest, ok ? "yes" : "no");
             }
             std::fflush(stdout);
         }
