@@ -47,9 +47,12 @@ constexpr std::size_t SessionArtBytes = 128 << 20;
 // A screen that has just settled may still fill its lists and start its idling.
 constexpr Seconds StillBeforePainting{0.5};
 
-/// Little moves: one screen is shown, alone, has entered and takes input, and no battle is being fought.
+/// Little moves: one screen is shown, alone, has entered and takes input, nothing is held or dragged, and no battle is
+/// being fought.
 bool ScreenStandsAlone() {
-    if (!UIManager::IsReady() || !UI().IsInitialized() || !Input().Enabled() || BattleScreen::Current()) return false;
+    if (!UIManager::IsReady() || !UI().IsInitialized() || !Input().Enabled() || Input().PointerHeld() ||
+        BattleScreen::Current())
+        return false;
     const UIRoot* shown = nullptr;
     for (const auto& [name, gui] : UI().GetActiveGUIs()) {
         if (!UI().IsActive(name)) continue;
