@@ -266,7 +266,7 @@ TEST_F(ArtTest, APaintingInBandsComesOutAsPaintedWhole) {
 
 TEST_F(ArtTest, PaintingAheadInBandsSpreadsALargePaintingOverSlices) {
     const auto file = folder.Path() / "art.txt";
-    Files::Replace(file, "40 40 UI/Circle\n600 300 Landscape/Dusk\n");
+    Files::Replace(file, "600 300 Landscape/Dusk\n40 40 UI/Circle\n");
     const Sprite dusk = Sprite::Load("Landscape/Dusk"), circle = Sprite::Load("UI/Circle");
     const auto& cache = Global<SpriteCache>();
     PaintAhead ahead(file, PaintAhead::Pieces::Bands);
@@ -276,8 +276,7 @@ TEST_F(ArtTest, PaintingAheadInBandsSpreadsALargePaintingOverSlices) {
     for (; !ahead.IsDone(); ++slices) ahead.Paint(Seconds(0), Seconds::max());
     EXPECT_GT(slices, 20);
     ASSERT_TRUE(cache.Holds(dusk, {600, 300}) && cache.Holds(circle, {40, 40}));
-    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"Landscape/Dusk", {600, 300}}, {"UI/Circle", {40, 40}}}))
-        << "the largest first";
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"Landscape/Dusk", {600, 300}}, {"UI/Circle", {40, 40}}}));
     SpriteCache whole;
     EXPECT_TRUE(
         SamePixels(Global<SpriteCache>().Exactly(dusk, {600, 300})->Pixels, whole.Exactly(dusk, {600, 300})->Pixels));

@@ -81,7 +81,6 @@ PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces) : piece
     Listing listing = Read(file);
     sprites = std::move(listing.Sprites);
     glyphs = std::move(listing.Glyphs);
-    if (pieces == Pieces::Bands) std::ranges::stable_sort(sprites, std::greater{}, Pixels);
 }
 
 void PaintAhead::Paint(Seconds slice, Seconds left) {

@@ -16,8 +16,7 @@ namespace Engine {
 class PaintAhead {
 public:
     /// Whether a painting that takes longer than a slice is made in one piece, as while nothing is shown that could
-    /// stutter, or a band of rows at a time over as many slices as it needs. In bands the largest come first: made
-    /// when needed, they are the ones that would hold a frame up.
+    /// stutter, or a band of rows at a time over as many slices as it needs.
     enum class Pieces { Whole, Bands };
 
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
