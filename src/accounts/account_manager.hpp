@@ -115,6 +115,8 @@ private:
     Task<bool> ReportStoredLoginFailure(Authentication::AuthenticationTokenResult result);
     /// False when the login cannot go on.
     Task<bool> LoadLocalPlayer();
+    /// Offers the server's copy in place of a save on the device that cannot be read; true when it was taken.
+    Task<bool> TakeServerCopyOfUnreadableSave();
     Task<bool> ContinueLoginWithToken();
     Task<bool> LoadPlayerOfSession(int playerId);
     Task<bool> FinishWithPostAuthSteps();

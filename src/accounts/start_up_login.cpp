@@ -104,7 +104,7 @@ Task<bool> AccountManager::StartLoginWithLocalInfo() {
     Log::Info("{} Passed login with auth tokens - {}", LogTag(), DescribeSession(*service));
     Log::Info("{} Load any local player data", LogTag());
     if (!PendingAccountSwitchInfo && !co_await LoadLocalPlayer()) co_return false;
-    if (HasLoadingErrors()) co_return false;
+    if (HasLoadingErrors()) co_return co_await TakeServerCopyOfUnreadableSave() && co_await StartLoginWithLocalInfo();
 
     const bool loggedIn = co_await Traced(startLoginSpan, "AccountManager.ContinueLoginWithLocalState", [&] {
         return ContinueLoginWithLocalState(locallySavedPlayerId, localPlatformPlayerId);
@@ -200,6 +200,41 @@ Task<bool> AccountManager::LoadLocalPlayer() {
         Log::Error("{} Exception parsing player data: {}", LogTag(), failure.what());
         co_return false;
     }
+}
+
+Task<bool> AccountManager::TakeServerCopyOfUnreadableSave() {
+    PlayerDataManager& players = PlayerDataManager::Instance();
+    const auto unreadable = players.PlayerLoadingErrors;
+    if (!unreadable->IsPlayerBlobCorrupt || !unreadable->IsCorruptionLocal() || !service->IsAuthenticated() ||
+        !PlayerDataManager::PlayerSaveFileExists()) {
+        co_return false;
+    }
+    // Before anything can write over it: the restore order of the server, or the copy that the player takes.
+    try {
+        PlayerDataManager::KeepUnreadableSaveFile();
+    } catch (const std::exception& failure) {
+        Log::Error("{} Could not keep the save file that cannot be read: {}", LogTag(), failure.what());
+        co_return false;
+    }
+
+    Log::Info("{} The save on the device cannot be read, looking for the server's copy", LogTag());
+    const int playerId = co_await RetrievePlayerIdFromToken();
+    if (restartRequested) {
+        // The session is void and the device is being cleared for a new start: there is nothing left to report.
+        players.PlayerLoadingErrors.reset();
+        co_return false;
+    }
+    const ServerGameState server = playerId >= 1 ? co_await players.GetPlayerGameState(playerId) : ServerGameState{};
+    // Reading the server's copy has replaced them; until the player takes that copy, they are still true.
+    players.PlayerLoadingErrors = unreadable;
+    if (!server.Player) co_return false;
+
+    server.Player->PlayerId = playerId;
+    const PlayerPtr picked = co_await players.SelectLocalOrServerSave(server.Player);
+    if (!picked) co_return false;
+    players.PlayerLoadingErrors.reset();
+    Log::Info("{} Took the server's copy in place of the save that cannot be read", LogTag());
+    co_return true;
 }
 
 Task<bool> AccountManager::ContinueLoginWithLocalState(int localPlayerId, std::string platformPlayerId) {

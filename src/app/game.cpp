@@ -9,6 +9,7 @@
 #include "app/net/connectivity_manager.hpp"
 #include "app/screens/internet_required_popup.hpp"
 #include "engine/net/http.hpp"
+#include "engine/platform/device.hpp"
 #include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -29,9 +30,9 @@ struct InterfaceSounds : IInterfaceSounds {
 };
 
 struct ConnectionGate : IConnectionGate {
-    void DoWithInternetConnection(Action action) override {
-        ConnectivityManager::Instance().DoWithInternetConnection(action,
-                                                                 [action] { InternetRequiredPopup::Show(action); });
+    void DoWithInternetConnection(Action action, Action onReconnected) override {
+        ConnectivityManager::Instance().DoWithInternetConnection(
+            action, [onReconnected] { InternetRequiredPopup::Show(onReconnected); });
     }
 };
 
@@ -50,6 +51,10 @@ struct PopupPreferences : IPopupPreferences {
 
 void StartGame(const std::string& serverUrl, const std::string& accessKey) {
     AppInfo::UseServer(serverUrl);
+    // The data folder is locked by now, so a temporary file left there is one that a killed run was writing.
+    if (const int stale = Files::RemoveStaleTemporaries(Device().DataDirectory())) {
+        Log::Info("Removed {} temporary files that an earlier run left unfinished", stale);
+    }
     DefaultHttpCredentials() = {};
     if (!accessKey.empty()) {
         DefaultHttpCredentials() = {.Address = serverUrl.ends_with('/') ? serverUrl : serverUrl + "/",

@@ -158,7 +158,13 @@ Response Update(Context& context, const Request& request) {
     const Call call(context, request);
     const Purchase purchase = RequireOwn(context, call);
     if (purchase.IsPaid()) throw PurchaseRefusal("Purchase.AlreadyFinalized", "The transaction is finalized");
-    SetState(context, purchase.Uuid, StateAfter(call.Members().OptionalText("Action")));
+    const std::string_view state = StateAfter(call.Members().OptionalText("Action"));
+    // The store refused only because it still holds an earlier purchase, which may be the one paid for this very
+    // transaction: a repeated initiate takes that up again. Its claim finalises it later.
+    if (state == State::Failed && call.Members().OptionalText("Reason") == "CorvexExistingPurchasePending") {
+        return Success(purchase);
+    }
+    SetState(context, purchase.Uuid, state);
     return Success(purchase);
 }
 

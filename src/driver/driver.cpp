@@ -35,6 +35,7 @@ Driver::Driver(DriverOptions driverOptions) : options(std::move(driverOptions)),
     log.CountAsError("Missing String ID");
     if (options.DataDirectory.empty()) options.DataDirectory = temporary.emplace().Path();
     lock.emplace(options.DataDirectory);
+    Files::RequireRoom(options.DataDirectory);
     startTime = FirstStart(options);
     if (!options.ServerUrl.empty()) return;
     backend.emplace(Server::BackendOptions{

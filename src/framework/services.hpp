@@ -23,8 +23,8 @@ struct IInterfaceSounds {
 
 struct IConnectionGate {
     virtual ~IConnectionGate() = default;
-    /// Runs the action now when connected, else once the player has reconnected.
-    virtual void DoWithInternetConnection(Action action) = 0;
+    /// Runs `action` now when connected, else asks for the internet and runs `onReconnected` once it is back.
+    virtual void DoWithInternetConnection(Action action, Action onReconnected) = 0;
 };
 
 struct IPopupPreferences {

@@ -46,6 +46,7 @@ public:
     /// Stops offering it without finalising it; the store delivers it again at the next start.
     virtual void DismissUnclaimedTransaction(const PaymentService::TransactionPtr& transaction) = 0;
 
+    /// Call once the goods are granted and saved: the store closes the purchase only then.
     virtual void ReportGrant(PaymentService::TransactionPtr transaction, std::string grantedItems,
                              ResultCallback resultCallback) = 0;
     virtual Task<PaymentService::PurchaseResult> ReportGrantAsync(PaymentService::TransactionPtr transaction,

@@ -28,6 +28,9 @@ public:
 
     /// The context of a store purchase that is delivered in a later run than it was paid in.
     static constexpr const char* UnclaimedPurchaseContext = "UnclaimedPurchase";
+    /// The user flag of the store purchases granted lately, by store id, with what they gave: a purchase that the
+    /// store hands over again, because the game died before the store heard of the grant, is not granted twice.
+    static constexpr const char* GrantedStorePurchasesFlag = "GrantedStorePurchases";
 
     /// A list was rebuilt.
     Event<ShopType> ShopItemsChanged;

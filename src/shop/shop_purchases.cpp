@@ -138,6 +138,16 @@ std::string Describe(const Winnings& winnings) {
     return WriteJson(entries);
 }
 
+/// Keeps the store ids of the last purchases only: the store hands a purchase over again only until it has heard of
+/// its grant, which comes right after the save.
+void RememberGrant(OrderedMap<std::string, std::string>& granted, const std::string& storeId,
+                   const std::string& grantText) {
+    constexpr std::size_t Kept = 20;
+    granted[storeId] = grantText;
+    while (granted.size() > Kept) granted.erase(granted.begin());
+    CurrentPlayer().SetUserFlag(ShopManager::GrantedStorePurchasesFlag, granted);
+}
+
 bool IsFragmentGrant(const GrantedItem& item) {
     const auto* card = std::get_if<CardPtr>(&item);
     return card && (*card)->IsFragmentCard();
@@ -277,12 +287,21 @@ void ShopManager::HandlePurchaseResponse(ShopItemPtr itemData, const PurchaseRes
         return;
     }
     Player& player = CurrentPlayer();
-    player.IsPaying = true;
-    player.SetUserFlag(Constants::TotalRealMoneySpent, player.GetUserFlag<float>(Constants::TotalRealMoneySpent) +
-                                                           purchaseResult.Transaction->PriceInUsd.ToFloat());
-    if (!itemData->UnlimitedPurchases) player.PurchasedSalePack(itemData->SaveName);
-    std::string grantText = ProvideContent(itemData, gameFeature);
-    PlayerDataManager::Instance().SaveGame(true);
+    const std::string& storeId = purchaseResult.Transaction->ProviderTransactionId;
+    auto granted = player.GetUserFlag<OrderedMap<std::string, std::string>>(GrantedStorePurchasesFlag);
+    std::string grantText;
+    if (const std::string* earlier = storeId.empty() ? nullptr : granted.Find(storeId)) {
+        Log::Warning("[Payments] Store purchase {} was granted before", storeId);
+        grantText = *earlier;
+    } else {
+        player.IsPaying = true;
+        player.SetUserFlag(Constants::TotalRealMoneySpent, player.GetUserFlag<float>(Constants::TotalRealMoneySpent) +
+                                                               purchaseResult.Transaction->PriceInUsd.ToFloat());
+        if (!itemData->UnlimitedPurchases) player.PurchasedSalePack(itemData->SaveName);
+        grantText = ProvideContent(itemData, gameFeature);
+        if (!storeId.empty()) RememberGrant(granted, storeId, grantText);
+        PlayerDataManager::Instance().SaveGame(true);
+    }
 
     const auto finish = [=, this](const PurchaseResult&) {
         OnPurchaseFinished.Raise();

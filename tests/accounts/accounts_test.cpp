@@ -279,6 +279,39 @@ TEST_F(AccountsTest, OnlyTheSessionsOwnRejectedTokenWipesTheDevice) {
     EXPECT_EQ(Link().Sent("Anonymous/Account").size(), 2);
 }
 
+TEST_F(AccountsTest, ADamagedSaveWhoseSessionIsRefusedStartsAnewAndIsKept) {
+    for (const char* error : {LoginGivenUp, "[AccountManager]", "retrievePlayerIdFromToken",
+                              "Could not read the save file", "Cancelling initialization"}) {
+        game.AllowError(error);
+    }
+    StartPlayer();
+    const int player = CurrentPlayer().PlayerId;
+    const auto file = PlayerDataManager::SAVE_FILE_PATH();
+    game.Quit();
+    Files::Replace(file, "torn");
+    // The account goes while the game asks whose the session is.
+    Link().Inject(Server::Fault::DelayRequest, "retrievePlayerIdFromToken");
+    game.Start();
+    UsePlatform();
+    const auto isKept = [&] {
+        return std::ranges::any_of(Files::List(file.parent_path()), [](const std::filesystem::path& each) {
+            return each.filename().string().starts_with("pdatafile-unreadable-");
+        });
+    };
+    game.RunUntil("the damaged save kept", isKept);
+    game.Backend().Handle({"DELETE", "/auth/Account", {{"Authorization", "Bearer " + Accounts().JwtToken()}}});
+    game.Tap("videoSkipButton");
+    WaitForStartup();
+    game.Run(5s);
+    EXPECT_NE(CurrentPlayer().PlayerId, player);
+    EXPECT_FALSE(game.IsShown("TerminalPopup"));
+    std::vector<std::string> kept;
+    for (const auto& each : Files::List(file.parent_path())) {
+        if (each.filename().string().starts_with("pdatafile-unreadable-")) kept.push_back(Files::Read(each));
+    }
+    EXPECT_THAT(kept, testing::ElementsAre("torn"));
+}
+
 TEST_F(AccountsTest, SaveWithoutTokensOrPlatformIsSentToSupport) {
     game.AllowError(LoginGivenUp);
     game.AllowError("Edge case");

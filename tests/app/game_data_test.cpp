@@ -259,7 +259,9 @@ TEST(PVPPowerNumbers, ConvertBothWays) {
         EXPECT_EQ(Constants::ConvertPVPPowerNameToType(name, level), type);
     }
     EXPECT_EQ(Constants::ConvertPVPPowerNameToType("ComboMaster", 2), 15);
-    EXPECT_EQ(Constants::ConvertPVPPowerNameToType("Unknown", 1), 0);
+    for (const auto& [name, level] : {std::pair{"Unknown", 1}, {"Unknown", 2}, {"Tiebreaker", 2}, {"Greed", 0}}) {
+        EXPECT_EQ(Constants::ConvertPVPPowerNameToType(name, level), 0) << name << " " << level;
+    }
     EXPECT_EQ(Constants::ConvertPVPPowerTypeToName(24), Constants::PVPPowerName());
 }
 

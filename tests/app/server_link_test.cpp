@@ -328,6 +328,25 @@ TEST_F(Maintenance, AStartThatMovesAheadEndsTheLockOutAndCountsDownAgain) {
     EXPECT_THAT(events, ElementsAre("begin", "end", "warn", "begin"));
 }
 
+TEST_F(Maintenance, AStatusHostThatCannotBeReachedPingsTheGameServerToJudgeTheFailure) {
+    network->Tamper = [](const HttpRequest& request, HttpResponse& response) {
+        if (request.Url == AppInfo::MaintenanceModePollUrl()) response = HttpResponse::Unreachable("host down");
+    };
+    const auto pings = [this] {
+        return std::ranges::count_if(network->Requests, [](const HttpRequest& request) {
+            return request.Method == "HEAD" && request.Url.ends_with("?cmd=ping");
+        });
+    };
+    EXPECT_FALSE(Await(Link().CheckStartupMaintenanceMode()));
+    EXPECT_EQ(pings(), 1);
+    EXPECT_TRUE(log.TakeError("host down"));
+
+    network->Online = false;
+    PauseFor(1s);
+    EXPECT_EQ(log.Count("host down"), 1);
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(Maintenance, AStatusThatCannotBeReadAfterAPauseKeepsTheCountdownAndTheLockOut) {
     Plan(1min, 0s);
     Await(Link().CheckStartupMaintenanceMode());
@@ -348,7 +367,6 @@ TEST_F(Maintenance, AnUnreachableHostLetsStartUpGoOn) {
     network->Online = false;
     EXPECT_FALSE(Await(Link().CheckStartupMaintenanceMode()));
     Step(5);
-    EXPECT_TRUE(log.TakeError("did not respond with a date"));
 }
 
 TEST_F(Maintenance, AReleasedManagerStopsPolling) {

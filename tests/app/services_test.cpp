@@ -97,6 +97,8 @@ TEST_F(Sound, ATenthEffectReplacesTheFirst) {
 
     audio.PlaySound(SoundId::MainMusic);
     EXPECT_FALSE(audio.IsPlayingSound(SoundId::MainMusic));
+    audio.PlaySound(SoundId::Hey);
+    EXPECT_EQ(log.Count("Cannot find the sound id Hey"), 1);
 }
 
 TEST_F(Sound, MusicFadesInRealTimeBeforeTheNextAndObeysThePlayersSwitch) {

@@ -256,7 +256,7 @@ TEST(StartupWithForgedReplies, EndsInTheRetryPopup) {
 }
 
 TEST_F(Startup, ASilentHostTimesOutInsteadOfHangingStartUp) {
-    game.AllowError("Time check did not respond");
+    game.AllowError(HttpErrors::Timeout);
     Link().Inject(Fault::DelayReply, "MaintenanceMode", 1, 1h);
     game.Start();
     game.Tap("videoSkipButton");
@@ -363,22 +363,25 @@ TEST_F(Startup, ALostConnectionHoldsAnActionUntilARetrySucceeds) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(Startup, AnActionWaitsForARunningHeartbeatInsteadOfAskingForTheInternet) {
+TEST_F(Startup, DuringAHeartbeatAnActionAsksForTheInternetAtOnceWhileAContactWaitsForTheCheck) {
     StartVeteran();
     Link().Inject(Fault::DelayReply, "getServerTime", 1, 2s);
     game.RunUntil("a heartbeat",
                   [] { return ConnectivityManager::Instance().Status() == ConnectionStatus::Connecting; });
-    int runs = 0;
-    UI().DoOrShowInternetRequiredPopup([&] { ++runs; });
     const Task<> contact = ConnectivityManager::Instance().CanContactServer();
     game.Run(1s);
     EXPECT_TRUE(game.IsShown("ProcessingPopup"));
-    EXPECT_EQ(runs, 0);
-
     game.Run(2s);
-    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(contact.IsDone());
     EXPECT_THAT(game.Guis(), testing::Not(testing::Contains(testing::EndsWith("Popup"))));
+
+    Link().Inject(Fault::DelayReply, "getServerTime", 1, 2s);
+    game.RunUntil("the next heartbeat",
+                  [] { return ConnectivityManager::Instance().Status() == ConnectionStatus::Connecting; });
+    int runs = 0;
+    UI().DoOrShowInternetRequiredPopup([&] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    game.Wait("InternetRequiredPopup");
 }
 
 TEST_F(Startup, MaintenanceInMidBattleFinishesTheTurnSavesAndLeadsHome) {

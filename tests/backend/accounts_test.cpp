@@ -252,6 +252,20 @@ TEST_F(Payments, AnUnclaimedPurchaseRecoversOrCreatesItsTransaction) {
     EXPECT_EQ(Finalize("", "order3", "").Text("Code"), "Purchase.CannotRecoverTransactionUuid");
 }
 
+TEST_F(Payments, AStoreStillHoldingAnEarlierPurchaseFailsNeitherThatPurchaseNorItsClaim) {
+    // The store was paid for the first; its finalisation never arrived, and the second is refused for it.
+    const std::string paid = Initiate();
+    EXPECT_EQ(Initiate(), paid);
+    Put("Client/Update", paid, {{"Action", "Fail"}, {"Reason", "CorvexExistingPurchasePending"}});
+    EXPECT_EQ(Finalize("", "order1").Text("TransactionUuid"), paid);
+    EXPECT_EQ(Put("Client/ReportGrant", paid).Status, 200);
+
+    const std::string declined = Initiate();
+    Put("Client/Update", declined, {{"Action", "Fail"}, {"Reason", "CorvexPaymentDeclined"}});
+    EXPECT_EQ(Put("Client/ReportGrant", declined).Text("Code"), "Purchase.NotFinalizedYet");
+    EXPECT_NE(Finalize("", "order2").Text("TransactionUuid"), declined);
+}
+
 TEST_F(Payments, AnotherAccountsTransactionIsOutOfReach) {
     const std::string uuid = Initiate();
     Finalize(uuid, "order1");

@@ -336,6 +336,13 @@ TEST_F(CardViews, TheInfoPopupShowsCombosAndPowers) {
         std::ranges::count_if(GameDataManager::Instance().GetPowersListSortedByAlpha(), &PowerInfo::ShowInGlossary));
 }
 
+TEST_F(CardViews, TheInfoPopupWithoutACardClosesAtOnce) {
+    UI().ActivateGUI(CardInfoPopupParameters::GUIName);
+    ui.Run(Seconds(0.5));
+    EXPECT_TRUE(log.TakeError("CardInfoPopup needs a card to show"));
+    EXPECT_FALSE(UI().GetActiveGUI(CardInfoPopupParameters::GUIName));
+}
+
 TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
     UI().ActivateGUI("GlossaryPopup");
     ui.Wait("GlossaryPopup");

@@ -89,6 +89,7 @@ TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
 TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     Open();
     const auto views = game.Find("grid/content")->ChildRefs();
+    EXPECT_EQ(views.size(), 48u) << "as many views as the template allows, in whole rows of 4";
     const CardList top = CardsInSight();
     for (int i = 0; i < 4; ++i) game.Drag("grid", {0, -280});
     EXPECT_THAT(CardsInSight(),
@@ -118,6 +119,29 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     ASSERT_FALSE(CardsInSight().empty());
     for (const CardPtr& card : CardsInSight()) EXPECT_THAT(card->DisplayName, testing::HasSubstr(name));
     EXPECT_EQ(game.Find("grid/content")->ChildRefs(), views);
+}
+
+TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {
+    Open();
+    const auto search = [] { return CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).SearchStr; };
+    game.Tap("PelkEditDeckScreen/filter");
+    game.Wait("FilterPanelScreen");
+    game.Tap("FilterPanelScreen/search");
+    game.Type("wo");
+    game.PressKey(Key::Escape);
+    EXPECT_EQ(search(), "wo") << "the field's restored text is no change of the search";
+    EXPECT_TRUE(game.Find("FilterPanelScreen/searchBlocker"));
+
+    game.Back();
+    EXPECT_FALSE(game.Find("FilterPanelScreen/searchBlocker")) << "back only ends the search";
+    game.Tap("FilterPanelScreen/search");
+    game.PressKey(Key::Return);
+    EXPECT_FALSE(game.Find("FilterPanelScreen/searchBlocker")) << "a submitted edit ends the search";
+
+    game.Tap("cancelSearch");
+    EXPECT_EQ(search(), "");
+    game.Back();
+    game.WaitUntilClosed("FilterPanelScreen");
 }
 
 TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {

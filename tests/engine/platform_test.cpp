@@ -150,13 +150,14 @@ TEST_F(PlatformTest, CrashReportsKeepWhatPassesTheirFilters) {
     EXPECT_EQ(transaction->LastActiveSpan(), inner);
     inner->Finish();
     EXPECT_EQ(transaction->LastActiveSpan(), outer);
-    transaction->Finish();
+    transaction->Finish(true);
 
     const auto reports = Journal(CrashReporter::JournalName).Entries();
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(reports[0].at("error"), "fault");
     EXPECT_EQ(reports[0].at("tags").at("player.id"), "7");
     EXPECT_EQ(reports[1].at("description"), "traced");
+    EXPECT_EQ(reports[1].at("status"), "cancelled");
 }
 
 class AudioTest : public EngineTest, public testing::WithParamInterface<bool> {};

@@ -1,3 +1,4 @@
+#include "engine/platform/device.hpp"
 #include "engine/render/display.hpp"
 #include "engine/scene/template_library.hpp"
 #include "framework/popups/error_popup.hpp"
@@ -47,16 +48,16 @@ struct Preferences : IPopupPreferences {
 struct ScreensTest : GuiTest {
     ScreensTest() {
         Global<TemplateLibrary>().Add(R"(<templates>
-            <gui id="Home" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
+            <gui id="FixtureHome" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
               <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
-            <gui id="Shop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
-            <gui id="Hall" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
+            <gui id="FixtureShop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
+            <gui id="FixtureHall" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
               <panel id="hallHud" into="/" class="HudElement"/></gui>
-            <gui id="Notice" alwaysVisible="true"/>
-            <gui id="Later" class="NotingScreen" precreate="true"/>
-            <gui id="Kept" class="NotingScreen" destroyOnClose="false"/>
-            <popup id="Offer" class="BasePopup" showHudOnTop="true"/>
-            <popup id="Note" class="BasePopup"><use template="PopupFrame"/></popup></templates>)",
+            <gui id="FixtureNotice" alwaysVisible="true"/>
+            <gui id="FixtureLater" class="NotingScreen" precreate="true"/>
+            <gui id="FixtureKept" class="NotingScreen" destroyOnClose="false"/>
+            <popup id="FixtureOffer" class="BasePopup" showHudOnTop="true"/>
+            <popup id="FixtureNote" class="BasePopup"><use template="PopupFrame"/></popup></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
     }
@@ -65,7 +66,7 @@ struct ScreensTest : GuiTest {
 
     void Open(const std::string& name, AnyParameters parameters = {}, FlowModeEnter mode = FlowModeEnter::NORMAL) {
         UI().ActivateGUI(name, std::move(parameters), mode);
-        if (name != "Notice") ui.Wait(name);
+        if (name != "FixtureNotice") ui.Wait(name);
     }
 
     static ConfirmationPopupParameters Question() {
@@ -80,36 +81,37 @@ struct ScreensTest : GuiTest {
     /// A popup over which the HUD rises.
     static BasePopupParameters Offer() {
         BasePopupParameters offer;
-        offer.Title = "Offer";
+        offer.Title = "FixtureOffer";
         return offer;
     }
 };
 
 TEST_F(ScreensTest, EscapeCancelsThePopupAndThenRestoresTheScreenBelow) {
-    Open("Home");
-    EXPECT_THAT(Calls(), ElementsAre("Home init", "Home enter", "Home focus", "Home entered"));
-    Open("Shop", {}, FlowModeEnter::DISABLE_OTHERS);
+    Open("FixtureHome");
+    EXPECT_THAT(Calls(),
+                ElementsAre("FixtureHome init", "FixtureHome enter", "FixtureHome focus", "FixtureHome entered"));
+    Open("FixtureShop", {}, FlowModeEnter::DISABLE_OTHERS);
     Open("ConfirmationPopup", Question());
-    EXPECT_EQ(UI().GetLastGUIName(), "Shop");
+    EXPECT_EQ(UI().GetLastGUIName(), "FixtureShop");
     Calls();
 
     ui.Back();
     ui.WaitUntilClosed("ConfirmationPopup");
     EXPECT_THAT(Calls(), ElementsAre("cancelled"));
     ui.Back();
-    ui.Wait("Home");
-    EXPECT_THAT(Calls(),
-                ElementsAre("Shop closing", "Home enter", "Home focus", "Shop exit", "Shop destroy", "Home entered"));
+    ui.Wait("FixtureHome");
+    EXPECT_THAT(Calls(), ElementsAre("FixtureShop closing", "FixtureHome enter", "FixtureHome focus",
+                                     "FixtureShop exit", "FixtureShop destroy", "FixtureHome entered"));
 }
 
 TEST_F(ScreensTest, ClosingOthersSparesTheAlwaysVisibleAndDropsOpeningsMeanwhile) {
-    Open("Notice");
-    Open("Home");
-    UI().ActivateGUI("Shop", FlowModeEnter::CLOSE_OTHERS);
+    Open("FixtureNotice");
+    Open("FixtureHome");
+    UI().ActivateGUI("FixtureShop", FlowModeEnter::CLOSE_OTHERS);
     UI().ActivateGUI("ConfirmationPopup", Question());
-    ui.Wait("Shop");
-    EXPECT_THAT(ui.Guis(), ElementsAre("Notice", "Shop"));
-    EXPECT_TRUE(UI().IsTheOnlyGUIActive("shop", {"NOTICE"}));
+    ui.Wait("FixtureShop");
+    EXPECT_THAT(ui.Guis(), ElementsAre("FixtureNotice", "FixtureShop"));
+    EXPECT_TRUE(UI().IsTheOnlyGUIActive("fixtureshop", {"FIXTURENOTICE"}));
 
     Await(UI().CloseAllGUIs());
     EXPECT_THAT(ui.Guis(), ElementsAre());
@@ -118,50 +120,51 @@ TEST_F(ScreensTest, ClosingOthersSparesTheAlwaysVisibleAndDropsOpeningsMeanwhile
 }
 
 TEST_F(ScreensTest, ClosingTheLastShownGuiBringsBackTheHiddenScreen) {
-    Open("Home");
+    Open("FixtureHome");
     Open("ConfirmationPopup", Question());
-    Open("Shop", {}, FlowModeEnter::DISABLE_OTHERS);
+    Open("FixtureShop", {}, FlowModeEnter::DISABLE_OTHERS);
     ui.Back();
     ui.Tap("ConfirmationPopup/cancel");
-    ui.Wait("Home");
+    ui.Wait("FixtureHome");
 }
 
 TEST_F(ScreensTest, APrecreatedGuiWaitsHiddenAndIsInitialisedWhenFirstOpened) {
     // The manager has started before this test's templates were added.
     UI().PrecreateGUIs();
-    const Ref<UIRoot> later = UI().GetActiveGUI("Later");
+    const Ref<UIRoot> later = UI().GetActiveGUI("FixtureLater");
     ASSERT_TRUE(later);
     EXPECT_FALSE(later->IsActive() || later->Initialized());
-    Open("Home");
-    Open("Later");
-    EXPECT_EQ(UI().GetLastGUIName(), "Home");
-    EXPECT_THAT(Calls(), ElementsAre("Home init", "Home enter", "Home focus", "Home entered", "Later init",
-                                     "Later enter", "Later focus", "Later entered"));
+    Open("FixtureHome");
+    Open("FixtureLater");
+    EXPECT_EQ(UI().GetLastGUIName(), "FixtureHome");
+    EXPECT_THAT(Calls(),
+                ElementsAre("FixtureHome init", "FixtureHome enter", "FixtureHome focus", "FixtureHome entered",
+                            "FixtureLater init", "FixtureLater enter", "FixtureLater focus", "FixtureLater entered"));
 
-    UI().DeactivateGUI("Later", FlowModeExit::RESTORE_LAST);
-    ui.WaitUntilClosed("Later");
+    UI().DeactivateGUI("FixtureLater", FlowModeExit::RESTORE_LAST);
+    ui.WaitUntilClosed("FixtureLater");
     EXPECT_FALSE(later);
-    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
+    EXPECT_THAT(ui.Guis(), ElementsAre("FixtureHome"));
 }
 
 TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
-    Open("Home");
-    Open("Kept");
-    UI().DeactivateGUI("Kept", FlowModeExit::RESTORE_LAST);
-    ui.WaitUntilClosed("Kept");
-    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
-    EXPECT_EQ(UI().GetLastGUIName(), "Home");
+    Open("FixtureHome");
+    Open("FixtureKept");
+    UI().DeactivateGUI("FixtureKept", FlowModeExit::RESTORE_LAST);
+    ui.WaitUntilClosed("FixtureKept");
+    EXPECT_THAT(ui.Guis(), ElementsAre("FixtureHome"));
+    EXPECT_EQ(UI().GetLastGUIName(), "FixtureHome");
     Calls();
     ui.Back();
     EXPECT_THAT(Calls(), ElementsAre()) << "the hidden GUI on top takes the back key";
 
-    const Task<> closing = UI().CloseAllGUIs({"Home"});
-    UI().ActivateGUI("Shop");
+    const Task<> closing = UI().CloseAllGUIs({"FixtureHome"});
+    UI().ActivateGUI("FixtureShop");
     Await(closing);
-    EXPECT_THAT(ui.Guis(), ElementsAre("Home"));
-    EXPECT_FALSE(UI().GetActiveGUI("Shop"));
-    EXPECT_THAT(Calls(), AllOf(Contains("Kept exit"), Contains("Shop destroy"), Not(Contains("Shop closing")),
-                               Not(Contains("Home closing"))));
+    EXPECT_THAT(ui.Guis(), ElementsAre("FixtureHome"));
+    EXPECT_FALSE(UI().GetActiveGUI("FixtureShop"));
+    EXPECT_THAT(Calls(), AllOf(Contains("FixtureKept exit"), Contains("FixtureShop destroy"),
+                               Not(Contains("FixtureShop closing")), Not(Contains("FixtureHome closing"))));
 }
 
 TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
@@ -188,55 +191,54 @@ TEST_F(ScreensTest, ThePopupBackgroundClosesLikeTheCloseButtonOnceHoweverOftenIt
     BasePopupParameters note;
     note.Title = "Chapter complete";
     note.Completed = [] { Note("completed"); };
-    const std::pair<Action, int> ways[] = {{[&] { ui.Tap(Vec2(20, 20)); }, 1}, {[&] { ui.Tap("Note/close"); }, 3}};
+    const std::pair<Action, int> ways[] = {{[&] { ui.Tap(Vec2(20, 20)); }, 1},
+                                           {[&] { ui.Tap("FixtureNote/close"); }, 3}};
     for (const auto& [leave, openings] : ways) {
-        for (int opening = 0; opening < openings; ++opening) UI().ActivateGUI("Note", true, note);
-        ui.Wait("Note");
+        for (int opening = 0; opening < openings; ++opening) UI().ActivateGUI("FixtureNote", true, note);
+        ui.Wait("FixtureNote");
         leave();
-        ui.WaitUntilClosed("Note");
+        ui.WaitUntilClosed("FixtureNote");
         EXPECT_THAT(Calls(), ElementsAre("ButtonClick", "completed"));
     }
 }
 
 TEST_F(ScreensTest, TheHudRisesOverAPopupAndDoesNotOutliveItsScreen) {
-    Open("Home");
+    Open("FixtureHome");
     const Ref<Node> hud = ui.Find("hud");
-    Open("Offer", Offer());
+    Open("FixtureOffer", Offer());
     EXPECT_EQ(CanvasManager::GetParentCanvas(hud)->SortLayer(), PanelSortLayer::Plus4);
 
     const Ref<Node> topCanvas = CanvasManager::GetParentCanvas(hud)->GetNode();
-    UI().GetActiveGUI("Home")->SetActive(false);
-    UI().DeactivateGUI("Home", FlowModeExit::NORMAL, false);
+    UI().GetActiveGUI("FixtureHome")->SetActive(false);
+    UI().DeactivateGUI("FixtureHome", FlowModeExit::NORMAL, false);
     Step();
     EXPECT_FALSE(hud);
     EXPECT_FALSE(topCanvas->ActiveSelf());
 }
 
-TEST_F(ScreensTest, OnlyTheTopBarOfTheUppermostScreenRisesOverAPopup) {
-    Open("Home");
-    Open("Hall");
+TEST_F(ScreensTest, EveryHudRisesOverAPopupAlsoOneThatAppearsMeanwhile) {
     const auto layerOf = [this](const char* name) {
         return CanvasManager::GetParentCanvas(ui.Find(name))->SortLayer();
     };
-    Open("Offer", Offer());
-    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Plus4);
-    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
-
-    // Once the covering screen has gone, the bar of the one below is the uppermost.
-    UI().DeactivateGUI("Hall");
-    ui.WaitUntilClosed("Hall");
+    Open("FixtureHome");
+    Open("FixtureOffer", Offer());
     EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus4);
-    UI().DeactivateGUI("Offer");
-    ui.WaitUntilClosed("Offer");
+    Open("FixtureHall");
+    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Plus4);
+    EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus4);
+
+    UI().DeactivateGUI("FixtureOffer");
+    ui.WaitUntilClosed("FixtureOffer");
     Step();
     EXPECT_EQ(layerOf("hud"), PanelSortLayer::Plus1);
+    EXPECT_EQ(layerOf("hallHud"), PanelSortLayer::Default);
 }
 
 TEST_F(ScreensTest, AScreenAnswersTapsWhileItFadesIn) {
     Global<TemplateLibrary>().Add(R"(<templates><gui id="Menu" class="NotingScreen">
         <button id="play" size="200 80"/></gui></templates>)",
                                   "menu.xml");
-    Open("Home");
+    Open("FixtureHome");
     UI().ActivateGUI("Menu", FlowModeEnter::CLOSE_OTHERS);
     ui.RunUntil("the menu to show", [] { return GuiDriver::IsShown("Menu"); }, 1s);
     const UIRoot& menu = *UI().GetActiveGUI("Menu");
@@ -297,7 +299,8 @@ TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
 
 TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
     for (const bool hinted : {true, false}) {
-        ShowSmallPopup("Your deck needs at least five cards.", "Deck too small");
+        ShowSmallPopup("Your deck needs at least five cards.", hinted ? "" : "Deck too small");
+        EXPECT_EQ(ui.Text("GenericSmallPopup/title"), hinted ? "Notice" : "Deck too small");
         ui.Run(2s);
         EXPECT_EQ(ui.Find("GenericSmallPopup/tapToClose") != nullptr, hinted);
         ui.Run(1s);
@@ -344,10 +347,10 @@ TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
 }
 
 TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
-    Open("Shop");
+    Open("FixtureShop");
     Global<Display>().Resize({2200, 1000});
     Global<Display>().SetSafeArea(Rect{200, 0, 2000, 1000});
-    const Node& panel = *ui.Find("Shop");
+    const Node& panel = *ui.Find("FixtureShop");
     EXPECT_NEAR(panel.Height(), 768, 0.1);
     EXPECT_NEAR(PixelRect(panel).X, 200, 0.1);
 }
@@ -355,7 +358,8 @@ TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
 using BackButtonTest = UiTest;
 
 TEST_F(BackButtonTest, TheBackKeyPressesOnlyAnUncoveredUsableBackButton) {
-    Show(R"(<button id="back" size="120 60" class="ButtonBack"/><image id="cover" size="200 100" active="false"/>)");
+    Show(R"(<button id="back" size="120 60" text="Back" class="ButtonBack"/>
+        <image id="cover" size="200 100" active="false"/>)");
     Button& back = Get<Button>("back");
     int presses = 0;
     back.OnClick.Subscribe(canvas.Get(), [&] { ++presses; });
@@ -370,6 +374,11 @@ TEST_F(BackButtonTest, TheBackKeyPressesOnlyAnUncoveredUsableBackButton) {
     pressBackKey();
     At("cover").SetActive(false);
     back.SetInteractable(false);
+    pressBackKey();
+    EXPECT_EQ(presses, 1);
+
+    back.SetInteractable(true);
+    Device().Platform = RuntimePlatform::IPhonePlayer;
     pressBackKey();
     EXPECT_EQ(presses, 1);
 }

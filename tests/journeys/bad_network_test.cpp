@@ -1,6 +1,12 @@
 #include "app/messages/messages_manager.hpp"
+#include "engine/platform/app_store.hpp"
+#include "engine/platform/provided.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
+#include "payments/payment_service_manager.hpp"
+#include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
+#include "shop/shop_manager.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/long_runs.hpp"
 
@@ -85,6 +91,54 @@ TEST_F(BadNetwork, AFifthOfAllExchangesGoingWrongNeitherHangsNorLosesOrDoublesRe
             EXPECT_TRUE(ReplyWentAstray(letters[i])) << "lost, though every reply to its claim arrived";
     }
     EXPECT_EQ(gained, 1 + 3) << "the credits of 729 and 2187 gems are not granted once each";
+}
+
+/// Counts the purchases that it closes, each of which was paid for.
+struct CountingStore : LocalAppStore {
+    int Closed = 0;
+
+    void ConfirmPendingPurchase(const std::string& productId) override {
+        const std::size_t open = OpenPurchaseCount();
+        LocalAppStore::ConfirmPendingPurchase(productId);
+        Closed += static_cast<int>(open - OpenPurchaseCount());
+    }
+};
+
+TEST_F(BadNetwork, PaidPurchasesAreGrantedOnceHoweverTheirExchangesGoWrong) {
+    constexpr int BagOfGems = 440;
+    StartVeteran();
+    game.AllowError("");
+    const auto store = std::make_shared<CountingStore>();
+    static_cast<LocalAppStore&>(*store) = dynamic_cast<LocalAppStore&>(Provided<AppStore>());
+    Provide<AppStore>(store);
+    const int before = CurrenciesManager::Instance().PremiumBalance();
+    const ShopItemPtr bag = ShopManager::Instance().GetShopItemWithKey("GemBag");
+
+    Link().Disturb(40, Seed());
+    for (int purchase = 0; purchase < 3 * LongRunSetting("VANTREL_SOAK_ROUNDS", 1); ++purchase) {
+        ShopManager::Instance().PurchaseItem(bag, "Shop", false, true, "paid", "shop_card_packs");
+        game.Run(1s);
+        game.RunUntil(
+            "the purchase to end", [] { return !ManagerLocator::PaymentServiceManager()->HasPendingTransaction(); },
+            120s);
+        game.Run(10s);
+        UI().CloseAllGUIs();
+    }
+    Link().Heal();
+    game.Run(10s);
+    // What is still open in the store is handed over at the next start, and offered.
+    const int paid = store->Closed + static_cast<int>(store->OpenPurchaseCount());
+    RestartToMenu();
+    for (int offers = 0; game.Run(3s), Driver::IsShown("ConfirmFulfillmentPopup"); ++offers) {
+        ASSERT_LT(offers, 10) << "a purchase is offered again and again";
+        game.Tap("ConfirmFulfillmentPopup/confirm");
+        game.WaitUntilClosed("ConfirmFulfillmentPopup");
+        game.Run(3s);
+        UI().CloseAllGUIs();
+    }
+    EXPECT_EQ(dynamic_cast<LocalAppStore&>(Provided<AppStore>()).OpenPurchaseCount(), 0);
+    EXPECT_EQ(CurrenciesManager::Instance().PremiumBalance() - before, BagOfGems * paid);
+    EXPECT_GT(paid, 0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <csignal>
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "player/model/player.hpp"
@@ -60,7 +63,7 @@ struct FailingDisk : GameTest {};
 using Failures = testing::Types<ReadOnly, Full>;
 TYPED_TEST_SUITE(FailingDisk, Failures);
 
-TYPED_TEST(FailingDisk, TheFailedSaveIsLoggedAndTheOldOneStaysWhole) {
+TYPED_TEST(FailingDisk, TheFailedSaveIsToldOnceAndTheOldOneStaysWhole) {
     Driver& game = this->game;
     this->StartVeteran();
     PlayerDataManager& saves = PlayerDataManager::Instance();
@@ -75,7 +78,14 @@ TYPED_TEST(FailingDisk, TheFailedSaveIsLoggedAndTheOldOneStaysWhole) {
         saves.SaveGame();
         EXPECT_TRUE(game.Log().TakeError("Could not write the save file"));
         EXPECT_EQ(game.Log().Count("Could not save game"), 1);
-        // Play goes on, and saves that fail along the way are logged in the same way.
+        game.Wait("GenericSmallPopup");
+        EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr("could not be saved"));
+        game.Tap("GenericSmallPopup/close");
+        // The player is told once; play goes on, and saves that fail along the way are logged in the same way.
+        saves.SaveGame();
+        game.Run(1s);
+        EXPECT_EQ(game.Log().Count("Could not save game"), 2);
+        EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
         game.Monkey(30, 1);
         game.Away(10min);
         game.Run(1s);
@@ -89,6 +99,9 @@ TYPED_TEST(FailingDisk, TheFailedSaveIsLoggedAndTheOldOneStaysWhole) {
     // The back end took the newer save, so the player is asked to choose; the device's copy is the old save, whole.
     game.Kill();
     game.Start();
+    game.Wait("ChooseAccountPopup");
+    // The copies differ by seconds of play, which is all that tells them apart.
+    EXPECT_NE(game.Text("ChooseAccountPopup/local/playTime"), game.Text("ChooseAccountPopup/server/playTime"));
     game.Tap("ChooseAccountPopup/local/select");
     game.Tap("ChooseAccountPopup/choose");
     game.Tap("ConfirmationPopup/confirm");
@@ -96,6 +109,43 @@ TYPED_TEST(FailingDisk, TheFailedSaveIsLoggedAndTheOldOneStaysWhole) {
     EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins);
     PlayerDataManager::Instance().SaveGame();
     EXPECT_FALSE(game.Log().TakeError("Could not write the save file"));
+}
+
+TEST(FullDisk, AStartSaysWhatIsWrongInsteadOfDying) {
+    const TemporaryDirectory scratch;
+    const auto data = scratch.Path() / "data";
+    const auto script = scratch.Path() / "script";
+    Files::Replace(script, "guis\n");
+    std::string words[] = {Files::InstallDirectory() / "bin/vantrel-drive", "--quiet", "--data-dir", data, script};
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    // Through a pipe, which the full disk cannot stop.
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errors[0]);
+    pid_t process = 0;
+    {
+        const Full full(data);
+        ASSERT_EQ(posix_spawn(&process, arguments[0], &actions, nullptr, arguments.data(), environ), 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(errors[1]);
+    std::string said;
+    char block[4096];
+    while (const ssize_t count = read(errors[0], block, sizeof block)) {
+        if (count < 0) break;
+        said.append(block, count);
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(process, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    EXPECT_THAT(said, testing::HasSubstr("cannot save anything in " + data.string()));
+    EXPECT_THAT(said, testing::HasSubstr("Make sure that its disk has free space"));
 }
 
 }  // namespace

@@ -243,6 +243,12 @@ TEST_F(PaymentLibrary, OnlyTheWaitingProductsDeliveryCompletesAPurchase) {
     EXPECT_EQ(store->Started.at(0).ObfuscatedProfileId, transaction->TransactionUuid);
     EXPECT_THAT(network->Bodies.back(), HasSubstr(R"("ProviderRequest":{"ProductId":"gems"})"));
 
+    // The game grants the goods: the store keeps the purchase until the grant is saved and reported.
+    EXPECT_THAT(store->Confirmed, testing::IsEmpty());
+    network->Script = {Accepted()};
+    EXPECT_TRUE(Await(service->ReportClientGrantAsync(transaction)).WasSuccessful);
+    EXPECT_THAT(store->Confirmed, ElementsAre("gems"));
+
     const auto unreadable = Buy();
     store->Deliver("gems", R"({"Payload":["secret"]})");
     EXPECT_EQ(Await(unreadable).Error.Code, ErrorCode::Unknown);
@@ -261,9 +267,9 @@ TEST_F(PaymentLibrary, TheServersAnswerDecidesWhetherTheStorePurchaseIsClosed) {
     const Case cases[] = {
         {{Accepted(), Refused("Busy")}, false, 0},
         {{Accepted(), Refused("Fraud", false)}, false, 1},
-        {{Accepted(), lost, Accepted(), Accepted()}, true, 1},
+        {{Accepted(), lost, Accepted(), Accepted()}, true, 0},
         {{Accepted(), lost, Accepted(), lost}, false, 0},
-        {{Accepted("short"), HttpResponse::Answered(200, "{}")}, true, 1},
+        {{Accepted("short"), HttpResponse::Answered(200, "{}")}, true, 0},
     };
     store->AllowsPayments = false;
     StartStore<ApplePaymentConfiguration>();
@@ -279,6 +285,11 @@ TEST_F(PaymentLibrary, TheServersAnswerDecidesWhetherTheStorePurchaseIsClosed) {
         EXPECT_NE(purchase.Result().Transaction->TransactionUuid, "");
         EXPECT_EQ(store->Confirmed.size(), test.Confirmations);
         EXPECT_TRUE(network->Script.empty());
+        // A finalised purchase closes once the game reports its saved grant.
+        if (test.Succeeds) {
+            Await(service->ReportClientGrantAsync(purchase.Result().Transaction));
+            EXPECT_EQ(store->Confirmed.size(), 1);
+        }
     }
     ASSERT_EQ(store->Started.size(), std::size(cases));
     EXPECT_EQ(store->Started.front().ApplicationUsername, "01234567-89ab-cdef-0123-456789abcdef");

@@ -69,15 +69,59 @@ TEST_F(SaveAtLogin, ARunningGameObeysARestoreOrderAndStopsAtANewerCopy) {
     game.Wait("ForceUpdatePopup");
 }
 
-TEST_F(SaveAtLogin, ACorruptFileStopsTheGameAndStaysAsItIs) {
+TEST_F(SaveAtLogin, ACorruptFileIsKeptAndTheServersCopyOfferedInItsPlace) {
     StartVeteran();
+    const int playerId = CurrentPlayer().PlayerId;
+    const int coins = CurrentPlayer().CurrencyBalance;
     const auto file = PlayerDataManager::SAVE_FILE_PATH();
     game.Quit();
     Files::Replace(file, "torn");
     game.AllowError("Could not read the save file");
     game.AllowError("Cancelling initialization");
+    const auto choose = [&](const std::string& pick) {
+        game.Wait("ChooseAccountPopup");
+        EXPECT_EQ(game.Text("ChooseAccountPopup/local/name"), "Damaged Save");
+        game.Tap("ChooseAccountPopup/" + pick + "/select");
+        game.Tap("ChooseAccountPopup/choose");
+        game.Tap("ConfirmationPopup/confirm");
+    };
+
+    // Kept, the damaged save leads to support as before, and stays as it is.
+    game.Start();
+    choose("local");
+    game.Wait("TerminalPopup");
+    EXPECT_TRUE(Contains(game.Text("TerminalPopup/message"), "(Local)"));
+    game.Quit();
+    EXPECT_EQ(Files::Read(file), "torn");
+
+    // Taken, the server's copy becomes the device's, and the damaged file stays beside it.
+    game.Start();
+    choose("server");
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().PlayerId, playerId);
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins);
+    EXPECT_EQ(Player::GetPlayerFromJSON(PlayerDataManager::LoadPlayerSaveFile().value()).Player->PlayerId, playerId);
+    std::vector<std::string> kept;
+    for (const auto& each : Files::List(file.parent_path())) {
+        if (each.filename().string().starts_with("pdatafile-unreadable-")) kept.push_back(Files::Read(each));
+    }
+    EXPECT_THAT(kept, testing::ElementsAre("torn"));
+    RestartToMenu();
+}
+
+TEST_F(SaveAtLogin, ACorruptFileWithoutAUsableServerCopyStopsTheGameAndStaysAsItIs) {
+    StartVeteran();
+    const auto file = PlayerDataManager::SAVE_FILE_PATH();
+    game.Backend().SetSave(CurrentPlayer().PlayerId, "torn as well");
+    game.Quit();
+    Files::Replace(file, "torn");
+    for (const char* error : {"Could not read the save file", "Player Data Loading Error", "Error deserializing",
+                              "Cancelling initialization"}) {
+        game.AllowError(error);
+    }
     game.Start();
     game.Wait("TerminalPopup");
+    EXPECT_FALSE(game.IsShown("ChooseAccountPopup"));
     EXPECT_TRUE(Contains(game.Text("TerminalPopup/message"), "(Local)"));
     game.Quit();
     EXPECT_EQ(Files::Read(file), "torn");

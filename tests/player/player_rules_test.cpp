@@ -74,9 +74,12 @@ TEST_F(PlayerRules, EnergyRechargesByWholePeriods) {
     EXPECT_EQ(player->CurrentEnergy, 3);
     EXPECT_EQ(player->GetTimeToNextEnergyRecharge(), 300);
 
-    settings.AdventureEnergyRechargeTime = 0;
-    player->RechargeEnergy();
-    EXPECT_TRUE(player->HasMaxEnergy());
+    PassTime(5000s);
+    for (const int period : {0, -600}) {
+        settings.AdventureEnergyRechargeTime = period;
+        player->RechargeEnergy();
+        EXPECT_EQ(player->CurrentEnergy, 3) << "period " << period;
+    }
 
     SetFeature(FeatureNames::EconomyOverride, true,
                ToJson(OrderedMap<std::string, int>{
@@ -117,11 +120,13 @@ TEST_F(PlayerRules, EachLevelGainedRefillsAndGrantsOneReward) {
     EXPECT_EQ(player->ExperienceForEnergyRefill, 3965);
 }
 
-TEST_F(PlayerRules, ANewSlotInheritsCardsAndPowerAndThenKeepsItsOwn) {
+TEST_F(PlayerRules, ANewSlotInheritsTheCardsAndEachSlotKeepsItsOwnPower) {
     player->Deck() = {Own("Knight")};
-    player->PVPPowerName = "Greed";
+    player->PVPPowerName = "Greed";  // as an older save holds it, apart from its slot
+    EXPECT_EQ(player->PVPPowerNameForDeck(0), "Greed");
     player->SwitchToDeck(2);
-    EXPECT_EQ(player->PVPPowerName, "Greed");
+    EXPECT_EQ(player->PVPPowerName, "");
+    EXPECT_THAT(NamesOf(player->Deck()), ElementsAre("Knight"));
     player->Deck().push_back(Own("Axe"));
     player->SetPVPPowerName("Other");
     player->SwitchToDeck(0);
@@ -207,10 +212,14 @@ TEST_F(PlayerRules, EventCardsAreNeverAwardedAtRandom) {
     EXPECT_TRUE(log.TakeError("no Rare card"));
 }
 
-TEST_F(PlayerRules, AnUnreadableFlagAnswersItsDefaultAndIsKept) {
+TEST_F(PlayerRules, AFlagIsLeftAsTheTypeItWasReadAsAndAnUnreadableOneRaises) {
+    player->SetUserFlag("step", std::string("12"));
+    EXPECT_EQ(player->GetUserFlag<int>("step"), 12);
+    EXPECT_EQ(WriteJson(player->UserFlags.at("step")), "12");
+
     player->SetUserFlag("step", std::string("soon"));
-    EXPECT_EQ(player->GetUserFlag<int>("step"), 0);
-    EXPECT_TRUE(log.TakeError("Failed to get flag step"));
+    EXPECT_THAT([&] { player->GetUserFlag<int>("step"); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StartsWith("Failed to get flag step as int.\n")));
     EXPECT_EQ(player->GetUserFlag<std::string>("step"), "soon");
 }
 

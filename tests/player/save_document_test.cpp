@@ -150,6 +150,9 @@ TEST_F(SaveDocument, AnUnusableTextIsRefusedWithItsReason) {
         EXPECT_EQ(errors->PlayerBlob, text);
         EXPECT_EQ(errors->UploadName(), text.empty() ? "(Empty Blob)" : errors->PlayerBlobErrorInstanceId);
     }
+    // Not raised past the load: the text is reported and uploaded as unusable instead.
+    EXPECT_EQ(log.Count("Upgrade script not implemented for version -1"), 1);
+    EXPECT_EQ(log.Count("ProcessPlayerBlob - doc.ObjectRecord is null"), 1);
     log.TakeErrors();
     const auto newer = Player::GetPlayerFromJSON(R"({"Version":9})").Errors.value();
     EXPECT_TRUE(newer.IsPlayerBlobVersionIncompatible && !newer.IsPlayerBlobCorrupt);

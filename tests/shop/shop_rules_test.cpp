@@ -133,6 +133,21 @@ TEST_F(ShopRulesTest, StarterPacksFollowTheirTimer) {
     EXPECT_FALSE(IsOnSale(first));
 }
 
+TEST_F(ShopRulesTest, AStarterPackWaitsFromTheMomentItWasTriggered) {
+    FinishTutorials();
+    const std::string first = Constants::StarterPacksIds().front();
+    PassTime(Seconds(0.6));
+    const DateTime triggered = Now();
+    Shop().TriggerStarterPack(false);
+    PassTime(Seconds(Constants::StarterPacksWaitTime() - 1.3));
+    EXPECT_FALSE(IsOnSale(first)) << "the start is 1.3 s away";
+    PassTime(Seconds(0.5));
+    EXPECT_TRUE(IsOnSale(first));
+    EXPECT_EQ(player->UserFlags.at(Constants::StarterPackTimer),
+              ToJson(DateTime::FromUnixSeconds(triggered.UnixSeconds())))
+        << "the save keeps whole seconds";
+}
+
 TEST_F(ShopRulesTest, AScheduledSaleRunsBetweenItsDates) {
     const std::int64_t now = Now().UnixSeconds();
     SetRecord("SalesData", fmt::format(R"({{"Sales": [{{"ItemKey": "QuibPrimer", "SaveName": "Spring",

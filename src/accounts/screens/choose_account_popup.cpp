@@ -3,33 +3,51 @@
 #include "engine/text/text_layout.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/screen.hpp"
+#include "framework/time/date_util.hpp"
 #include "framework/utility/utility.hpp"
 #include "player/model/player.hpp"
 
 namespace Halvery::Vantrel {
+namespace {
 
-/// One of the two players to choose from.
+constexpr int SecondsPerDay = 86'400;
+
+/// Down to the second, for two copies whose play times read alike when condensed.
+std::string ExactPlayTime(int seconds) {
+    const std::string clock = DateUtil::FormatTimeToHMS(seconds % SecondsPerDay);
+    return seconds >= SecondsPerDay ? Utility::SecondsToLargestUnitString(seconds) + " " + clock : clock;
+}
+
+}  // namespace
+
+/// One of the two players to choose from, or a save on the device that cannot be read.
 class ChooseAccountElement : public BaseComponent {
 public:
     void Populate(PlayerPtr playerData, Action onSelectedCallback, bool isLocal, bool showPlayerId) {
         player = std::move(playerData);
         onSelected = std::move(onSelectedCallback);
         portrait->GetNode().SetLocalPosition(Vec3(0));
+        SetTextForID(locationText, isLocal ? "ChooseAccount_InDevice" : "ChooseAccount_InServer");
+        Unselect();
+        if (!player) return PopulateUnreadable();
+
         AssetUtility::SetPortraitImage(portrait, *player);
         nameText->SetPlainText(player->PlayerName);
         SetActive(playerIdText, showPlayerId);
         SetTextForID(playerIdText, "UI_ProfileScreen_ID", {{"id", std::to_string(player->PlayerId)}});
+        SetActive(levelText, true);
         SetTextForID(levelText, "UI_ChooseAccountElement_Level", {{"level", std::to_string(player->Level)}});
         SetText(playTimeText, "Play time: " + Utility::SecondsToString(player->TotalPlayTime, true));
-        SetTextForID(locationText, isLocal ? "ChooseAccount_InDevice" : "ChooseAccount_InServer");
-        Unselect();
     }
 
+    /// Null for a save that cannot be read.
     const PlayerPtr& PlayerData() const { return player; }
+    const std::string& PlayTimeText() const { return playTimeText->Text(); }
+    void ShowExactPlayTime() { SetText(playTimeText, "Play time: " + ExactPlayTime(player->TotalPlayTime)); }
     void Unselect() { SetActive(selectedHighlight, false); }
     std::string GetInfoStr() const {
-        return fmt::format("{}, {}\n({})", EscapeRichText(player->PlayerName), playTimeText->Text(),
-                           locationText->Text());
+        return fmt::format("{}, {}\n({})", player ? EscapeRichText(player->PlayerName) : nameText->Text(),
+                           playTimeText->Text(), locationText->Text());
     }
 
 private:
@@ -48,6 +66,16 @@ private:
     void Select() {
         SetActive(selectedHighlight, true);
         if (onSelected) onSelected();
+    }
+
+    void PopulateUnreadable() {
+        portrait->SetSprite("drawing/warning");
+        portrait->SetFit(ImageFit::Contain);
+        portrait->GetNode().SetLocalScale(Vec3(0.7F));
+        SetTextForID(nameText, "ChooseAccount_Unreadable_Name");
+        SetActive(playerIdText, false);
+        SetActive(levelText, false);
+        SetTextForID(playTimeText, "ChooseAccount_Unreadable_Detail");
     }
 
     Ref<Image> portrait;
@@ -84,12 +112,15 @@ private:
 
     void OnTamberUIInit() override {
         const auto given = GetParameters<Parameters>();
-        if (!given || !given->LocalPlayer || !given->ServerPlayer)
-            return Log::Error("ChooseAccountPopup needs two players");
+        if (!given || !given->ServerPlayer) return Log::Error("ChooseAccountPopup needs a player from the server");
         parameters = given;
 
+        // Without a local player, the device's save could not be read.
+        const bool isLocalReadable = parameters->LocalPlayer != nullptr;
         SetText(titleText, parameters->Title.value_or(Localized("UI_PreviousSaveDetectedPopup_Title")));
-        SetText(messageText, parameters->Message.value_or(Localized("ChooseAccount_ChooseAccount")));
+        SetText(messageText,
+                parameters->Message.value_or(
+                    Localized(isLocalReadable ? "ChooseAccount_ChooseAccount" : "ChooseAccount_Unreadable_Message")));
         SetText(chooseButton->Caption(),
                 parameters->ConfirmButtonText.value_or(Localized("ChooseAccount_ChooseAccount")));
         SetActive(backButton, parameters->ShowBackButton);
@@ -99,6 +130,11 @@ private:
                                parameters->ShowPlayerId);
         serverElement->Populate(parameters->ServerPlayer, WhileAlive([this] { OnPlayerSelected(serverElement); }),
                                 false, parameters->ShowPlayerId);
+        if (isLocalReadable && localElement->PlayTimeText() == serverElement->PlayTimeText() &&
+            parameters->LocalPlayer->TotalPlayTime != parameters->ServerPlayer->TotalPlayTime) {
+            localElement->ShowExactPlayTime();
+            serverElement->ShowExactPlayTime();
+        }
     }
 
     void OnPlayerSelected(const Ref<ChooseAccountElement>& element) {

@@ -74,7 +74,9 @@ std::string Constants::GetLocalizedGlossaryDescriptionForFusionAbility(const std
 int Constants::ConvertPVPPowerNameToType(std::string_view powerName, int level) {
     if (powerName.empty()) return 0;
     const auto range = std::ranges::find(PVPPowerRanges, powerName, &PVPPowerRange::Name);
-    return (range == std::end(PVPPowerRanges) ? 0 : range->Base) + level - 1;
+    // Outside its own range a number would name another power, which the arena would then show.
+    if (range == std::end(PVPPowerRanges) || level < 1 || level > range->Levels) return 0;
+    return range->Base + level - 1;
 }
 
 Constants::PVPPowerName Constants::ConvertPVPPowerTypeToName(int type) {

@@ -15,10 +15,9 @@ struct From1970Date : DateTime {
 
 template <>
 struct Engine::JsonConverter<Halvery::Vantrel::From1970Date> {
-    static Json Write(DateTime date) { return date.UnixSeconds(); }
-    static void Read(const Json& json, DateTime& date, JsonReader&) {
-        const auto seconds = json.is_int64() || json.is_string() ? TryInt64(json) : std::nullopt;
-        if (!seconds) throw JsonError(json, "an offset from 1970");
-        date = DateTime::FromUnixSeconds(*seconds);
-    }
+    /// Whole seconds, clamped to 32 bits.
+    static Json Write(DateTime date);
+    static void Read(const Json& json, DateTime& date, JsonReader& reader) { date = Parse(json, reader.Path()); }
+    /// `path` names the value in the failure's text.
+    static DateTime Parse(const Json& json, std::string_view path);
 };

@@ -33,6 +33,11 @@ void Stop(std::optional<CancellationSource>& source) {
     source.reset();
 }
 
+/// No reply arrived at all, as opposed to a reply with an error status.
+bool IsNetworkFailure(const HttpResponse& response) {
+    return response.Result == HttpResult::ConnectionError;
+}
+
 std::string TimeOrNone(const std::optional<From1970Date>& time) {
     return time ? fmt::format("{}", DateTime(*time)) : "None";
 }
@@ -47,17 +52,11 @@ ConnectivityManager::ConnectivityManager() {
     Application::Current().PauseChanged.Subscribe(this, &ConnectivityManager::OnAppPaused);
 }
 
-Task<bool> ConnectivityManager::IsConnectedOnceChecked() {
-    if (status == ConnectionStatus::Connecting)
-        co_await WaitWhile([this] { return status == ConnectionStatus::Connecting; });
-    co_return IsConnectedToServer();
-}
-
 Task<> ConnectivityManager::CanContactServer() {
     Log::Info("[ConnectivityManager] Connection Status: {}", status);
     if (status == ConnectionStatus::Connecting) {
         ProcessingPopup::Show();
-        co_await IsConnectedOnceChecked();
+        co_await WaitWhile([this] { return status == ConnectionStatus::Connecting; });
         ProcessingPopup::Hide();
     }
     if (IsConnectedToServer()) co_return;
@@ -66,8 +65,8 @@ Task<> ConnectivityManager::CanContactServer() {
     if (UI().IsActive("InternetRequiredPopup")) UI().DeactivateGUI("InternetRequiredPopup");
 }
 
-Task<> ConnectivityManager::DoWithInternetConnection(Action onSuccess, Action onFailure) {
-    const Action& action = co_await IsConnectedOnceChecked() ? onSuccess : onFailure;
+void ConnectivityManager::DoWithInternetConnection(const Action& onSuccess, const Action& onFailure) const {
+    const Action& action = IsConnectedToServer() ? onSuccess : onFailure;
     if (action) action();
 }
 
@@ -93,14 +92,17 @@ void ConnectivityManager::StopHeartbeat() {
 Task<> ConnectivityManager::Heartbeat(bool immediatelyCheck, CancellationToken token) {
     if (immediatelyCheck) co_await CheckHeartbeat(token);
     while (true) {
-        co_await RealDelay(NetworkSettings().OnlineHeartbeatPeriodTimeSpan(), token);
+        co_await RealDelay(IsGameDataReady() ? NetworkSettings().OnlineHeartbeatPeriodTimeSpan()
+                                             : std::chrono::seconds(DEFAULT_HEARTBEAT_PERIOD_SECONDS),
+                           token);
         co_await CheckHeartbeat(token);
     }
 }
 
 Task<> ConnectivityManager::CheckHeartbeat(CancellationToken token) {
     status = ConnectionStatus::Connecting;
-    const std::chrono::seconds timeout(NetworkSettings().HeartbeatTimeout);
+    const std::chrono::seconds timeout(IsGameDataReady() ? NetworkSettings().HeartbeatTimeout
+                                                         : DEFAULT_HEARTBEAT_TIMEOUT);
     const bool succeeded = co_await TimeManager::Instance().GetTimeFromServer(false, timeout);
     token.ThrowIfCancelled();
     if (UpdateConnectionStatus(succeeded)) {
@@ -126,7 +128,7 @@ Task<bool> ConnectivityManager::CheckInternetConnectionAsync() {
         co_await Http().Send({.Method = "HEAD", .Url = Service::GetUserService() + "?cmd=ping"});
     auto& analytics = AnalyticsManager::Instance();
     const bool isWorthReporting = !IsGameDataReady() || NetworkSettings().LogConnectionCheckError;
-    if (!response.Succeeded() && isWorthReporting && analytics.CurrentState() == ManagerStates::Initialized) {
+    if (IsNetworkFailure(response) && isWorthReporting && analytics.CurrentState() == ManagerStates::Initialized) {
         analytics.CorvexAnalyticProvider().SendCustomEvent("ConnectionCheckError", {{"error", response.Error}});
     }
     co_return response.Succeeded();
@@ -198,21 +200,33 @@ Task<> ConnectivityManager::AwaitNewStatus(CancellationToken token) {
 
 Task<> ConnectivityManager::TrySetReferenceTime(CancellationToken token) {
     if (referenceClock) co_return;
+    if (const auto now = co_await GetOnlineUTCTime(token)) referenceClock.emplace(*now);
+}
+
+Task<std::optional<DateTime>> ConnectivityManager::GetOnlineUTCTime(CancellationToken token) {
     const Stopwatch roundTrip;
     const HttpResponse response =
         co_await Http().Send({.Method = "HEAD", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
     token.ThrowIfCancelled();
-    if (const auto date = DateTime::Parse(response.Header("Date").value_or(""), "ddd, dd MMM yyyy HH:mm:ss 'GMT'")) {
-        referenceClock.emplace(*date + roundTrip.Elapsed() / 2);
-    } else {
-        Log::Error("[Maintenance Mode] Time check did not respond with a date.");
+    if (IsNetworkFailure(response)) {
+        co_await HandleNetworkException(response.Error);
+        co_return std::nullopt;
     }
+    if (const auto date = DateTime::Parse(response.Header("Date").value_or(""), "ddd, dd MMM yyyy HH:mm:ss 'GMT'")) {
+        co_return *date + roundTrip.Elapsed() / 2;
+    }
+    Log::Error("[Maintenance Mode] Time check did not respond with a date.");
+    co_return std::nullopt;
 }
 
 Task<std::optional<MaintenanceModeStatus>> ConnectivityManager::CheckMaintenanceMode(CancellationToken token) {
     const HttpResponse response =
         co_await Http().Send({.Method = "GET", .Url = AppInfo::MaintenanceModePollUrl(), .Cancellation = token});
     token.ThrowIfCancelled();
+    if (IsNetworkFailure(response)) {
+        co_await HandleNetworkException(response.Error);
+        co_return std::nullopt;
+    }
     if (!response.Succeeded()) {
         Log::Warning("[Maintenance Mode] Polling message error code: {}", response.Status);
         co_return std::nullopt;

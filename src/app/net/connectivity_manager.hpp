@@ -45,16 +45,18 @@ public:
     /// More heartbeats in a row have failed than the settings allow.
     Event<> ConnectionLost;
 
+    /// In seconds, until the settings have been downloaded.
+    static constexpr int DEFAULT_HEARTBEAT_TIMEOUT = 60;
+    static constexpr int DEFAULT_HEARTBEAT_PERIOD_SECONDS = 30;
+
     ConnectivityManager();
 
     ConnectionStatus Status() const { return status; }
     bool IsConnectedToServer() const { return status == ConnectionStatus::Connected; }
-    /// Waits for a heartbeat that is under way, so that it is not mistaken for being offline.
-    Task<bool> IsConnectedOnceChecked();
     /// Blocks behind a popup for as long as the game is not connected. Never fails.
     Task<> CanContactServer();
-    /// Makes no request. Answers at once, unless a heartbeat is under way: then with its result.
-    Task<> DoWithInternetConnection(Action onSuccess, Action onFailure);
+    /// Makes no request: answers at once from the connection state.
+    void DoWithInternetConnection(const Action& onSuccess, const Action& onFailure) const;
     /// Asks the server for its time and takes the answer as the connection state.
     Task<bool> ServerConnectionCheck(bool isStartup = false);
     void ForceDisconnectedState() { status = ConnectionStatus::Disconnected; }
@@ -96,6 +98,8 @@ private:
     Task<> PollMaintenanceMode(CancellationToken token);
     Task<> AwaitNewStatus(CancellationToken token);
     Task<> TrySetReferenceTime(CancellationToken token);
+    /// The data host's time, from the "Date" header of its reply plus half the round trip.
+    Task<std::optional<DateTime>> GetOnlineUTCTime(CancellationToken token);
     Task<std::optional<MaintenanceModeStatus>> CheckMaintenanceMode(CancellationToken token);
     void UpdateMaintenanceModeStatus();
     void StopCountdown();

@@ -8,6 +8,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/net/service.hpp"
 #include "app/net/time_manager.hpp"
+#include "app/utility.hpp"
 #include "engine/core/codecs.hpp"
 #include "engine/core/global.hpp"
 #include "engine/core/log.hpp"
@@ -136,9 +137,7 @@ ServiceRequest::ServiceRequest(std::string cmd) : Cmd(std::move(cmd)) {
         Parameters["playerId"] = *lastId;
     }
     if (Cmd != "getServerTime") {
-        // The protocol takes this through single precision, which makes it a multiple of 128.
-        Parameters["ts"] =
-            static_cast<std::int64_t>(static_cast<float>(TimeManager::Instance().GetCurrentTimeTotalSeconds()));
+        Parameters["ts"] = static_cast<std::int64_t>(Utility::SecondsSince1970());
     }
     Parameters["_os"] = "android";
     Parameters["_v"] = Device().AppVersion;

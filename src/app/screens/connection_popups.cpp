@@ -136,7 +136,7 @@ class ConnectivityReactions : public Component {
         auto& connectivity = ConnectivityManager::Instance();
         connectivity.WarnMaintenanceMode.Subscribe(this, OnWarnMaintenanceMode);
         connectivity.BeginMaintenanceMode.Subscribe(this, OnBeginMaintenanceMode);
-        connectivity.EndMaintenanceMode.Subscribe(this, [] { UI().DeactivateGUI(MaintenanceModePopup::GUIName); });
+        connectivity.EndMaintenanceMode.Subscribe(this, OnEndMaintenanceMode);
         connectivity.ConnectionLost.Subscribe(this, OnConnectionLost);
     }
 
@@ -157,6 +157,8 @@ class ConnectivityReactions : public Component {
         parameters.BlockEntryPopups = true;
         UI().ActivateGUI("MainMenuScreen", true, parameters, FlowModeEnter::CLOSE_OTHERS);
     }
+
+    static void OnEndMaintenanceMode() { UI().DeactivateGUI(MaintenanceModePopup::GUIName); }
 
     /// Offline play goes on undisturbed: a feature asks for the connection when it needs the server.
     static void OnConnectionLost() {

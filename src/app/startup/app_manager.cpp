@@ -127,7 +127,7 @@ Task<> AppManager::PerformResumeGameChecks(CancellationToken token) {
     if (isCurrent) {
         GameManager::Instance().CheckServerPlayerLeaderboardsData();
         MessagesManager::Instance().CheckServerMessages();
-    } else if (co_await ConnectivityManager::Instance().IsConnectedOnceChecked()) {
+    } else if (ConnectivityManager::Instance().IsConnectedToServer()) {
         StartupManager::Instance().RestartGame();
     }
 }

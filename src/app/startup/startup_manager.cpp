@@ -28,6 +28,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/video_player.hpp"
+#include "engine/render/display.hpp"
 #include "engine/render/paint_ahead.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "framework/utility/utility.hpp"
@@ -94,6 +95,7 @@ void StartupManager::Bind(Binder& bind) {
 
 void StartupManager::Initialize() {
     GetNode().KeepAcrossScenes();
+    Global<Display>().SleepTimeout = Seconds(-1);
     splashCanvas->SetActive(false);
     chain = InitTask(false);
 }
@@ -173,7 +175,6 @@ Task<> StartupManager::PlayIntroVideo() {
         Prefs().SetInt(Constants::IntroVideoPlayed, 1);
         Prefs().Save();
         if (videoPlayer->Play()) co_await WaitUntil([this] { return skipVideo || !IsVideoPlaying(); });
-        videoPlayer->Stop();
         videoElements->SetActive(false);
     }
     splashCanvas->SetActive(true);
@@ -430,7 +431,7 @@ void StartupManager::FinishInitTransaction(bool cancelled) {
     EndStep();
     const auto transaction = std::exchange(initTransaction, nullptr);
     if (!transaction) return;
-    transaction->Finish();
+    transaction->Finish(cancelled);
     Log::Info("{} Transaction Finish - {} - Status[{}] Time[{:.3f}]", LogTag(), transaction->Description(),
               cancelled ? "Cancelled" : "Ok", TotalTransactionTime(*transaction));
 }

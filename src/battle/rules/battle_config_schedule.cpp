@@ -47,12 +47,12 @@ bool BattleConfigSchedule::IsConfigValid() const {
 }
 
 const BattleEffectConfig* BattleConfigSchedule::GetActiveBattleConfigForMode(const BattleMode& mode) {
-    if (const BattleEffectConfig* own = mode.GetNonScheduledBattleEffectConfig()) return own;
     const auto* schedules = FindSchedules();
     if (!schedules) {
         Log::Warning("{} No battle config schedule data available.", LogTag);
         return nullptr;
     }
+    if (const BattleEffectConfig* own = mode.GetNonScheduledBattleEffectConfig()) return own;
     for (const BattleConfigSchedule& schedule : *schedules) {
         if (!mode.IsScheduleActive(schedule)) continue;
         if (const BattleEffectConfig* config = ValidConfigOf(schedule)) return config;
@@ -87,8 +87,8 @@ Json JsonConverter<BattleConfigSchedule>::Write(const BattleConfigSchedule& valu
 void JsonConverter<BattleConfigSchedule>::Read(const Json& json, BattleConfigSchedule& value, JsonReader& reader) {
     ScheduleMembers members;
     for (const char* name : {"StartDate", "EndDate"}) {
-        DateTime checked;
-        if (const Json* date = FindMember(json, name)) JsonConverter<From1970Date>::Read(*date, checked, reader);
+        if (const Json* date = FindMember(json, name))
+            JsonConverter<From1970Date>::Parse(*date, fmt::format("{}.{}", reader.Path(), name));
     }
     JsonConverter<ScheduleMembers>::Read(json, members, reader);
     value = members;

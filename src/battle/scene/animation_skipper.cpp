@@ -88,6 +88,7 @@ void TimeJumpAnimationSkipper::MarkSkipped(const SkipKey& key) {
 
 bool TimeJumpAnimationSkipper::FastForwardClash(const SkipKey& key, Animator& animator) {
     const bool isClashing = animator.IsInState("CardsBattle", 0) && !animator.IsInTransition();
+    if (isClashing) Log::Info("{} Skip to next event on clip CardsBattle", LogTag);
     const AnimationEvent* next = isClashing ? animator.SkipToNextEvent() : nullptr;
     if (!next) {
         Log::Warning("{} Did not fast forward card battle animation section {}. Likely wrong animator or no next event",

@@ -23,6 +23,14 @@
 #include "home/profile/thaumer_type_icon.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
+namespace {
+
+constexpr const char* RECEIVED_DAMAGE_ANIMATION = "ReceivedDamage";
+constexpr const char* ACTIVATE_PVP_POWER_ANIMATION = "ActivatePVPPower";
+constexpr Vec2 OrbToolTipSize{400, 240};
+constexpr float OrbToolTipOffset = 20;
+
+}  // namespace
 
 REGISTER_COMPONENT(BattleCombatantHUD);
 
@@ -58,7 +66,6 @@ void BattleCombatantHUD::Bind(Binder& bind) {
     bind("orbMeter", comboOrbsCanvasGroup);
     bind.OnClick("orbMeter", &BattleCombatantHUD::ToggleOrbTooltip);
     bind("finalFormExitTarget", finalFormExitTarget);
-    bind("toolTips", toolTipContainer);
     bind.Attribute("orbTemplate", orbTemplate);
     bind.Attribute("finalFormExitTweenConfig", finalFormExitTweenConfig);
     bind.Attribute("comboOrbDelay", comboOrbDelay);
@@ -160,7 +167,7 @@ void BattleCombatantHUD::UpdateReceivedDamageAndHealText(const Combatant& source
 }
 
 void BattleCombatantHUD::DamageAnimation() {
-    animator->Play("ReceivedDamage");
+    animator->Play(RECEIVED_DAMAGE_ANIMATION);
     PlaySound(SoundId::AttackSword);
 }
 
@@ -301,8 +308,9 @@ Ref<ComboOrbMarker> BattleCombatantHUD::GetLastAddedComboOrb() const {
 
 void BattleCombatantHUD::ToggleOrbTooltip() {
     if (!explainsOrbs) return;
-    orbToolTip.Toggle(comboOrbsCanvasGroup->GetNode(), Localized("UI_BattleScreen_OrbsMeter_Tooltip"),
-                      ToolTipView::Pointing::Up, toolTipContainer.Get());
+    Node& meter = comboOrbsCanvasGroup->GetNode();
+    orbToolTip.Toggle(meter, Localized("UI_BattleScreen_OrbsMeter_Tooltip"), ToolTipView::Pointing::Up, meter.Parent(),
+                      OrbToolTipSize, OrbToolTipOffset);
 }
 
 void BattleCombatantHUD::RefreshStatusEffects() {
@@ -352,7 +360,7 @@ Ref<BattleStatusEffectIcon> BattleCombatantHUD::GetBattleStatusEffectIcon(const 
 
 void BattleCombatantHUD::ActivatePVPPower(const PVPPower& pvpPower) {
     pvpPowerSequenceState = PVPPowerSequence::Intro;
-    animator->Play("ActivatePVPPower");
+    animator->Play(ACTIVATE_PVP_POWER_ANIMATION);
     pvpPowerTypeIcon->SetActive(true);
     pvpPowerTypeIcon->SetAlchemyType(pvpPower);
 }

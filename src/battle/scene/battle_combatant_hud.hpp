@@ -107,7 +107,7 @@ private:
     Ref<Node> infiniteDeckObject, recyclingDeckObject;
     int cardsOnDeckMinLimitWarning = 0;
     Color cardsOnDeckNormalColor, cardsOnDeckLessThanLimitColor;
-    Ref<Node> comboOrbsContainer, finalFormExitTarget, toolTipContainer;
+    Ref<Node> comboOrbsContainer, finalFormExitTarget;
     Ref<CanvasGroup> comboOrbsCanvasGroup;
     Template orbTemplate;
     SimpleTweenConfig finalFormExitTweenConfig;

@@ -15,41 +15,11 @@ namespace Halvery::ThaumerCore::Battle {
 namespace {
 
 constexpr const char* SuggestedPulseCardAnimationName = "CardSuggestedPulse";
-constexpr float SmallestHandScale = 0.7f;
 constexpr Seconds InitialIdleSuggestionPulseTime{3};
 constexpr Seconds AdditionalIdleSuggestionPulseTime{6};
 
 }  // namespace
 
-/// A hand card swells under the pointer while the hand takes input.
-class HandCardHover : public Component, public IPointerHoverHandler {
-    static constexpr float HoverScale = 1.07f;
-    static constexpr Seconds SwellTime{0.1};
-
-    void OnPointerEnter(PointerEvent&) override { hovered = true; }
-    void OnPointerExit(PointerEvent&) override { hovered = false; }
-
-    void OnDisable() override {
-        hovered = swollen = false;
-        swell.Kill();
-        GetNode().SetLocalScale(1.0f);
-    }
-
-    void Update() override {
-        // The tutorial lifts a card out of the hand.
-        const auto* hand = hovered ? GetNode().GetComponentInParent<BattleHandView>() : nullptr;
-        const bool invites = hand && hand->IsTakingInput();
-        if (std::exchange(swollen, invites) == invites) return;
-        swell.Kill();
-        swell = Tweens::Scale(GetNode(), swollen ? HoverScale : 1.0f, SwellTime);
-    }
-
-    Tween swell;
-    bool hovered = false;
-    bool swollen = false;
-};
-
-REGISTER_COMPONENT(HandCardHover);
 REGISTER_COMPONENT(BattleHandView);
 REGISTER_COMPONENT(BattleDiscardHandView);
 REGISTER_COMPONENT(BattleLobotomizerView);
@@ -94,27 +64,16 @@ void BattleHandView::SetSpeed(float speed) {
     for (const auto& view : allCards) view->SetSpeed(speed);
 }
 
-float BattleHandView::ScaleFor(int cardCount) const {
-    return std::clamp(GetNode().Width() / (cardSpacing * static_cast<float>(std::max(cardCount, 1))), SmallestHandScale,
-                      1.0f);
-}
-
-void BattleHandView::FitHand(int cardCount) {
-    resize.Kill();
-    resize = Tweens::Scale(GetNode(), ScaleFor(cardCount), handMoveTweenConfig.Time).SetTimeScale(battleSpeed);
-}
-
 float BattleHandView::PlaceOf(int index, int cardCount) const {
-    // A hand that has shrunk as far as it may overlaps rather than leave the screen.
-    const float room = GetNode().Width() / ScaleFor(cardCount) - allCards.front()->GetNode().Width();
-    const float spacing = std::min(cardSpacing, room / static_cast<float>(std::max(cardCount - 1, 1)));
-    return spacing * (static_cast<float>(index) - static_cast<float>(cardCount - 1) / 2);
+    // Cards beyond the edges could not be pressed, so a row too long for the screen closes up instead.
+    const float room = GetNode().Width() - allCards.front()->GetNode().Width();
+    const float spacing = cardCount > 1 ? std::min(cardSpacing, room / static_cast<float>(cardCount - 1)) : cardSpacing;
+    return spacing * static_cast<float>(index) - spacing * static_cast<float>(cardCount - 1) / 2;
 }
 
 Task<> BattleHandView::DrawCards(bool firstDraw, int amountToDraw) {
     const CardList& hand = battleManager->CombatPlayer.Hand;
     const int handSize = static_cast<int>(hand.size());
-    FitHand(handSize);
     const float startX = GetNode().FromWorld(cardDrawReferencePoint->WorldPosition()).x;
 
     std::vector<Task<>> draws;
@@ -158,7 +117,6 @@ Tween BattleHandView::DrawTween(CardBattleView& view, Seconds delay, float endX)
 }
 
 void BattleHandView::MoveCardsAfterPlay(int upcomingCardCount) {
-    FitHand(upcomingCardCount + CardViewCount());
     for (int place = upcomingCardCount; const auto& view : handCards) {
         Tweens::CompleteAll(view->GetNode());
         Tweens::LocalMove(view->GetNode(), Tweens::Axis::X, PlaceOf(place++, upcomingCardCount + CardViewCount()),
@@ -199,11 +157,10 @@ void BattleHandView::Free(const Ref<CardBattleView>& view) {
 void BattleHandView::EnableInput(std::function<void(int)> onCardClicked, bool persistShowingHandOnClick) {
     nextSuggestionTime = Time().RealTime() + InitialIdleSuggestionPulseTime;
     isIdling = true;
-    suggests = !persistShowingHandOnClick;
     for (int index = 0; index < CardViewCount(); ++index) {
         CardBattleView& view = *handCards[index];
         view.GetNode().SetName(fmt::format("handCard{}", index));
-        if (!persistShowingHandOnClick && battleManager->CombatPlayer.IsCardBanned(view.CurrentModel())) {
+        if (battleManager->CombatPlayer.IsCardBanned(view.CurrentModel())) {
             view.SetOnClick({});
             continue;
         }
@@ -245,7 +202,7 @@ void BattleHandView::UpdateHandCardStatusEffectsVisuals(CardBattleView& cardView
 }
 
 void BattleHandView::Update() {
-    if (!isIdling || !suggests || Time().RealTime() < nextSuggestionTime) return;
+    if (!isIdling || Time().RealTime() < nextSuggestionTime) return;
     if (TutorialManager::Instance().IsCardSuggestionDisabled()) return;
     nextSuggestionTime = Time().RealTime() + AdditionalIdleSuggestionPulseTime;
     PulseSuggestedCard();

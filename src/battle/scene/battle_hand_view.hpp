@@ -50,8 +50,6 @@ public:
 private:
     void Bind(Binder& bind) override;
     void Update() override;
-    float ScaleFor(int cardCount) const;
-    void FitHand(int cardCount);
     float PlaceOf(int index, int cardCount) const;
     Tween DrawTween(CardBattleView& view, Seconds delay, float endX);
     void Free(const Ref<CardBattleView>& view);
@@ -72,11 +70,10 @@ private:
     std::deque<Ref<CardBattleView>> freeCards;
     Ref<BattleManager> battleManager;
     Ref<Node> cardDrawReferencePoint;
-    Tween fade, resize;
+    Tween fade;
     float battleSpeed = 1;
     Seconds nextSuggestionTime{};
     bool isIdling = false;
-    bool suggests = false;
 };
 
 /// Counts the cards that the player must still pick for discarding.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle/rules/battle_fwd.hpp"
+#include "battle/scene/scene_fwd.hpp"
 #include "engine/core/event.hpp"
 #include "framework/screens/screen_parameters.hpp"
 
@@ -27,6 +28,8 @@ struct BattlePlayCardsParameters : ScreenParameters {
     std::function<void(int, int, bool)> OnPlayCards;
     Action OnCancel;
     Action OnDestroyCallback;
+    /// The player's orb meter, which the popup's combos light up.
+    Ref<BattleCombatantHUD> PlayerComboHighlights;
 };
 
 }  // namespace Halvery::ThaumerCore::Battle

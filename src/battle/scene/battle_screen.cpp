@@ -108,7 +108,6 @@ void BattleScreen::Bind(Binder& bind) {
     bind("introOverlay", introOverlay);
     bind("turnPrompt", turnPrompt);
     bind("confirmHand", confirmHandContainer);
-    bind("redrawHand", redrawHandButton);
     bind("deadHand", deadHandContainer);
     bind("redrawDeadHand", redrawDeadHandButton);
     bind("redrawPrice", redrawDeadHandPrice);
@@ -167,7 +166,7 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     battleManager->StartGame();
 
     battleAnimationSkipper = std::make_shared<TimeJumpAnimationSkipper>();
-    isTapToSkipActive =
+    isBattleAnimationSkipperFeatureActive =
         Prefs().GetInt(IBattleAnimationSkipper::ForceEnableAnimationSkippingPrefKey) != 0 ||
         (GameSettings().IsHiddenFeatureEnabled("BattleAnimationTapToSkip") && !battleManager->IsTutorialBattle());
 
@@ -176,10 +175,10 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     lobotomizerView->Initialize();
     playerCombatantHUD->Init(CombatPlayer(), battleSpeed, rule, false, true);
     opponentCombatantHUD->Init(CombatOpponent(), battleSpeed, rule, mode.IsInfiniteDeck(), false);
-    thaumerPowersView->Initialize(
-        this, {.OnActivatePlayerThaumerAbility = [this] { ActivateCurrentPower(true); },
-               .OnActivateOpponentThaumerAbility = [this] { ActivateCurrentPower(false); },
-               .OnThaumerAbilityCompleted = [this] { currentActivatedPower = ActivatedPower::None; }});
+    thaumerPowersView->Initialize(this,
+                                  {.OnActivatePlayerThaumerAbility = [this] { ActivatePlayerThaumerAbility(); },
+                                   .OnActivateOpponentThaumerAbility = [this] { ActivateOpponentThaumerAbility(); },
+                                   .OnThaumerAbilityCompleted = [this] { ThaumerAbilityCompleted(); }});
     battleVSCards->Initialize(this);
     battleParticleSystems = GetNode().GetComponentsInChildren<ParticleEmitter>(Inactive::Include);
     UpdateTimeScale();
@@ -191,7 +190,7 @@ void BattleScreen::Initialize(BattleManagerPtr manager) {
     RefreshUI();
     PrewarmLobotomizerCards();
     battleManager->ApplyBattlegroundEffects();
-    RefreshStatusEffects();
+    if (battleManager->BattleEffectConfig) RefreshStatusEffects();
     if (const Sprite picture = battleManager->GetBackgroundForBattle()) background->SetSprite(picture);
     Log::Info("[BattleScene] - Initialize End");
 }
@@ -211,10 +210,6 @@ Task<> BattleScreen::OnStartPopupExit() {
     Log::Info("[BattleScene] - OnStartPopupExit");
     PlayMusic(SoundId::BattleMusic);
     co_await DrawWholeHand(true);
-    if (battleManager->GameOver) {
-        GrantRewardsAndShowBattleFinishPopup();
-        co_return;
-    }
 
     const bool wasMulliganShown = std::exchange(battleManager->MulliganShown, true);
     if (CombatPlayer().ShuffledDeck.empty()) {
@@ -241,12 +236,14 @@ void BattleScreen::OnKeepHandButtonClicked() {
     PlaySound(SoundId::ButtonClick);
 }
 
-Task<> BattleScreen::OnRedrawHandButtonClicked() {
-    if (!isInputEnabled) co_return;
-    DisableInput();
-    OnKeepHandButtonClicked();
+void BattleScreen::OnRedrawHandButtonClicked() {
     battleHandView->ResetHand();
     battleManager->RedrawCardsOnStart();
+    RedrawOpeningHand();
+    OnKeepHandButtonClicked();
+}
+
+Task<> BattleScreen::RedrawOpeningHand() {
     co_await DrawWholeHand(true);
     co_await OnDrawCompletedTask(true);
 }
@@ -256,21 +253,13 @@ Task<> BattleScreen::OnDrawCompletedTask(bool isFromRedraw) {
     EnableAnimationSkipperInput();
     co_await HandleStartOfNewTurnPowerEffects(isFromRedraw);
     DisableAnimationSkipperInput();
-    RefreshUI();
-    // A redraw may bring nothing but banned cards, which would leave only giving up.
-    if (CombatPlayer().GetPlayableHand().empty()) battleManager->ConcludeBattleChecks(true);
-    if (battleManager->GameOver) {
-        GrantRewardsAndShowBattleFinishPopup();
-    } else {
-        EnableInput();
-    }
+    EnableInput();
 }
 
 void BattleScreen::EnableInput() {
     isInputEnabled = true;
     menuButton->SetInteractable(!battleManager->TutorialMode);
     glossaryButton->SetInteractable(true);
-    redrawHandButton->SetInteractable(true);
     battleHandView->EnableInput([this](int cardIndex) { PickCard(cardIndex); }, false);
 }
 
@@ -278,7 +267,6 @@ void BattleScreen::DisableInput() {
     isInputEnabled = false;
     menuButton->SetInteractable(false);
     glossaryButton->SetInteractable(false);
-    redrawHandButton->SetInteractable(false);
     battleHandView->DisableInput();
 }
 
@@ -298,7 +286,7 @@ void BattleScreen::Update() {
     if (Input().KeyDown(Key::Escape)) {
         if (!battleManager->TutorialMode && !ignoreBackButton && menuButton->Interactable()) OpenBattleMenu();
     } else if (Utility::IsScreenPressedThisFrame()) {
-        battleAnimationSkipper->SkipAllActiveAnimations();
+        SkipBattleAnimationSegment();
     }
 }
 

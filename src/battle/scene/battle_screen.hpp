@@ -40,6 +40,11 @@ public:
     Combatant& CombatOpponent() const { return battleManager->CombatOpponent; }
     BattleCombatantHUD& HUD(bool isPlayer) const;
     CardBattleView& VSCard(bool isPlayer) const;
+    BattleCombatantHUD& PlayerCombatantHUD() const { return HUD(true); }
+    BattleCombatantHUD& OpponentCombatantHUD() const { return HUD(false); }
+    /// The clashing cards: the player's on the left.
+    CardBattleView& PlayerCardView() const { return VSCard(true); }
+    CardBattleView& OpponentCardView() const { return VSCard(false); }
     BattleHandView& Hand() const;
     Ref<IBattleAnimationSkipper> Skipper() const { return battleAnimationSkipper; }
 
@@ -49,8 +54,9 @@ public:
     void GrantRewardsAndShowBattleFinishPopup() override;
     void LeaveBattle() override;
 
-    void EnableAnimationSkipperInput() { battleAnimationSkipper->SetEnabled(isTapToSkipActive); }
+    void EnableAnimationSkipperInput() { battleAnimationSkipper->SetEnabled(isBattleAnimationSkipperFeatureActive); }
     void DisableAnimationSkipperInput() { battleAnimationSkipper->SetEnabled(false); }
+    void SkipBattleAnimationSegment() { battleAnimationSkipper->SkipAllActiveAnimations(); }
     void SetBattleSpeed(float speed);
     Task<> OnCleanupForMaintenanceModeBegin();
 
@@ -76,7 +82,8 @@ private:
     void PrewarmLobotomizerCards() const;
     Task<> OnStartPopupExit();
     void OnKeepHandButtonClicked();
-    Task<> OnRedrawHandButtonClicked();
+    void OnRedrawHandButtonClicked();
+    Task<> RedrawOpeningHand();
     Task<> OnDrawCompletedTask(bool isFromRedraw);
     Task<> DrawWholeHand(bool firstDraw);
     void EnableInput();
@@ -106,6 +113,7 @@ private:
     Routine WaitForWhileLoopTimerTask(std::string id, Seconds waitTime);
     void ShowHit(bool playerAttacks);
     Tween ThrowAtHUD(BattleFX projectile, Vec3 origin, BattleCombatantHUD& target);
+    Task<> AnimateRemovedStatusEffectsAfter(Task<> previous);
     Task<> PromptForDiscard();
     void PickCardToDiscard(int cardIndex);
     int DiscardPicksLeft() const;
@@ -120,16 +128,20 @@ private:
     Task<> ActivatePowerEffectSequence(PowerActivationParameters parameters, std::shared_ptr<BattlePowerEffect> effect);
     Task<> ActivateStatusEffectSequence(PowerActivationParameters parameters, StatusEffectPtr effect);
     Task<> HandleConflictPowerEffects(EffectActivationPoint point);
+    Task<> HandlePreConflictPowerEffects() { return HandleConflictPowerEffects(EffectActivationPoint::PreConflict); }
+    Task<> HandlePostConflictPowerEffects() { return HandleConflictPowerEffects(EffectActivationPoint::PostConflict); }
     Task<> HandleStartOfNewTurnPowerEffects(bool isFromRedraw);
     Task<> RetireIfExpired(bool isPlayer, StatusEffectPtr effect);
-    Task<> AnimateRemovedStatusEffectsAfter(Task<> previous);
     void PrepareViewsFor(const PowerActivationParameters& parameters);
     PowerParameters BaseParameters(bool isPlayer, PowerResolveStep step) const;
     void ActivateCurrentPower(bool forPlayer);
+    void ActivatePlayerThaumerAbility();
+    void ActivateOpponentThaumerAbility();
+    void ThaumerAbilityCompleted();
 
     Ref<Image> background;
     Ref<Node> introOverlay, turnPrompt, confirmHandContainer, deadHandContainer, cardDrawReferencePoint;
-    Ref<Button> redrawHandButton, redrawDeadHandButton, menuButton, glossaryButton;
+    Ref<Button> redrawDeadHandButton, menuButton, glossaryButton;
     Ref<Label> redrawDeadHandPrice;
     Ref<CanvasGroup> deadHandCanvasGroup;
     Ref<BattleDiscardHandView> discardHandView;
@@ -145,13 +157,13 @@ private:
     std::vector<Ref<ParticleEmitter>> battleParticleSystems;
     std::optional<SkippableSection> projectileSection;
     Task<> lastCardPlayTask;
-    /// Ends by laying the icons out afresh, which would cut short any animation that they had begun meanwhile.
-    Task<> lastRemovalAnimation;
     ActivatedPower currentActivatedPower = ActivatedPower::None;
     std::optional<PowerActivationParameters> currentActivatedPowerParameters;
     float battleSpeed = 1;
     bool currentPowerIsEffect = false;
-    bool isTapToSkipActive = false;
+    /// Ends by laying the icons out afresh.
+    Task<> lastRemovalAnimation;
+    bool isBattleAnimationSkipperFeatureActive = false;
     bool isInputEnabled = false;
     bool ignoreBackButton = true;
     /// Maintenance has begun: the turn is finished without its animations.

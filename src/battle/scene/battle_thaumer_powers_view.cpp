@@ -26,12 +26,14 @@ void BattleThaumerPowersView::Bind(Binder& bind) {
     bind("attackSourcePlayer", attackSourcePlayer);
     bind("attackSourceOpponent", attackSourceOpponent);
     bind("abilityText", thaumerAbilityText);
-    bind("caption", captionAnimator);
-    bind("captionIcon", captionIcon);
-    bind("captionTitle", captionTitle);
-    bind("captionText", captionText);
+    bind("abilityTextShadow", thaumerAbilityTextShadow);
+    bind.Attribute("fusionAbilityElementalistFont", fusionAbilityElementalistFont);
+    bind("bannerElementalist", bannerElementalist);
+    bind("bannerEnchanter", bannerEnchanter);
+    bind("bannerHealer", bannerHealer);
     bind("flyingIcon", powerIconTweenContainer);
-    bind("abilityIcon", powerIconImage);
+    bind.Optional("abilityIcon", powerIconImage);
+    bind.Optional("abilityIconAdditive", powerIconImageAdditive);
     bind("iconHit", powerIconHitVfx);
     bind("leftCardIcon", powerIconDestinationLeftCardIcon);
     bind("rightCardIcon", powerIconDestinationRightCardIcon);
@@ -69,24 +71,19 @@ void BattleThaumerPowersView::Play(const BattlePower* shownPower, const PowerAct
     FadeOverlay(powersOverlayMaxAlpha);
     animator->Play(parameters.Performer->AbilityAnimation);
 
-    SetText(thaumerAbilityText, power ? power->DisplayName() : std::string());
-    SetActive(powerIconImage, power != nullptr);
-    if (power) powerIconImage->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(power->PowerName()));
-    ShowCaption(parameters.Performer->Card);
-}
-
-void BattleThaumerPowersView::ShowCaption(const CardPtr& card) {
-    // A power taken from the rival has no card whose numbers would describe it.
-    if (!power || !card || card->FusionAbility != power->PowerName()) return HideCaption();
-    captionIcon->SetSprite(powerIconImage->GetSprite());
-    SetTextForID(captionTitle, isPlayerPerformer ? "UI_BattleScreen_OwnPower" : "UI_BattleScreen_RivalPower",
-                 {{"power", power->DisplayName()}});
-    SetText(captionText, BattlePowersHandler::GetLocalizedPowerDescriptionWithCardStats(*card));
-    captionAnimator->Play(isPlayerPerformer ? "Player" : "Opponent");
-}
-
-void BattleThaumerPowersView::HideCaption() {
-    captionAnimator->Play("Hidden");
+    SetActive(bannerElementalist, true);
+    SetActive(bannerEnchanter, false);
+    SetActive(bannerHealer, false);
+    const std::string name = power ? power->DisplayName() : std::string();
+    for (const Ref<Label>& text : {thaumerAbilityText, thaumerAbilityTextShadow}) {
+        SetText(text, name);
+        text->SetFont(fusionAbilityElementalistFont);
+    }
+    for (const Ref<Image>& icon : {powerIconImage, powerIconImageAdditive}) {
+        if (!icon) continue;
+        SetActive(icon, power != nullptr);
+        if (power) icon->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(power->PowerName()));
+    }
 }
 
 Seconds BattleThaumerPowersView::FadeOverlay(float alpha) {
@@ -145,7 +142,7 @@ Task<> BattleThaumerPowersView::AnimationEventTweenStatusEffectDoober(std::strin
         Log::Warning("Unknown action name {} to handle upon status effect tween completion", onCompleteAction);
         co_return;
     }
-    SetActive(powerIconImage, false);
+    powerIconHitVfx->SetActive(false);
     powerIconHitVfx->SetActive(true);
     if (toHUD)
         battleScreen->HUD((power->StatusEffectTarget() == "PerformerHUD") == isPlayerPerformer).RefreshStatusEffects();

@@ -21,8 +21,6 @@ public:
     void Play(const BattlePower* shownPower, const PowerActivationParameters& parameters);
     /// Answers how long that takes.
     Seconds FadeOutPowersOverlay() { return FadeOverlay(0); }
-    /// The caption lies where the hand will come back.
-    void HideCaption();
     void SetSpeed(float speed);
     Vec3 GetAttackSourcePosition(bool isPlayerAttack) const;
     void ActivatePVPPowerParticles(BattleFX effect, bool isPlayerAttack) const;
@@ -31,18 +29,19 @@ public:
 
 private:
     void Bind(Binder& bind) override;
-    void ShowCaption(const CardPtr& card);
     Seconds FadeOverlay(float alpha);
     const Node& IconDestination() const;
     Task<> AnimationEventTweenStatusEffectDoober(std::string onCompleteAction);
 
-    Ref<Image> powersOverlayImage, playerImage, opponentImage, powerIconImage;
+    Ref<Image> powersOverlayImage, playerImage, opponentImage;
+    /// Either may be left out.
+    Ref<Image> powerIconImage, powerIconImageAdditive;
     float powersOverlayMaxAlpha = 1;
     SimpleTweenConfig powersOverlayFadeTweenConfig;
     Ref<Node> attackSourcePlayer, attackSourceOpponent;
-    Ref<Label> thaumerAbilityText, captionTitle, captionText;
-    Ref<Image> captionIcon;
-    Ref<Animator> captionAnimator;
+    Ref<Label> thaumerAbilityText, thaumerAbilityTextShadow;
+    Font fusionAbilityElementalistFont = Font::Heading;
+    Ref<Node> bannerElementalist, bannerEnchanter, bannerHealer;
     Ref<Node> powerIconHitVfx, powerIconTweenContainer;
     Ref<Node> powerIconDestinationLeftCardIcon, powerIconDestinationRightCardIcon;
     SimpleTweenConfig powerIconTweenToHUDConfigX, powerIconTweenToHUDConfigY;

@@ -16,8 +16,17 @@ namespace {
 
 using Phase = SkippableBattleAnimationPhase;
 
+constexpr const char* ENTER_SINGLE_CARD_ANIMATION = "EnterSingleCard";
+constexpr const char* ENTER_COMBO_CARDS_ANIMATION = "EnterComboCards";
+constexpr const char* IDLE_VERSUS_ANIMATION = "IdleVersus";
+constexpr const char* CARDS_BATTLE_ANIMATION = "CardsBattle";
+/// Entered by the controller itself after the clash.
+[[maybe_unused]] constexpr const char* CARDS_BATTLE_EXIT_ANIMATION = "CardsBattleExit";
+constexpr const char* CARD_REVEAL_LEFT_ANIMATION = "CardRevealLeft";
+constexpr const char* CARD_REVEAL_RIGHT_ANIMATION = "CardRevealRight";
+constexpr const char* EMPTY_ANIMATION = "Empty";
 /// While it is true, the clash holds for the tutorial's explanation.
-constexpr const char* TutorialParameter = "ftue";
+constexpr const char* FTUE_BOOLEAN = "ftue";
 /// Tells a reveal where to return to.
 constexpr const char* ClashedParameter = "clashed";
 
@@ -31,6 +40,7 @@ void BattleVSCards::Bind(Binder& bind) {
     bind("cardLeft", cardLeft);
     bind("cardRight", cardRight);
     bind("comboText", comboText);
+    bind("comboTextShadow", comboTextShadow);
     bind("playerPowers", playerPowerAnimator);
     bind("opponentPowers", opponentPowerAnimator);
     bind("clashPoint", cardAttackSource);
@@ -102,7 +112,7 @@ void BattleVSCards::PlayCards(const CardPtr& card1, const CardPtr& card2, bool a
     allowFusion = allowsFusion;
     currentBattleStep = BattleSequenceStep::CardsEnter;
     animator->SetBool(ClashedParameter, false);
-    animator->SetBool(TutorialParameter,
+    animator->SetBool(FTUE_BOOLEAN,
                       !battleManager->IsTestBattle() && TutorialManager::Instance().MainTutorialCurrentStep() ==
                                                             MainTutorialStep::BattleDamageDealt_8);
 
@@ -110,13 +120,16 @@ void BattleVSCards::PlayCards(const CardPtr& card1, const CardPtr& card2, bool a
     if (!card1 || !card2) {
         ShowPlayedCard(false);
         SetText(comboText, "");
-        return animator->Play("EnterSingleCard");
+        SetText(comboTextShadow, "");
+        return animator->Play(ENTER_SINGLE_CARD_ANIMATION);
     }
     cardRight->Populate(card2, BattlePlayType::SingleComboCard);
-    animator->Play("EnterComboCards");
+    animator->Play(ENTER_COMBO_CARDS_ANIMATION);
     const int streak = battleManager->PlayerComboTitleCount;
-    SetTextForID(comboText, streak > MAX_COMBO_TITLE_COUNT ? std::string("UI_BattleScreen_Combo_Max")
-                                                           : fmt::format("UI_BattleScreen_Combo_x{}", streak));
+    const std::string title = streak > MAX_COMBO_TITLE_COUNT ? std::string("UI_BattleScreen_Combo_Max")
+                                                             : fmt::format("UI_BattleScreen_Combo_x{}", streak);
+    SetTextForID(comboText, title);
+    SetTextForID(comboTextShadow, title);
 }
 
 void BattleVSCards::ShowPlayedCard(bool isPlayer) {
@@ -127,30 +140,39 @@ void BattleVSCards::ShowPlayedCard(bool isPlayer) {
 void BattleVSCards::PerformAttacks() {
     SetFusionAnimatorsEnabled(false);
     animator->SetBool(ClashedParameter, true);
-    animator->Play("CardsBattle");
+    animator->Play(CARDS_BATTLE_ANIMATION);
     OpenPhase(Phase::BattlePlayerAttackWindUp);
 }
 
-void BattleVSCards::ActivatePower(const PowerActivationParameters& powerParameters, bool forPlayer) {
+void BattleVSCards::ActivatePreAttackFusionAbility(const PowerActivationParameters& powerParameters, bool forPlayer) {
     (forPlayer ? playerPowerAnimator : opponentPowerAnimator)->AnimateGenericPower(powerParameters);
+}
+
+void BattleVSCards::ActivatePostAttackFusionAbility(const PowerActivationParameters& powerParameters, bool forPlayer) {
+    (forPlayer ? playerPowerAnimator : opponentPowerAnimator)->AnimateGenericPower(powerParameters);
+}
+
+void BattleVSCards::ActivatePowerEffect(const PowerActivationParameters& powerParameters, bool forPlayer) {
+    (forPlayer ? playerPowerAnimator : opponentPowerAnimator)->AnimateGenericPowerEffect(powerParameters);
 }
 
 Task<> BattleVSCards::PlayCardRevealAsync(bool forPlayer) {
     // It plays in the middle of a power's sequence, for which the cards are paused.
     const float speedBefore = animator->Speed();
     Resume();
-    co_await PlaySkippableState(animator, forPlayer ? "CardRevealLeft" : "CardRevealRight", battleScreen->Skipper(),
-                                {"CardReveal", this}, SkippableAnimationCategory::PowerTrigger);
+    co_await PlaySkippableState(animator, forPlayer ? CARD_REVEAL_LEFT_ANIMATION : CARD_REVEAL_RIGHT_ANIMATION,
+                                battleScreen->Skipper(), {"CardReveal", this},
+                                SkippableAnimationCategory::PowerTrigger);
     animator->SetSpeed(speedBefore);
     ShowPlayedCard(forPlayer);
 }
 
 bool BattleVSCards::AreCardsReadyForBattle() const {
-    return animator->IsInState("IdleVersus", 0);
+    return animator->IsInState(IDLE_VERSUS_ANIMATION, 0);
 }
 
 bool BattleVSCards::IsInEmptyState() const {
-    return animator->IsInState("Empty", 0);
+    return animator->IsInState(EMPTY_ANIMATION, 0);
 }
 
 Vec3 BattleVSCards::EnchantPosition(bool isPlayer) const {
@@ -262,7 +284,7 @@ void BattleVSCards::AnimationEventFTUEStart() {
     TutorialManager& tutorial = TutorialManager::Instance();
     if (tutorial.MainTutorialCurrentStep() != MainTutorialStep::BattleDamageDealt_8) {
         Log::Error("Unexpected FTUE step '{}' during battle", tutorial.MainTutorialCurrentStep());
-        return animator->SetBool(TutorialParameter, false);
+        return animator->SetBool(FTUE_BOOLEAN, false);
     }
     const bool wasRaised = leftCardContainerCanvas->OverrideSorting();
     leftCardContainerCanvas->SetOverrideSorting(false);
@@ -272,9 +294,8 @@ void BattleVSCards::AnimationEventFTUEStart() {
                                       .ContinueCallback = WhileAlive([this, wasRaised] {
                                           leftCardContainerCanvas->SetOverrideSorting(wasRaised);
                                           TutorialScreen::RestoreHighlightedObjects();
-                                          // The whole overlay, so that the first clash is not played in the dark.
-                                          TutorialScreen::Hide();
-                                          animator->SetBool(TutorialParameter, false);
+                                          TutorialScreen::HideSpeechBubble();
+                                          animator->SetBool(FTUE_BOOLEAN, false);
                                       })});
     PlaySound(SoundId::Wow);
     tutorial.AdvanceFTUEStep();

@@ -28,7 +28,9 @@ public:
     /// Takes copies of the player's hand cards, either of which may be absent.
     void PlayCards(const CardPtr& card1, const CardPtr& card2, bool allowsFusion);
     void PerformAttacks();
-    void ActivatePower(const PowerActivationParameters& powerParameters, bool forPlayer);
+    void ActivatePreAttackFusionAbility(const PowerActivationParameters& powerParameters, bool forPlayer);
+    void ActivatePostAttackFusionAbility(const PowerActivationParameters& powerParameters, bool forPlayer);
+    void ActivatePowerEffect(const PowerActivationParameters& powerParameters, bool forPlayer);
     /// Turns that side's card over to what it now shows, and afterwards back to the played card.
     Task<> PlayCardRevealAsync(bool forPlayer);
 
@@ -69,7 +71,7 @@ private:
     void PlayComboSound();
 
     Ref<CardBattleView> cardLeft, cardRight;
-    Ref<Label> comboText;
+    Ref<Label> comboText, comboTextShadow;
     Ref<FusionPowerAnimatorController> playerPowerAnimator, opponentPowerAnimator;
     Ref<Node> cardAttackSource, enchantPlayerSource, enchantOpponentSource;
     Ref<Canvas> leftCardContainerCanvas;

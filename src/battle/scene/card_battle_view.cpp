@@ -23,7 +23,6 @@ void ShowDelta(Label& label, int delta) {
     label.SetText(delta == 0 ? std::string()
                              : fmt::format("<size={}>{}</size> {}", label.FontSize() + 10, delta > 0 ? '+' : '-',
                                            std::abs(delta)));
-    label.SetColor(Color::FromHtml(delta > 0 ? "#8cf06a" : "#ff7a6b").value());
 }
 
 void ShowRemainder(Label& label, int remainder, bool isBeaten) {

@@ -50,7 +50,8 @@ void CardIconComboableView::Mark(const Ref<Node>& marker, std::string descriptio
 }
 
 void CardIconComboableView::ToggleTooltip(const std::string& descriptionKey) {
-    toolTip.Toggle(GetNode(), Localized(descriptionKey), ToolTipView::Pointing::Down, GetNode().Parent());
+    toolTip.Toggle(GetNode(), Localized(descriptionKey), ToolTipView::Pointing::Down, GetNode().Parent(), {},
+                   -0.5f * comboLockedObject->Height());
 }
 
 }  // namespace Halvery::ThaumerCore::Battle

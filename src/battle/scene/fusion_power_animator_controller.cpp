@@ -7,6 +7,7 @@
 #include "battle/scene/battle_screen.hpp"
 #include "battle/scene/card_battle_view.hpp"
 #include "battle/scene/status_effect_views.hpp"
+#include "cards/model/alchemy_card.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/utility/utility.hpp"
@@ -15,7 +16,17 @@
 namespace Halvery::ThaumerCore::Battle {
 namespace {
 
-constexpr const char* GenericPrototypeAnimation = "FusionPowerGenericPrototype";
+constexpr const char* ANIMATION_GENERIC_PROTOTYPE = "FusionPowerGenericPrototype";
+constexpr const char* ANIMATION_CARD_DAMAGED = "FusionPowerReceiveDamage";
+// Not "FusionPower" + the power: that is the performer's own state, whose clip would strike back from the rival's side
+// and end the sequence there.
+constexpr const char* ANIMATION_WEAKEN = "FusionPowerReceiveWeaken";
+constexpr const char* ANIMATION_CURSE = "FusionPowerReceiveCurse";
+constexpr const char* PROJECTILE_ANIMATION_REFLECT = "FusionPowerProjectileReflect";
+constexpr const char* PROJECTILE_ANIMATION_COUNTER = "FusionPowerProjectileCounter";
+constexpr const char* PROJECTILE_ANIMATION_PIERCE = "FusionPowerProjectilePierce";
+constexpr const char* PROJECTILE_ANIMATION_CRUSHING = "FusionPowerProjectileCrushing";
+constexpr const char* ANIMATION_EVENT_TWEEN_REACH_TARGET = "AnimationEventTweenReachedTarget";
 
 }  // namespace
 
@@ -78,8 +89,8 @@ void FusionPowerAnimatorController::AnimateGenericPower(const PowerActivationPar
     std::string state = powerParameters.AnimationName();
     if (!animator->HasState(state, 0)) {
         Log::Warning("Animation not found/configured for {}, using fallback animation {}", state,
-                     GenericPrototypeAnimation);
-        state = GenericPrototypeAnimation;
+                     ANIMATION_GENERIC_PROTOTYPE);
+        state = ANIMATION_GENERIC_PROTOTYPE;
     }
     section.emplace(
         battleScreen->Skipper(), GetPowerActorSkipKey(),
@@ -122,21 +133,32 @@ void FusionPowerAnimatorController::AnimationEventTriggerRivalHUDPowerEffect(con
 }
 
 void FusionPowerAnimatorController::AnimationEventAttackImpact() {
-    // By the power that fires, which for a yoinked one is not the card's own.
-    const std::string& power = currentPowerName;
-    if (power == "Weaken" || power == "Curse") {
-        rivalController->animator->Play("FusionPowerReceive" + power);
-    } else if (power == "Reflect" || power == "Counter") {
-        ThrowProjectile("FusionPowerProjectile" + power, RivalHUD().AttackTargetPosition(),
-                        [this] { DamageRivalProfile(); });
-    } else if (power == "Pierce" || power == "Crushing") {
-        ThrowProjectile("FusionPowerProjectile" + power, rivalController->lowerDefenseTarget->WorldPosition(),
+    if (!ownCardModel) return;
+    const std::string& power = ownCardModel->FusionAbility;
+    const auto toProfile = [this](const char* projectile) {
+        ThrowProjectile(projectile, RivalHUD().AttackTargetPosition(), [this] { DamageRivalProfile(); });
+    };
+    const auto toCard = [this](const char* projectile) {
+        ThrowProjectile(projectile, rivalController->lowerDefenseTarget->WorldPosition(),
                         [this] { DamageRivalCard(); });
+    };
+    if (power == "Weaken") {
+        rivalController->animator->Play(ANIMATION_WEAKEN);
+    } else if (power == "Curse") {
+        rivalController->animator->Play(ANIMATION_CURSE);
+    } else if (power == "Reflect") {
+        toProfile(PROJECTILE_ANIMATION_REFLECT);
+    } else if (power == "Counter") {
+        toProfile(PROJECTILE_ANIMATION_COUNTER);
+    } else if (power == "Pierce") {
+        toCard(PROJECTILE_ANIMATION_PIERCE);
+    } else if (power == "Crushing") {
+        toCard(PROJECTILE_ANIMATION_CRUSHING);
     }
 }
 
 void FusionPowerAnimatorController::ThrowProjectile(const std::string& state, Vec3 target, Action onImpact) {
-    const float travelTime = Utility::CalculateTimeToEvent(*animator, "AnimationEventTweenReachedTarget");
+    const float travelTime = Utility::CalculateTimeToEvent(*animator, ANIMATION_EVENT_TWEEN_REACH_TARGET);
     const Vec3 start = fusionPowerEffectTransform->WorldPosition();
     Node& projectile = projectileAnimator->GetNode();
     projectile.SetWorldPosition(start);
@@ -146,7 +168,13 @@ void FusionPowerAnimatorController::ThrowProjectile(const std::string& state, Ve
                            .SetTimeScale(animator->Speed())
                            .OnComplete(std::move(onImpact));
 
+    PlayProjectile(state, travelTime);
+}
+
+Task<> FusionPowerAnimatorController::PlayProjectile(std::string state, float travelTime) {
+    co_await WaitUntil([this] { return projectileAnimator->IsActiveAndEnabled(); });
     projectileAnimator->Play(state);
+    co_await NextFrame();
     if (travelTime > 0)
         projectileAnimator->SetSpeed(projectileAnimator->CurrentState().Length() / travelTime * animator->Speed());
 }
@@ -159,7 +187,7 @@ void FusionPowerAnimatorController::DamageRivalProfile() {
 
 void FusionPowerAnimatorController::DamageRivalCard() {
     battleScreen->VSCard(!isPlayer).UpdateStats(rivalCardModel);
-    rivalController->animator->Play("FusionPowerReceiveDamage");
+    rivalController->animator->Play(ANIMATION_CARD_DAMAGED);
     BattleEffectsHandler::ShowAt(BattleFX::Particles_FusionPowersLowerDefense,
                                  rivalController->lowerDefenseTarget->WorldPosition());
 }

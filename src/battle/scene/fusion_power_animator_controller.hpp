@@ -29,6 +29,9 @@ public:
     void AnimatorSetEnable(bool value);
     void Reset();
     void AnimateGenericPower(const PowerActivationParameters& powerParameters);
+    void AnimateGenericPowerEffect(const PowerActivationParameters& powerParameters) {
+        AnimateGenericPower(powerParameters);
+    }
     void UpdateCardModels(CardPtr own, CardPtr rival);
     void ActivateRivalController();
     std::string GetPowerActorSkipKey() const;
@@ -47,6 +50,7 @@ private:
     void AnimationEventTriggerStatusEffectAppliedSound();
     void AnimationEventFusionPowerSequenceCompleted();
     void ThrowProjectile(const std::string& state, Vec3 target, Action onImpact);
+    Task<> PlayProjectile(std::string state, float travelTime);
     void DamageRivalProfile();
     void DamageRivalCard();
     Task<> RemoveMarkedStatusEffects(bool ofPlayer);

@@ -11,6 +11,19 @@
 #include "framework/pools/pool_manager.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
+namespace {
+
+constexpr const char* DISABLED_ANIMATION = "Disabled";
+constexpr const char* INACTIVE_IDLE_ANIMATION = "Empty";
+constexpr const char* FINAL_FORM_ANIMATION = "FinalFormOrb";
+constexpr const char* ACTIVE_IDLE_ANIMATION = "Idle";
+constexpr const char* ACTIVATE_COMBO_MASTER_ANIMATION = "ActivateComboMaster";
+constexpr const char* ACTIVATE_MASTER_ENCHANTER_ANIMATION = "ActivateMasterEnchanter";
+constexpr const char* ACTIVATE_ORB_ANIMATION = "Activate";
+constexpr const char* COMBO_LOST_ANIMATION = "ComboLost";
+constexpr const char* COMBO_LOST_CARD_ANIMATION = "ComboLostCard";
+
+}  // namespace
 
 REGISTER_COMPONENT(ComboOrbMarker);
 REGISTER_COMPONENT(CardOrbView);
@@ -31,43 +44,43 @@ void ComboOrbMarker::SetupForFinalForm() {
 }
 
 void ComboOrbMarker::ShowComboOrb() {
-    animator->Play("Idle");
+    animator->Play(ACTIVE_IDLE_ANIMATION);
 }
 
 void ComboOrbMarker::HideComboOrb() {
-    animator->Play("Empty");
+    animator->Play(INACTIVE_IDLE_ANIMATION);
 }
 
 void ComboOrbMarker::ShowFinalForm() {
-    animator->Play("FinalFormOrb");
+    animator->Play(FINAL_FORM_ANIMATION);
 }
 
 void ComboOrbMarker::DisableOrb() {
-    animator->Play("Disabled");
+    animator->Play(DISABLED_ANIMATION);
 }
 
 void ComboOrbMarker::ComboLost() {
-    animator->Play("ComboLost");
+    animator->Play(COMBO_LOST_ANIMATION);
 }
 
 void ComboOrbMarker::ActivateOrb() {
     PlaySound(SoundId::OrbUse);
-    animator->Play("Activate");
+    animator->Play(ACTIVATE_ORB_ANIMATION);
 }
 
 void ComboOrbMarker::ActivateComboMasterPower() {
     PlaySound(SoundId::OrbUse);
-    animator->Play("ActivateComboMaster");
+    animator->Play(ACTIVATE_COMBO_MASTER_ANIMATION);
 }
 
 Task<> ComboOrbMarker::ActivateMasterEnchanterPower() {
-    animator->Play("ActivateMasterEnchanter");
-    return animator->WaitUntilStateFinishes("ActivateMasterEnchanter");
+    animator->Play(ACTIVATE_MASTER_ENCHANTER_ANIMATION);
+    return animator->WaitUntilStateFinishes(ACTIVATE_MASTER_ENCHANTER_ANIMATION);
 }
 
 Task<> ComboOrbMarker::ComboLostCard(float battleSpeed, Ref<IBattleAnimationSkipper> skipper) {
     animator->SetSpeed(battleSpeed);
-    animator->Play("ComboLostCard");
+    animator->Play(COMBO_LOST_CARD_ANIMATION);
     const CancellationSource skipped;
     const SkippableSection section(
         skipper, {SkippableBattleAnimationPhase::TweenOrbSequence, this},
@@ -91,6 +104,13 @@ Node& ComboOrbMarker::Icon() const {
 void CardOrbView::Bind(Binder& bind) {
     BaseComponent::Bind(bind);
     bind("iconOrb", iconOrb);
+    bind.Optional("iconOrbContainer", iconOrbContainer);
+}
+
+void CardOrbView::Awake() {
+    if (!iconOrbContainer) return;
+    containerPosition = iconOrbContainer->LocalPosition();
+    containerScale = iconOrbContainer->LocalScale();
 }
 
 void CardOrbView::Populate(const CardPtr& model, BattlePlayType playType) {
@@ -101,6 +121,9 @@ void CardOrbView::Populate(const CardPtr& model, BattlePlayType playType) {
         iconOrb->SetupForFinalForm();
         iconOrb->ShowFinalForm();
     }
+    if (!iconOrbContainer) return;
+    iconOrbContainer->SetLocalPosition(containerPosition);
+    iconOrbContainer->SetLocalScale(containerScale);
 }
 
 Task<> CardOrbView::AnimateComboOrbDoobersToHUD(std::vector<Ref<ComboOrbMarker>> targets, Seconds comboOrbDelay,
@@ -108,8 +131,8 @@ Task<> CardOrbView::AnimateComboOrbDoobersToHUD(std::vector<Ref<ComboOrbMarker>>
                                                 bool isFinalFormOrb) {
     std::vector<Task<>> flights;
     for (const Ref<ComboOrbMarker>& target : targets) {
-        flights.push_back(
-            AnimateSingleComboOrbDooberToHUD(GetNode(), target->GetNode(), battleSpeed, skipper, isFinalFormOrb));
+        flights.push_back(AnimateSingleComboOrbDooberToHUD(iconOrbContainer ? iconOrbContainer : Ref<Node>(GetNode()),
+                                                           target->GetNode(), battleSpeed, skipper, isFinalFormOrb));
     }
     co_await WhenAll(std::move(flights));
     co_await Delay(comboOrbDelay);

@@ -49,8 +49,12 @@ public:
 
 private:
     void Bind(Binder& bind) override;
+    void Awake() override;
 
     Ref<ComboOrbMarker> iconOrb;
+    /// Holds the icon, and every orb sets off from it.
+    Ref<Node> iconOrbContainer;
+    Vec3 containerPosition{}, containerScale{1};
 };
 
 }  // namespace Halvery::ThaumerCore::Battle

@@ -124,7 +124,6 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         bind("abilityIcon", fusionPowerIcon);
         bind("abilityDescription", fusionPowerDescription);
         bind("comboFeedback", comboFeedback);
-        bind("advice", adviceText);
         bind.All("handIcon", handIcons);
         bind.Attribute("counterTextColorPositive", counterTextColorPositive);
         bind.Attribute("counterTextColorNegative", counterTextColorNegative);
@@ -234,17 +233,6 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         MarkHandIcons();
         ShowFrames();
         ShowResult();
-        ShowAdvice();
-    }
-
-    /// Where no power is described, a line says what the player can do from here.
-    void ShowAdvice() {
-        SetActive(adviceText, !fusionPowerInfoContainer->ActiveSelf());
-        const char* advice = BothFramesFull()               ? "Combo"
-                             : firstIndex == NoCard         ? "Empty"
-                             : StrongestPartner() != NoCard ? "Partner"
-                                                            : "Alone";
-        SetTextForID(adviceText, GetStringID(fmt::format("Advice_{}", advice)));
     }
 
     /// A card in a frame leaves it. Any other takes an empty frame, or else the partner's.
@@ -348,7 +336,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
 
     Ref<CardView> leftCard, rightCard, resultCard;
     Ref<Node> comboOrbResultObject, fusionPowerInfoContainer, comboFeedback;
-    Ref<Label> comboCounterText, adviceText, fusionPowerDescription;
+    Ref<Label> comboCounterText, fusionPowerDescription;
     Ref<Image> fusionPowerIcon;
     std::vector<Ref<CardIconComboableView>> handIcons;
     Color counterTextColorPositive, counterTextColorNegative;
@@ -366,6 +354,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         bind("card", cardView);
         bind("abilityIcon", powerIcon);
         bind("abilityName", powerNameText);
+        bind("abilityNameShadow", powerNameTextShadow);
         bind("abilityDescription", powerDescription);
         bind("costDescription", powerCostDescription);
         bind("costIcon", powerCostIcon);
@@ -389,6 +378,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         cardView->Populate(card, BattlePlayType::None);
         projectedOrbCost = GetBattle().CombatPlayer.GetOrbCostOfPlay(card);
         SetText(powerNameText, Constants::GetTitleForFusionAbility(card->FusionAbility));
+        SetText(powerNameTextShadow, Constants::GetTitleForFusionAbility(card->FusionAbility));
         SetText(powerDescription, BattlePowersHandler::GetLocalizedPowerDescriptionWithCardStats(*card));
         powerIcon->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(card->FusionAbility));
 
@@ -425,7 +415,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
 
     Ref<CardView> cardView;
     Ref<Image> powerIcon, powerCostIcon;
-    Ref<Label> powerNameText, powerDescription, powerCostDescription, powerCostText;
+    Ref<Label> powerNameText, powerNameTextShadow, powerDescription, powerCostDescription, powerCostText;
     Ref<Toggle> powerToggle;
     Color titleActiveColor, titleInactiveColor, powerActiveColor, powerInactiveColor;
     int projectedOrbCost = 0;

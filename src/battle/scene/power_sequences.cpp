@@ -44,27 +44,25 @@ Task<> BattleScreen::ActivatePowersSequence(PowerActivationParameters parameters
     if (currentActivatedPower == ActivatedPower::None) co_return;
 
     Log::Info("[BattleScene] - ActivatePowersSequence, current power: {}", currentActivatedPower);
-    battleVSCards->Pause();
-    co_await lastRemovalAnimation;
     currentActivatedPowerParameters = parameters;
     PrepareViewsFor(parameters);
     battleVSCards->ResetFusionAnimators();
     Progress().AllowOverlayFadeOut = false;
     thaumerPowersView->Play(BattlePowersHandler::GetPower(parameters.PowerName), parameters);
+    battleVSCards->Pause();
 
     const SkippableSection section(
         Skipper(), SkippableBattleAnimationPhase::ShowPowerIconAndName,
         {.Category = SkippableAnimationCategory::PowerEnter, .ActiveAnimator = thaumerPowersView->GetAnimator()});
     const auto unloaded = CancellationToken::OnDestroy(*this);
     FusionPowerAnimatorController::StartSequence();
+    co_await WaitWhile([] { return Progress().IsAwaitingAdditionalAnimations(); }, unloaded);
     co_await WaitUntil([this] { return thaumerPowersView->StatusEffectTweenDidComplete(); }, unloaded);
     co_await BattlePowersHandler::PerformExtraAnimationsAsync(parameters.PowerName, parameters.AnimationContext,
                                                               parameters);
     co_await WaitUntil([] { return Progress().AllowOverlayFadeOut; }, unloaded);
     thaumerPowersView->FadeOutPowersOverlay();
-    // A cleanse takes its effects away only when their icons have played, and the next step must not meet them.
-    co_await WaitWhile([] { return Progress().IsSequenceActive || Progress().IsAwaitingAdditionalAnimations(); },
-                       unloaded);
+    co_await WaitWhile([] { return Progress().IsSequenceActive; }, unloaded);
 
     battleVSCards->Resume();
     currentActivatedPowerParameters.reset();
@@ -90,7 +88,6 @@ Task<> BattleScreen::ActivatePowerEffectSequence(PowerActivationParameters param
                   effect->PowerEffectName());
         co_return;
     }
-    co_await lastRemovalAnimation;
     ClearDisplayedNumbers(parameters);
     parameters.SnapshotAttackDefenseStats();
     effect->ActivatePower(parameters);
@@ -160,7 +157,6 @@ Task<> BattleScreen::HandleConflictPowerEffects(EffectActivationPoint point) {
 }
 
 Task<> BattleScreen::HandleStartOfNewTurnPowerEffects(bool isFromRedraw) {
-    co_await lastRemovalAnimation;
     CombatPlayer().OnStartNextCombatPhase();
     CombatOpponent().OnStartNextCombatPhase();
     RefreshStatusEffects();
@@ -196,7 +192,6 @@ Task<> BattleScreen::RetireIfExpired(bool isPlayer, StatusEffectPtr effect) {
 
 Task<> BattleScreen::HandleIncomingDamageAlteringPowerEffectsToCombatant(Ref<Combatant> combatant) {
     const bool isPlayer = combatant.Get() == &CombatPlayer();
-    co_await lastRemovalAnimation;
     for (const auto& guard : combatant->EffectsOf<IBattleDamageIntakeValueModifier>()) {
         if (guard->IsStandardStatusEffectIconAnimation()) {
             co_await ActivateStatusEffectSequence(
@@ -209,6 +204,7 @@ Task<> BattleScreen::HandleIncomingDamageAlteringPowerEffectsToCombatant(Ref<Com
 }
 
 Task<> BattleScreen::AnimateRemovedStatusEffectsOnBothHUDs() {
+    // Two removals at once would play an icon's expiry twice over.
     return lastRemovalAnimation = AnimateRemovedStatusEffectsAfter(lastRemovalAnimation);
 }
 
@@ -243,10 +239,27 @@ StatusEffectAnimationContext BattleScreen::CreateStatusEffectIconAnimationContex
 
 void BattleScreen::ActivateCurrentPower(bool forPlayer) {
     if (!currentActivatedPowerParameters) return;
-    const BattlePower* power =
-        currentPowerIsEffect ? nullptr : BattlePowersHandler::GetPower(currentActivatedPowerParameters->PowerName);
-    if (power) PlaySound(power->GetImpactSoundId());
-    battleVSCards->ActivatePower(*currentActivatedPowerParameters, forPlayer);
+    const PowerActivationParameters& parameters = *currentActivatedPowerParameters;
+    if (currentPowerIsEffect) return battleVSCards->ActivatePowerEffect(parameters, forPlayer);
+    if (const BattlePower* power = BattlePowersHandler::GetPower(parameters.PowerName))
+        PlaySound(power->GetImpactSoundId());
+    if (battleVSCards->IsAttackSequenceCompleted()) {
+        battleVSCards->ActivatePostAttackFusionAbility(parameters, forPlayer);
+    } else {
+        battleVSCards->ActivatePreAttackFusionAbility(parameters, forPlayer);
+    }
+}
+
+void BattleScreen::ActivatePlayerThaumerAbility() {
+    ActivateCurrentPower(true);
+}
+
+void BattleScreen::ActivateOpponentThaumerAbility() {
+    ActivateCurrentPower(false);
+}
+
+void BattleScreen::ThaumerAbilityCompleted() {
+    currentActivatedPower = ActivatedPower::None;
 }
 
 void BattleScreen::ActivateThaumerAbility(ThaumerType thaumerType, BattleCombatantHUD& attacker,

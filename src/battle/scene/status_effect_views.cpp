@@ -16,6 +16,12 @@
 #include "framework/utility/utility.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
+namespace {
+
+constexpr Vec2 EffectToolTipSize{400, 240};
+constexpr float EffectToolTipOffset = 40;
+
+}  // namespace
 
 REGISTER_COMPONENT(BattleStatusEffectIcon);
 REGISTER_COMPONENT(BattleStatusEffectsDisplayGrid);
@@ -83,7 +89,7 @@ void BattleStatusEffectIcon::BindRefreshEvents(Binder& bind) {
 }
 
 void BattleStatusEffectIcon::OnDisable() {
-    toolTip.Close();
+    if (toolTip) toolTip->Release();
 }
 
 void BattleStatusEffectIcon::SetStatusEffect(StatusEffectPtr effect) {
@@ -150,12 +156,15 @@ void BattleStatusEffectIcon::DrawExtraCards() {
 }
 
 void BattleStatusEffectIcon::ShowToolTip() {
-    if (!statusEffect || !ToolTipContainer) return;
+    if (!statusEffect || !ToolTipContainer || toolTip) return;
     const std::string name = statusEffect->ParentDisplayName();
     const std::string description = statusEffect->GetTooltipDescription();
     if (description.empty()) return Log::Error("{} status effect is missing tooltip description", name);
-    toolTip.Toggle(GetNode(), fmt::format("{} {}", Utility::GetStringInColor(name + ":", "FFF200"), description),
-                   ToolTipView::Pointing::Up, ToolTipContainer.Get());
+    toolTip = TakeFromPool<ToolTipView>(PoolType::ToolTipView, ToolTipContainer.Get());
+    toolTip->OnClosed.Subscribe(this, [this] { std::exchange(toolTip, {})->OnClosed.Unsubscribe(this); });
+    toolTip->Initialize(statusEffectImageIcon->GetNode(),
+                        fmt::format("{} {}", Utility::GetStringInColor(name + ":", "FFF200"), description),
+                        ToolTipView::Pointing::Up, EffectToolTipSize, EffectToolTipOffset, -1, ToolTipContainer.Get());
 }
 
 void BattleStatusEffectsDisplayGrid::Bind(Binder& bind) {

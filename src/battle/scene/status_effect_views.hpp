@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/scene/scene_fwd.hpp"
-#include "battle/scene/tool_tip_toggle.hpp"
 #include "framework/animation/animator_doober.hpp"
 #include "framework/base_component.hpp"
+#include "framework/widgets/tool_tip_view.hpp"
 
 namespace Halvery::ThaumerCore::Battle {
 
@@ -50,7 +50,8 @@ private:
     Ref<Label> turnsRemainingText;
     Ref<Node> buffVFXContainer, debuffVFXContainer;
     Ref<Animator> animator;
-    ToolTipToggle toolTip;
+    /// Shown until it says it has closed.
+    Ref<ToolTipView> toolTip;
     StatusEffectPtr statusEffect;
     AnimationContext context;
     std::vector<Task<>> additionalAwaitedAnimations;

@@ -10,7 +10,9 @@ namespace Halvery::ThaumerCore::Battle {
 class ToolTipToggle : public Object {
 public:
     /// Call it on a click.
-    void Toggle(Node& pointedObject, std::string text, ToolTipView::Pointing direction, Node* parent);
+    /// A size of zero is the tooltip's own.
+    void Toggle(Node& pointedObject, std::string text, ToolTipView::Pointing direction, Node* parent, Vec2 size = {},
+                float offset = 0);
     void Close();
 
 private:

@@ -59,6 +59,7 @@ void BattleScreen::PickCard(int cardIndex) {
     choice.OnPlayCards = WhileAlive([this](int first, int second, bool fuse) { PlayCards(first, second, fuse); });
     choice.OnCancel = WhileAlive([this] { CancelPlay(); });
     choice.OnDestroyCallback = WhileAlive([this] { TakeBackButton(); });
+    choice.PlayerComboHighlights = playerCombatantHUD;
     const bool combines = ComboManager::Instance().CardCanBeUsedInCombo(CombatPlayer().Hand.at(cardIndex));
     UI().ActivateGUI(combines ? "BattleComboablePopup" : "BattleFinalFormPopup", choice);
     DisableInput();
@@ -91,25 +92,26 @@ Task<> BattleScreen::PlayCardsTask(int cardIndex1, int cardIndex2, bool allowFus
     battleManager->UpdateCravelContextStatusEffects();
     battleManager->ConcludeBattleChecks(false);
     co_await LetCardsLeave();
-
-    if (!battleManager->GameOver) {
-        if (CombatPlayer().PendingDiscardSelectionsFromHand > 0) co_await PromptForDiscard();
-        if (CombatOpponent().PendingDiscardSelectionsFromHand > 0)
-            CombatOpponent().PerformRandomHandDiscardAndReplacement();
-        co_await RefillHands();
-        if (battleManager->TutorialMode) ProgressNextStep();
-        Log::Info("[BattleScene] - PlayCardsTask hand refill completed");
-        co_await HandleStartOfNewTurnPowerEffects(false);
-        battleManager->ConcludeBattleChecks(true);
-    }
-
-    RefreshUI();
     if (battleManager->GameOver) {
         GrantRewardsAndShowBattleFinishPopup();
-    } else {
-        HandleDeadHandFeedback();
-        EnableInput();
+        RefreshUI();
+        Log::Info("[BattleScene] - PlayCardsTask completed");
+        co_return;
     }
+
+    if (CombatPlayer().PendingDiscardSelectionsFromHand > 0) co_await PromptForDiscard();
+    if (CombatOpponent().PendingDiscardSelectionsFromHand > 0)
+        CombatOpponent().PerformRandomHandDiscardAndReplacement();
+    co_await RefillHands();
+    if (battleManager->TutorialMode) ProgressNextStep();
+    Log::Info("[BattleScene] - PlayCardsTask hand refill completed");
+    co_await HandleStartOfNewTurnPowerEffects(false);
+    HandleDeadHandFeedback();
+
+    battleManager->ConcludeBattleChecks(true);
+    if (battleManager->GameOver) co_return GrantRewardsAndShowBattleFinishPopup();
+    EnableInput();
+    RefreshUI();
     Log::Info("[BattleScene] - PlayCardsTask completed");
 }
 
@@ -131,7 +133,7 @@ Task<> BattleScreen::EnterCards(int cardIndex1, int cardIndex2, bool allowFusion
 }
 
 Task<> BattleScreen::PlayPreDamagePhase() {
-    co_await HandleConflictPowerEffects(EffectActivationPoint::PreConflict);
+    co_await HandlePreConflictPowerEffects();
     for (const bool isPlayer : {true, false}) {
         const Combatant& side = battleManager->Side(isPlayer);
         if (!side.HasTrait(TraitsConstants::HidesComboPointsTrait)) {
@@ -162,7 +164,12 @@ void BattleScreen::ShowHit(bool playerAttacks) {
     const bool breaksThrough = defender.Card->DefensePower < attacker.Card->AttackPower;
     const Vec3 clashPoint = battleVSCards->AttackSourcePosition();
 
-    BattleEffectsHandler::ResetEffects({Particles_CardAttackHit, Particles_CardAttackBlocked});
+    if (playerAttacks) {
+        BattleEffectsHandler::ResetEffects(
+            {Particles_CardAttackHit, Particles_CardAttackBlocked, Projectile_Sword, Projectile_Sword_Opponent});
+    } else {
+        BattleEffectsHandler::ResetEffects({Particles_CardAttackHit, Particles_CardAttackBlocked, Projectile_Sword});
+    }
     Node& effect =
         BattleEffectsHandler::ShowAt(breaksThrough ? Particles_CardAttackHit : Particles_CardAttackBlocked, clashPoint);
     const Vec3 facing{playerAttacks ? 1 : -1, 1, 1};
@@ -183,10 +190,7 @@ Tween BattleScreen::ThrowAtHUD(BattleFX projectile, Vec3 origin, BattleCombatant
     return TweenUtils::ProjectileSequence(
         BattleEffectsHandler::ShowAt(projectile, origin), origin, target.AttackTargetPosition(),
         projectileMovementTweenConfig, projectileFadeOutTweenConfig, battleSpeed, [hud] { hud->DamageAnimation(); },
-        [hud, projectile] {
-            hud->RefreshHealth();
-            BattleEffectsHandler::ResetEffects({projectile});
-        });
+        [hud] { hud->RefreshHealth(); });
 }
 
 Task<> BattleScreen::PlayPostDamagePhase() {
@@ -196,7 +200,7 @@ Task<> BattleScreen::PlayPostDamagePhase() {
         co_await ActivatePowersSequence(Powers::CreatePostDamageFusionParameters(this, isPlayer, true));
         co_await ActivatePowersSequence(Powers::CreatePostDamageFactionParameters(this, isPlayer));
     }
-    co_await HandleConflictPowerEffects(EffectActivationPoint::PostConflict);
+    co_await HandlePostConflictPowerEffects();
 }
 
 Task<> BattleScreen::LetCardsLeave() {
@@ -206,10 +210,9 @@ Task<> BattleScreen::LetCardsLeave() {
     co_await WaitForCards(&BattleVSCards::DidCardsLeave, "DidCardsLeave", CARDS_LEAVE);
 
     playerCombatantHUD->SetOrbIconVisibility(!CombatPlayer().HasTrait(TraitsConstants::HidesComboPointsTrait));
-    thaumerPowersView->HideCaption();
-    battleHandView->ShowHand(true);
     battleHandView->UpdateCardStats();
     battleHandView->UpdatePlayerHandStatusEffectsVisuals();
+    battleHandView->ShowHand(true);
 }
 
 Task<> BattleScreen::WaitForCards(bool (BattleVSCards::*flag)() const, std::string id, Seconds nominalTime) {
@@ -245,7 +248,10 @@ Task<> BattleScreen::PromptForDiscard() {
 
 int BattleScreen::DiscardPicksLeft() const {
     const Combatant& player = CombatPlayer();
-    return std::min(player.PendingDiscardSelectionsFromHand, CountOf(player.Hand)) -
+    // A banned card cannot be picked: asked for more than the others, the prompt could never be confirmed.
+    const auto pickable =
+        std::ranges::count_if(player.Hand, [&](const CardPtr& card) { return !player.IsCardBanned(card); });
+    return std::min(player.PendingDiscardSelectionsFromHand, static_cast<int>(pickable)) -
            static_cast<int>(player.HandIndexSelections.size());
 }
 

@@ -33,7 +33,6 @@ void EditDeckManager::SaveDeck() {
 }
 
 void EditDeckManager::DropCardsNoLongerOwned() {
-    if (!wasDeckChanged) return LoadDeckForEditing();
     std::erase_if(editingDeck, [](const CardPtr& card) { return !HoldsCard(CurrentPlayer().Library, card); });
 }
 

@@ -43,10 +43,6 @@ const char* TruthText(bool value) {
 
 }  // namespace
 
-void ReportUnreadableFlag(std::string_view key, const Json& value) {
-    Log::Error("Failed to get flag {} as the type asked for.\n{}", key, WriteJson(value));
-}
-
 std::set<std::string> AlchemyCardInfo::FullTraits() const {
     std::set<std::string> traits(Traits.begin(), Traits.end());
     if (!IP.empty()) traits.insert(IP);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cards/model/card_fwd.hpp"
-#include "cards/model/flags.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/no_copies.hpp"
+#include "framework/utility/utility.hpp"
 #include "player/currencies/reward_types.hpp"
 
 namespace Halvery::Vantrel {
@@ -84,7 +84,7 @@ public:
 
     template <class T>
     T GetCardFlag(std::string_view key) const {
-        return ReadFlag<T>(cardFlags, key);
+        return Utility::GetValueForKey<T>(cardFlags, key);
     }
     template <class T>
     void SetCardFlag(std::string_view key, const T& value) {
@@ -195,7 +195,8 @@ private:
     void Boost(const char* rarity, int bonus);
 
     std::string cardName;
-    JsonObject cardFlags;
+    /// Mutable: a read leaves the value converted to the type it was read as.
+    mutable JsonObject cardFlags;
     CardPtr heroComboSource;
     CardPtr actionComboSource;
 };

@@ -19,10 +19,6 @@ float ScaleAt(const auto& scales, int level) {
     return scales[std::min<std::size_t>(level, scales.size()) - 1];
 }
 
-int MaxLevelOf(AlchemyCardType cardType) {
-    return GameSettings().CardLevelSettings.GetCardMaxLevel(cardType);
-}
-
 }  // namespace
 
 std::optional<CharacterArtState> CharacterArtState::TryGetDefaultStateForLevel(bool isHeroCard, int level,
@@ -41,7 +37,7 @@ std::optional<CharacterArtState> CharacterArtState::TryGetDefaultStateForLevel(b
         state.MaskRectWidth = -20;
         state.MaskRectHeight = -2;
     }
-    if (isHeroCard && level == MaxLevelOf(AlchemyCardType::Hero))
+    if (isHeroCard && level == GameSettings().CardLevelSettings.GetCardMaxLevel(AlchemyCardType::Hero))
         state.BackgroundOverride = GetChampionMaxLevelBackgroundOverride(ip);
     return state;
 }
@@ -49,7 +45,7 @@ std::optional<CharacterArtState> CharacterArtState::TryGetDefaultStateForLevel(b
 AlchemyCardScalableArtState AlchemyCardScalableArtState::TryGetDefaultStateForLevel(AlchemyCardType cardType, int level,
                                                                                     std::string_view ip) {
     const bool isHero = cardType == AlchemyCardType::Hero;
-    const int maxLevel = MaxLevelOf(cardType);
+    const int maxLevel = GameSettings().CardLevelSettings.GetCardMaxLevel(cardType);
     AlchemyCardScalableArtState state = Default();
     state.MaskStartLevel = (maxLevel - 1) * 7 / 10 + 1;
     state.MaskPresetName = "LeftTopRight";

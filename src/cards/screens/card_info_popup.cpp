@@ -119,7 +119,12 @@ void CardInfoPopup::Bind(Binder& bind) {
 
 void CardInfoPopup::OnTamberUIInit() {
     const auto parameters = GetParameters<CardInfoPopupParameters>();
-    if (!parameters || !parameters->CardModel) throw std::invalid_argument("CardInfoPopup needs a card to show");
+    if (!parameters || !parameters->CardModel) {
+        // Shown empty it would sit over the screen with nothing to close it but its button.
+        Log::Error("CardInfoPopup needs a card to show");
+        Close();
+        return;
+    }
     mainCard = parameters->CardModel;
     InitCardInfoContent();
     glossaryContentView->Populate();
@@ -250,5 +255,5 @@ void CardInfoPopup::ShowResult(const CardPtr& partner, const ComboInfo& combo, b
 void Halvery::Vantrel::ShowCardInfo(CardPtr card) {
     CardInfoPopupParameters parameters;
     parameters.CardModel = std::move(card);
-    UI().ActivateGUI("CardInfoPopup", std::move(parameters));
+    UI().ActivateGUI(CardInfoPopupParameters::GUIName, std::move(parameters));
 }

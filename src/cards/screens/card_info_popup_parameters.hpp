@@ -6,7 +6,14 @@
 namespace Halvery::Vantrel {
 
 struct CardInfoPopupParameters : ScreenParameters {
+    static constexpr char GUIName[] = "CardInfoPopup";
+
     CardPtr CardModel;
+};
+
+/// The power glossary; it takes no parameters.
+struct GlossaryPopupParameters : ScreenParameters {
+    static constexpr char GUIName[] = "GlossaryPopup";
 };
 
 /// Opens "CardInfoPopup" for the card.

@@ -5,6 +5,10 @@
 namespace Halvery::Vantrel {
 
 class CardRewardPopup : public BasePopup {
+public:
+    static constexpr char GUIName[] = "CardRewardPopup";
+
+private:
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
         bind("card", cardView);

@@ -7,12 +7,16 @@
 namespace Halvery::Vantrel {
 
 struct DeckConfirmPopupParameters : ScreenParameters {
+    static constexpr char GUIName[] = "DeckConfirmPopup";
+
     int DeckIndex = 0;
     Action OnConfirmCallback;
     Action OnRevertCallback;
 };
 
 struct DeckWarningPopupParameters : ScreenParameters {
+    static constexpr char GUIName[] = "DeckWarningPopup";
+
     std::string MainMessageStr;
     std::string DescriptionStr;
     std::string GreenButtonStr;
@@ -23,14 +27,20 @@ struct DeckWarningPopupParameters : ScreenParameters {
 };
 
 struct NotOwnedOnyxCardPopupParameters : ScreenParameters {
+    static constexpr char GUIName[] = "NotOwnedOnyxCardPopup";
+
     CardPtr CardModel;
 };
 
 struct DeckSelectPopupParameters : BasePopupParameters {
+    static constexpr char GUIName[] = "DeckSelectionPopup";
+
     Vantrel::DeckSelectConfig DeckSelectConfig;
 };
 
 struct DeckSelectHelpPopupParameters : BasePopupParameters {
+    static constexpr char GUIName[] = "DeckSelectHelpPopup";
+
     bool IsArenaMode = false;
 };
 

@@ -176,7 +176,7 @@ private:
         DeckSelectHelpPopupParameters help;
         help.Title = Localized("UI_DeckSelect_Help_Title");
         help.IsArenaMode = config.GameMode == DeckSelectGameMode::Arena;
-        UI().ActivateGUI("DeckSelectHelpPopup", help);
+        UI().ActivateGUI(DeckSelectHelpPopupParameters::GUIName, help);
     }
 
     void Report(const char* action) const {

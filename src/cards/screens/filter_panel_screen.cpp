@@ -10,6 +10,7 @@
 namespace Halvery::Vantrel {
 namespace {
 
+constexpr int StatDropdownAttackDefenseIndex = 0;
 constexpr int StatDropdownCombinedIndex = 1;
 
 /// "All", "None", or else what `describe` makes of the selection.
@@ -47,6 +48,7 @@ class FilterPanelScreen : public Screen {
 
     void StartSearch();
     void EndSearch();
+    void OnCancelSearchPressed();
     void SetSearching(bool value);
     void OnSearchInputChange(const std::string& text);
     void ShowSearchText();
@@ -100,10 +102,7 @@ void FilterPanelScreen::Bind(Binder& bind) {
     bind.OnClick("reset", &FilterPanelScreen::OnResetButtonPressed);
     bind.OnClick("search", &FilterPanelScreen::StartSearch);
     bind.OnClick("searchBlocker", &FilterPanelScreen::EndSearch);
-    bind.OnClick("cancelSearch", [this] {
-        EndSearch();
-        OnSearchInputChange("");
-    });
+    bind.OnClick("cancelSearch", &FilterPanelScreen::OnCancelSearchPressed);
 }
 
 void FilterPanelScreen::OnTamberUIInit() {
@@ -157,7 +156,10 @@ void FilterPanelScreen::InitSliders() {
     levelsSliderView->SetSliders({static_cast<float>(lowest), static_cast<float>(highest)});
     levelsSliderView->RangedSliderChanged.Subscribe(this, &FilterPanelScreen::OnLevelsChanged);
 
-    statsDropdown->SetOptions({Localized("Filter_DropdownAttackDefense"), Localized("Filter_DropdownCombined")});
+    std::vector<std::string> statsModes(2);
+    statsModes[StatDropdownAttackDefenseIndex] = Localized("Filter_DropdownAttackDefense");
+    statsModes[StatDropdownCombinedIndex] = Localized("Filter_DropdownCombined");
+    statsDropdown->SetOptions(statsModes);
     statsDropdown->SetValueWithoutNotify(settings.StatsDropdownValue);
     statsDropdown->OnValueChanged.Subscribe(this, &FilterPanelScreen::OnStatsDropdownChanged);
     for (std::size_t i = 0; i < statsSliders.size(); ++i) {
@@ -213,8 +215,22 @@ void FilterPanelScreen::Apply() const {
 
 void FilterPanelScreen::InitSearch() {
     ShowSearchText();
-    textInput->OnValueChanged.Subscribe(this, &FilterPanelScreen::OnSearchInputChange);
-    textInput->OnEndEdit.Subscribe(this, &FilterPanelScreen::EndSearch);
+    // Escape puts the field's text back; that is no change of the search, and no end of it either.
+    textInput->OnValueChanged.Subscribe(this, [this](const std::string& text) {
+        if (!textInput->WasCanceled()) OnSearchInputChange(text);
+    });
+    textInput->OnEndEdit.Subscribe(this, [this](const std::string&) {
+        // Out of the field, the search text shows in its own label again.
+        SetActive(textInput, false);
+        if (!textInput->WasCanceled()) EndSearch();
+    });
+}
+
+void FilterPanelScreen::OnCancelSearchPressed() {
+    EndSearch();
+    Settings().SearchStr.clear();
+    ShowSearchText();
+    Apply();
 }
 
 void FilterPanelScreen::StartSearch() {

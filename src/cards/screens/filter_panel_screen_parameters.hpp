@@ -9,6 +9,8 @@
 namespace Halvery::Vantrel {
 
 struct FilterPanelScreenParameters : ScreenParameters {
+    static constexpr char GUIName[] = "FilterPanelScreen";
+
     std::optional<FilterSettings> InitialSettings;
     std::function<void(const FilterSettings&)> OnFilterAppliedCallback;
     Action OnSearchStartedCallback;

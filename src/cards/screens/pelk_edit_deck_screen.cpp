@@ -6,6 +6,7 @@
 #include "cards/lists/sort_utils.hpp"
 #include "cards/screens/card_info_popup_parameters.hpp"
 #include "cards/screens/deck_popup_parameters.hpp"
+#include "cards/screens/filter_panel_screen_parameters.hpp"
 #include "cards/views/card_grid_scroll.hpp"
 #include "cards/views/deck_dropdown.hpp"
 #include "cards/views/deck_list_views.hpp"
@@ -79,7 +80,7 @@ class PelkEditDeckScreen : public Screen {
 
     Ref<DeckContainer> deckContainer;
     Ref<CardGridScroll> cardsGridScroll;
-    Ref<Node> midElementsContainer, generalOverlay, powerTooltip, emptyDeckHint, emptyLibraryHint;
+    Ref<Node> midElementsContainer, generalOverlay, powerTooltip;
     Ref<Node> dragCardsTutorialArrowAnchor, deckSlotsTutorialArrowAnchor;
     Ref<Node> backButtonHomeContainer, backButtonCloseContainer;
     Ref<Node> selectDeckDropdownContainer, deckLockedButton;
@@ -107,8 +108,6 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
     bind("collection", midElementsContainer);
     bind("dragOverlay", generalOverlay);
     bind("powerTooltip", powerTooltip);
-    bind("emptyDeck", emptyDeckHint);
-    bind("emptyLibrary", emptyLibraryHint);
     bind("dragArrowAnchor", dragCardsTutorialArrowAnchor);
     bind("slotsArrowAnchor", deckSlotsTutorialArrowAnchor);
     bind("homeLook", backButtonHomeContainer);
@@ -127,7 +126,7 @@ void PelkEditDeckScreen::Bind(Binder& bind) {
     bind.OnClick("optimize", &PelkEditDeckScreen::OnOptimizeClicked);
     bind.OnClick("dragOverlay", &PelkEditDeckScreen::OnOverlayClicked);
     bind.OnClick("clear", &PelkEditDeckScreen::OnClearDeckClicked);
-    bind.OnClick("glossary", [] { UI().ActivateGUI("GlossaryPopup"); });
+    bind.OnClick("glossary", [] { UI().ActivateGUI(GlossaryPopupParameters::GUIName); });
     bind.OnClick("slotsLocked", [this] {
         if (!tutorialMode) ShowDeckSlotsLockedPopup();
     });
@@ -207,7 +206,6 @@ void PelkEditDeckScreen::RefreshLibrary() {
     } else {
         cardsGridScroll->LoadCards(LibraryCards(), InputCallbacks());
     }
-    emptyLibraryHint->SetActive(cardsGridScroll->IsEmpty());
 }
 
 void PelkEditDeckScreen::RefreshDeckAndLibrary() {
@@ -223,7 +221,6 @@ void PelkEditDeckScreen::LoadDeckCards() {
          SortUtils::ToSortedCollection(Editor().EditingDeck(), SortTypes::Default, SortAndFilterScreenTypes::Deck)) {
         entries.push_back({std::move(card), callbacks});
     }
-    emptyDeckHint->SetActive(entries.empty());
 
     MiniCardEntryList& list = deckContainer->DeckEntryList();
     const int firstVisible = screenInitialized ? list.GetTopVisibleElementIdx() : 0;
@@ -253,7 +250,7 @@ void PelkEditDeckScreen::CatchUpWithLibrary() {
 void PelkEditDeckScreen::OnBackButtonPressed() {
     if (tutorialMode || overlayMessage->IsShowing()) return;
     const Action leave = WhileAlive([this] {
-        UI().DeactivateGUI("FilterPanelScreen");
+        UI().DeactivateGUI(FilterPanelScreenParameters::GUIName);
         ReturnToLastScreen(GetGUIName());
     });
     if (Editor().WasDeckChanged()) {
@@ -273,7 +270,7 @@ bool PelkEditDeckScreen::AskToSave(Action afterSaving) {
         afterSaving();
     };
     question.OnRevertCallback = WhileAlive([this] { ResetDeckChanges(); });
-    UI().ActivateGUI("DeckConfirmPopup", question);
+    UI().ActivateGUI(DeckConfirmPopupParameters::GUIName, question);
     return true;
 }
 
@@ -284,7 +281,7 @@ bool PelkEditDeckScreen::ProcessEditResult(DeckEditResult result, const CardPtr&
         case DeckEditResult::NotOwned: {
             NotOwnedOnyxCardPopupParameters parameters;
             parameters.CardModel = card;
-            UI().ActivateGUI("NotOwnedOnyxCardPopup", parameters);
+            UI().ActivateGUI(NotOwnedOnyxCardPopupParameters::GUIName, parameters);
             break;
         }
         case DeckEditResult::MaxDuplicatesReached:
@@ -318,7 +315,7 @@ void PelkEditDeckScreen::ShowBrokenRule(std::string_view message, std::string de
     warning.BlueButtonStr = Localized("UI_DeckScreen_Revert");
     warning.GreenButtonCancels = true;
     warning.ActionCallback = WhileAlive([this] { ResetDeckChanges(); });
-    UI().ActivateGUI("DeckWarningPopup", warning);
+    UI().ActivateGUI(DeckWarningPopupParameters::GUIName, warning);
 }
 
 void PelkEditDeckScreen::OnDeckSelected(int index) {
@@ -349,7 +346,7 @@ void PelkEditDeckScreen::OnClearDeckClicked() {
         Editor().ClearDeck();
         RefreshDeckAndLibrary();
     });
-    UI().ActivateGUI("DeckWarningPopup", warning);
+    UI().ActivateGUI(DeckWarningPopupParameters::GUIName, warning);
 }
 
 void PelkEditDeckScreen::OnOptimizeClicked() {
@@ -395,15 +392,15 @@ void PelkEditDeckScreen::OnTapAndHoldDrag(Vec2 point) {
 
 void PelkEditDeckScreen::OnTapAndHoldFinished(const CardPtr& card, Vec2 point) {
     const DragPosition start = std::exchange(dragStartPosition, DragPosition::None);
-    const DragPosition end = GetDragPosition(point);
+    if (start == DragPosition::None) return;
     generalOverlay->SetActive(false);
-    if (start == DragPosition::None || end == DragPosition::None || start == end) return;
+    const DragPosition end = GetDragPosition(point);
+    if (end == DragPosition::None || start == end) return;
     if (end == DragPosition::Deck) {
         Editor().AddCardToCurrentDeck(card);
     } else {
         Editor().MoveCardToLibrary(card);
     }
-    PlayButtonClick();
     RefreshDeckAndLibrary();
 }
 

@@ -1,5 +1,8 @@
 #include "cards/views/card_grid_scroll.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/display.hpp"
 #include "framework/pools/pool_manager.hpp"
 
@@ -20,19 +23,27 @@ void CardGridScroll::Bind(Binder& bind) {
 }
 
 void CardGridScroll::Awake() {
-    scroll->OnScroll.Subscribe(this, [this] { MoveWindow(false); });
+    scroll->OnScroll.Subscribe(this, &CardGridScroll::OnScroll);
 }
 
 void CardGridScroll::OnResized() {
-    if (!views.empty()) LoadCards(cards, inputCallbacks);
+    if (views.empty()) return;
+    // The new layout starts from the first row, where its views are.
+    scroll->Content().SetAnchoredPosition(scroll->ContentOrigPos());
+    LoadCards(cards, inputCallbacks);
 }
 
 void CardGridScroll::LoadCards(CardList list, CardInputCallbacks callbacks) {
+    cards = std::move(list);
     inputCallbacks = std::move(callbacks);
     ReturnToPool(views);
+    viewOrder.clear();
     MeasureCells();
+    totalRows = TotalRows();
+    topRowLoaded = bottomRowLoaded = 0;
+    visibleRows = static_cast<int>(std::ceil(scroll->Content().Height() / Pitch().y)) + extraRows;
     CreateViews();
-    RefreshElements(std::move(list));
+    UpdateLimits();
 }
 
 void CardGridScroll::MeasureCells() {
@@ -56,47 +67,84 @@ void CardGridScroll::MeasureCells() {
 }
 
 void CardGridScroll::CreateViews() {
-    const int visibleRows = static_cast<int>(std::ceil(scroll->Content().Height() / Pitch().y)) + extraRows;
-    for (int i = 0; i < std::min(cardObjectsAmount / totalColumns, visibleRows) * totalColumns; ++i) {
+    const int amount = cardObjectsAmount / totalColumns * totalColumns;
+    for (int i = 0; i < amount; ++i) {
         CardUIView& view = CardUIView::Take(scroll->Content(), elementScale);
+        view.GetNode().SetLocalPosition({firstCentre + Pitch() * Vec2(i % totalColumns, -(i / totalColumns)), 0});
         view.SetOnClick(inputCallbacks.OnClick);
         view.EnableTapAndHoldActions(inputCallbacks);
+        Fill(view, i);
         views.emplace_back(view);
+        viewOrder.push_back(i);
+        bottomRowLoaded = i / totalColumns;
     }
+}
+
+void CardGridScroll::UpdateLimits() {
+    const float top = scroll->ContentOrigPos().y;
+    const bool fits = totalRows < visibleRows - extraRows;
+    const float rows = static_cast<float>(totalRows);
+    scroll->SetMovementLimits(top, fits ? top : top + rows * Pitch().y - scroll->Content().Height());
+}
+
+int CardGridScroll::FirstRowInView() const {
+    const float scrolled = scroll->Content().AnchoredPosition().y - scroll->ContentOrigPos().y;
+    return std::max(0, static_cast<int>(std::floor(scrolled / Pitch().y)));
+}
+
+void CardGridScroll::OnScroll() {
+    if (totalRows == 1 || cards.empty()) return;
+    RecycleRow(scroll->CurrentVelocity() > 0);
+}
+
+bool CardGridScroll::RecycleRow(bool downwards) {
+    if (views.empty()) return false;
+    const int firstInView = FirstRowInView();
+    const auto columns = static_cast<std::ptrdiff_t>(totalColumns);
+    if (downwards && firstInView - topRowLoaded >= extraRows && bottomRowLoaded != totalRows) {
+        ++topRowLoaded;
+        ++bottomRowLoaded;
+        std::ranges::rotate(viewOrder, viewOrder.begin() + columns);
+        PlaceRow(bottomRowLoaded, std::span(viewOrder).last(columns));
+        return true;
+    }
+    if (!downwards && topRowLoaded > 0 && firstInView - topRowLoaded < extraRows) {
+        --topRowLoaded;
+        --bottomRowLoaded;
+        std::ranges::rotate(viewOrder, viewOrder.end() - columns);
+        PlaceRow(topRowLoaded, std::span(viewOrder).first(columns));
+        return true;
+    }
+    return false;
 }
 
 void CardGridScroll::RefreshElements(CardList list) {
     cards = std::move(list);
-    UpdateLimits();
-    scroll->ResetPositionIntoLimits();
-    MoveWindow(true);
-}
-
-void CardGridScroll::UpdateLimits() {
-    const Node& content = scroll->Content();
-    const float lastRowBottom = firstCentre.y - Pitch().y * (static_cast<float>(TotalRows()) - 0.5f) - spacing.y / 2;
-    const float top = scroll->ContentOrigPos().y;
-    scroll->SetMovementLimits(top, top + std::max(0.0f, content.LocalRect().Y - lastRowBottom));
-}
-
-void CardGridScroll::MoveWindow(bool refillAll) {
-    const float scrolled = scroll->Content().AnchoredPosition().y - scroll->ContentOrigPos().y;
-    const int firstInView = static_cast<int>(std::floor(scrolled / Pitch().y));
-    const int oldTop = std::exchange(topRowLoaded, std::max(0, firstInView - extraRows / 2));
-    for (int row = topRowLoaded; row < topRowLoaded + WindowRows(); ++row) {
-        if (refillAll || row < oldTop || row >= oldTop + WindowRows()) PlaceRow(row);
+    if (const int rows = TotalRows(); rows != totalRows) {
+        const bool grew = rows > totalRows;
+        totalRows = rows;
+        UpdateLimits();
+        scroll->ResetPositionIntoLimits();
+        // One row at a time would leave the rows now in view empty when the list shrank under a scrolled grid.
+        while (RecycleRow(grew)) {
+        }
     }
+    for (std::size_t k = 0; k < viewOrder.size(); ++k)
+        Fill(*views[viewOrder[k]], totalColumns * topRowLoaded + static_cast<int>(k));
 }
 
-void CardGridScroll::PlaceRow(int row) {
-    for (int column = 0; column < totalColumns; ++column) {
-        CardUIView& view = *views[row % WindowRows() * totalColumns + column];
-        const int index = row * totalColumns + column;
-        view.SetActive(index < std::ssize(cards));
-        if (index >= std::ssize(cards)) continue;
+void CardGridScroll::PlaceRow(int row, std::span<const int> viewNumbers) {
+    for (int column = 0; column < std::ssize(viewNumbers); ++column) {
+        CardUIView& view = *views[viewNumbers[column]];
         view.GetNode().SetLocalPosition({firstCentre + Pitch() * Vec2(column, -row), 0});
-        view.Populate(cards[index], BattlePlayType::None, decoration);
+        Fill(view, row * totalColumns + column);
     }
+}
+
+void CardGridScroll::Fill(CardUIView& view, int index) {
+    const bool shown = index < std::ssize(cards);
+    view.SetActive(shown);
+    if (shown) view.Populate(cards[index], BattlePlayType::None, decoration);
 }
 
 }  // namespace Halvery::Zelvora

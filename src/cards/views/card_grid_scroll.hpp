@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "cards/views/card_ui_view.hpp"
 #include "cards/views/vertical_scroll.hpp"
 
@@ -26,10 +28,13 @@ private:
     void MeasureCells();
     void CreateViews();
     void UpdateLimits();
-    void MoveWindow(bool refillAll);
-    void PlaceRow(int row);
+    void OnScroll();
+    /// Moves one row of views from one end of the loaded window to the other, if the rows in view ask for it.
+    bool RecycleRow(bool downwards);
+    void PlaceRow(int row, std::span<const int> viewNumbers);
+    void Fill(CardUIView& view, int index);
     int TotalRows() const { return (static_cast<int>(cards.size()) + totalColumns - 1) / totalColumns; }
-    int WindowRows() const { return static_cast<int>(views.size()) / totalColumns; }
+    int FirstRowInView() const;
     Vec2 Pitch() const { return elementSize + spacing; }
 
     Ref<VerticalScroll> scroll;
@@ -45,13 +50,17 @@ private:
     CardList cards;
     CardInputCallbacks inputCallbacks;
     CardDecorationPtr decoration;
-    /// Row r of the list is shown by row r modulo `WindowRows` of these.
     std::vector<Ref<CardUIView>> views;
+    /// Position k holds the number of the view shown in the k-th slot of the loaded window.
+    std::vector<int> viewOrder;
     Vec2 elementSize{};
     Vec2 firstCentre{};
     float elementScale = 1;
     int totalColumns = 1;
+    int totalRows = 0;
+    int visibleRows = 0;
     int topRowLoaded = 0;
+    int bottomRowLoaded = 0;
 };
 
 }  // namespace Halvery::Zelvora

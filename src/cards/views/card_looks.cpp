@@ -31,13 +31,14 @@ void CardComboBannerView::Populate(const AlchemyCard& card) {
 namespace Halvery::Vantrel::Views {
 namespace {
 
-int MaxLevelOf(AlchemyCardType cardType) {
+/// The settings' maximum, at least 1: the visual scale divides by it and clamps to it.
+int VisualScaleTop(AlchemyCardType cardType) {
     return std::max(1, GameSettings().CardLevelSettings.GetCardMaxLevel(cardType));
 }
 
 int VisualLevel(AlchemyCardType cardType, int level) {
     const int steps = cardType == AlchemyCardType::Hero ? 10 : 5;
-    return steps * level / MaxLevelOf(cardType);
+    return steps * level / VisualScaleTop(cardType);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void IPLevelObject::Bind(Binder& bind) {
 }
 
 void IPLevelObject::ShowOrHide(std::string_view ip, int level, AlchemyCardType inCardType) {
-    const int visual = std::clamp(VisualLevel(CardType, level), 1, MaxLevelOf(CardType));
+    const int visual = std::clamp(VisualLevel(CardType, level), 1, VisualScaleTop(CardType));
     GetNode().SetActive(inCardType == CardType && (IP.empty() || IP == ip) && StartLevel <= visual &&
                         visual <= EndLevel);
 }
@@ -80,7 +81,7 @@ void IPLevelMaterial::Bind(Binder& bind) {
 
 void IPLevelMaterial::SwapMaterials(std::string_view ip, int level, AlchemyCardType cardType) {
     if (!target || (!IP.empty() && IP != ip)) return;
-    const int visual = VisualLevel(cardType, std::clamp(level, 1, MaxLevelOf(cardType)));
+    const int visual = VisualLevel(cardType, std::clamp(level, 1, VisualScaleTop(cardType)));
     const auto match = std::ranges::find_if(Materials, [&](const LevelMaterial& entry) {
         return entry.CardType == cardType && entry.StartLevel <= visual && visual <= entry.EndLevel;
     });

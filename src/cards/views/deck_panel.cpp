@@ -56,7 +56,7 @@ void DeckPanel::OnDeckPanelClicked() {
         if (panel) panel->RefreshDecks();
         PlayerDataManager::Instance().SaveGame();
     };
-    UI().ActivateGUI("DeckSelectionPopup", parameters);
+    UI().ActivateGUI(DeckSelectPopupParameters::GUIName, parameters);
 }
 
 }  // namespace Halvery::Vantrel

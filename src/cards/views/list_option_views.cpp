@@ -1,11 +1,12 @@
 #include "cards/views/list_option_views.hpp"
 
+#include "cards/screens/filter_panel_screen_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
-constexpr const char* FilterPanelName = "FilterPanelScreen";
+constexpr const char* FilterPanelName = FilterPanelScreenParameters::GUIName;
 constexpr Color FilterOnColor{0.44f, 0.84f, 1, 1};
 
 }  // namespace

@@ -60,9 +60,12 @@ void VerticalScroll::OnDrag(PointerEvent& event) {
 }
 
 void VerticalScroll::OnWheel(PointerEvent& event) {
-    velocity = 0;
-    SetPosition(std::clamp(Position() - event.ScrollDelta.y * WheelStep, topYLimit, bottomYLimit));
+    const float before = Position();
+    SetPosition(std::clamp(before - event.ScrollDelta.y * WheelStep, topYLimit, bottomYLimit));
+    // The listeners read the direction from the velocity; a wheel step leaves nothing to coast on.
+    velocity = Position() - before;
     OnScroll.Raise();
+    velocity = 0;
 }
 
 void VerticalScroll::Update() {
@@ -72,18 +75,17 @@ void VerticalScroll::Update() {
         return;
     }
     const float time = Time().DeltaTime();
-    const float before = Position();
     const auto isSmall = [this](float movement) { return movement * movement < deltaThreshold; };
 
     velocity = std::clamp(velocity - velocity * Clamp01(deceleration * time), -maxSpeed, maxSpeed);
-    if (isSmall(ApplyPositionDelta(true, velocity * time))) {
+    float moved = ApplyPositionDelta(true, velocity * time);
+    if (isSmall(moved)) {
         velocity = 0;
         const float wayBack = std::clamp(Position(), topYLimit, bottomYLimit) - Position();
-        if (isSmall(ApplyPositionDelta(false, std::clamp(wayBack, -recenterSpeed * time, recenterSpeed * time)))) {
-            ResetPositionIntoLimits();
-        }
+        moved = ApplyPositionDelta(false, std::clamp(wayBack, -recenterSpeed * time, recenterSpeed * time));
+        if (isSmall(moved)) ResetPositionIntoLimits();
     }
-    if (Position() != before) OnScroll.Raise();
+    if (moved * moved > deltaThreshold) OnScroll.Raise();
 }
 
 std::array<float*, 7> VerticalScroll::TunableValues() {

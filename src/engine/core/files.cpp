@@ -1,6 +1,7 @@
 #include "engine/core/files.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/no_copies.hpp"
@@ -92,6 +94,36 @@ void Files::Replace(const fs::path& file, std::string_view bytes) {
     SyncDirectoryOf(file);
 }
 
+namespace {
+
+/// As `mkostemp` names it: the target's name, a dot and six letters or digits.
+std::optional<std::string> TargetOfTemporary(const std::string& name) {
+    constexpr std::size_t Letters = 6;
+    if (name.size() < Letters + 2 || name[name.size() - Letters - 1] != '.') return std::nullopt;
+    const std::string_view added = std::string_view(name).substr(name.size() - Letters);
+    if (!std::ranges::all_of(added, [](unsigned char each) { return std::isalnum(each) != 0; })) return std::nullopt;
+    return name.substr(0, name.size() - Letters - 1);
+}
+
+}  // namespace
+
+int Files::RemoveStaleTemporaries(const fs::path& directory) {
+    int removed = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+        const auto target = TargetOfTemporary(entry.path().filename().string());
+        struct stat status{};
+        if (!target || lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != geteuid() || (status.st_mode & 07777) != 0600) {
+            continue;
+        }
+        std::error_code missing;
+        if (!fs::is_regular_file(fs::symlink_status(directory / *target, missing))) continue;
+        if (unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool Files::CreateIfAbsent(const fs::path& file) {
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
@@ -105,6 +137,23 @@ void Files::CreatePrivateDirectory(const fs::path& directory) {
     std::error_code error;
     if (fs::create_directories(directory, error)) fs::permissions(directory, fs::perms::owner_all, error);
     if (error) Fail("create", directory, error.value());
+}
+
+void Files::RequireRoom(const fs::path& directory) {
+    // About what a start writes before it can tell the player anything.
+    constexpr std::size_t Room = 64 * 1024;
+    std::string probe = (directory / ".room.XXXXXX").string();
+    const Descriptor file(mkostemp(probe.data(), O_CLOEXEC));
+    int error = file.IsOpen() ? 0 : errno;
+    if (file.IsOpen()) {
+        if (!WriteAll(file, std::string(Room, '\0'))) error = errno;
+        unlink(probe.c_str());
+    }
+    if (error == 0) return;
+    throw FileError(fmt::format(
+        "The game cannot save anything in {} ({}). Make sure that its disk has free space and can be written, then "
+        "start the game again.",
+        directory.string(), std::generic_category().message(error)));
 }
 
 std::vector<fs::path> Files::List(const fs::path& directory, std::string_view extension) {

@@ -26,12 +26,20 @@ std::optional<std::string> TryRead(const std::filesystem::path& file);
 /// on disk. Throws FileError, also when the folder is missing.
 void Replace(const std::filesystem::path& file, std::string_view bytes);
 
+/// Removes what `Replace` leaves in the folder when the program dies while writing: a file of its own named after one
+/// in the folder, with a dot and six letters or digits added ("pdatafile.Xa3k9Q"). Call it only while no other
+/// program can be writing there. Nothing else, and nothing in folders below, is touched. Answers how many it removed.
+int RemoveStaleTemporaries(const std::filesystem::path& directory);
+
 /// Creates an empty file, with its folder, unless the file exists: true when this call created it, so of several
 /// processes that race for one name exactly one wins. Throws FileError when the file cannot be created.
 bool CreateIfAbsent(const std::filesystem::path& file);
 
 /// Creates a folder, with its parents, that only its owner can enter. Throws FileError.
 void CreatePrivateDirectory(const std::filesystem::path& directory);
+
+/// Throws FileError, in words for the player, when the folder has no room for a small file or cannot be written.
+void RequireRoom(const std::filesystem::path& directory);
 
 /// Every file below a folder that has the extension (".xml"; empty for all), sorted. Empty when the folder is missing.
 std::vector<std::filesystem::path> List(const std::filesystem::path& directory, std::string_view extension = {});

@@ -267,9 +267,13 @@ bool JsonReader::Guarded(const Json& json, void* value, std::string_view name,
     return succeeded;
 }
 
+std::string JsonReader::Path() const {
+    return fmt::format("${}", fmt::join(path, "."));
+}
+
 void JsonReader::Report(std::string_view reason) {
     hasFailures = true;
-    std::string message = fmt::format("Cannot read JSON value '${}': {}", fmt::join(path, "."), reason);
+    std::string message = fmt::format("Cannot read JSON value '{}': {}", Path(), reason);
     if (logging == Logging::On) Log::Error("{}", message);
     if (errors) errors->push_back(std::move(message));
 }

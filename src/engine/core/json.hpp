@@ -97,6 +97,8 @@ public:
     }
 
     bool HasFailures() const { return hasFailures; }
+    /// Where the reading is, as "$.member.member".
+    std::string Path() const;
 
 private:
     bool Guarded(const Json& json, void* value, std::string_view name, void (*read)(const Json&, void*, JsonReader&));

@@ -24,15 +24,17 @@ std::shared_ptr<TraceSpan> TraceSpan::LastActiveSpan() const {
     return nullptr;
 }
 
-void TraceSpan::Finish() {
+void TraceSpan::Finish(bool isCancelled) {
     if (IsFinished()) return;
     end = Time().RealTime();
+    cancelled = isCancelled;
     if (reportWhenFinished) CrashReports().CaptureTransaction(*this);
 }
 
 JsonObject TraceSpan::Describe() const {
     JsonObject entry{{"operation", operation}, {"seconds", Duration().count()}};
     if (!description.empty()) entry["description"] = description;
+    entry["status"] = cancelled ? "cancelled" : "ok";
     JsonArray spans;
     for (const auto& child : children) spans.push_back(child->Describe());
     if (!spans.empty()) entry["spans"] = std::move(spans);

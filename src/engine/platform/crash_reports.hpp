@@ -28,7 +28,9 @@ public:
     std::shared_ptr<TraceSpan> StartChild(std::string operation, std::string description = {});
     /// The innermost, latest span below this one that is still open.
     std::shared_ptr<TraceSpan> LastActiveSpan() const;
-    void Finish();
+    /// A cancelled piece of work is reported as such, so that it is not taken for one that ran to its end.
+    void Finish(bool cancelled = false);
+    bool IsCancelled() const { return cancelled; }
 
 private:
     friend class CrashReporter;
@@ -39,6 +41,7 @@ private:
     std::string description;
     Seconds start;
     std::optional<Seconds> end;
+    bool cancelled = false;
     std::vector<std::shared_ptr<TraceSpan>> children;
     bool reportWhenFinished = false;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/clock.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/input_event.hpp"
@@ -44,6 +45,8 @@ public:
 
     /// Dots per inch; 0 when unknown.
     float Dpi = 0;
+    /// How long the screen may stay idle before it sleeps: negative for never, 0 for the system's own setting.
+    Seconds SleepTimeout{0};
     /// The size or the safe area changed.
     Event<> Resized;
     /// Filled by the window or a driver, emptied by the event system.

@@ -1,5 +1,9 @@
 #include "engine/render/window.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 #include "engine/core/global.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
@@ -195,6 +199,9 @@ std::vector<WindowEvent> Window::Poll() {
         happened.push_back(minimised ? WindowEvent::Minimised : WindowEvent::Restored);
     }
     display.Resize(PixelSize());
+    if (const bool neverSleep = display.SleepTimeout < Seconds(0); SDL_IsScreenSaverEnabled() == neverSleep) {
+        neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
     if (display.Dpi == 0) SDL_GetDisplayDPI(0, &display.Dpi, nullptr, nullptr);
     return happened;
 }
@@ -218,6 +225,44 @@ glm::ivec2 Window::PixelSize() const {
 
 bool Window::IsMinimised() const {
     return (SDL_GetWindowFlags(native->Frame.get()) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+namespace {
+
+/// Some desktops' message boxes give a line all the width it asks for.
+std::string WrapLines(std::string_view text, std::size_t width) {
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
+        start = end + 1;
+    }
+    return wrapped;
+}
+
+}  // namespace
+
+void ShowErrorMessage(const std::string& title, const std::string& message) {
+    try {
+        const VideoSystem video;
+        if (FellBackToInvisibleDriver()) return;
+        const std::string lines = WrapLines(message, 60);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), lines.c_str(), nullptr) != 0) {
+            std::fprintf(stderr, "Cannot show a message box: %s\n", SDL_GetError());
+        }
+    } catch (const std::runtime_error&) {
+        // Without a display, standard error is all there is.
+    }
 }
 
 }  // namespace Engine

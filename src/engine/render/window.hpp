@@ -41,4 +41,8 @@ private:
     std::unique_ptr<Native> native;
 };
 
+/// The desktop's own message box, for a failure that leaves the game no window to say it in. Waits until the player
+/// has closed it; does nothing without a display.
+void ShowErrorMessage(const std::string& title, const std::string& message);
+
 }  // namespace Engine

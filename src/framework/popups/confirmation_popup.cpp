@@ -64,10 +64,11 @@ void ConfirmationPopup::OnConfirm() {
 }
 
 void ConfirmationPopup::OnBackButtonPressed() {
-    // Whoever forces a confirmation waits for it.
+    // Whoever forces a confirmation waits for it: declining would leave that wait without an end.
     if (parameters->ForceConfirmation) return;
-    Close();
+    Deactivate();
     if (parameters->OnCancel) parameters->OnCancel();
+    Close();
 }
 
 }  // namespace Halvery::Vantrel

@@ -23,7 +23,6 @@ private:
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
         parameters = GetParameters<GenericSmallPopupParameters>();
-        SetActive(titleText, parameters && !parameters->Title.empty());
 
         const bool hasCloseButton = parameters && parameters->CloseButtonEnabled;
         ShowCloseButton(hasCloseButton);
@@ -42,7 +41,6 @@ private:
 
     // The name may belong to a newer popup by the time the delay ends.
     void OnAboutToBeClosed() override { StopAllRoutines(); }
-    bool HasStaticTitle() const override { return false; }
 
     Routine CloseAfter(Seconds delay) {
         co_await Delay(delay);

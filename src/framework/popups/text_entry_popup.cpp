@@ -9,6 +9,8 @@ namespace Halvery::Vantrel {
 /// Asks for one line of text. Every way of leaving it hands a text back.
 class TextEntryPopup : public BasePopup {
 public:
+    static constexpr char GUIName[] = "TextEntryPopup";
+
     void Submit() { HandBack(textInputField->Text(), parameters->CloseOnSubmit); }
     void Close() override { HandBack(parameters->InitialString, true); }
 

@@ -1,6 +1,7 @@
 #include "framework/screens/button_back.hpp"
 
 #include "engine/input/event_system.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/ui/canvas.hpp"
 
@@ -14,7 +15,8 @@ bool ClickSimulator::CanButtonBePressed(const Ref<Button>& button) {
     if (!button || !button->Interactable()) return false;
     const Node& node = button->GetNode();
     const auto hits = GraphicsAt(PixelRect(node).Center());
-    return !hits.empty() && hits.front()->GetNode().IsWithin(node);
+    // Only what takes the pointer is hit: anything else on top, even inside the button, covers it.
+    return !hits.empty() && &hits.front()->GetNode() == &node;
 }
 
 REGISTER_COMPONENT(ButtonBack);
@@ -24,7 +26,8 @@ void ButtonBack::Bind(Binder& bind) {
 }
 
 void ButtonBack::Update() {
-    if (Input().Enabled()) pressed = Input().KeyUp(Key::Escape) && ClickSimulator::CanButtonBePressed(button);
+    if (Input().Enabled() && Device().Platform == RuntimePlatform::Android)
+        pressed = Input().KeyUp(Key::Escape) && ClickSimulator::CanButtonBePressed(button);
 }
 
 void ButtonBack::LateUpdate() {

@@ -9,14 +9,10 @@ REGISTER_COMPONENT(HudElement);
 
 void HudElement::Bind(Binder& bind) {
     bind.Self(panel);
-    bind.All("hiddenOverPopups", hiddenOverPopups);
 }
 
 void HudElement::Awake() {
     originalLayer = panel->SortLayer;
-    MovedPanel.Subscribe(this, [this](bool onOwnLayer) {
-        for (const auto& node : hiddenOverPopups) node->SetActive(onOwnLayer);
-    });
 }
 
 void HudElement::OnEnable() {

@@ -9,8 +9,6 @@ class HudElement : public Component {
 public:
     void MoveHudLayer(bool toOriginal);
     void SetPassesTaps(bool value) { panel->SetPassesTaps(value); }
-    /// The GUI whose panel it lifts.
-    UIRoot* Owner() const { return panel ? panel->TamberUI() : nullptr; }
 
     /// True when the panel is back on its own layer.
     Event<bool> MovedPanel;
@@ -22,8 +20,6 @@ private:
     void OnDisable() override;
 
     Ref<Panel> panel;
-    /// Nodes that only make sense while no popup is open, such as the buttons that lead elsewhere.
-    std::vector<Ref<Node>> hiddenOverPopups;
     PanelSortLayer originalLayer = PanelSortLayer::Default;
 };
 

@@ -16,7 +16,9 @@ void SafeAreaHelper::Awake() {
 
 Rect SafeAreaHelper::GetSafeArea() {
     const Display& display = Global<Display>();
-    return {display.SafeArea().X, 0, display.SafeArea().Width, static_cast<float>(display.Height())};
+    const Rect area = display.SafeArea();
+    if (!ForceFullScreenHeight) return area;
+    return {area.X, 0, area.Width, static_cast<float>(display.Height())};
 }
 
 float SafeAreaHelper::GetScaleFactor() const {

@@ -10,6 +10,8 @@ class SafeAreaHelper : public Component {
 public:
     static constexpr float MinAspectRatio = 0.5f;
     static constexpr float MaxAspectRatio = 0.75f;
+    /// The safe area is kept horizontally only: vertically the screen's full height is used.
+    static constexpr bool ForceFullScreenHeight = true;
 
     void ApplySafeArea();
     bool WasSafeAreaApplied() const { return lastSafeArea == GetSafeArea(); }

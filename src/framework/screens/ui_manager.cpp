@@ -98,14 +98,7 @@ Task<> UIManager::Activate(std::string guiName, bool forceInit, AnyParameters pa
     if (!gui) gui = CreateGUIFromTemplate(guiName);
 
     if (enterMode == FlowModeEnter::CLOSE_OTHERS) {
-        // A new GUI still shows its template's placeholders, so it stays unseen until the others have left.
-        const auto reveal = [gui, isNew = gui && !gui->Initialized()](bool shown) {
-            if (!gui || !isNew) return;
-            for (const auto& panel : gui->Panels()) panel->SetVisible(shown);
-        };
-        reveal(false);
         co_await CloseOtherGUIs(gui);
-        reveal(true);
     } else if (enterMode == FlowModeEnter::DISABLE_OTHERS) {
         DisableOtherGUIs(gui.Get());
     }
@@ -159,15 +152,20 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
 void UIManager::ActivateGUIWithInternet(std::string guiName, bool forceInit, AnyParameters parameters,
                                         FlowModeEnter enterMode, bool useTransitionController,
                                         Action onConnectionSuccess) {
-    DoOrShowInternetRequiredPopup(WhileAlive([=, this] {
+    const Action activate = WhileAlive([=, this] {
         ActivateGUI(guiName, forceInit, parameters, enterMode, useTransitionController);
         if (onConnectionSuccess) onConnectionSuccess();
-    }));
+    });
+    if (const auto& connection = Global<FrameworkServices>().Connection) {
+        connection->DoWithInternetConnection(activate, onConnectionSuccess);
+    } else {
+        activate();
+    }
 }
 
 void UIManager::DoOrShowInternetRequiredPopup(Action action) {
     if (const auto& connection = Global<FrameworkServices>().Connection) {
-        connection->DoWithInternetConnection(std::move(action));
+        connection->DoWithInternetConnection(action, action);
     } else {
         action();
     }
@@ -299,22 +297,21 @@ void UIManager::PrecreateGUIs() {
 void UIManager::RegisterHudElement(HudElement& element) {
     AddOnce(hudElements, element);
     element.SetPassesTaps(IsHudInputHeld());
-    if (!hudShowingPopups.empty()) PlaceHud();
+    if (!hudShowingPopups.empty()) element.MoveHudLayer(false);
 }
 
 void UIManager::UnregisterHudElement(HudElement& element) {
     std::erase(hudElements, Ref<HudElement>(element));
-    if (!hudShowingPopups.empty()) PlaceHud();
 }
 
 void UIManager::RegisterShowHudOver(UIRoot& root) {
     AddOnce(hudShowingPopups, root);
-    if (hudShowingPopups.size() == 1) PlaceHud();
+    if (hudShowingPopups.size() == 1) MoveHud(false);
 }
 
 void UIManager::UnregisterShowHudOver(UIRoot& root) {
     Remove(hudShowingPopups, root);
-    if (hudShowingPopups.empty()) PlaceHud();
+    if (hudShowingPopups.empty()) MoveHud(true);
 }
 
 void UIManager::RegisterHudInputHolder(UIRoot& root) {
@@ -337,26 +334,9 @@ void UIManager::PassHudTaps() {
     }
 }
 
-int UIManager::StackPosition(const UIRoot* gui) const {
-    for (const auto& [name, root] : activeGuis) {
-        if (root.Get() != gui) continue;
-        const auto found = std::ranges::find(screensQueue, name);
-        return found == screensQueue.end() ? -1 : static_cast<int>(found - screensQueue.begin());
-    }
-    return -1;
-}
-
-// A screen left open under another keeps its top bar, which must not rise over the screen that covers it:
-// only the bars of the uppermost screen that has any are lifted.
-void UIManager::PlaceHud() {
-    const auto elements = std::vector(hudElements);
-    const auto position = [this](const Ref<HudElement>& element) { return StackPosition(element->Owner()); };
-    int lifted = -1;
-    for (const auto& element : elements) {
-        if (element) lifted = std::max(lifted, position(element));
-    }
-    for (const auto& element : elements) {
-        if (element) element->MoveHudLayer(hudShowingPopups.empty() || position(element) != lifted);
+void UIManager::MoveHud(bool toOriginal) {
+    for (const auto& element : std::vector(hudElements)) {
+        if (element) element->MoveHudLayer(toOriginal);
     }
 }
 

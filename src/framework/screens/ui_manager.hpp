@@ -95,9 +95,8 @@ private:
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
-    /// Where the GUI stands in the stack of screens, the top last; -1 when it is not on it.
-    int StackPosition(const UIRoot* gui) const;
-    void PlaceHud();
+    /// Every registered HUD element to the top layer, or back to its own.
+    void MoveHud(bool toOriginal);
     bool IsHudInputHeld() const;
     void PassHudTaps();
     void Trace(std::string_view text, std::string_view guiName = {}, std::string_view suffix = {}) const;

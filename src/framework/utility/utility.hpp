@@ -84,9 +84,10 @@ void Shuffle(Items& list) {
 
 [[noreturn]] void ThrowUnreadableFlag(std::string_view key, const std::type_info& type, const Json& value);
 
-/// Reads an entry of a JSON object, or of a map to JSON values, and leaves it converted to `T`.
+/// Reads an entry of a JSON object, or of a map to JSON values, and leaves it converted to `T`. An absent key gives the
+/// default of T; an entry that cannot be converted raises.
 template <class T, class Dictionary>
-T GetValueForKey(Dictionary& dictionary, const std::string& key) {
+T GetValueForKey(Dictionary& dictionary, std::string_view key) {
     if (!dictionary.contains(key)) return T{};
     Json& entry = dictionary.at(key);
     const std::optional<T> value = entry.is_null() ? T{} : TryFromJson<T>(entry);

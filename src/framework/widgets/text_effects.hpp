@@ -15,6 +15,9 @@ public:
     Curve VertexCurve{{{0, 0}, {0.25f, 2}, {0.5f, 0}, {0.75f, 2}, {1, 0}}};
     float CurveScale = 1;
 
+    /// A new curve with the same keys.
+    static Curve CopyAnimationCurve(const Curve& curve) { return curve; }
+
 protected:
     void Bind(Binder& bind) override;
     virtual float Shear() const { return 0; }

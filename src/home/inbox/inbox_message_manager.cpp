@@ -4,6 +4,7 @@
 
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
+#include "engine/core/codecs.hpp"
 #include "engine/platform/preferences.hpp"
 #include "home/inbox/player_service_manager.hpp"
 #include "player/model/player.hpp"
@@ -24,6 +25,35 @@ void CheckCooldown(std::string_view name, int seconds) {
 
 int BitsOf(InboxMessageFlags flags) {
     return static_cast<int>(flags);
+}
+
+using Claims = OrderedMap<std::string, InboxClaimInFlight>;
+
+/// Tells this run of the game from earlier ones, whose deletions can no longer be answered. Not a time: two runs, of
+/// two processes or of one, may start at the same moment of a device clock.
+struct RunOfTheGame {
+    std::string Id = NewGuid();
+};
+
+const std::string& ThisRun() {
+    return Global<RunOfTheGame>().Id;
+}
+
+/// The claims that this run granted when it found them settled, though their answers may still come.
+struct SettledClaims {
+    std::set<int> Ids;
+};
+
+Claims ClaimsInFlight() {
+    return CurrentPlayer().GetUserFlag<Claims>(InboxMessageManager::InboxClaimsInFlightFlag);
+}
+
+void StoreClaims(const Claims& claims) {
+    if (claims.empty()) {
+        CurrentPlayer().ClearUserFlag(InboxMessageManager::InboxClaimsInFlightFlag);
+    } else {
+        CurrentPlayer().SetUserFlag(InboxMessageManager::InboxClaimsInFlightFlag, claims);
+    }
 }
 
 }  // namespace
@@ -104,7 +134,62 @@ void InboxMessageManager::ProcessMessages(const std::vector<PlayerServiceMessage
         return flags.contains(model->MessageId()) && !received.contains(model->MessageId());
     });
     flags.EraseIf([&](const auto& entry) { return !received.contains(entry.first); });
+    SettleEarlierClaims(received);
     OnMessagesUpdated.Raise();
+}
+
+void InboxMessageManager::SettleEarlierClaims(const std::set<int>& received) {
+    Claims claims = ClaimsInFlight();
+    std::vector<std::pair<int, std::string>> letGo;
+    const std::size_t before = claims.size();
+    claims.EraseIf([&](const auto& entry) {
+        const auto& [key, claim] = entry;
+        if (claim.Run == ThisRun()) return false;
+        const std::optional<int> id = ParseInt(key);
+        if (id && !received.contains(*id)) {
+            letGo.emplace_back(*id, claim.Payload);
+            Global<SettledClaims>().Ids.insert(*id);
+        }
+        return true;
+    });
+    if (claims.size() == before) return;
+    // The claims leave the save together with the rewards that they grant.
+    StoreClaims(claims);
+    for (const auto& [id, payload] : letGo) {
+        Log::Info("{} The service let message {} go, but its answer never arrived: its rewards are granted now",
+                  LogTag(), id);
+        // A model cached from before settles with it, so that it cannot be claimed again.
+        const auto cached = std::ranges::find(messages, id, &InboxMessageModel::MessageId);
+        const InboxMessagePtr model =
+            cached != messages.end()
+                ? *cached
+                : std::make_shared<InboxMessageModel>(PlayerServiceMessage{.MessageID = id, .Payload = payload});
+        model->GrantClaimedRewards();
+    }
+    SaveMessagesFlags();
+}
+
+void InboxMessageManager::RecordClaim(int messageId, const std::string& payload) {
+    Claims claims = ClaimsInFlight();
+    claims[std::to_string(messageId)] = {.Payload = payload, .Run = ThisRun()};
+    StoreClaims(claims);
+    PlayerDataManager::Instance().SaveGame();
+}
+
+void InboxMessageManager::ForgetClaimAnswer(int messageId) {
+    Claims claims = ClaimsInFlight();
+    if (InboxClaimInFlight* claim = claims.Find(std::to_string(messageId))) {
+        claim->Run.clear();
+        StoreClaims(claims);
+    }
+}
+
+bool InboxMessageManager::TakeClaim(int messageId) {
+    Claims claims = ClaimsInFlight();
+    // A save loaded in the meantime may not hold the claim: only one settled here has been granted.
+    if (claims.erase(std::to_string(messageId)) == 0) return !Global<SettledClaims>().Ids.contains(messageId);
+    StoreClaims(claims);
+    return true;
 }
 
 void InboxMessageManager::OnMessageSelected(const InboxMessagePtr& message) {

@@ -10,6 +10,18 @@
 
 namespace Halvery::Zelvora {
 
+/// A claim whose deletion the service was asked for, as the save keeps it until the answer is granted.
+struct InboxClaimInFlight {
+    std::string Payload;
+    /// The run of the game that waits for the answer; empty once none does.
+    std::string Run;
+
+    void Fields(auto& field) {
+        field("payload", Payload);
+        field("run", Run);
+    }
+};
+
 /// The inbox: fetches its messages in the background and on demand, and keeps their flags in the player's save.
 class InboxMessageManager : public Singleton<InboxMessageManager>, public IManager {
 public:
@@ -35,6 +47,16 @@ public:
     void PlayerServiceMessageSetFlag(int messageId, InboxMessageFlags newFlag);
     void SaveMessagesFlags() const;
 
+    /// The user flag of the claims sent and not yet granted, by message id. The service lets a message go before its
+    /// answer arrives: a game that dies in between grants the rewards at its next start, if the message is gone.
+    static constexpr const char* InboxClaimsInFlightFlag = "InboxClaimsInFlight";
+    /// Saves the claim before its deletion is sent.
+    static void RecordClaim(int messageId, const std::string& payload);
+    /// Once the answer is a failure: whether the service let the message go is learnt at the next fetch.
+    static void ForgetClaimAnswer(int messageId);
+    /// Once the service let the message go: false when this run has granted its rewards already.
+    static bool TakeClaim(int messageId);
+
 private:
     void OnRelease() override { ToggleBackgroundChecks(false); }
     Task<> RunBackgroundChecks(CancellationToken cancellation);
@@ -42,6 +64,8 @@ private:
     void ProcessMessages(const std::vector<PlayerServiceMessage>& reply);
     void OnMessageSelected(const InboxMessagePtr& message);
     void OnMessageDeleted(const InboxMessagePtr& message);
+    /// Settles the claims whose answers no running deletion waits for.
+    void SettleEarlierClaims(const std::set<int>& received);
 
     ManagerStates state = ManagerStates::Uninitialized;
     std::vector<InboxMessagePtr> messages;

@@ -92,14 +92,22 @@ void InboxMessageModel::Select() {
 Task<> InboxMessageModel::Delete() {
     if (std::exchange(isBeingDeleted, true)) co_return;
     OnMessageDeleteRequested.Raise(Shared(this));
+    bool wasGrantedEarlier = false;
     if (message.PlayerID == BAD_SYSTEM_MESSAGE_ID) {
         co_await DelayFrames(LocalDeletionFrames);
-    } else if (!co_await PlayerServiceManager::Instance().DeleteMessage(MessageId())) {
-        isBeingDeleted = false;
-        OnMessageDeleteFailed.Raise(Shared(this));
-        co_return;
+    } else {
+        if (HasRewards()) InboxMessageManager::RecordClaim(MessageId(), message.Payload);
+        const bool isDeleted = co_await PlayerServiceManager::Instance().DeleteMessage(MessageId());
+        if (!PlayerDataManager::Instance().Player()) co_return;
+        if (!isDeleted) {
+            if (HasRewards()) InboxMessageManager::ForgetClaimAnswer(MessageId());
+            isBeingDeleted = false;
+            OnMessageDeleteFailed.Raise(Shared(this));
+            co_return;
+        }
+        wasGrantedEarlier = HasRewards() && !InboxMessageManager::TakeClaim(MessageId());
     }
-    DeliverMessageRewardsIfPresent();
+    if (!wasGrantedEarlier) DeliverMessageRewardsIfPresent();
     OnMessageDeleteSucceeded.Raise(Shared(this));
 }
 
@@ -109,6 +117,12 @@ void InboxMessageModel::ClaimRewards() {
     } else {
         Log::Error("Trying to claim message '{}' with no rewards!", MessageId());
     }
+}
+
+void InboxMessageModel::GrantClaimedRewards() {
+    isBeingDeleted = true;
+    DeliverMessageRewardsIfPresent();
+    OnMessageDeleteSucceeded.Raise(Shared(this));
 }
 
 void InboxMessageModel::DeliverMessageRewardsIfPresent() {

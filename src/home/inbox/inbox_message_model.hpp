@@ -64,6 +64,9 @@ public:
     /// Does nothing while an earlier deletion runs, or after one has succeeded.
     Task<> Delete();
     void ClaimRewards();
+    /// For a claim whose answer was lost, though the service let the message go: it ends as a deletion that
+    /// succeeded.
+    void GrantClaimedRewards();
 
 private:
     void DeliverMessageRewardsIfPresent();

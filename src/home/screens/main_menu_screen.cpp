@@ -15,6 +15,7 @@
 #include "arena/arena_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
 #include "battle/scene/battle_entry.hpp"
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "engine/platform/device.hpp"
 #include "events/portal_manager.hpp"
 #include "events/views/portals_button.hpp"
@@ -109,7 +110,7 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("events", [] { PortalsButton::OpenEventsFromMainMenu(); });
     bind.OnClick("salePack", [] { PlaySound(SoundId::ButtonClick); });
     bind.OnClick("upgrade", [] { Open("UpgradeRecycleScreen", DISABLE_OTHERS); });
-    bind.OnClick("deck", [] { Open("PelkEditDeckScreen", DISABLE_OTHERS, "ClickEditDeck"); });
+    bind.OnClick("deck", [] { Open(PelkEditDeckScreenParameters::GUIName, DISABLE_OTHERS, "ClickEditDeck"); });
     bind.OnClick("profile", [] { Open("ProfileScreen", NORMAL, "ClickProfile"); });
     bind.OnClick("goals", [] { Open("AchievementScreen", NORMAL, "ClickGoals"); });
     bind.OnClick("options", [] { Open("OptionsPopup", NORMAL, "ClickOptions"); });

@@ -15,7 +15,6 @@ namespace {
 
 using Step = MainTutorialStep;
 
-constexpr const char* TutorialCompletionToken = "z9pm4c";
 /// The recycle tutorial cannot start over once its card is gone.
 constexpr int RecycleResumeStep = 3;
 
@@ -115,7 +114,7 @@ bool TutorialManager::CheckMainTutorial(CharacterStatus& characterStatusOverride
 }
 
 void TutorialManager::CompleteMainTutorial() {
-    CurrentPlayer().TrackSingleOccurrenceMilestone(TutorialCompletionToken);
+    CurrentPlayer().TrackSingleOccurrenceMilestone(AttributionAnalyticProvider::MilestoneToken_FTUEComplete);
     SetMainTutorialCurrentStep(Step::DONE);
 }
 

@@ -194,7 +194,8 @@ void TutorialScreen::OnAwake() {
 }
 
 void TutorialScreen::OnTamberUIInit() {
-    // A HUD that a popup lifts over the overlay would otherwise take taps beside the highlight.
+    // A HUD that a popup lifts over the overlay would otherwise take taps beside the highlight, and lead out of the
+    // lesson half-way.
     UI().RegisterHudInputHolder(Root());
     SetActive(skipButton, false);
     const auto token = population.Restart();

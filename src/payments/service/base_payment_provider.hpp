@@ -49,6 +49,8 @@ public:
     virtual Price GetPrice(const std::string& productId) const = 0;
     virtual Task<PurchaseResult> PurchaseAsync(TransactionPtr transaction) = 0;
     virtual Task<PurchaseResult> RetryTransactionAsync(TransactionPtr transaction) = 0;
+    /// The game has granted and saved the goods of a finalised purchase: a store purchase left open for it closes.
+    virtual void OnGrantSaved(const Transaction&) {}
 };
 
 /// Runs one transaction at a time: authorise, initiate, the provider's own payment step, finalise.

@@ -110,8 +110,14 @@ void CorvexPaymentProvider::InitiateRetry(TransactionPtr transaction) {
 }
 
 Task<RequestedAction> CorvexPaymentProvider::ProcessFinalizeSuccessAsync(SuccessResponse, TransactionPtr transaction) {
-    Bridge().ConfirmPendingPurchase(transaction->ProductId);
+    // Where the game grants the goods, the store keeps the purchase until they are saved: a game that dies before
+    // then is handed the purchase again at its next start.
+    if (!config->DoClientGrants()) Bridge().ConfirmPendingPurchase(transaction->ProductId);
     return Finished(RequestedAction::SucceedFinalizeTransaction());
+}
+
+void CorvexPaymentProvider::OnGrantSaved(const Transaction& transaction) {
+    if (config->DoClientGrants()) Bridge().ConfirmPendingPurchase(transaction.ProductId);
 }
 
 Task<RequestedAction> CorvexPaymentProvider::ProcessFinalizeFailureAsync(FailureResponse failure,

@@ -13,6 +13,7 @@ class CorvexPaymentProvider : public BasePaymentProvider {
 public:
     void Initialize() override;
     Price GetPrice(const std::string& productId) const override;
+    void OnGrantSaved(const Transaction& transaction) override;
 
 protected:
     explicit CorvexPaymentProvider(const ConfigurationPtr& configuration);

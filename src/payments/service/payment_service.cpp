@@ -64,6 +64,8 @@ public:
     }
 
     Task<PurchaseResult> ReportClientGrantAsync(TransactionPtr transaction) override {
+        // The game reports a grant once it has saved it.
+        if (Provider()) Provider()->OnGrantSaved(*transaction);
         const PaymentResponse response =
             co_await Locator().PaymentRequester->ReportClientGrant(ReportGrantRequest(*transaction));
         if (response.IsSuccess()) co_return PurchaseResult::ConstructSuccess(transaction);

@@ -36,6 +36,7 @@ public:
     virtual Task<PurchaseResult> PurchaseAsync(PurchaseParams purchaseParams) = 0;
     /// Finalises a purchase that was paid for earlier.
     virtual Task<PurchaseResult> RetryTransactionAsync(TransactionPtr transaction) = 0;
+    /// Once the game has saved the goods: a store purchase that waited for them closes first.
     virtual Task<PurchaseResult> ReportClientGrantAsync(TransactionPtr transaction) = 0;
 };
 

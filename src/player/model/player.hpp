@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cards/lists/list_settings.hpp"
@@ -187,7 +189,7 @@ public:
     template <class T>
     T GetFragInfoValue(std::string_view cardName, std::string_view key) const {
         const FragmentInfo* info = Fragments.Find(cardName);
-        return info ? ReadFlag<T>(info->Values, key) : T{};
+        return info ? Utility::GetValueForKey<T>(info->Values, key) : T{};
     }
     int GetFragmentsForCard(std::string_view cardName) const;
     CardPtr GetFragmentCard(std::string_view cardName) const;
@@ -216,11 +218,20 @@ public:
     /// A copy: store a changed list or map again with `SetUserFlag`.
     template <class T>
     T GetUserFlag(std::string_view key) const {
-        return ReadFlag<T>(UserFlags, key);
+        if constexpr (std::is_same_v<T, DateTime>) {
+            if (const DateTime* held = HeldDateFlag(key)) return *held;
+        }
+        return Utility::GetValueForKey<T>(UserFlags, key);
     }
+    /// The save keeps a date in whole seconds; until then it is read back as it was given.
     template <class T>
     void SetUserFlag(std::string_view key, const T& value) {
         UserFlags[key] = ToJson(value);
+        if constexpr (std::is_same_v<T, DateTime>) {
+            heldDateFlags.insert_or_assign(std::string(key), value);
+        } else {
+            ForgetHeldDateFlag(key);
+        }
     }
     bool HasUserFlag(std::string_view key) const { return UserFlags.contains(key); }
     void ClearUserFlag(std::string_view key);
@@ -327,7 +338,12 @@ private:
     bool RemoveUpgradeCard(const CardPtr& card);
     bool RemoveOwnedCard(const CardPtr& card);
 
+    const DateTime* HeldDateFlag(std::string_view key) const;
+    void ForgetHeldDateFlag(std::string_view key);
+
     std::vector<std::string> declinedPopups;
+    /// The date flags set in this run, as they were given.
+    std::map<std::string, DateTime, std::less<>> heldDateFlags;
     /// Read from their user flag once, so that the cards keep their identity.
     std::optional<CardList> upgradeCards;
     /// By preference key, each loaded on first use.

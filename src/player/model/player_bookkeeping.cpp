@@ -30,8 +30,8 @@ JsonObject& MapFlag(Player& player, std::string_view key) {
 
 template <class T>
 T EntryOf(const Player& player, std::string_view key, std::string_view name) {
-    const Json* flag = player.UserFlags.if_contains(key);
-    return flag ? ReadFlag<T>(AsObject(*flag), name) : T{};
+    Json* flag = player.UserFlags.if_contains(key);
+    return flag && flag->is_object() ? Utility::GetValueForKey<T>(flag->get_object(), name) : T{};
 }
 
 bool WasSent(const Player& player, D0BundleEvents event) {
@@ -55,6 +55,19 @@ void OnPostBattleSuggestionIgnored(int& entry, int maxIgnoredAmount, int coolDow
 
 void Player::ClearUserFlag(std::string_view key) {
     UserFlags.stable_erase(key);
+    ForgetHeldDateFlag(key);
+}
+
+const DateTime* Player::HeldDateFlag(std::string_view key) const {
+    const auto held = heldDateFlags.find(key);
+    if (held == heldDateFlags.end()) return nullptr;
+    // Whatever replaced the flag since, by any path, wins over the held date.
+    const Json* stored = UserFlags.if_contains(key);
+    return stored && *stored == ToJson(held->second) ? &held->second : nullptr;
+}
+
+void Player::ForgetHeldDateFlag(std::string_view key) {
+    if (const auto held = heldDateFlags.find(key); held != heldDateFlags.end()) heldDateFlags.erase(held);
 }
 void Player::SetDeclinedPopup(std::string key) {
     declinedPopups.push_back(std::move(key));

@@ -79,11 +79,11 @@ void Player::SwitchToDeck(int index) {
         Log::Error("[Player] Trying to fill deck slots but current deck data is missing!");
         return;
     }
-    // Older saves hold the equipped power apart from its slot.
+    // The equipped power must stay with the slot it was chosen for, or the switch would drop it; older saves
+    // hold it only in PVPPowerName.
     SavedThaumerPowers.at(CurrentDeckSaveIndex) = PVPPowerName;
     if (!UsedDecks.at(index)) {
         SavedDecks.at(index) = Deck();
-        SavedThaumerPowers.at(index) = PVPPowerName;
         UsedDecks[index] = true;
     }
     CurrentDeckSaveIndex = index;

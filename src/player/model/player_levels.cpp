@@ -87,14 +87,12 @@ int Player::GetTimeToFullEnergyRecharge() const {
 
 void Player::RechargeEnergy() {
     if (!IsEnergyRechargeReady()) return;
-    if (const int period = GameSettings().AdventureEnergyRechargeTime; period > 0) {
-        const std::int64_t points = SecondsSince(LastEnergyTime) / period;
-        // By whole periods only, so that the part of one already waited still counts.
-        LastEnergyTime += std::chrono::seconds(points * period);
-        CurrentEnergy = static_cast<int>(std::min<std::int64_t>(GetMaxEnergy(), CurrentEnergy + points));
-    } else {
-        SetEnergy(GetMaxEnergy());
-    }
+    // Without a period nothing comes back; a negative one must not take energy away.
+    const int period = GameSettings().AdventureEnergyRechargeTime;
+    const std::int64_t points = period > 0 ? SecondsSince(LastEnergyTime) / period : 0;
+    // By whole periods only, so that the part of one already waited still counts.
+    LastEnergyTime += std::chrono::seconds(points * period);
+    CurrentEnergy = static_cast<int>(std::min<std::int64_t>(GetMaxEnergy(), CurrentEnergy + points));
     EnergyRecharged.Raise();
 }
 

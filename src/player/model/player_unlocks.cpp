@@ -139,11 +139,11 @@ void Player::EarnAchievement(const std::string& key) {
 }
 
 bool Player::HasEarnAchievement(std::string_view key) const {
-    return ReadFlag<bool>(AchievementList, key);
+    return Utility::GetValueForKey<bool>(AchievementList, key);
 }
 
 DateTime Player::GetAchievementEarnedDate(const std::string& key) const {
-    return HasEarnAchievement(key) ? ReadFlag<DateTime>(AchievementList, key + AchievementDateSuffix)
+    return HasEarnAchievement(key) ? Utility::GetValueForKey<DateTime>(AchievementList, key + AchievementDateSuffix)
                                    : DateTime::MaxValue();
 }
 
@@ -157,6 +157,7 @@ void Player::RemoveNewAchievement(const std::string& key) {
 
 void Player::UnlockPVPPower(const PVPPowerInfo& info) {
     EarnAchievement(info.AchievementName);
+    // A lower level granted late (an unclaimed purchase of an earlier pack) must not take back a level paid for.
     int& level = AlchemyPowerLevels[info.PowerType];
     level = std::max(level, info.Level);
 }

@@ -8,12 +8,16 @@
 #include "app/startup/startup_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/core/codecs.hpp"
+#include "engine/core/files.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "framework/popups/error_popup.hpp"
+#include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
 #include "framework/storage/secure_player_prefs.hpp"
+#include "framework/strings/strings_manager.hpp"
 #include "player/model/player.hpp"
 
 namespace Halvery::Vantrel {
@@ -91,10 +95,23 @@ bool PlayerDataManager::SavePlayerLocal(std::optional<std::string>& text) {
         WritePlayerSaveFile(*text);
     } catch (const std::exception& failure) {
         Log::Error("{} SavePlayerLocal - Could not write the save file: {}", LogTag(), failure.what());
+        TellOfUnsavedProgress();
         return false;
     }
+    hasToldOfUnsavedProgress = false;
     if (SecurePlayerPrefs::HasKey(PLAYER_PREFS_KEY_SAVE)) SecurePlayerPrefs::DeleteKey(PLAYER_PREFS_KEY_SAVE);
     return true;
+}
+
+void PlayerDataManager::TellOfUnsavedProgress() {
+    // Every move saves, so a full disk would otherwise bring a popup with each one.
+    if (hasToldOfUnsavedProgress || !UIManager::IsReady()) return;
+    hasToldOfUnsavedProgress = true;
+    GenericSmallPopupParameters parameters;
+    parameters.Title = Localized("UI_SaveFailed_Title");
+    parameters.Message = Localized("UI_SaveFailed_Message");
+    parameters.CloseButtonEnabled = true;
+    UI().ActivateGUI("GenericSmallPopup", std::move(parameters));
 }
 
 Task<bool> PlayerDataManager::LoadPlayer(LoadingTextFn updateLoadingScreenTextFn) {
@@ -148,6 +165,15 @@ void PlayerDataManager::WritePlayerSaveFile(std::string_view playerString) {
 
 std::filesystem::path PlayerDataManager::SAVE_FILE_PATH() {
     return Device().DataDirectory() / "pdatafile";
+}
+
+std::filesystem::path PlayerDataManager::KeepUnreadableSaveFile() {
+    const std::string bytes = Files::Read(SAVE_FILE_PATH());
+    const auto kept =
+        SAVE_FILE_PATH().replace_filename("pdatafile-unreadable-" + HexEncode(Sha256(bytes)).substr(0, 16));
+    if (!std::filesystem::exists(kept)) Files::Replace(kept, bytes);
+    Log::Info("{} The save file that cannot be read is kept as {}", LogTag(), kept.filename().string());
+    return kept;
 }
 
 bool PlayerDataManager::PlayerSaveFileExists() {

@@ -60,6 +60,8 @@ public:
     /// Throws when it fails, leaving the old file whole.
     static void WritePlayerSaveFile(std::string_view playerString);
     static std::filesystem::path SAVE_FILE_PATH();
+    /// Copies the save file beside it under a name of its own, which no save replaces. Throws when it cannot.
+    static std::filesystem::path KeepUnreadableSaveFile();
     static bool PlayerSaveFileExists();
     static void DeletePlayerSaveFile();
     void CreateNewPlayer(int playerId, const std::string& reason);
@@ -85,6 +87,7 @@ public:
     Task<bool> LoadOrCreatePlayerGameStateForPlayerId(int playerId);
     /// For a login under the same id: lets the user choose when the server's copy has been played for longer.
     Task<bool> CheckServerSave();
+    /// Without a current player, the device's save is one that could not be read; keeping it answers null.
     Task<PlayerPtr> SelectLocalOrServerSave(PlayerPtr serverPlayer);
     /// Makes it both the device's and the server's copy.
     Task<> RestorePlayerAsync(PlayerPtr restored);
@@ -117,6 +120,8 @@ public:
 private:
     /// Leaves in `text` the save's text, once built, also when the file could not be written.
     bool SavePlayerLocal(std::optional<std::string>& text);
+    /// Once, until a save succeeds again.
+    void TellOfUnsavedProgress();
     void AdoptSavedText(const std::string& text, const LoadingTextFn& updateLoadingScreenTextFn);
     void AnnouncePlayerId();
     void StoreInstallDate() const;
@@ -128,6 +133,7 @@ private:
     Vantrel::AccountStatus accountStatus = Vantrel::AccountStatus::Active;
     Seconds lastSaveTime{};
     std::optional<TaskSource<bool>> newGameChosen;
+    bool hasToldOfUnsavedProgress = false;
 };
 
 /// The loaded player. Throws when there is none.

@@ -233,13 +233,12 @@ Task<PlayerPtr> PlayerDataManager::SelectLocalOrServerSave(PlayerPtr serverPlaye
     ChooseAccountPopupParameters parameters;
     parameters.LocalPlayer = player;
     parameters.ServerPlayer = std::move(serverPlayer);
-    parameters.PlayerSelected = [choice](PlayerPtr picked) {
-        if (picked) choice.SetResult(std::move(picked));
-    };
+    // Null only when the device's save could not be read and the player keeps it: there is no way back.
+    parameters.PlayerSelected = [choice](PlayerPtr picked) { choice.SetResult(std::move(picked)); };
     UI().ActivateGUI("ChooseAccountPopup", std::move(parameters));
 
     const PlayerPtr picked = co_await choice.GetTask();
-    co_await RestorePlayerAsync(picked);
+    if (picked) co_await RestorePlayerAsync(picked);
     co_return picked;
 }
 

@@ -22,7 +22,8 @@ struct PityCounts : OrderedMap<std::string, int> {};
 
 /// The fragments collected of one card, and the card once it is crafted.
 struct FragmentInfo {
-    JsonObject Values;
+    /// Mutable: a read leaves the value converted to the type it was read as.
+    mutable JsonObject Values;
     CardPtr Card;
 };
 
@@ -61,7 +62,8 @@ struct PlayerBlob {
     std::optional<std::string> PlayerGUID;
     /// The class power of the current deck.
     std::string PVPPowerName;
-    JsonObject UserFlags;
+    /// Mutable: a read leaves the value converted to the type it was read as.
+    mutable JsonObject UserFlags;
     int MaxLevelCards = 0;
     /// Entry level - 1 counts the upgrades that reached that level.
     std::vector<int> CardsUpgradedByLevel;
@@ -104,7 +106,7 @@ struct PlayerBlob {
     std::string ResearchAvailable;
     std::vector<ResearchSlotData> Research;
     /// An earned key maps to true, and the key followed by "_date" to when it was earned.
-    JsonObject AchievementList;
+    mutable JsonObject AchievementList;
     /// Unlocked class power levels by power type.
     OrderedMap<std::string, int> AlchemyPowerLevels;
 

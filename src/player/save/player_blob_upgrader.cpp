@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <stdexcept>
 
 #include "app/data/game_data_manager.hpp"
 #include "cards/combos/combo_manager.hpp"
@@ -118,21 +120,76 @@ void UpgradeV7ToV8(JsonObject& document) {
     }
 }
 
-/// By the version that each starts from.
-constexpr std::array UpgradeSteps{UpgradeV0ToV1, UpgradeV1ToV2, UpgradeV2ToV3, UpgradeV3ToV4,
-                                  UpgradeV4ToV5, UpgradeV5ToV6, UpgradeV6ToV7, UpgradeV7ToV8};
-static_assert(UpgradeSteps.size() == PlayerBlob::CurrentVersion, "Every new save version needs an upgrade step");
+/// One step of the chain, from a version to the next.
+struct UpgradeScript {
+    const char* Name;
+    int SourceVersion;
+    int TargetVersion;
+    void (*Upgrade)(JsonObject& document);
+};
+
+using ScriptRegistry = std::map<int, UpgradeScript>;
+
+void RegisterScript(ScriptRegistry& scripts, const UpgradeScript& script) {
+    if (!scripts.emplace(script.SourceVersion, script).second)
+        throw std::invalid_argument(fmt::format(
+            "Attempt to register two upgrade scripts with the same source version {}", script.SourceVersion));
+    Log::Info("Register upgrade script || [Name]={} [SourceVersion]={} [TargetVersion]={}", script.Name,
+              script.SourceVersion, script.TargetVersion);
+}
+
+/// Built on first use, by the version that each step starts from.
+const ScriptRegistry& UpgradeScripts() {
+    static const ScriptRegistry scripts = [] {
+        ScriptRegistry registry;
+        for (const UpgradeScript& script : {
+                 UpgradeScript{"PlayerBlobUpgradeV0ToV1", 0, 1, UpgradeV0ToV1},
+                 UpgradeScript{"PlayerBlobUpgradeV1ToV2", 1, 2, UpgradeV1ToV2},
+                 UpgradeScript{"PlayerBlobUpgradeV2ToV3", 2, 3, UpgradeV2ToV3},
+                 UpgradeScript{"PlayerBlobUpgradeV3ToV4", 3, 4, UpgradeV3ToV4},
+                 UpgradeScript{"PlayerBlobUpgradeV4ToV5", 4, 5, UpgradeV4ToV5},
+                 UpgradeScript{"PlayerBlobUpgradeV5ToV6", 5, 6, UpgradeV5ToV6},
+                 UpgradeScript{"PlayerBlobUpgradeV6ToV7", 6, 7, UpgradeV6ToV7},
+                 UpgradeScript{"PlayerBlobUpgradeV7ToV8", 7, 8, UpgradeV7ToV8},
+             })
+            RegisterScript(registry, script);
+        return registry;
+    }();
+    return scripts;
+}
 
 }  // namespace
 
+int CheckBlobVersion(int version) {
+    return version < PlayerBlob::CurrentVersion ? 0 : version == PlayerBlob::CurrentVersion ? 1 : 2;
+}
+
 void UpgradeRecord(JsonObject& document, int version) {
-    if (version < 0) throw std::runtime_error(fmt::format("Upgrade script not implemented for version {}", version));
     const auto start = std::chrono::steady_clock::now();
-    for (int from = version; from < PlayerBlob::CurrentVersion; ++from) UpgradeSteps[from](document);
-    document["Version"] = PlayerBlob::CurrentVersion;
+    const int initialVersion = version;
+    const ScriptRegistry& scripts = UpgradeScripts();
+    while (version < PlayerBlob::CurrentVersion) {
+        const int previous = version;
+        const auto found = scripts.find(version);
+        if (found == scripts.end())
+            throw std::runtime_error(fmt::format("Upgrade script not implemented for version {}", version));
+        const UpgradeScript& script = found->second;
+        if (script.SourceVersion != version)
+            throw std::runtime_error(
+                fmt::format("Upgrade script implemented with incorrect source version [blob "
+                            "version={}] [script source version = {}] [script target version = {}]",
+                            version, script.SourceVersion, script.TargetVersion));
+        script.Upgrade(document);
+        document["Version"] = version = script.TargetVersion;
+        if (version == previous)
+            throw std::runtime_error(
+                fmt::format("Upgrade script did not modify existing version [blob version={}] "
+                            "[previous version={}] [script target version = {}]",
+                            version, previous, script.TargetVersion));
+    }
     const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - start;
-    Log::Info("Upgrade object schema complete || [OldVersion]={} [TargetVersion]={} [Upgrade Time]={:.3f}s", version,
-              PlayerBlob::CurrentVersion, elapsed.count());
+    Log::Info("Upgrade object schema complete || [OldVersion]={} [TargetVersion]={} [Upgrade Time]={:.3f}s",
+              initialVersion, PlayerBlob::CurrentVersion, elapsed.count());
 }
 
 }  // namespace Halvery::Vantrel::Models::PlayerBlobVersioning::PlayerBlobUpgrader

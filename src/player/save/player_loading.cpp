@@ -56,13 +56,22 @@ std::string Player::GetSaveJSON() const {
 
 VersionedPlayerResult Player::GetPlayerFromJSON(
     const std::string& playerString, const std::function<void(const std::string&)>& updateLoadingScreenText) {
+    if (playerString.empty()) {
+        // An empty text holds no record, of any version.
+        Log::Warning(
+            "ProcessPlayerBlob - doc.ObjectRecord is null and schema doesn't match || [OldVersion]= {} "
+            "[TargetVersion]={}",
+            0, CurrentVersion);
+        Log::Error("[Player] - PostLoadCheckAndFixes - _data is null");
+        return Refused(playerString, &VersionedPlayerErrors::IsPlayerBlobCorrupt);
+    }
     std::string syntaxError;
     std::optional<Json> document = ParseJson(playerString, &syntaxError);
     if (!document) return Unreadable(playerString, syntaxError);
     if (!document->is_object()) return Unreadable(playerString, "the document is not an object");
     const std::optional<int> version = VersionOf(*document);
     if (!version) return Unreadable(playerString, "'Version' is not a number");
-    if (*version > CurrentVersion) {
+    if (PlayerBlobUpgrader::CheckBlobVersion(*version) == 2) {
         Log::Warning(
             "PlayerBlob is a higher version than is supported by this client! Blob Version: {} Max Supported Version: "
             "{}",
@@ -71,7 +80,7 @@ VersionedPlayerResult Player::GetPlayerFromJSON(
     }
 
     try {
-        if (*version < CurrentVersion) {
+        if (PlayerBlobUpgrader::CheckBlobVersion(*version) == 0) {
             if (updateLoadingScreenText)
                 updateLoadingScreenText("Updating data. Load time may take a little longer than usual.");
             PlayerBlobUpgrader::UpgradeRecord(document->get_object(), *version);

@@ -90,6 +90,8 @@ void RebuildComboResults(Player& player) {
 }
 
 void RepairAchievements(Player& player) {
+    // The earlier portrait stays selected, so this runs on every load: replacing the list would take away, each time,
+    // the achievements and class powers earned since. Only the portrait's own key is restored.
     constexpr std::array EarlierPortraits{"Starter", "FireStarter", "EarthStarter", "WaterStarter"};
     if (std::ranges::count(EarlierPortraits, player.SelectedPortrait) > 0)
         player.AchievementList[player.SelectedPortrait] = true;

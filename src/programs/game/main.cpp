@@ -2,6 +2,7 @@
 #include <optional>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/game.hpp"
 #include "backend/backend.hpp"
@@ -27,6 +28,12 @@ struct Options {
     bool Fullscreen = false;
 };
 
+/// A failure that the player, who may have started the game without a terminal, must also be shown.
+class CannotStart : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 constexpr const char* ServerKeyHelp =
     "The key of the back end at --server: the access.key in its data folder (default: that of vantrel-server's "
     "default folder)";
@@ -37,12 +44,25 @@ void Play(const Options& options) {
     }
     const std::string serverKey = options.Server.empty() ? "" : Protocol::ReadAccessKey(options.ServerKey);
     const DirectoryLock lock(options.DataDirectory);
+    try {
+        Files::RequireRoom(options.DataDirectory);
+    } catch (const FileError& failure) {
+        throw CannotStart(failure.what());
+    }
     Window window({.Title = "Vantrel", .Fullscreen = options.Fullscreen});
 
     std::optional<Server::Backend> backend;
     std::optional<Server::LoopbackServer> server;
     if (options.Server.empty()) {
-        server.emplace(backend.emplace(Server::BackendOptions{.DataDirectory = options.DataDirectory / "server"}));
+        const auto folder = options.DataDirectory / "server";
+        try {
+            server.emplace(backend.emplace(Server::BackendOptions{.DataDirectory = folder}));
+        } catch (const std::exception& failure) {
+            throw CannotStart(
+                fmt::format("The game cannot open its data in {} ({}). Make sure that its disk has free "
+                            "space and can be written, then start the game again.",
+                            folder.string(), failure.what()));
+        }
     }
 
     Application application;
@@ -69,6 +89,10 @@ int main(int argc, char** argv) {
         Play(options);
     } catch (const CLI::Success& request) {
         return command.exit(request);
+    } catch (const CannotStart& failure) {
+        std::fprintf(stderr, "vantrel: %s\n", failure.what());
+        ShowErrorMessage("Vantrel Cannot Start", failure.what());
+        return 1;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "vantrel: %s\n", failure.what());
         return 1;

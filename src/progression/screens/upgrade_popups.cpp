@@ -1,6 +1,7 @@
 #include "app/asset_utility.hpp"
 #include "app/data/constants.hpp"
 #include "app/utility.hpp"
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "engine/ui/toggle.hpp"
 #include "framework/popups/base_popup.hpp"
@@ -79,7 +80,7 @@ private:
         const auto parameters = GetParameters<UpgradeDeckLimitPopupParameters>();
         if (parameters && parameters->OnEditDeckSelected) parameters->OnEditDeckSelected();
         Close();
-        UI().ActivateGUI("PelkEditDeckScreen", FlowModeEnter::DISABLE_OTHERS);
+        UI().ActivateGUI(PelkEditDeckScreenParameters::GUIName, FlowModeEnter::NORMAL);
     }
 };
 

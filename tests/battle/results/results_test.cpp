@@ -13,6 +13,7 @@
 #include "battle/results/views/summary_views.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "cards/decks/edit_deck_manager.hpp"
+#include "engine/animation/animator.hpp"
 #include "events/battle/heroic_mode.hpp"
 #include "events/battle/portal_mode.hpp"
 #include "events/heroic_events_manager.hpp"
@@ -371,9 +372,11 @@ TEST_F(BattleResults, TheScreenThatAnInvitationOpensLeadsBackToTheBosses) {
         tutorials.SetResearchTutorialCurrentStep(TutorialManager::FTUEStepsCompleted);
         game.Tap(fmt::format("GoToScreenSuggestion[{}]/action", index));
         game.Wait(screen);
+        EXPECT_FALSE(BattleScreen::Current() || game.IsShown(Results));
         game.Run(1s);
         game.Back();
         game.RunUntil("the bosses", [&] { return game.IsShown("SelectOpponentScreen"); });
+        EXPECT_FALSE(game.IsShown(screen) || game.IsShown("MainMenuScreen"));
     }
 }
 
@@ -414,13 +417,16 @@ TEST_F(BattleResults, ADirectChallengeIsNotReportedAndItsWinLeadsBackToTheArena)
 
 TEST_F(BattleResults, AWinAfterTheArenaRoundHasEndedIsNeitherReportedNorAPromotion) {
     const auto battle = ArenaMatch(Won);
+    Me().CurrentLeague = 2;
     Arena().NextArenaReset = game.Now() - 1h;
     Open(battle);
     game.Wait("ConfirmationPopup");
     game.Tap("ConfirmationPopup/confirm");
     Settle();
     EXPECT_EQ(Arena().ArenaWeeklyPlays(), 0);
-    EXPECT_THAT(Entries(), Not(Contains("ArenaProgressEntry")));
+    ASSERT_THAT(Entries(), Contains("ArenaProgressEntry"));
+    const auto* progress = game.Find("ArenaProgressEntry/contentAnimation")->GetComponent<Animator>();
+    EXPECT_FALSE(progress->IsInState("LeagueUp") || progress->IsInState("RankUp"));
 }
 
 TEST_F(BattleResults, AHeroicWinLeadsStraightIntoTheNextBattle) {
@@ -466,16 +472,23 @@ TEST_F(BattleResults, GoblinAndPortalBattlesLeadBackToWhereTheyBegan) {
     PelkGoblinManager::Instance().ForceGoblin({"World1", 0, "MossyGlade"});
     game.Tap("MainMenuScreen/adventure");
     game.Wait("PelkAdventureWorldsScreen");
+    const std::string map = game.Text("PelkAdventureWorldsScreen/mapName");
     game.Tap("PelkAdventureWorldsScreen/goblin");
     game.Tap("GoblinPopup/freeBattle");
     PlayAndLeave("PelkAdventureWorldsScreen");
+    EXPECT_FALSE(game.IsShown(Results));
+    EXPECT_EQ(game.Text("PelkAdventureWorldsScreen/mapName"), map);
 
     UI().ActivateGUI("MainMenuScreen", FlowModeEnter::CLOSE_OTHERS);
     game.Wait("MainMenuScreen");
     game.Tap("MainMenuScreen/events");
     game.Tap("PortalLobbyPopup/open");
+    game.Wait("PortalScreen");
+    const std::string event = game.Text("PortalScreen/title");
     game.Tap("PortalScreen/battle");
     PlayAndLeave("PortalScreen");
+    EXPECT_FALSE(game.IsShown(Results) || game.IsShown("MainMenuScreen"));
+    EXPECT_EQ(game.Text("PortalScreen/title"), event);
 }
 
 TEST_F(BattleResults, TheResearchSuggestionFillsASlot) {

@@ -350,17 +350,20 @@ TEST_F(ScheduleTest, AnEntryAppliesByModeSeasonRoundEventAndDates) {
         EXPECT_EQ(ActiveWith({members}), applies ? "FairyRing" : "") << members;
 }
 
-TEST_F(ScheduleTest, FaultyEntriesArePassedOverAndAModesOwnConfigurationNeedsNoSchedule) {
-    EXPECT_EQ(ActiveWith({R"("EndDate": "soon")", R"("BattleEffectConfigId": "Gone")",
+TEST_F(ScheduleTest, FaultyEntriesArePassedOverAndAModesOwnConfigurationNeedsASchedule) {
+    EXPECT_EQ(ActiveWith({R"("EndDate": "soon")", R"("StartDate": true)", R"("BattleEffectConfigId": "Gone")",
                           R"("BattleEffectConfigId": "StarRift")", ""}),
               "StarRift");
     EXPECT_TRUE(log.TakeError("Gone not found"));
     EXPECT_TRUE(log.TakeError("Gone is misconfigured"));
-    log.TakeError("an offset from 1970");
+    EXPECT_TRUE(log.TakeError(".EndDate as a long from a string."));
+    EXPECT_TRUE(log.TakeError(".StartDate (Boolean) as an offset from 1970"));
 
-    SetRecord("BattleConfigScheduleData", std::nullopt);
     sparring.OwnConfig = GameData().BattleEffectConfigData().Find("ClockworkFair");
     EXPECT_EQ(BattleConfigSchedule::GetActiveBattleConfigForMode(sparring), sparring.OwnConfig);
+    SetRecord("BattleConfigScheduleData", std::nullopt);
+    EXPECT_EQ(BattleConfigSchedule::GetActiveBattleConfigForMode(sparring), nullptr);
+    EXPECT_EQ(log.Count("No battle config schedule data available."), 1);
 }
 
 class WholeBattleTest : public BattleFixture {

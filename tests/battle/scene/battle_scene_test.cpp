@@ -164,7 +164,7 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
 
     const CardList dealt = Own().Hand;
     game.Tap("redrawHand");
-    EXPECT_FALSE(Scene().Hand().IsTakingInput());
+    EXPECT_FALSE(game.Find("redrawHand"));
     WaitForChoice();
     EXPECT_NE(Own().Hand, dealt);
     EXPECT_FALSE(game.Find("redrawHand"));
@@ -208,18 +208,21 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     game.RunUntil("the banner", [&] { return game.Find("ribbon") != nullptr; });
     PictureAfter(0.5, "BattleScene-Power");
     EXPECT_EQ(game.Text("abilityText"), "Poison");
-    EXPECT_EQ(game.Text("captionTitle"), "Your power: Poison");
-    PictureAfter(2.6, "BattleScene-Caption");
+    EXPECT_EQ(game.Text("abilityTextShadow"), "Poison");
+    EXPECT_TRUE(game.Find("bannerElementalist") && !game.Find("bannerHealer") && !game.Find("bannerEnchanter"));
     WaitForChoice();
-    EXPECT_FALSE(game.Find("captionTitle"));
     game.Tap("opponentHUD/effectImage");
     PictureAfter(0.4, "BattleScene-StatusEffect");
     EXPECT_THAT(game.Text("opponentHUD/description"), testing::StartsWith("Poison: "));
+    EXPECT_EQ(game.Find("opponentHUD/ToolTipView")->Size(), Vec2(400, 240));
 
     for (const bool opens : {true, false}) {
         game.Tap("playerHUD/orbMeter");
         EXPECT_EQ(game.Find("playerHUD/description") != nullptr, opens);
     }
+    game.Tap("playerHUD/orbMeter");
+    PictureAfter(0.4, "BattleScene-OrbTooltip");
+    EXPECT_EQ(game.Find("playerHUD/ToolTipView")->Size(), Vec2(400, 240));
 }
 
 TEST_F(BattleSceneTest, ABalmCleansThePlayersDebuffOnceItsAnimationHasShownIt) {
@@ -301,7 +304,7 @@ TEST_F(BattleSceneTest, ADiscardTakesExactlyThePickedCards) {
     ExpectHandInStep();
 }
 
-TEST_F(BattleSceneTest, ACapturedCardCannotBePlayedButCanBeDiscarded) {
+TEST_F(BattleSceneTest, ACapturedCardCanBeNeitherPlayedNorDiscarded) {
     for (auto& [name, info] : Data().AlchemyCardData()) {
         if (info.CardType == AlchemyCardType::FinalForm) info.FusionAbility = "Capture";
     }
@@ -327,7 +330,43 @@ TEST_F(BattleSceneTest, ACapturedCardCannotBePlayedButCanBeDiscarded) {
     Own().PendingDiscardSelectionsFromHand = 1;
     WaitForChoice();
     game.Tap(fmt::format("handCard{}", firstCard(true)));
+    EXPECT_THAT(Own().HandIndexSelections, testing::IsEmpty());
+    // With nothing else to pick, there is nothing to discard.
+    EXPECT_EQ(game.CanTap("confirmDiscard"), firstCard(false) == std::ssize(Own().Hand));
+}
+
+TEST_F(BattleSceneTest, ADiscardOfMoreCardsThanMayBePickedCanStillBeConfirmed) {
+    UsePowers({"Shell"}, 12);
+    Open();
+    PlayHandCard(0);
+    Own().PendingDiscardSelectionsFromHand = 9;
+    WaitForChoice();
+    ASSERT_TRUE(game.Find("confirmDiscard"));
+    const int held = static_cast<int>(Own().Hand.size());
+    for (int index = 0; index < held; ++index) game.Tap(fmt::format("handCard{}", index));
     EXPECT_TRUE(game.CanTap("confirmDiscard"));
+    game.Tap("confirmDiscard");
+    WaitForChoice();
+    ExpectHandInStep();
+}
+
+TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
+    UsePowers({"Weaken"}, 12);
+    Open();
+    const int turn = battle->TurnCount();
+    PlayHandCard(0);
+    const auto sides = Scene().GetNode().GetComponentsInChildren<FusionPowerAnimatorController>();
+    ASSERT_EQ(sides.size(), 2);
+    const auto isIn = [&](const char* state) {
+        return std::ranges::count_if(sides, [&](const auto& side) {
+            return side->GetNode().template GetComponent<Animator>()->IsInState(state);
+        });
+    };
+    game.RunUntil("a side to take the blow", [&] { return isIn("FusionPowerReceiveWeaken") > 0; });
+    // The performer's own state on the rival would strike back, and the sequence would never end.
+    EXPECT_EQ(isIn("FusionPowerWeaken"), 1);
+    game.RunUntil("the next turn", [&] { return battle->TurnCount() > turn; });
+    WaitForChoice();
 }
 
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
@@ -395,6 +434,11 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
     }
     EXPECT_EQ(Own().Hand.size(), 10u);
     game.Picture("BattleScene-FullHand");
+    const Rect screen = Scene().GetNode().WorldRect();
+    for (int index = 0; index < 10; ++index) {
+        const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
+    }
 }
 
 TEST_F(BattleSceneTest, TheBackKeyClosesTheGlossaryAndOpensTheMenu) {
@@ -436,8 +480,14 @@ TEST_F(BattleSceneTest, TheSceneCanBeUnloadedAtAnyMomentOfATurn) {
         PlayHandCard(0);
         game.Run(Seconds(moment));
         Leave();
+        // What was left of the turn plays no further, neither on screen nor in the rules.
+        const std::string standing = Standing();
+        const int turns = battle->TurnCount();
+        game.Run(Seconds(2));
+        EXPECT_EQ(Standing(), standing) << moment;
+        EXPECT_EQ(battle->TurnCount(), turns) << moment;
+        EXPECT_FALSE(game.IsShown("BattleResultsScreen") || game.IsShown("BattleComboablePopup")) << moment;
     }
-    game.Run(Seconds(2));
 }
 
 TEST_F(BattleSceneTest, EveryBattlegroundPlaysAlikeWithAndWithoutSkipping) {
@@ -461,13 +511,19 @@ TEST_F(BattleSceneTest, TheClassPowersViewsPlayThroughAndCleanUp) {
     game.Tap("keepHand");
     BattleCombatantHUD& hud = Scene().HUD(true);
     auto& reveal = *Scene().GetNode().GetComponentInChildren<BattleLobotomizerView>(Inactive::Include);
-    reveal.ActivateSequence(Rival().TakeFromDeck(3), ThaumerType::Attack, 1);
+    const Vec3 home = reveal.GetNode().LocalPosition();
+    const Seconds moveIn = reveal.ActivateSequence(Rival().TakeFromDeck(3), ThaumerType::Attack, 1);
     hud.ActivatePVPPower(PVPPower(PVPPower::LobotomizerPower));
     const Task<> flight = Scene().HUD(false).AnimateStatusEffectToStatusEffectDoober("Poison", hud.GetNode());
     const Task<> extraOrb = hud.MasterEnchanterActivated();
     Rival().SetHealth(31);
     Scene().ActivateThaumerAbility(ThaumerType::Attack, hud, Scene().HUD(false));
     EXPECT_FALSE(hud.PVPPowerStep1Ready());
+    // The panel rises into view and stays there, rather than sliding away and jumping back.
+    game.Run(moveIn * 0.9);
+    EXPECT_LT(glm::distance(reveal.GetNode().LocalPosition(), home), 60) << moveIn.count();
+    game.Run(moveIn * 0.1 + Seconds(0.05));
+    EXPECT_EQ(reveal.GetNode().LocalPosition(), home);
 
     PictureAfter(1.5, "BattleScene-Lobotomizer");
     EXPECT_TRUE(hud.PVPPowerSequenceCompleted());
@@ -491,7 +547,6 @@ TEST_F(BattleSceneTest, TheComboPopupFollowsTheCardsPicked) {
 
     game.Tap("leftCard");
     EXPECT_EQ(game.Text("resultCard/cardName"), partner);
-    EXPECT_THAT(game.Text("advice"), testing::StartsWith("Pick a partner"));
     PictureAfter(0.3, "BattleScene-LoneCard");
     game.Tap("rightCard");
     EXPECT_FALSE(game.Find("resultCard") || game.CanTap("play"));

@@ -18,6 +18,7 @@
 #include "battle/results/views/suggestion_views.hpp"
 #include "battle/results/views/victory_state_animation_container.hpp"
 #include "battle/scene/battle_entry.hpp"
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "events/battle/heroic_mode.hpp"
@@ -97,6 +98,9 @@ private:
     void SetRecommendations();
     void SetModeRewards();
     void SetArenaRewards();
+    void SetPortalRewards() {
+        AddEntry<ProgressBoxRewardView>("PortalTierEntry").Populate(GetPortalTierProgress(*parameters));
+    }
     void CheckAndAddCurrencyRewards();
     /// True when one of them offers or has applied the deck's optimisation.
     bool CheckAndAddCardRewards();
@@ -120,6 +124,7 @@ private:
     bool WasNewProgressMade() const;
     void ExitAndGoToScreen(GoToScreenParameter screen, FlowModeEnter enterMode = FlowModeEnter::NORMAL);
     void ExitAndGoToPostAdventureBattleScreen();
+    void ExitAndGoToBossSelectScreen() { ExitAndGoToScreen(BossSelection()); }
     void ExitAndGoToShop();
 
     std::shared_ptr<Parameters> parameters;
@@ -317,7 +322,7 @@ void BattleResultsScreen::SetModeRewards() {
         AdvanceTutorialFrom(MainTutorialStep::BattleOpponentDefeated_12);
     } else if (Battle().IsPortalBattle() && IsWin()) {
         SetXPProgressBox();
-        AddEntry<ProgressBoxRewardView>("PortalTierEntry").Populate(GetPortalTierProgress(*parameters));
+        SetPortalRewards();
     } else if (Battle().IsHeroicBattle()) {
         AddEntry<HeroicProgressRewardView>("HeroicProgressEntry")
             .Populate(HeroicEventsManager::Instance().GetProgressRewardData());
@@ -333,8 +338,9 @@ void BattleResultsScreen::SetArenaRewards() {
         AddEntry<CurrencyRewardView>("CurrencyEntry")
             .Populate({RewardTypes::Stars, starsChange, 0, Localized(description)});
     }
-    if (!Battle().IsPVPRegularMatch()) preMatchStanding = CurrentArenaStanding();
-    if (IsWin() && preMatchStanding) {
+    // Unreported, the battle has changed no standing, and an unset one would read as a promotion.
+    if (!preMatchStanding) preMatchStanding = CurrentArenaStanding();
+    if (IsWin()) {
         AddEntry<ArenaProgressRewardView>("ArenaProgressEntry")
             .Populate(GetArenaProgress(*preMatchStanding, starsChange));
     }
@@ -451,7 +457,9 @@ void BattleResultsScreen::ShowAdviceButtons() {
         case PopupTypes::GoResearch:
             leadTo("UI_BattleFinishPopup_Button_Lab", ResearchScreenParameters::GUIName);
             break;
-        case PopupTypes::GoEditDeck: leadTo("UI_BattleFinishPopup_Button_Deck", "PelkEditDeckScreen"); break;
+        case PopupTypes::GoEditDeck:
+            leadTo("UI_BattleFinishPopup_Button_Deck", PelkEditDeckScreenParameters::GUIName);
+            break;
         case PopupTypes::GoRecycle:
             leadTo("UI_BattleFinishPopup_Button_Upgrade", UpgradeRecycleScreenParameters::GUIName);
             break;
@@ -568,7 +576,7 @@ void BattleResultsScreen::ExitAndGoToScreen(GoToScreenParameter screen, FlowMode
 }
 
 void BattleResultsScreen::ExitAndGoToPostAdventureBattleScreen() {
-    if (TutorialManager::Instance().MainTutorialCompleted()) return ExitAndGoToScreen(BossSelection());
+    if (TutorialManager::Instance().MainTutorialCompleted()) return ExitAndGoToBossSelectScreen();
 
     AdvanceTutorialFrom(MainTutorialStep::BattleResultEnd_14);
     const std::string value = FeatureManager::Instance()
@@ -578,7 +586,7 @@ void BattleResultsScreen::ExitAndGoToPostAdventureBattleScreen() {
     if (!step) Log::Error("Invalid PostBattleStep: {}", value);
 
     if (step == FTUEPostBattleScreen::BossSelect) {
-        ExitAndGoToScreen(BossSelection());
+        ExitAndGoToBossSelectScreen();
     } else if (step == FTUEPostBattleScreen::AdventureMap) {
         ExitAndGoToScreen(WorldMap());
     } else {

@@ -193,8 +193,6 @@ void ArenaProgressRewardView::Populate(ArenaProgressRewardData rewardData) {
         return;
     }
     SetTextForID(oldRankText, "Arena_Rank", {{"rank", std::to_string(data.PreMatchArenaRank)}});
-    // Rank 0 is no rank: this was the battle that earned the first.
-    if (data.PreMatchArenaRank == 0) SetText(oldRankText, "");
     SetTextForID(newRankText, "Arena_NewRank", {{"rank", std::to_string(data.ArenaRank)}});
     SetTextForID(nextRankUpText, data.ReachedMaxTier ? "UI_BattleFinishPopup_ArenaCurrentRank"
                                                      : "UI_BattleFinishPopup_ArenaNextRankUp");

@@ -30,7 +30,8 @@ class ProgressBoxRewardView : public BattleRewardBaseView {
 public:
     void Populate(ProgressBoxRewardData rewardData);
     int SortPriority() const override { return SortPriorityXpLevel; }
-    void EnableInteraction() override { cardButton->SetInteractable(true); }
+    void EnableInteraction() override { EnableCardInfoPopup(); }
+    void EnableCardInfoPopup() { cardButton->SetInteractable(true); }
 
 private:
     void Bind(Binder& bind) override;

@@ -3,12 +3,6 @@
 #include "app/asset_utility.hpp"
 
 namespace Halvery::Vantrel {
-namespace {
-
-/// For a whole bar, whatever its points.
-constexpr float DrainSeconds = 0.7f;
-
-}  // namespace
 
 REGISTER_COMPONENT(VictoryStateAnimationContainer);
 
@@ -24,7 +18,6 @@ void VictoryStateAnimationContainer::Side::Show(const Combatant& combatant) {
     AssetUtility::SetPortraitImage(Portrait, combatant.Data, true);
     const auto maxHealth = static_cast<float>(combatant.MaxHealth);
     HealthBar->Initialize(maxHealth);
-    HealthBar->SetSpeed(maxHealth / DrainSeconds / HealthBar->GetPointsPerSeconds());
     EndHealth = std::max(combatant.Health(), 0);
 }
 
@@ -63,7 +56,7 @@ void VictoryStateAnimationContainer::AnimationEventRevealMatchEndHealth() {
         side->HealthBar->SetCurrentPoints(static_cast<float>(side->EndHealth));
         if (side->EndHealth > 0) continue;
         ++pendingDrainedBars;
-        Tweens::After(*this, Seconds(DrainSeconds), [this, side] { OnBarDrained(*side); });
+        Tweens::After(*this, side->HealthBar->GetTimeToTarget(0), [this, side] { OnBarDrained(*side); });
     }
 }
 

@@ -1,0 +1,262 @@
+#include <sys/stat.h>
+
+#include "app/startup/startup_manager.hpp"
+#include "engine/platform/app_store.hpp"
+#include "engine/platform/provided.hpp"
+#include "home/inbox/inbox_message_manager.hpp"
+#include "payments/payment_service_manager.hpp"
+#include "player/currencies/currencies_manager.hpp"
+#include "shop/shop_manager.hpp"
+#include "support/game/game_test.hpp"
+
+namespace Halvery::Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Server::Fault;
+namespace fs = std::filesystem;
+
+const std::string Offer = "ConfirmFulfillmentPopup";
+constexpr int BagOfGems = 440;
+
+/// What a kill at one moment leaves: the device's files as they are then, and a back end that hears nothing more.
+class Freeze {
+public:
+    void Take(const fs::path& directory, Server::FaultyLink& link) {
+        for (const fs::path& file : Files::List(directory)) files[fs::relative(file, directory)] = Files::Read(file);
+        link.Inject(Fault::DropRequest, "", Server::FaultyLink::Always);
+        isTaken = true;
+    }
+
+    bool IsTaken() const { return isTaken; }
+
+    /// Puts the files back as they were at the moment.
+    void Restore(const fs::path& directory) const {
+        for (const fs::path& file : Files::List(directory)) {
+            if (!files.contains(fs::relative(file, directory))) fs::remove(file);
+        }
+        for (const auto& [name, bytes] : files) {
+            Files::CreatePrivateDirectory((directory / name).parent_path());
+            Files::Replace(directory / name, bytes);
+        }
+    }
+
+private:
+    std::map<fs::path, std::string> files;
+    bool isTaken = false;
+};
+
+/// Lets a test act at the very moment the store closes a purchase.
+struct WatchedStore : LocalAppStore {
+    std::function<void()> BeforeClosing, AfterClosing;
+
+    void ConfirmPendingPurchase(const std::string& productId) override {
+        if (BeforeClosing) std::exchange(BeforeClosing, {})();
+        LocalAppStore::ConfirmPendingPurchase(productId);
+        if (AfterClosing) std::exchange(AfterClosing, {})();
+    }
+};
+
+class KilledAt : public GameTest {
+protected:
+    void SetUp() override {
+        StartVeteran();
+        gems = CurrenciesManager::Instance().PremiumBalance();
+        coins = CurrenciesManager::Instance().CurrencyBalance();
+        game.AllowError("returned an different transactionUuid");
+    }
+
+    static LocalAppStore& Store() { return dynamic_cast<LocalAppStore&>(Provided<AppStore>()); }
+    static IPaymentServiceManager& Payments() { return *ManagerLocator::PaymentServiceManager(); }
+    int GemsGained() const { return CurrenciesManager::Instance().PremiumBalance() - gems; }
+    int CoinsGained() const { return CurrenciesManager::Instance().CurrencyBalance() - coins; }
+
+    static void StartBuying() {
+        ShopManager::Instance().PurchaseItem(ShopManager::Instance().GetShopItemWithKey("GemBag"), "Shop", false, true,
+                                             "paid", "shop_card_packs");
+    }
+
+    WatchedStore& WatchStore() {
+        const auto watched = std::make_shared<WatchedStore>();
+        static_cast<LocalAppStore&>(*watched) = Store();
+        Provide<AppStore>(watched);
+        return *watched;
+    }
+
+    /// Ends the game, leaves its folder as the freeze found it, and starts it again.
+    void KillAndStart() {
+        game.Kill();
+        if (freeze.IsTaken()) freeze.Restore(game.DataDirectory());
+        freeze = {};
+        Link().Heal();
+        game.Start();
+        WaitForStartup();
+        game.Run(2s);
+    }
+
+    /// Claims whatever the game offers, as a player would.
+    void TakeOffers() {
+        for (int offers = 0; Driver::IsShown(Offer); ++offers) {
+            ASSERT_LT(offers, 3) << "the purchase is offered again and again";
+            game.Tap(Offer + "/confirm");
+            game.WaitUntilClosed(Offer);
+            game.Run(2s);
+            if (Driver::CanTap("GenericPurchasePopup/ok")) game.Tap("GenericPurchasePopup/ok");
+            game.Run(2s);
+        }
+    }
+
+    /// The purchase gave its gems once, also across another start and a second purchase of the same product.
+    void ExpectGrantedOnce() {
+        TakeOffers();
+        EXPECT_EQ(GemsGained(), BagOfGems);
+        EXPECT_EQ(Store().OpenPurchaseCount(), 0);
+        KillAndStart();
+        EXPECT_FALSE(Driver::IsShown(Offer));
+        StartBuying();
+        game.Wait("GenericPurchasePopup");
+        game.Tap("GenericPurchasePopup/ok");
+        EXPECT_EQ(GemsGained(), 2 * BagOfGems);
+        EXPECT_EQ(Store().OpenPurchaseCount(), 0);
+    }
+
+    /// The back end's list, fetched anew.
+    std::vector<InboxMessagePtr> Letters() {
+        game.Away(60s);
+        const Task<> fetch = InboxMessageManager::Instance().RetrieveAndUpdateMessages();
+        game.RunUntil("the letters", [&] { return fetch.IsDone(); });
+        return InboxMessageManager::Instance().Messages();
+    }
+
+    std::optional<InboxMessagePtr> Listed(int id) {
+        for (const InboxMessagePtr& letter : Letters()) {
+            if (letter->MessageId() == id) return letter;
+        }
+        return std::nullopt;
+    }
+
+    InboxMessagePtr PostLetter(int coinsInside) {
+        const int id = game.Backend().PostInboxMessage(
+            {.PlayerId = std::to_string(CurrentPlayer().PlayerId),
+             .Title = "Gift",
+             .Payload = fmt::format(R"([{{"type": "Coins", "amount": {}}}])", coinsInside)});
+        if (auto letter = Listed(id)) return *letter;
+        throw std::runtime_error("The letter is not listed");
+    }
+
+    Freeze freeze;
+    int gems = 0;
+    int coins = 0;
+};
+
+TEST_F(KilledAt, TheMomentTheBackEndHasFinalisedAndItsAnswerIsOnTheWay) {
+    Link().Inject(Fault::DelayReply, "Purchase/Finalize", 1, 3s);
+    StartBuying();
+    game.RunUntil("finalising", [&] { return !Link().Sent("Purchase/Finalize").empty(); });
+    game.Run(1s);
+    KillAndStart();
+    ExpectGrantedOnce();
+}
+
+TEST_F(KilledAt, TheMomentTheStoreHasClosedThePurchase) {
+    WatchStore().AfterClosing = [&] { freeze.Take(game.DataDirectory(), Link()); };
+    StartBuying();
+    game.RunUntil("the store to close the purchase", [&] { return freeze.IsTaken(); });
+    KillAndStart();
+    ExpectGrantedOnce();
+}
+
+TEST_F(KilledAt, TheMomentBeforeTheStoreClosesThePurchase) {
+    WatchStore().BeforeClosing = [&] { freeze.Take(game.DataDirectory(), Link()); };
+    StartBuying();
+    game.RunUntil("the store to close the purchase", [&] { return freeze.IsTaken(); });
+    KillAndStart();
+    ExpectGrantedOnce();
+}
+
+TEST_F(KilledAt, ASoftRestartThatHoldsTheGrantBack) {
+    Link().Inject(Fault::DelayReply, "Purchase/Finalize", 1, 1s);
+    Link().Inject(Fault::DelayReply, "getMinimumVersion", 1, 10s);
+    StartBuying();
+    game.RunUntil("finalising", [&] { return !Link().Sent("Purchase/Finalize").empty(); });
+    StartupManager::Instance().RestartGame();
+    game.RunUntil("the purchase to be finalised during the start-up",
+                  [&] { return !Payments().HasPendingTransaction() || StartupManager::Instance().GameInitialized(); });
+    ASSERT_FALSE(StartupManager::Instance().GameInitialized());
+    KillAndStart();
+    ExpectGrantedOnce();
+}
+
+TEST_F(KilledAt, TheMomentTheBackEndHasLetAClaimedLetterGo) {
+    const InboxMessagePtr letter = PostLetter(100);
+    Link().Inject(Fault::DelayReply, "/Inbox", 1, 20s);
+    letter->Delete();
+    game.Run(1s);
+    ASSERT_EQ(CoinsGained(), 0);
+    KillAndStart();
+    game.Run(3s);
+    EXPECT_EQ(CoinsGained(), 100);
+    EXPECT_FALSE(Listed(letter->MessageId()));
+
+    KillAndStart();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100);
+    EXPECT_FALSE(CurrentPlayer().HasUserFlag(InboxMessageManager::InboxClaimsInFlightFlag));
+}
+
+TEST_F(KilledAt, TheMomentBeforeTheBackEndHearsOfAClaim) {
+    const InboxMessagePtr letter = PostLetter(100);
+    Link().Inject(Fault::DelayRequest, "/Inbox", 1, 20s);
+    letter->Delete();
+    game.Run(1s);
+    KillAndStart();
+    game.Run(3s);
+    EXPECT_EQ(CoinsGained(), 0);
+    const auto again = Listed(letter->MessageId());
+    ASSERT_TRUE(again);
+    const Task<> claim = (*again)->Delete();
+    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    EXPECT_EQ(CoinsGained(), 100);
+    KillAndStart();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100);
+}
+
+TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
+    game.AllowError("");
+    const InboxMessagePtr letter = PostLetter(100);
+    Link().Inject(Fault::DropReply, "/Inbox", 1);
+    const Task<> claim = letter->Delete();
+    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    EXPECT_EQ(CoinsGained(), 0);
+    EXPECT_FALSE(Listed(letter->MessageId()));
+    EXPECT_EQ(CoinsGained(), 100);
+    const Task<> again = letter->Delete();
+    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    KillAndStart();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100);
+}
+
+TEST_F(KilledAt, AnyMomentOfASaveLeavesNoTemporaryFileBehind) {
+    const fs::path folder = PlayerDataManager::SAVE_FILE_PATH().parent_path();
+    const std::string save = PlayerDataManager::SAVE_FILE_PATH().filename().string();
+    // A kill between writing the temporary file and renaming it leaves it as this; the others are not ours.
+    const std::vector<std::string> left{save + ".Xa3k9Q", "store_purchases.json.q0ZZ1a"};
+    const std::vector<std::string> kept{save + ".backup1", "notes.Xa3k9Q", save + ".Xa3k-Q", "loose"};
+    Files::Replace(folder / "store_purchases.json", "[]");
+    for (const auto& name : left) Files::Replace(folder / name, "half a save");
+    for (const auto& name : kept) Files::Replace(folder / name, "not a temporary");
+    Files::Replace(folder / (save + ".Zz1Yy2"), "readable by all");
+    chmod((folder / (save + ".Zz1Yy2")).c_str(), 0644);
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    for (const auto& name : left) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(Files::Read(folder / name), "not a temporary") << name;
+    EXPECT_TRUE(fs::exists(folder / (save + ".Zz1Yy2")));
+    EXPECT_TRUE(fs::exists(PlayerDataManager::SAVE_FILE_PATH()));
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
