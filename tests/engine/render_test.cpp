@@ -2,6 +2,7 @@
 #include "engine/render/art_library.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/paint_ahead.hpp"
+#include "engine/render/recipe.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/texture_uploads.hpp"
 #include "engine/text/font_library.hpp"
@@ -232,6 +233,64 @@ TEST_F(ArtTest, TheNextStartPaintsAheadWhatThisOneMadeInSlicesThatFitTheTimeLeft
     EXPECT_EQ(cache.Made().size(), 2) << "faulty lines and unknown sprites are left out";
     EXPECT_TRUE(cache.Holds(glow, {64, 32}));
     EXPECT_EQ(traced, (std::vector<GlyphOrder>{{Font::Heading, 'V'}, {Font::Heading, 'W'}, {Font::Heading, 'X'}}));
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    return a.Size() == b.Size() && std::equal(a.Row(0), a.Row(a.Height()), b.Row(0), [](Pixel x, Pixel y) {
+               return x.R == y.R && x.G == y.G && x.B == y.B && x.A == y.A;
+           });
+}
+
+TEST_F(ArtTest, APaintingInBandsComesOutAsPaintedWhole) {
+    // Gradients, stars, glows, inline SVG, drawings turned and mirrored, nested sprites, and bands that end mid-layer.
+    const std::pair<std::string_view, glm::ivec2> cases[] = {
+        {"Landscape/Dusk", {448, 192}}, {"Adventure/Maps/World1Map1", {300, 128}},
+        {"UI/Rays", {90, 90}},          {"UI/Circle", {33, 17}},
+        {"drawing/wolf", {40, 40}},
+    };
+    for (const auto& [name, size] : cases) {
+        const Sprite sprite = Sprite::Load(name);
+        for (const int rows : {1, 7, 1000}) {
+            PaintingInBands painting(*sprite.GetRecipe(), size, rows);
+            int pieces = 1;
+            for (; painting.PaintSome(); ++pieces) {
+            }
+            EXPECT_TRUE(painting.IsDone());
+            const Bitmap banded = painting.Take(), whole = sprite.Paint(size);
+            ASSERT_EQ(banded.Size(), size);
+            EXPECT_TRUE(SamePixels(banded, whole)) << name << " in bands of " << rows;
+            if (rows == 1) EXPECT_GE(pieces, size.y) << name;
+        }
+    }
+}
+
+TEST_F(ArtTest, PaintingAheadInBandsSpreadsALargePaintingOverSlices) {
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file, "600 300 Landscape/Dusk\n40 40 UI/Circle\n");
+    const Sprite dusk = Sprite::Load("Landscape/Dusk"), circle = Sprite::Load("UI/Circle");
+    const auto& cache = Global<SpriteCache>();
+    PaintAhead ahead(file, PaintAhead::Pieces::Bands);
+    ahead.Paint(Seconds(0), Seconds::max());
+    EXPECT_FALSE(cache.Holds(dusk, {600, 300})) << "a slice paints one band of it";
+    int slices = 1;
+    for (; !ahead.IsDone(); ++slices) ahead.Paint(Seconds(0), Seconds::max());
+    EXPECT_GT(slices, 20);
+    ASSERT_TRUE(cache.Holds(dusk, {600, 300}) && cache.Holds(circle, {40, 40}));
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"Landscape/Dusk", {600, 300}}, {"UI/Circle", {40, 40}}}));
+    SpriteCache whole;
+    EXPECT_TRUE(
+        SamePixels(Global<SpriteCache>().Exactly(dusk, {600, 300})->Pixels, whole.Exactly(dusk, {600, 300})->Pixels));
+}
+
+TEST_F(ArtTest, ASessionKeepsWhatItMadeThenWhatTheOneBeforeKeptWithinABound) {
+    const auto file = folder.Path() / "session.txt";
+    Files::Replace(file, "64 32 UI/Glow\n40 40 UI/Circle\n9 9 No/Such\n");
+    Global<SpriteCache>().Exactly(Sprite::Load("UI/Circle"), {40, 40});
+    Global<SpriteCache>().Exactly(Sprite::Load("UI/Rays"), {20, 20});
+    PaintAhead::KeepWithEarlier(file, SIZE_MAX);
+    EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\n64 32 UI/Glow\n");
+    PaintAhead::KeepWithEarlier(file, (40 * 40 + 20 * 20) * sizeof(Pixel));
+    EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\n");
 }
 
 /// Stands for a window's graphics card, counting what is copied to it.

@@ -18,10 +18,12 @@
 #include "app/startup/game_manager.hpp"
 #include "app/startup/startup_art.hpp"
 #include "battle/scene/battle_entry.hpp"
+#include "battle/scene/battle_screen.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/application.hpp"
 #include "engine/core/text.hpp"
+#include "engine/input/event_system.hpp"
 #include "engine/platform/analytics_services.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
@@ -40,6 +42,26 @@ using Events = AnalyticsVocabulary;
 
 constexpr const char* ForceUpdatePopupName = "ForceUpdatePopup";
 constexpr const char* MainMenuScreen = "MainMenuScreen";
+// Of each frame while a screen stands still: with what the screen's own frame costs, well within a thirtieth.
+constexpr Seconds IdlePaintingSlice{0.008};
+constexpr std::size_t SessionArtBytes = 128 << 20;
+// A screen that has just settled may still fill its lists and start its idling.
+constexpr Seconds StillBeforePainting{0.5};
+
+/// Little moves: one screen is shown, alone, has entered and takes input, nothing is held or dragged, and no battle is
+/// being fought.
+bool ScreenStandsAlone() {
+    if (!UIManager::IsReady() || !UI().IsInitialized() || !Input().Enabled() || Input().PointerHeld() ||
+        BattleScreen::Current())
+        return false;
+    const UIRoot* shown = nullptr;
+    for (const auto& [name, gui] : UI().GetActiveGUIs()) {
+        if (!UI().IsActive(name)) continue;
+        if (shown) return false;
+        shown = gui.Get();
+    }
+    return shown && !shown->IsEntering() && !shown->IsClosing();
+}
 
 bool IsInterfaceReady() {
     return UIManager::IsReady() && UI().IsInitialized();
@@ -105,7 +127,10 @@ Task<> StartupManager::InitTask(bool isRestart) {
         if (co_await InitializeManagers() && co_await StartPlayerServices()) {
             co_await StartAudio();
             EnterGame();
-            if (!isRestart) KeepStartupArt();
+            if (!isRestart) {
+                KeepStartupArt();
+                PaintSessionArtAhead();
+            }
         }
     } catch (const std::exception&) {
         FailInitialization();
@@ -322,9 +347,37 @@ void StartupManager::KeepStartupArtNow() {
     }
 }
 
+/// While a screen stands alone, the art that the last session painted is painted, a slice of each frame, so that the
+/// screens the player opens next find theirs ready instead of painting it in the frame that shows them.
+Task<> StartupManager::PaintSessionArtAhead() {
+    PaintAhead ahead(SessionArtFile(), PaintAhead::Pieces::Bands);
+    sessionArtKept = true;
+    for (Seconds still{}; !ahead.IsDone();) {
+        co_await NextFrame();
+        still = ScreenStandsAlone() ? still + Seconds(Time().DeltaTime()) : Seconds();
+        if (still >= StillBeforePainting) ahead.Paint(IdlePaintingSlice, Seconds::max());
+    }
+}
+
+/// Up to a bound, as a session may paint far more than its next one needs soon.
+void StartupManager::KeepSessionArt() {
+    if (!sessionArtKept) return;
+    try {
+        PaintAhead::KeepWithEarlier(SessionArtFile(), SessionArtBytes);
+    } catch (const FileError& failure) {
+        Log::Warning("{} The session's art is not kept: {}", LogTag(), failure.what());
+    }
+}
+
 void StartupManager::OnApplicationQuit() {
     // Quitting as soon as the menu appears still leaves its art for the next start.
     KeepStartupArtNow();
+    KeepSessionArt();
+}
+
+void StartupManager::OnApplicationPause(bool paused) {
+    // A phone ends a paused game without telling it.
+    if (paused) KeepSessionArt();
 }
 
 void StartupManager::RestartGame() {

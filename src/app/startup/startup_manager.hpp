@@ -43,6 +43,7 @@ private:
     void Initialize() override;
     void Update() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
     /// True while the chain only loads: no video, popup or other screen waits on the player.
     bool IsOnlyLoading() const;
 
@@ -64,6 +65,8 @@ private:
     void EnterGame();
     Task<> KeepStartupArt();
     void KeepStartupArtNow();
+    Task<> PaintSessionArtAhead();
+    void KeepSessionArt();
     Task<> Restart();
 
     void BeginStep(const std::string& eventName, const std::string& operation, const std::string& description = {});
@@ -82,6 +85,7 @@ private:
     bool mustCancelInit = false;
     bool skipVideo = false;
     bool startupArtPending = false;
+    bool sessionArtKept = false;
 };
 
 }  // namespace Halvery::Vantrel

@@ -20,6 +20,11 @@ constexpr std::string_view GlyphsWord = "glyphs";
 constexpr Seconds FirstGuessPerPixel{100e-9};
 constexpr Seconds FirstGuessPerGlyph{1e-3};
 
+struct Listing {
+    std::vector<SpriteOrder> Sprites;
+    std::vector<GlyphOrder> Glyphs;
+};
+
 double Pixels(const SpriteOrder& order) {
     return double(order.Size.x) * order.Size.y;
 }
@@ -34,14 +39,21 @@ std::string Listed(const std::vector<SpriteOrder>& sprites, const std::vector<Gl
     return text;
 }
 
+/// A band of a painting covers about this many pixels, a millisecond or two of work.
+constexpr int BandPixels = 1 << 16;
+
+int BandRows(int width) {
+    return std::max(1, BandPixels / std::max(width, 1));
+}
+
 bool IsPaintable(glm::ivec2 size) {
     return glm::all(glm::greaterThan(size, glm::ivec2(0))) &&
            glm::all(glm::lessThanEqual(size, glm::ivec2(LargestSide)));
 }
 
-}  // namespace
-
-PaintAhead::PaintAhead(const std::filesystem::path& file) {
+/// What a file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
+Listing Read(const std::filesystem::path& file) {
+    Listing listing;
     std::istringstream lines(Files::TryRead(file).value_or(""));
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
@@ -50,30 +62,47 @@ PaintAhead::PaintAhead(const std::filesystem::path& file) {
             fields >> word >> name;
             const std::optional<Font> font = FindFont(name);
             for (std::uint32_t code = 0; font && fields >> code;) {
-                if (code <= 0x10FFFF) glyphs.push_back({*font, char32_t(code)});
+                if (code <= 0x10FFFF) listing.Glyphs.push_back({*font, char32_t(code)});
             }
             continue;
         }
         SpriteOrder order;
         if (!(fields >> order.Size.x >> order.Size.y >> std::ws)) continue;
         std::getline(fields, order.Name);
-        if (IsPaintable(order.Size) && !order.Name.empty() && Sprite::Find(order.Name)) sprites.push_back(order);
+        if (IsPaintable(order.Size) && !order.Name.empty() && Sprite::Find(order.Name))
+            listing.Sprites.push_back(order);
     }
+    return listing;
+}
+
+}  // namespace
+
+PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces) : pieces(pieces) {
+    Listing listing = Read(file);
+    sprites = std::move(listing.Sprites);
+    glyphs = std::move(listing.Glyphs);
 }
 
 void PaintAhead::Paint(Seconds slice, Seconds left) {
-    WorkInSlice(slice, left, [this] { return !IsDone(); }, [this](Seconds rest) { MakeNext(rest); });
+    const auto start = SteadyClock::now();
+    WorkInSlice(
+        slice, left, [this] { return !IsDone(); },
+        [&](Seconds rest) { MakeNext(slice - (SteadyClock::now() - start), rest); });
 }
 
-void PaintAhead::MakeNext(Seconds left) {
+void PaintAhead::MakeNext(Seconds slice, Seconds left) {
+    if (banded) return PaintBand();
     const auto start = SteadyClock::now();
     if (nextSprite < sprites.size()) {
         const SpriteOrder& order = sprites[nextSprite++];
         const Sprite sprite = Sprite::Find(order.Name);
         auto& cache = Global<SpriteCache>();
-        if (cache.Holds(sprite, order.Size) ||
-            painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order)) > left)
-            return;
+        const Seconds likely = painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order));
+        if (cache.Holds(sprite, order.Size) || likely > left) return;
+        if (pieces == Pieces::Bands && likely > slice) {
+            banded.emplace(sprite, PaintingInBands(*sprite.GetRecipe(), order.Size, BandRows(order.Size.x)));
+            return PaintBand();
+        }
         Global<Display>().Upload(cache.Exactly(sprite, Vec2(order.Size)));
         painting.Add(SteadyClock::now() - start, Pixels(order));
         return;
@@ -84,8 +113,43 @@ void PaintAhead::MakeNext(Seconds left) {
     tracing.Add(SteadyClock::now() - start, 1);
 }
 
+void PaintAhead::PaintBand() {
+    const auto start = SteadyClock::now();
+    const bool more = banded->Painting.PaintSome();
+    banded->Spent += SteadyClock::now() - start;
+    if (more) return;
+    const Bitmap picture = banded->Painting.Take();
+    Global<Display>().Upload(Global<SpriteCache>().Keep(banded->Source, picture));
+    painting.Add(banded->Spent + (SteadyClock::now() - start), double(picture.Width()) * picture.Height());
+    banded.reset();
+}
+
 void PaintAhead::Keep(const std::filesystem::path& file) {
-    const std::string text = Listed(Global<SpriteCache>().Made(), Global<FontLibrary>().Traced());
+    Write(file, Global<SpriteCache>().Made(), Global<FontLibrary>().Traced());
+}
+
+void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes) {
+    Listing listing = Read(file);
+    std::vector<SpriteOrder> sprites;
+    std::size_t bytes = 0;
+    for (const auto& list : {Global<SpriteCache>().Made(), listing.Sprites}) {
+        for (const SpriteOrder& order : list) {
+            if (std::ranges::find(sprites, order) != sprites.end()) continue;
+            bytes += std::size_t(Pixels(order)) * sizeof(Pixel);
+            if (bytes > mostBytes) break;
+            sprites.push_back(order);
+        }
+    }
+    std::vector<GlyphOrder> glyphs = Global<FontLibrary>().Traced();
+    for (const GlyphOrder& glyph : listing.Glyphs) {
+        if (std::ranges::find(glyphs, glyph) == glyphs.end()) glyphs.push_back(glyph);
+    }
+    Write(file, sprites, glyphs);
+}
+
+void PaintAhead::Write(const std::filesystem::path& file, const std::vector<SpriteOrder>& sprites,
+                       const std::vector<GlyphOrder>& glyphs) {
+    const std::string text = Listed(sprites, glyphs);
     if (!text.empty() && Files::TryRead(file) != text) Files::Replace(file, text);
 }
 

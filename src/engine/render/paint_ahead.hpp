@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/work_slice.hpp"
+#include "engine/render/recipe.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/text/font_library.hpp"
 
@@ -14,20 +15,39 @@ namespace Engine {
 /// start can make them ahead of need while what is on screen asks little of the frame.
 class PaintAhead {
 public:
+    /// Whether a painting that takes longer than a slice is made in one piece, as while nothing is shown that could
+    /// stutter, or a band of rows at a time over as many slices as it needs.
+    enum class Pieces { Whole, Bands };
+
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
-    explicit PaintAhead(const std::filesystem::path& file);
+    explicit PaintAhead(const std::filesystem::path& file, Pieces pieces = Pieces::Whole);
 
     /// Paints the next sprites, copying each to the graphics card, then traces the glyphs, for about `slice`, and at
-    /// least one. What would likely take longer than `left` is passed over, to be made when it is needed.
+    /// least one piece. What would likely take longer than `left` is passed over, to be made when it is needed.
     void Paint(Seconds slice, Seconds left);
-    bool IsDone() const { return nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
+    bool IsDone() const { return !banded && nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
 
     /// Lists in the file what has been painted and traced so far; leaves the file alone when it lists that already.
     static void Keep(const std::filesystem::path& file);
+    /// The same, followed by what the file listed before that was not made this time, up to `mostBytes` of paintings
+    /// in all: a short session does not undo what a longer one before it kept.
+    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes);
 
 private:
-    void MakeNext(Seconds left);
+    /// A painting under way, a band of rows at a time.
+    struct Banded {
+        Sprite Source;
+        PaintingInBands Painting;
+        Seconds Spent{};
+    };
 
+    static void Write(const std::filesystem::path& file, const std::vector<SpriteOrder>& sprites,
+                      const std::vector<GlyphOrder>& glyphs);
+    void MakeNext(Seconds slice, Seconds left);
+    void PaintBand();
+
+    Pieces pieces;
+    std::optional<Banded> banded;
     std::vector<SpriteOrder> sprites;
     std::vector<GlyphOrder> glyphs;
     std::size_t nextSprite = 0;

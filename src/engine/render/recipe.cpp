@@ -95,16 +95,30 @@ public:
         });
     }
 
-    void operator()(const ArtLayer::Svg& svg) {
-        const Vec2 fitted = Fit(svg.Size);
-        const float finest = std::max(density.x, density.y);
-        const bool stretched = std::min(density.x, density.y) < 0.99f * finest;
-        Place(RasteriseSvg(svg.Text, PixelsFor(fitted * (stretched ? Vec2(finest) : density))), fitted);
+    void operator()(const ArtLayer::Svg& svg) { Place(*source, Fit(svg.Size)); }
+    void operator()(const ArtLayer::Nested& recipe) { Place(*source, Fit(recipe->Size)); }
+
+    /// What an inline SVG or a nested sprite is painted from, which the rows of the layer then sample; none for the
+    /// other layers.
+    std::optional<Bitmap> Source() const {
+        if (const auto* svg = std::get_if<ArtLayer::Svg>(&layer.Content)) {
+            const Vec2 fitted = Fit(svg->Size);
+            const float finest = std::max(density.x, density.y);
+            const bool stretched = std::min(density.x, density.y) < 0.99f * finest;
+            return RasteriseSvg(svg->Text, PixelsFor(fitted * (stretched ? Vec2(finest) : density)));
+        }
+        if (const auto* nested = std::get_if<ArtLayer::Nested>(&layer.Content)) {
+            return (*nested)->Paint(PixelsFor(Fit((*nested)->Size) * density));
+        }
+        return std::nullopt;
     }
 
-    void operator()(const ArtLayer::Nested& recipe) {
-        const Vec2 fitted = Fit(recipe->Size);
-        Place(recipe->Paint(PixelsFor(fitted * density)), fitted);
+    /// Paints the layer's pixels in the rows from `begin` to `end`, from `Source()` where it has one.
+    void PaintRows(int begin, int end, const std::optional<Bitmap>& picture) {
+        firstRow = begin;
+        endRow = end;
+        source = picture ? &*picture : nullptr;
+        std::visit(*this, layer.Content);
     }
 
 private:
@@ -127,8 +141,10 @@ private:
     /// Asks for the colour of every pixel within `extent` of the layer's middle.
     void Shade(Vec2 extent, auto colorAt) {
         const Vec2 reach = glm::abs(toPixels[0]) * extent.x + glm::abs(toPixels[1]) * extent.y + 1.0f;
-        const glm::ivec2 first = glm::clamp(centre - reach, Vec2(0), Vec2(target.Size()));
-        const glm::ivec2 end = glm::clamp(centre + reach + 1.0f, Vec2(0), Vec2(target.Size()));
+        glm::ivec2 first = glm::clamp(centre - reach, Vec2(0), Vec2(target.Size()));
+        glm::ivec2 end = glm::clamp(centre + reach + 1.0f, Vec2(0), Vec2(target.Size()));
+        first.y = std::max(first.y, firstRow);
+        end.y = std::min(end.y, endRow);
         const glm::mat2 toUnits = glm::inverse(toPixels);
         const bool recoloured = layer.Grey || layer.Flat || layer.Tint != Color::White;
         for (int y = first.y; y < end.y; ++y) {
@@ -164,17 +180,47 @@ private:
     Vec2 centre;
     glm::mat2 toPixels;
     Vec2 density;
+    int firstRow = 0;
+    int endRow = 0;
+    const Bitmap* source = nullptr;
 };
 
 }  // namespace
 
 Bitmap Recipe::Paint(glm::ivec2 pixels) const {
-    Bitmap picture(pixels);
-    for (const ArtLayer& layer : Layers) {
-        LayerPainter painter(picture, layer, Vec2(pixels) / Size);
-        if (painter.IsVisible()) std::visit(painter, layer.Content);
+    PaintingInBands painting(*this, pixels, pixels.y);
+    while (painting.PaintSome()) {
     }
-    return picture;
+    return painting.Take();
+}
+
+PaintingInBands::PaintingInBands(const Recipe& recipe, glm::ivec2 pixels, int bandRows)
+    : recipe(recipe), picture(pixels), bandRows(std::max(bandRows, 1)) {}
+
+bool PaintingInBands::PaintSome() {
+    while (layer < recipe.Layers.size()) {
+        LayerPainter painter(picture, recipe.Layers[layer], Vec2(picture.Size()) / recipe.Size);
+        if (!painter.IsVisible()) {
+            ++layer;
+            continue;
+        }
+        if (!sourceMade) {
+            sourceMade = true;
+            source = painter.Source();
+            if (source) return true;
+        }
+        const int end = std::min(row + bandRows, picture.Height());
+        painter.PaintRows(row, end, source);
+        row = end;
+        if (row == picture.Height()) {
+            ++layer;
+            row = 0;
+            source.reset();
+            sourceMade = false;
+        }
+        return layer < recipe.Layers.size();
+    }
+    return false;
 }
 
 }  // namespace Engine

@@ -65,6 +65,27 @@ struct Recipe {
     mutable std::optional<std::vector<Vec2>> Outline;
 };
 
+/// A recipe painted a band of rows at a time, so that a large painting can be spread over frames. It comes out as
+/// `Recipe::Paint` makes it. The recipe must outlast it.
+class PaintingInBands {
+public:
+    PaintingInBands(const Recipe& recipe, glm::ivec2 pixels, int bandRows);
+
+    /// Paints one band of a layer, or what the next layer is drawn from. False once the painting is done.
+    bool PaintSome();
+    bool IsDone() const { return layer == recipe.Layers.size(); }
+    Bitmap Take() { return std::move(picture); }
+
+private:
+    const Recipe& recipe;
+    Bitmap picture;
+    int bandRows;
+    std::size_t layer = 0;
+    int row = 0;
+    std::optional<Bitmap> source;
+    bool sourceMade = false;
+};
+
 inline Vec4 Premultiplied(const Color& color) {
     const float alpha = Clamp01(color.A);
     return {color.R * alpha, color.G * alpha, color.B * alpha, alpha};

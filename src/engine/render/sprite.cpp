@@ -13,8 +13,8 @@ constexpr int ThumbnailSide = 128;
 constexpr int OutlineCorners = 32;
 constexpr float LargestSide = 4094;
 constexpr float MostPixels = 6e6f;
-// A start-up paints a few dozen; the rest of a session is not worth remembering.
-constexpr std::size_t MadeRemembered = 256;
+// A start-up paints a few dozen, a session that opens every screen a few hundred.
+constexpr std::size_t MadeRemembered = 1024;
 
 const Bitmap& ThumbnailOf(const Recipe& recipe) {
     if (!recipe.Thumbnail) recipe.Thumbnail = recipe.Paint({ThumbnailSide, ThumbnailSide});
@@ -126,15 +126,27 @@ TexturePtr SpriteCache::Exactly(const Sprite& sprite, Vec2 pixels) {
     const glm::ivec2 size = PaintableSize(pixels);
     auto& known = paintings[sprite.GetRecipe()];
     auto painting = std::ranges::find(known, size, &Painting::Size);
-    if (painting == known.end()) {
-        painting =
-            known.insert(painting, {sprite, size, std::make_shared<Texture>(sprite.Paint(size).WithClearBorder())});
-        bytes += painting->Picture->Pixels.Bytes();
-        if (made.size() < MadeRemembered && Sprite::Find(sprite.Name()) == sprite)
-            made.push_back({sprite.Name(), size});
-    }
+    if (painting == known.end()) return Keep(sprite, sprite.Paint(size));
     painting->LastFrame = frame;
     return painting->Picture;
+}
+
+TexturePtr SpriteCache::Keep(const Sprite& sprite, const Bitmap& painted) {
+    const glm::ivec2 size = painted.Size();
+    auto& known = paintings[sprite.GetRecipe()];
+    auto painting = std::ranges::find(known, size, &Painting::Size);
+    if (painting != known.end()) {
+        painting->LastFrame = frame;
+        return painting->Picture;
+    }
+    painting = known.insert(painting, {sprite, size, std::make_shared<Texture>(painted.WithClearBorder()), frame});
+    bytes += painting->Picture->Pixels.Bytes();
+    if (made.size() < MadeRemembered && Sprite::Find(sprite.Name()) == sprite) made.push_back({sprite.Name(), size});
+    return painting->Picture;
+}
+
+glm::ivec2 SpriteCache::PaintedSize(Vec2 pixels) {
+    return PaintableSize(pixels);
 }
 
 bool SpriteCache::Holds(const Sprite& sprite, glm::ivec2 pixels) const {

@@ -24,6 +24,10 @@ public:
     explicit SpriteCache(std::size_t byteLimit = 192 << 20) : byteLimit(byteLimit) {}
 
     TexturePtr Exactly(const Sprite& sprite, Vec2 pixels);
+    /// Takes a painting made elsewhere, at its own size, unless one of that size is held already.
+    TexturePtr Keep(const Sprite& sprite, const Bitmap& painted);
+    /// The size in pixels at which `Exactly` paints for that many.
+    static glm::ivec2 PaintedSize(Vec2 pixels);
     /// For a size that is changing: settles for a painting that is close.
     TexturePtr Roughly(const Sprite& sprite, Vec2 pixels);
 

@@ -100,7 +100,7 @@ GuiDriver::GuiDriver() : input([this] { Step(); }) {
 }
 
 void GuiDriver::Step() {
-    Application::Current().Step(FrameLength);
+    Application::Current().Step(FrameLength, drawing);
     if (gallery) KeepGallery();
 }
 

@@ -30,6 +30,8 @@ public:
     virtual ~GuiDriver() = default;
 
     virtual void Step();
+    /// Draws every frame from now on, as a window would, through `draw`; none when empty.
+    void DrawEachFrame(std::function<void()> draw) { drawing = std::move(draw); }
     void Run(Seconds duration);
     void RunUntil(std::string_view what, const std::function<bool()>& condition, Seconds limit = Patience);
 
@@ -71,6 +73,7 @@ private:
     void KeepGallery();
 
     InputInjector input;
+    std::function<void()> drawing;
     std::optional<std::filesystem::path> gallery;
     std::string newestGui;
     int framesAsNewest = 0;

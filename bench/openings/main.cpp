@@ -1,0 +1,431 @@
+// Times the frames of a screen's first opening, in a fresh process, and of its second, drawing every frame as a window
+// does: art painted, glyphs laid out and painted, the triangle list filled and each texture copied out as for the
+// graphics card. Only the card's own work is left out. Each opening runs from the tap that asks for it until the screen
+// has settled and takes input; each is measured on the processor time of the game's thread.
+//
+//   bench_openings [--only NAME] [--idle SECONDS]
+//
+// Each screen is opened from a fresh install (the veteran's save on a device that has kept nothing yet) and from a
+// warm one (the same player after an earlier session that opened every screen).
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <numeric>
+
+#include <CLI/CLI.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "battle/scene/battle_screen.hpp"
+#include "driver/battle_pilot.hpp"
+#include "driver/driver.hpp"
+#include "engine/input/event_system.hpp"
+#include "engine/render/display.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/sprite_cache.hpp"
+#include "engine/render/texture_uploads.hpp"
+#include "engine/ui/canvas.hpp"
+#include "framework/screens/ui_manager.hpp"
+#include "framework/screens/ui_root.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
+
+extern char** environ;
+
+namespace Halvery::Vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char MainMenu[] = "MainMenuScreen";
+constexpr char Map[] = "PelkAdventureWorldsScreen";
+constexpr char Opponents[] = "SelectOpponentScreen";
+constexpr char Results[] = "BattleResultsScreen";
+constexpr char Battle[] = "battle";
+
+struct MenuScreen {
+    const char* Button;
+    const char* Gui;
+};
+
+constexpr MenuScreen MenuScreens[] = {
+    {"adventure", Map},
+    {"arena", "ArenaScreen"},
+    {"research", "ResearchScreen"},
+    {"shop", "TileShopScreen"},
+    {"events", "PortalLobbyPopup"},
+    {"upgrade", "UpgradeRecycleScreen"},
+    {"deck", "PelkEditDeckScreen"},
+    {"profile", "ProfileScreen"},
+    {"goals", "AchievementScreen"},
+    {"options", "OptionsPopup"},
+    {"inbox", "InboxPopup"},
+};
+
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double LoadAverage() {
+    double load = 0;
+    getloadavg(&load, 1);
+    return load;
+}
+
+/// The processor's side of a graphics card: each texture is copied out when first drawn and again when it changed, as
+/// a window does before the card takes over.
+struct CopiedTextures {
+    using Copy = std::vector<Pixel>;
+
+    static Copy Make(glm::ivec2 size) { return Copy(std::size_t(size.x) * std::size_t(size.y)); }
+    static void Fill(Copy& copy, const Bitmap& pixels) {
+        std::copy_n(pixels.Row(0), std::min(copy.size(), pixels.Bytes() / sizeof(Pixel)), copy.data());
+    }
+};
+
+/// The driver, drawing every frame and keeping the processor time of each while recording.
+class DrawingDriver : public Driver {
+public:
+    using Driver::Driver;
+
+    /// Draws from now on; called again after each start, as a start makes a new application.
+    void Draw() {
+        uploads.Clear();
+        Global<Display>().SetUploader([this](const TexturePtr& texture) {
+            if (texture) uploads.Uploaded(texture);
+        });
+        DrawEachFrame([this] {
+            DrawCanvases(frame);
+            uploads.Prune();
+            for (const DrawList::Batch& batch : frame.Batches()) {
+                if (batch.Source) uploads.Uploaded(batch.Source);
+            }
+        });
+    }
+
+    void Step() override {
+        const double start = ThreadMilliseconds();
+        Driver::Step();
+        if (recording) frames.push_back(ThreadMilliseconds() - start);
+    }
+
+    std::vector<double> Record(const std::function<void()>& play) {
+        recording = true;
+        play();
+        recording = false;
+        return std::exchange(frames, {});
+    }
+
+private:
+    DrawList frame;
+    CopiedTextures card;
+    TextureUploads<CopiedTextures> uploads{card};
+    std::vector<double> frames;
+    bool recording = false;
+};
+
+/// Shown, done entering, and the input open.
+bool TakesInput(const std::string& guiName) {
+    if (!Driver::IsShown(guiName)) return false;
+    const UIRoot& gui = *UI().GetActiveGUI(guiName);
+    return !gui.IsEntering() && !gui.IsClosing() && Input().Enabled();
+}
+
+struct Opening {
+    std::vector<double> Frames;
+
+    double Longest() const { return Frames.empty() ? 0 : std::ranges::max(Frames); }
+    double Sum() const { return std::accumulate(Frames.begin(), Frames.end(), 0.0); }
+};
+
+void Settle(DrawingDriver& game) {
+    // Lists fill and layouts settle over the first frames.
+    game.Run(0.25s);
+}
+
+Opening OpenFromMenu(DrawingDriver& game, const MenuScreen& screen) {
+    const std::string guiName = screen.Gui;
+    return {game.Record([&] {
+        game.Tap(fmt::format("{}/{}", MainMenu, screen.Button));
+        game.RunUntil(guiName, [&] { return TakesInput(guiName); });
+        Settle(game);
+    })};
+}
+
+void BackToMenu(DrawingDriver& game, const std::string& guiName) {
+    // The first opening may bring a popup over the screen: the back key closes that first.
+    for (int presses = 0; presses < 4 && Driver::IsShown(guiName); ++presses) {
+        game.Back();
+        game.Run(0.5s);
+    }
+    game.Wait(MainMenu);
+}
+
+/// The first open location of the first map, and its strongest open boss chosen.
+void ChooseOpponent(DrawingDriver& game) {
+    if (!Driver::IsShown(Opponents)) {
+        const auto enter = Driver::FindAll(fmt::format("{}/enter", Map));
+        const auto open =
+            std::ranges::find_if(enter, [](const Ref<Node>& node) { return bool(InputInjector::Reach(*node)); });
+        if (open == enter.end()) throw DriverError("No location of the map can be entered");
+        game.Tap(*open);
+        game.Run(2s);
+        if (Driver::CanTap("DialogueScenePopup/skip")) game.Tap("DialogueScenePopup/skip");
+        game.Wait(Opponents);
+    }
+    for (int boss = 4; boss >= 0; --boss) {
+        const std::string path = fmt::format("{}/boss[{}]", Opponents, boss);
+        if (Driver::Find(path + "/padlock") || !Driver::CanTap(path + "/select")) continue;
+        game.Tap(path + "/select");
+        break;
+    }
+    if (CurrentPlayer().CurrentEnergy < 3) game.Away(1h);
+}
+
+bool HandTakesInput() {
+    return BattleScreen::Current() && !Driver::IsShown("BattleStartPopup") &&
+           (Driver::CanTap("keepHand") || Driver::CanTap("handCard0"));
+}
+
+/// From the tap on the battle button to the first hand taking input; then from the frame that shows the results to
+/// their taking input. The battle's own frames between are kept apart.
+struct BattleOpenings {
+    Opening Battle, Play, Results;
+};
+
+BattleOpenings FightOnce(DrawingDriver& game) {
+    ChooseOpponent(game);
+    BattleOpenings openings;
+    openings.Battle.Frames = game.Record([&] {
+        game.Tap(fmt::format("{}/battle", Opponents));
+        game.RunUntil("the first hand", HandTakesInput);
+        Settle(game);
+    });
+    openings.Play.Frames = game.Record([&] {
+        BattlePilot pilot(game);
+        while (!Driver::IsShown(Results)) pilot.Act();
+    });
+    // The frame that first showed the results belongs to their opening.
+    openings.Results.Frames = {openings.Play.Frames.back()};
+    openings.Play.Frames.pop_back();
+    const std::vector<double> rest = game.Record([&] {
+        game.RunUntil(Results, [] { return TakesInput(Results); });
+        Settle(game);
+    });
+    openings.Results.Frames.insert(openings.Results.Frames.end(), rest.begin(), rest.end());
+    return openings;
+}
+
+/// Taps on through whatever follows the results until the choice of opponents or the map is alone.
+void LeaveResults(DrawingDriver& game) {
+    const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
+    const auto alone = [] {
+        return Driver::Guis().size() == 1 && (Driver::IsShown(Opponents) || Driver::IsShown(Map));
+    };
+    // A popup may follow the screen by a moment.
+    while (!alone() || (game.Run(3s), !alone())) {
+        if (Time().RealTime() > deadline) throw DriverError("Still not back from the results\n" + Driver::Tree());
+        std::vector<std::string> ways{"BattleResultsScreen/blue", "BattleResultsScreen/green",
+                                      "BattleResultsScreen/topBack", "DialogueScenePopup/skip"};
+        for (const std::string& gui : Driver::Guis()) ways.push_back(gui + "/close");
+        const auto way = std::ranges::find_if(ways, GuiDriver::CanTap);
+        if (way != ways.end()) game.Tap(*way);
+        game.Run(1s);
+    }
+}
+
+fs::path VeteranSave() {
+    return Files::InstallDirectory() / "saves" / "veteran.json";
+}
+
+/// The paintings made since `from`, painted again and timed: the costliest first.
+void PrintCosts(std::size_t from) {
+    const auto& made = Global<SpriteCache>().Made();
+    std::vector<std::pair<double, std::string>> costs;
+    for (std::size_t i = from; i < made.size(); ++i) {
+        const double start = ThreadMilliseconds();
+        const Bitmap picture = Sprite::Find(made[i].Name).Paint(made[i].Size);
+        if (picture.Width() != made[i].Size.x) throw DriverError("A painting came out at another size");
+        costs.emplace_back(ThreadMilliseconds() - start,
+                           fmt::format("{} {}x{}", made[i].Name, made[i].Size.x, made[i].Size.y));
+    }
+    std::ranges::sort(costs, std::greater{});
+    for (std::size_t i = 0; i < std::min<std::size_t>(costs.size(), 12); ++i)
+        fmt::print(stderr, "  {:8.1f} ms  {}\n", costs[i].first, costs[i].second);
+}
+
+void PrintOpening(const std::string& name, const Opening& first, const Opening& second) {
+    fmt::print("opening {} {:.2f} {:.2f} {} {:.2f} {:.2f} {}\n", name, first.Longest(), first.Sum(),
+               first.Frames.size(), second.Longest(), second.Sum(), second.Frames.size());
+}
+
+/// In a process of its own: starts the game, idles on the main menu for `idle`, and opens the screen twice.
+void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh, Seconds idle) {
+    DrawingDriver game({.DataDirectory = dataDirectory});
+    if (fresh) {
+        game.StartFrom(Driver::ReadSave(VeteranSave()));
+    } else {
+        game.Start();
+    }
+    game.Draw();
+    game.Wait(MainMenu);
+    const Opening waiting{game.Record([&] { game.Run(idle); })};
+    fmt::print("idle {:.2f} {:.2f} {}\n", waiting.Longest(), waiting.Sum(), waiting.Frames.size());
+    if (name == Battle) {
+        game.Tap(fmt::format("{}/adventure", MainMenu));
+        game.Wait(Map);
+        const std::size_t madeBefore = Global<SpriteCache>().Made().size();
+        const BattleOpenings first = FightOnce(game);
+        if (std::getenv("OPENINGS_COSTS")) PrintCosts(madeBefore);
+        LeaveResults(game);
+        const BattleOpenings second = FightOnce(game);
+        PrintOpening("BattleScreen", first.Battle, second.Battle);
+        PrintOpening("BattlePlay", first.Play, second.Play);
+        PrintOpening(Results, first.Results, second.Results);
+    } else {
+        const auto screen = std::ranges::find(MenuScreens, name, &MenuScreen::Gui);
+        if (screen == std::end(MenuScreens)) throw DriverError("No such screen: " + name);
+        const std::size_t madeBefore = Global<SpriteCache>().Made().size();
+        const Opening first = OpenFromMenu(game, *screen);
+        if (std::getenv("OPENINGS_COSTS")) PrintCosts(madeBefore);
+        BackToMenu(game, name);
+        const Opening second = OpenFromMenu(game, *screen);
+        PrintOpening(name, first, second);
+    }
+    std::fflush(stdout);
+    game.Quit();
+}
+
+/// A device on which the veteran played a session that opened every screen of the menu and fought a battle.
+void PrepareWarm(const fs::path& dataDirectory) {
+    DrawingDriver game({.DataDirectory = dataDirectory});
+    game.StartFrom(Driver::ReadSave(VeteranSave()));
+    game.Draw();
+    game.Wait(MainMenu);
+    for (const MenuScreen& screen : MenuScreens) {
+        OpenFromMenu(game, screen);
+        BackToMenu(game, screen.Gui);
+    }
+    game.Tap(fmt::format("{}/adventure", MainMenu));
+    game.Wait(Map);
+    FightOnce(game);
+    LeaveResults(game);
+    game.Quit();
+    // The next start keeps what this session's start made.
+    game.Start();
+    game.Draw();
+    game.Wait(MainMenu);
+    game.Quit();
+}
+
+// The measuring side: a process for each screen and install.
+
+std::vector<std::string> RunChild(std::vector<std::string> arguments) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) throw std::runtime_error("No pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failure = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe[1]);
+    if (failure != 0) throw std::runtime_error("Cannot start " + arguments[0]);
+    std::FILE* output = fdopen(pipe[0], "r");
+    std::vector<std::string> lines;
+    for (char line[512]; std::fgets(line, sizeof line, output);) lines.emplace_back(line);
+    std::fclose(output);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(fmt::format("{} {} failed", arguments[1], arguments[2]));
+    return lines;
+}
+
+void MeasureAll(const std::string& only, double idle) {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    TemporaryDirectory work;
+    const fs::path warm = work.Path() / "warm";
+    RunChild({self.string(), "--prepare", warm.string()});
+    std::vector<std::string> names{Battle};
+    for (const MenuScreen& screen : MenuScreens) names.emplace_back(screen.Gui);
+    fmt::print(
+        "longest frame and sum of frames, ms of the game thread's processor time; idle: on the menu for {} s "
+        "before the tap\n",
+        idle);
+    fmt::print("{:<26} {:<5} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4} | {:>6} {:>8} | {:>6}\n", "screen", "from",
+               "load", "1st max", "1st sum", "n", "2nd max", "2nd sum", "n", "ratio", "idle max", "ok");
+    for (const std::string& name : names) {
+        if (!only.empty() && name != only && !(only == Results && name == Battle)) continue;
+        for (const bool fresh : {true, false}) {
+            const fs::path data = work.Path() / (fresh ? "fresh" : "copy");
+            fs::remove_all(data);
+            if (!fresh) fs::copy(warm, data, fs::copy_options::recursive);
+            const double load = LoadAverage();
+            std::vector<std::string> lines;
+            try {
+                lines = RunChild({self.string(), "--measure", name, data.string(), fresh ? "fresh" : "warm",
+                                  fmt::format("{}", idle)});
+            } catch (const std::exception& failure) {
+                fmt::print("{:<26} {:<5} {:5.1f} | {}\n", name, fresh ? "fresh" : "warm", load, failure.what());
+            }
+            double idleLongest = 0;
+            for (const std::string& line : lines) {
+                char opened[128];
+                double firstMax = 0, firstSum = 0, secondMax = 0, secondSum = 0, idleSum = 0;
+                int firstCount = 0, secondCount = 0, idleCount = 0;
+                if (std::sscanf(line.c_str(), "idle %lf %lf %d", &idleLongest, &idleSum, &idleCount) == 3) continue;
+                if (std::sscanf(line.c_str(), "opening %127s %lf %lf %d %lf %lf %d", opened, &firstMax, &firstSum,
+                                &firstCount, &secondMax, &secondSum, &secondCount) != 7)
+                    continue;
+                const double ratio = firstSum / std::max(secondSum, 1e-3);
+                const bool ok = firstMax <= 33 && ratio <= 3 && idleLongest <= 33;
+                fmt::print(
+                    "{:<26} {:<5} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4} | {:6.2f} {:8.1f} | {:>6}\n",
+                    opened, fresh ? "fresh" : "warm", load, firstMax, firstSum, firstCount, secondMax, secondSum,
+                    secondCount, ratio, idleLongest, ok ? "yes" : "no");
+            }
+            std::fflush(stdout);
+        }
+    }
+    fmt::print("load average at the end {:.1f}\n", LoadAverage());
+}
+
+}  // namespace
+}  // namespace Halvery::Vantrel
+
+int main(int argc, char** argv) {
+    CLI::App command("Times the frames of each screen's first and second opening, drawn as a window draws them.");
+    std::string only;
+    double idle = 3;
+    std::vector<std::string> measure;
+    std::filesystem::path prepare;
+    command.add_option("--only", only, "One screen's GUI name, or \"battle\" for the battle and its results");
+    command.add_option("--idle", idle, "Seconds on the main menu before the tap")->check(CLI::NonNegativeNumber);
+    command.add_option("--measure", measure, "NAME DIR fresh|warm SECONDS: one process's openings (used by itself)")
+        ->expected(4);
+    command.add_option("--prepare", prepare, "Prepares a warm install there (used by itself)")->type_name("DIR");
+    try {
+        command.parse(argc, argv);
+        if (!prepare.empty()) {
+            Halvery::Vantrel::PrepareWarm(prepare);
+        } else if (!measure.empty()) {
+            Halvery::Vantrel::Measure(measure[0], measure[1], measure[2] == "fresh",
+                                      Engine::Seconds(std::stod(measure[3])));
+        } else {
+            Halvery::Vantrel::MeasureAll(only, idle);
+        }
+    } catch (const CLI::Error& error) {
+        return command.exit(error);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "bench_openings: %s\n", failure.what());
+        return 1;
+    }
+}
