@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "../common/child_process.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "driver/battle_pilot.hpp"
 #include "driver/driver.hpp"
@@ -324,29 +325,8 @@ void PrepareWarm(const fs::path& dataDirectory) {
 // The measuring side: a process for each screen and install.
 
 std::vector<std::string> RunChild(std::vector<std::string> arguments) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) throw std::runtime_error("No pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int failure = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe[1]);
-    if (failure != 0) throw std::runtime_error("Cannot start " + arguments[0]);
-    std::FILE* output = fdopen(pipe[0], "r");
-    std::vector<std::string> lines;
-    for (char line[512]; std::fgets(line, sizeof line, output);) lines.emplace_back(line);
-    std::fclose(output);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(fmt::format("{} {} failed", arguments[1], arguments[2]));
-    return lines;
+    const std::string failure = fmt::format("{} {} failed", arguments[1], arguments[2]);
+    return Bench::ReadUntilEnd(Bench::StartWithOutput(std::move(arguments)), failure);
 }
 
 void MeasureAll(const std::string& only, double idle) {

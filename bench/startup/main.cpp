@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../common/child_process.hpp"
 #include "app/game.hpp"
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
@@ -152,22 +153,11 @@ struct Child {
 };
 
 Child Spawn(std::vector<std::string> arguments) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) throw std::runtime_error("No pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     Child child;
     child.Started = SteadyClock::now();
-    const int failure = posix_spawn(&child.Id, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe[1]);
-    if (failure != 0) throw std::runtime_error("Cannot start " + arguments[0]);
-    child.Output = fdopen(pipe[0], "r");
+    const Bench::ChildProcess started = Bench::StartWithOutput(std::move(arguments));
+    child.Id = started.Id;
+    child.Output = started.Output;
     return child;
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../common/child_process.hpp"
 #include "app/game.hpp"
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
@@ -182,28 +183,8 @@ void Play(const fs::path& dataDirectory, const MenuScreen& screen) {
 // The measuring side.
 
 std::vector<std::string> RunChild(std::vector<std::string> arguments) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) throw std::runtime_error("No pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int failure = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe[1]);
-    if (failure != 0) throw std::runtime_error("Cannot start " + arguments[0]);
-    std::FILE* output = fdopen(pipe[0], "r");
-    std::vector<std::string> lines;
-    for (char line[512]; std::fgets(line, sizeof line, output);) lines.emplace_back(line);
-    std::fclose(output);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(arguments[3] + " failed");
-    return lines;
+    const std::string failure = arguments[3] + " failed";
+    return Bench::ReadUntilEnd(Bench::StartWithOutput(std::move(arguments)), failure);
 }
 
 /// The veteran's save on the device and on the back end, as the start-up benchmark prepares it.
