@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../common/menu_screens.hpp"
 #include "engine/input/event_system.hpp"
 #include "frame_timer.hpp"
 #include "framework/screens/ui_manager.hpp"
@@ -37,25 +38,8 @@ void MapFrames(benchmark::State& state) {
 }
 BENCHMARK(MapFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-/// A screen that a main-menu button opens.
-struct MenuScreen {
-    const char* Button;
-    const char* Gui;
-};
-
-constexpr MenuScreen MenuScreens[] = {
-    {"adventure", Map},
-    {"arena", "ArenaScreen"},
-    {"research", "ResearchScreen"},
-    {"shop", "TileShopScreen"},
-    {"events", "PortalLobbyPopup"},
-    {"upgrade", "UpgradeRecycleScreen"},
-    {"deck", "PelkEditDeckScreen"},
-    {"profile", "ProfileScreen"},
-    {"goals", "AchievementScreen"},
-    {"options", "OptionsPopup"},
-    {"inbox", "InboxPopup"},
-};
+using Bench::MenuScreen;
+using Bench::MenuScreens;
 
 /// From the tap on its button to the screen taking input and settled, every opening after the first: the processor time
 /// of all those frames together, and of the longest of them.

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "../common/child_process.hpp"
+#include "../common/menu_screens.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "driver/battle_pilot.hpp"
 #include "driver/driver.hpp"
@@ -45,24 +46,8 @@ constexpr char Opponents[] = "SelectOpponentScreen";
 constexpr char Results[] = "BattleResultsScreen";
 constexpr char Battle[] = "battle";
 
-struct MenuScreen {
-    const char* Button;
-    const char* Gui;
-};
-
-constexpr MenuScreen MenuScreens[] = {
-    {"adventure", Map},
-    {"arena", "ArenaScreen"},
-    {"research", "ResearchScreen"},
-    {"shop", "TileShopScreen"},
-    {"events", "PortalLobbyPopup"},
-    {"upgrade", "UpgradeRecycleScreen"},
-    {"deck", "PelkEditDeckScreen"},
-    {"profile", "ProfileScreen"},
-    {"goals", "AchievementScreen"},
-    {"options", "OptionsPopup"},
-    {"inbox", "InboxPopup"},
-};
+using Bench::MenuScreen;
+using Bench::MenuScreens;
 
 double ThreadMilliseconds() {
     timespec now{};

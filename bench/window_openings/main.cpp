@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "../common/child_process.hpp"
+#include "../common/menu_screens.hpp"
 #include "app/game.hpp"
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
@@ -46,24 +47,8 @@ constexpr char MainMenu[] = "MainMenuScreen";
 constexpr Seconds StillOnTheMenu{3};
 constexpr Seconds AfterOpening{1};
 
-struct MenuScreen {
-    const char* Button;
-    const char* Gui;
-};
-
-constexpr MenuScreen MenuScreens[] = {
-    {"adventure", "PelkAdventureWorldsScreen"},
-    {"arena", "ArenaScreen"},
-    {"research", "ResearchScreen"},
-    {"shop", "TileShopScreen"},
-    {"events", "PortalLobbyPopup"},
-    {"upgrade", "UpgradeRecycleScreen"},
-    {"deck", "PelkEditDeckScreen"},
-    {"profile", "ProfileScreen"},
-    {"goals", "AchievementScreen"},
-    {"options", "OptionsPopup"},
-    {"inbox", "InboxPopup"},
-};
+using Bench::MenuScreen;
+using Bench::MenuScreens;
 
 double LoadAverage() {
     double load = 0;
