@@ -9,7 +9,9 @@
 
 namespace Halvery::Vantrel {
 
-/// An amount as people who pay in that currency write it; none for a currency that is not known.
+/// An amount as written in the first culture whose region pays in that currency; none when no culture does.
 std::optional<std::string> FormatCurrency(Decimal amount, std::string_view isoCode);
+/// An amount in the currency of a culture such as "en-GB", as that culture writes it; an unknown one writes as "en-US".
+std::string FormatCurrencyInCulture(Decimal amount, std::string_view cultureName);
 
 }  // namespace Halvery::Vantrel

@@ -84,13 +84,16 @@ const char* MessageIdFor(ErrorCode code) {
 }  // namespace
 
 void PaymentServiceManager::Initialize(LoadingTextFn) {
+    AccountManager::Instance().AccountInfoCached.Subscribe(this, &PaymentServiceManager::OnAccountInfoCached);
     try {
         const auto configuration = BuildConfiguration();
         configuration->AllowDevelopmentTools = !IsProduction();
-        service = PaymentService::PaymentServiceFactory::Construct(configuration, nullptr, !IsProduction());
+        paymentService = PaymentService::PaymentServiceFactory::Construct(configuration, nullptr, !IsProduction());
     } catch (const PaymentException& exception) {
         // The game is playable with nothing to sell.
         InitializeFailure({PaymentService::InitErrorCode::Unknown, exception.what()});
+    } catch (const PaymentService::PaymentInitException& exception) {
+        InitializeFailure(exception.Error);
     }
 }
 
@@ -122,22 +125,29 @@ void PaymentServiceManager::InitializeFailure(const PaymentService::InitError& e
 }
 
 PaymentService::IPaymentService& PaymentServiceManager::Library() const {
-    if (!service) throw PaymentException(ErrorCode::ServiceNotReady, "The payment service has not been constructed");
-    return *service;
+    if (!paymentService) throw PaymentException(ErrorCode::ServiceNotReady, "The payment service has not been constructed");
+    return *paymentService;
 }
 
 PaymentService::IPaymentDevelopmentTools* PaymentServiceManager::DevelopmentTools() const {
-    return service ? service->DevelopmentTools() : nullptr;
+    return paymentService ? paymentService->DevelopmentTools() : nullptr;
 }
 
 PaymentService::PaymentAccountInfo PaymentServiceManager::PaymentAccountInfo() {
     const AccountManager& accounts = AccountManager::Instance();
     const std::string jwt = accounts.JwtToken();
-    if (jwt.empty()) return PaymentService::PaymentAccountInfo::Invalid();
-    if (const auto& account = accounts.CachedAccountInfo) return {jwt, account->GameAccountId, account->AnalyticsId};
-    // Nothing is cached after an account switch or a failed fetch, but the token names the account too.
-    const auto claims = Authentication::JwtPayload::FromJwtTokenString(jwt).value_or(Authentication::JwtPayload());
-    return {jwt, claims.AccountUuid, claims.AnalyticsId};
+    const auto& account = accounts.CachedAccountInfo;
+    if (account && !jwt.empty() && !paymentAccountInfo.JwtToken.empty() && paymentAccountInfo.JwtToken == jwt) {
+        return paymentAccountInfo;
+    }
+    paymentAccountInfo = account && !jwt.empty()
+                             ? PaymentService::PaymentAccountInfo{jwt, account->GameAccountId, account->AnalyticsId}
+                             : PaymentService::PaymentAccountInfo::Invalid();
+    return paymentAccountInfo;
+}
+
+void PaymentServiceManager::OnAccountInfoCached() {
+    paymentAccountInfo = PaymentService::PaymentAccountInfo::Invalid();
 }
 
 void PaymentServiceManager::SendAnalyticsEvent(PaymentService::PaymentEvent paymentEvent, const JsonObject& data) {
@@ -162,7 +172,7 @@ std::string PaymentServiceManager::GetNonSalePrice(const CardPackShopItem& shopI
     if (const auto text = FormatCurrency(amount, price.CurrencyType)) return *text;
     Log::Error("[Payments] Unable to get CultureInfo for {} using isoCode {}, unable to get non sale price",
                shopItem.ProductID(), price.CurrencyType);
-    return FormatCurrency(amount, "USD").value();
+    return FormatCurrencyInCulture(amount, Device().Locale);
 }
 
 std::string PaymentServiceManager::GetUserFacingErrorMessage(const Error& error) const {

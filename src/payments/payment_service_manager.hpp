@@ -13,8 +13,8 @@ namespace Halvery::Vantrel {
 
 struct CardPackShopItem;
 
-/// The game's side of real-money payments. Callers see results, never the library's exceptions, and
-/// every result callback is called.
+/// The game's side of real-money payments. Callers see results, never the library's exceptions, and every result
+/// callback is called: a caller waiting behind a processing popup must not wait for ever.
 class IPaymentServiceManager : public IManager {
 public:
     using ResultCallback = std::function<void(const PaymentService::PurchaseResult&)>;
@@ -43,7 +43,8 @@ public:
                                              ResultCallback resultCallback) = 0;
     virtual Task<PaymentService::PurchaseResult> ProcessUnclaimedTransactionAsync(
         PaymentService::TransactionPtr transaction) = 0;
-    /// Stops offering it without finalising it; the store delivers it again at the next start.
+    /// Stops offering it without finalising it, for a product that the game data no longer sells; the store delivers
+    /// it again at the next start.
     virtual void DismissUnclaimedTransaction(const PaymentService::TransactionPtr& transaction) = 0;
 
     /// Call once the goods are granted and saved: the store closes the purchase only then.
@@ -67,7 +68,7 @@ public:
 
     std::string Name() const override { return "PaymentServiceManager"; }
     bool IsInitialized() const override { return state == ManagerStates::Initialized; }
-    bool HasPendingTransaction() const override { return service && service->HasPendingTransaction(); }
+    bool HasPendingTransaction() const override { return paymentService && paymentService->HasPendingTransaction(); }
     PaymentService::IPaymentDevelopmentTools* DevelopmentTools() const override;
 
     PaymentService::Price GetPrice(const CardPackShopItem& shopItem) override;
@@ -94,6 +95,7 @@ public:
 
 private:
     std::shared_ptr<PaymentService::PaymentConfiguration> BuildConfiguration();
+    void OnAccountInfoCached();
     /// Raises `PaymentException` while there is none.
     PaymentService::IPaymentService& Library() const;
     void RetryReadyCallback(const TransactionPtr& transaction);
@@ -101,8 +103,9 @@ private:
 
     ManagerStates state = ManagerStates::Uninitialized;
     std::shared_ptr<::Plexaro::IPlexaro> portal;
-    Ref<PaymentService::IPaymentService> service;
+    Ref<PaymentService::IPaymentService> paymentService;
     std::vector<TransactionPtr> unclaimedTransactions;
+    PaymentService::PaymentAccountInfo paymentAccountInfo = PaymentService::PaymentAccountInfo::Invalid();
 };
 
 /// Holds the payment manager, which outlives a soft restart.

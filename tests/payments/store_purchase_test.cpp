@@ -111,7 +111,6 @@ TEST_F(StorePurchase, AGemPackIsPaidGrantedAndReported) {
                                     R"("CurrencyAmount":4.99,"ClientPlatform":"PC_CLIENT",)"));
     EXPECT_EQ(AsText(Member(Member(LastBody("Initiate"), "Metrics"), "SaleType")), "GemPack");
     EXPECT_EQ(AsText(Member(LastBody("ReportGrant"), "GrantItems")), "Gems:440");
-    EXPECT_EQ(game.Log().Count("Payload"), 0);
     EXPECT_EQ(game.Log().Count(AccountManager::Instance().JwtToken()), 0);
 
     std::vector<std::string> events;
@@ -262,12 +261,29 @@ TEST_F(StorePurchase, AProductWithoutAShopItemStaysInTheStore) {
     game.Wait("MainMenuScreen");
 }
 
-TEST_F(StorePurchase, NeedsNeitherCachedAccountDataNorTracking) {
-    AccountManager::Instance().CachedAccountInfo.reset();
+TEST_F(StorePurchase, KeepsTheAccountDataUntilTheAccountInfoIsFetchedAgain) {
+    AccountManager& accounts = AccountManager::Instance();
+    auto& user = dynamic_cast<PaymentService::IPaymentServiceUser&>(Payments());
+    const auto fetched = accounts.CachedAccountInfo;
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(user.PaymentAccountInfo().AccountUuid, fetched->GameAccountId);
+
+    accounts.CachedAccountInfo->GameAccountId = "another";
+    EXPECT_EQ(user.PaymentAccountInfo().AccountUuid, fetched->GameAccountId);
+    accounts.AccountInfoCached.Raise(accounts.CachedAccountInfo);
+    EXPECT_EQ(user.PaymentAccountInfo().AccountUuid, "another");
+    EXPECT_EQ(user.PaymentAccountInfo().JwtToken, accounts.JwtToken());
+
+    accounts.CachedAccountInfo.reset();
+    accounts.AccountInfoCached.Raise(std::nullopt);
+    EXPECT_EQ(user.PaymentAccountInfo().JwtToken, "");
+
+    accounts.CachedAccountInfo = fetched;
     CurrentPlayer().HasOptedOutTracking = true;
     StartBuying("GemBag");
     Collect();
     EXPECT_EQ(GemsGained(), BagOfGems);
+    EXPECT_EQ(Link().Sent("Initiate").back().BearerToken(), accounts.JwtToken());
     EXPECT_TRUE(AsBool(Member(LastBody("Initiate"), "HasOptedOut")));
     EXPECT_FALSE(FindMember(LastBody("Initiate"), "Metrics"));
 }

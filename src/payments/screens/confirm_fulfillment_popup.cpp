@@ -9,6 +9,7 @@ namespace Halvery::Vantrel::Screens {
 namespace {
 
 int GemsIn(const CardPackShopItem& item) {
+    // A coin pack's amount is coins, and must not be offered as gems.
     if (item.Amount != 0 && !item.IsCoinPack()) return item.Amount;
     int gems = 0;
     for (const ShopItemCurrencyData& currency : item.Currencies) {
@@ -21,6 +22,11 @@ int GemsIn(const CardPackShopItem& item) {
 
 /// Offers a purchase that was paid for and not granted. Claiming it is the only way out.
 class ConfirmFulfillmentPopup : public BasePopup {
+public:
+    static constexpr const char* GUIName = "ConfirmFulfillmentPopup";
+    static constexpr const char* PurchaseLocation = "UnclaimedPurchase";
+
+private:
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
         bind("shopItemImage", shopItemImage);
@@ -74,7 +80,7 @@ class ConfirmFulfillmentPopup : public BasePopup {
             [item = itemData, close = WhileAlive([this] { Close(); })](const PaymentService::PurchaseResult& result) {
                 Guarded([&] {
                     ShopManager::Instance().HandlePurchaseResponse(
-                        item, result, ShopManager::UnclaimedPurchaseContext,
+                        item, result, PurchaseLocation,
                         AnalyticsVocabulary::GameFeatureParameterValue_ShopCardPacks);
                 });
                 close();

@@ -16,66 +16,83 @@ IPaymentRequester& Requester() {
     return *Locator().PaymentRequester;
 }
 
-std::logic_error Unhandled(std::string_view operation, std::string_view step, ActionType type) {
-    return std::logic_error(
-        fmt::format("[BasePaymentProvider.{}] doesn't know how to handle {} action of type:{}", operation, step, type));
+std::logic_error UnhandledInitiateAction(std::string_view method, ActionType type) {
+    return std::logic_error(fmt::format("[{0}.{1}] doesn't know how to handle an initiate action of type:{2}",
+                                        "BasePaymentProvider", method, type));
 }
 
-PurchaseResult CloseUnpaid(const RequestedAction& action, const TransactionPtr& transaction) {
-    switch (action.Type) {
-        case ActionType::Cancel: return PurchaseResult::ConstructCancel(transaction);
-        case ActionType::Defer: return PurchaseResult::ConstructDefer(transaction);
-        case ActionType::Fail: return PurchaseResult::ConstructFailure(transaction, action.Error);
-        default: throw Unhandled("PurchaseAsync", "an initiate", action.Type);
-    }
+std::logic_error UnhandledFinalizeAction(std::string_view method, ActionType type) {
+    return std::logic_error(fmt::format("[{0}.{1}] doesn't know how to handle a finalize action of type:{2}",
+                                        "BasePaymentProvider", method, type));
 }
 
 void AdoptServerUuid(Transaction& transaction, const std::string& uuid) {
+    // A reply without the member names no other transaction, and the grant report still needs the id.
     if (uuid.empty() || uuid == transaction.TransactionUuid) return;
     Logger().LogError(
-        fmt::format("[BasePaymentProvider.RetryDispatcherAsync] - Payment service returned an different "
-                    "transactionUuid, using that one instead. old:{}, new:{}",
-                    transaction.TransactionUuid, uuid));
+        "[BasePaymentProvider.RetryDispatcherAsync] - Payment service returned an different transactionUuid, using "
+        "that one instead. old:" +
+        transaction.TransactionUuid + ", new:" + uuid);
     transaction.TransactionUuid = uuid;
 }
 
 }  // namespace
 
-/// Keeps a transaction pending until its flow ends, however it ends.
-class BasePaymentProvider::PendingScope : private Engine::NoCopies {
+/// Makes a transaction the pending one, and frees the slot should its flow end in an unexpected exception.
+class BasePaymentProvider::PendingRelease : private Engine::NoCopies {
 public:
-    PendingScope(TransactionPtr& pending, TransactionPtr transaction, std::string_view operation) : slot(pending) {
-        if (slot) {
-            throw PaymentException(ErrorCode::TransactionPending,
-                                   fmt::format("Cannot {} a new Transaction while there is one pending", operation));
-        }
-        slot = std::move(transaction);
+    PendingRelease(TransactionPtr& pending, TransactionPtr transaction) : slot(pending), owned(std::move(transaction)) {
+        slot = owned;
     }
-    ~PendingScope() { slot.reset(); }
+    ~PendingRelease() {
+        if (slot == owned) slot.reset();
+    }
 
 private:
     TransactionPtr& slot;
+    TransactionPtr owned;
 };
 
 Task<PurchaseResult> BasePaymentProvider::PurchaseAsync(TransactionPtr transaction) {
-    const PendingScope pending(pendingTransaction, transaction, "PurchaseAsync");
-    if (const auto refusal = AuthorizePurchase(*transaction)) throw PaymentException(*refusal);
+    if (HasPendingTransaction()) {
+        throw PaymentException(ErrorCode::TransactionPending,
+                               "Cannot PurchaseAsync a new Transaction while there is one pending");
+    }
+    const PendingRelease release(pendingTransaction, transaction);
+    if (const auto refusal = AuthorizePurchase(*transaction)) {
+        pendingTransaction.reset();
+        throw PaymentException(*refusal);
+    }
 
     const RequestedAction action = co_await InitiateTransactionAsync(transaction);
-    if (action.Type == ActionType::Succeed) {
-        const RequestedAction outcome = co_await FinalizeTransactionAsync(transaction, action.IsFinalizeQuery);
-        co_return CloseFinalized(outcome, transaction, "PurchaseAsync");
+    switch (action.Type) {
+        case ActionType::Cancel:
+            if (action.ShouldUpdateTransaction) co_await SendUpdate(action, *transaction);
+            co_return CancelTransaction(transaction);
+        case ActionType::Defer:
+            if (action.ShouldUpdateTransaction) co_await SendUpdate(action, *transaction);
+            co_return DeferTransaction(transaction);
+        case ActionType::Fail:
+            if (action.ShouldUpdateTransaction) co_await SendUpdate(action, *transaction);
+            co_return FailTransaction(action.Error, transaction);
+        case ActionType::Succeed: {
+            const RequestedAction outcome = co_await FinalizeTransactionAsync(transaction, action.IsFinalizeQuery);
+            co_return CloseFinalized(outcome, transaction, "PurchaseAsync");
+        }
+        default: throw UnhandledInitiateAction("PurchaseAsync", action.Type);
     }
-    if (action.ShouldUpdateTransaction) {
-        const UpdateRequest update(*transaction, action.UpdateAction, action.Error);
-        co_await Requester().UpdatePurchaseAsync(update, AreClientGrantsEnabled());
-    }
-    co_return CloseUnpaid(action, transaction);
 }
 
 Task<PurchaseResult> BasePaymentProvider::RetryTransactionAsync(TransactionPtr transaction) {
-    const PendingScope pending(pendingTransaction, transaction, "RetryTransactionAsync");
-    if (const auto refusal = AuthorizeRetry(*transaction)) throw PaymentException(*refusal);
+    if (HasPendingTransaction()) {
+        throw PaymentException(ErrorCode::TransactionPending,
+                               "Cannot RetryTransactionAsync a new Transaction while there is one pending");
+    }
+    const PendingRelease release(pendingTransaction, transaction);
+    if (const auto refusal = AuthorizeRetry(*transaction)) {
+        pendingTransaction.reset();
+        throw PaymentException(*refusal);
+    }
     if (!std::exchange(transaction->IsRetry, true)) {
         Logger().LogWarning("Attempted to retry a transaction that was not marked IsRetry");
     }
@@ -83,15 +100,19 @@ Task<PurchaseResult> BasePaymentProvider::RetryTransactionAsync(TransactionPtr t
     co_return CloseFinalized(outcome, transaction, "RetryTransactionAsync");
 }
 
+Task<PaymentResponse> BasePaymentProvider::SendUpdate(const RequestedAction& action, const Transaction& transaction) {
+    return Requester().UpdatePurchaseAsync(UpdateRequest(transaction, action.UpdateAction, action.Error),
+                                           AreClientGrantsEnabled());
+}
+
 Task<RequestedAction> BasePaymentProvider::InitiateTransactionAsync(TransactionPtr transaction) {
     InitiateRequest request(transaction);
     ConfigureInitiateRequest(request, *transaction);
     const PaymentResponse response = co_await Requester().InitiatePurchaseAsync(request, AreClientGrantsEnabled());
     if (response.IsError()) co_return RequestedAction::FailInitiateTransaction(*response.Error, false);
-    if (response.IsFailure() || response.SuccessResponse->TransactionUuid.empty()) {
-        const std::string reason =
-            response.IsFailure() ? response.FailureResponse->ToString() : "The reply has no TransactionUuid";
-        co_return RequestedAction::FailInitiateTransaction({ErrorCode::ServiceError, reason}, false);
+    if (response.IsFailure()) {
+        co_return RequestedAction::FailInitiateTransaction(
+            {ErrorCode::ServiceError, response.FailureResponse->ToString()}, false);
     }
     transaction->TransactionUuid = response.SuccessResponse->TransactionUuid;
     co_return co_await ProcessInitiateSuccessAsync(*response.SuccessResponse, transaction);
@@ -122,18 +143,38 @@ Task<PaymentResponse> BasePaymentProvider::SendFinalize(const Transaction& trans
 }
 
 PurchaseResult BasePaymentProvider::CloseFinalized(const RequestedAction& action, const TransactionPtr& transaction,
-                                                   std::string_view operation) {
+                                                   std::string_view method) {
+    if (action.Type == ActionType::Fail) return FailTransaction(action.Error, transaction);
     if (action.Type == ActionType::Succeed) return SucceedTransaction(transaction);
-    if (action.Type == ActionType::Fail) return PurchaseResult::ConstructFailure(transaction, action.Error);
-    throw Unhandled(operation, "a finalize", action.Type);
+    throw UnhandledFinalizeAction(method, action.Type);
+}
+
+bool BasePaymentProvider::IsTransactionPending(const Transaction& transaction) const {
+    return pendingTransaction && pendingTransaction->TransactionUuid == transaction.TransactionUuid &&
+           pendingTransaction->ProductId == transaction.ProductId;
 }
 
 PurchaseResult BasePaymentProvider::SucceedTransaction(const TransactionPtr& transaction) {
-    // The store has closed the purchase by now: failing analytics must not cost the player the goods.
-    Guarded([&] {
+    if (IsTransactionPending(*transaction)) {
+        pendingTransaction.reset();
         user->SendAnalyticsEvent(PaymentEvent::PurchaseDelivered, Utils::ConvertTransactionToMetricsData(*transaction));
-    });
+    }
     return PurchaseResult::ConstructSuccess(transaction);
+}
+
+PurchaseResult BasePaymentProvider::DeferTransaction(const TransactionPtr& transaction) {
+    if (IsTransactionPending(*transaction)) pendingTransaction.reset();
+    return PurchaseResult::ConstructDefer(transaction);
+}
+
+PurchaseResult BasePaymentProvider::CancelTransaction(const TransactionPtr& transaction) {
+    if (IsTransactionPending(*transaction)) pendingTransaction.reset();
+    return PurchaseResult::ConstructCancel(transaction);
+}
+
+PurchaseResult BasePaymentProvider::FailTransaction(const Error& error, const TransactionPtr& transaction) {
+    if (IsTransactionPending(*transaction)) pendingTransaction.reset();
+    return PurchaseResult::ConstructFailure(transaction, error);
 }
 
 std::optional<Error> BasePaymentProvider::AuthorizeRetry(const Transaction&) const {
@@ -162,22 +203,24 @@ void BasePaymentProvider::SetReadyFlag(bool ready, const InitError& error) {
 }
 
 void BasePaymentProvider::HandleRetry(TransactionPtr transaction) {
-    if (!std::exchange(isDispatching, true)) RetryDispatcherAsync();
+    if (!retryDispatcherCancellationTokenSource) {
+        RetryDispatcherAsync(retryDispatcherCancellationTokenSource.emplace().Token());
+    }
     if (transaction) retryQueue.push_back(std::move(transaction));
 }
 
-Task<> BasePaymentProvider::RetryDispatcherAsync() {
-    while (true) {
+Task<> BasePaymentProvider::RetryDispatcherAsync(CancellationToken cancellationToken) {
+    while (!cancellationToken.IsCancelled()) {
         if (!retryQueue.empty() && !HasPendingTransaction()) {
-            const TransactionPtr next = std::move(retryQueue.front());
-            retryQueue.pop_front();
             try {
+                const TransactionPtr next = std::move(retryQueue.front());
+                retryQueue.pop_front();
                 co_await RetryTransactionAsync(next);
             } catch (const std::exception& exception) {
-                Log::Error("[BasePaymentProvider.RetryDispatcherAsync] - exception:{}", exception.what());
+                Log::Error("[{0}.{1}] - exception:{2}", "BasePaymentProvider", "RetryDispatcherAsync", exception.what());
             }
         }
-        co_await Delay(RetryPeriod);
+        co_await Delay(RetryPeriod, cancellationToken);
     }
 }
 

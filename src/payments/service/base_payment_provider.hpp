@@ -80,31 +80,37 @@ protected:
     /// Queues the transaction to be finalised when no other is running.
     void HandleRetry(TransactionPtr transaction);
 
-    /// Raises `PaymentInitException` when the configuration is of another kind.
+    /// Raises `PaymentInitException` with the message when the configuration is of another kind.
     template <class Configuration>
-    static std::shared_ptr<const Configuration> Require(const ConfigurationPtr& config, std::string_view kind) {
+    static std::shared_ptr<const Configuration> Require(const ConfigurationPtr& config, const std::string& message) {
         if (auto typed = std::dynamic_pointer_cast<const Configuration>(config)) return typed;
-        throw PaymentInitException(
-            InitErrorCode::ProviderConfigurationTypeMismatch,
-            fmt::format("Cannot construct {0}PaymentProvider without a valid {0}PaymentConfiguration", kind));
+        throw PaymentInitException(InitErrorCode::ProviderConfigurationTypeMismatch, message);
     }
 
 private:
-    class PendingScope;
+    class PendingRelease;
 
     Task<RequestedAction> InitiateTransactionAsync(TransactionPtr transaction);
     Task<RequestedAction> FinalizeTransactionAsync(TransactionPtr transaction, bool isFinalizeQuery);
     Task<PaymentResponse> SendFinalize(const Transaction& transaction, bool isFinalizeQuery);
-    Task<> RetryDispatcherAsync();
+    /// Awaited and not examined: the purchase ends the same whatever the server answers.
+    Task<PaymentResponse> SendUpdate(const RequestedAction& action, const Transaction& transaction);
+    Task<> RetryDispatcherAsync(CancellationToken cancellationToken);
     PurchaseResult CloseFinalized(const RequestedAction& action, const TransactionPtr& transaction,
-                                  std::string_view operation);
+                                  std::string_view method);
+
+    bool IsTransactionPending(const Transaction& transaction) const;
     PurchaseResult SucceedTransaction(const TransactionPtr& transaction);
+    PurchaseResult DeferTransaction(const TransactionPtr& transaction);
+    PurchaseResult CancelTransaction(const TransactionPtr& transaction);
+    PurchaseResult FailTransaction(const Error& error, const TransactionPtr& transaction);
 
     Ref<IPaymentServiceUser> user;
     TransactionPtr pendingTransaction;
     std::deque<TransactionPtr> retryQueue;
+    /// Made by the first `HandleRetry`; nothing cancels it.
+    std::optional<CancellationSource> retryDispatcherCancellationTokenSource;
     bool isReady = false;
-    bool isDispatching = false;
 };
 
 }  // namespace Halvery::PaymentService::Internal

@@ -10,18 +10,12 @@ ICorvexPurchasingBridge& Bridge() {
     return *Locator().CorvexPurchasingBridge;
 }
 
-RequestedAction ActionAfter(const Error& storeError) {
-    switch (storeError.Code) {
-        case ErrorCode::CorvexUserCancelled: return RequestedAction::CancelInitiateTransaction(storeError);
-        case ErrorCode::CorvexPurchaseDeferred: return RequestedAction::DeferInitiateTransaction(storeError);
-        default: return RequestedAction::FailInitiateTransaction(storeError, true);
-    }
-}
-
 }  // namespace
 
 CorvexPaymentProvider::CorvexPaymentProvider(const ConfigurationPtr& configuration)
-    : BasePaymentProvider(*configuration), config(Require<CorvexPaymentConfiguration>(configuration, "Corvex")) {
+    : BasePaymentProvider(*configuration),
+      config(Require<CorvexPaymentConfiguration>(
+          configuration, "Cannot construct CorvexPaymentProvider without a valid CorvexPaymentConfiguration")) {
     auto& bridge = Locator().CorvexPurchasingBridge;
     if (!bridge) bridge = ICorvexPurchasingBridge::CreateDefault();
 }
@@ -57,35 +51,39 @@ std::optional<Error> CorvexPaymentProvider::AuthorizePurchase(const Transaction&
 }
 
 Task<RequestedAction> CorvexPaymentProvider::ProcessInitiateSuccessAsync(SuccessResponse, TransactionPtr transaction) {
-    // A retry has been paid for already.
-    if (!transaction->IsRetry) {
-        const StoreAnswer answer = co_await AskStore(*transaction);
-        if (const auto* error = std::get_if<Error>(&answer)) co_return ActionAfter(*error);
-        transaction->ProviderTransactionId = std::get<CorvexPurchase>(answer).Receipt.TransactionID;
-    }
-    co_return RequestedAction::SucceedInitiateTransaction(false);
-}
+    // Initiated again after a lost uuid, or a retry: the store has been paid already.
+    if (transaction->IsRetry) co_return RequestedAction::SucceedInitiateTransaction(false);
 
-auto CorvexPaymentProvider::AskStore(const Transaction& transaction) -> Task<StoreAnswer> {
-    const TaskSource<StoreAnswer> answer;
-    waitingStep = StoreStep{transaction.ProductId, answer};
+    const TaskSource<CorvexPurchase> success = corvexPurchaseSuccessTask.emplace();
+    const TaskSource<Error> failure = corvexPurchaseFailureTask.emplace();
+    waitingProductId = transaction->ProductId;
     try {
-        Bridge().InitiatePurchase(transaction.ProductId, transaction.TransactionUuid);
+        Bridge().InitiatePurchase(transaction->ProductId, transaction->TransactionUuid);
     } catch (...) {
         // A step left waiting would swallow the product's next delivery.
-        waitingStep.reset();
+        EndStoreStep();
         throw;
     }
-    return answer.GetTask();
-}
+    co_await WaitUntil([&] { return success.IsDone() || failure.IsDone(); });
 
-void CorvexPaymentProvider::AnswerWaitingStep(StoreAnswer answer) {
-    std::exchange(waitingStep, std::nullopt)->Answer.SetResult(std::move(answer));
+    if (success.IsDone()) {
+        transaction->ProviderTransactionId = (co_await success.GetTask()).Receipt.TransactionID;
+        co_return RequestedAction::SucceedInitiateTransaction(false);
+    }
+    const Error error = co_await failure.GetTask();
+    switch (error.Code) {
+        case ErrorCode::CorvexUserCancelled: co_return RequestedAction::CancelInitiateTransaction(error);
+        case ErrorCode::CorvexPurchaseDeferred: co_return RequestedAction::DeferInitiateTransaction(error);
+        default: co_return RequestedAction::FailInitiateTransaction(error, true);
+    }
 }
 
 void CorvexPaymentProvider::ProcessPurchase(const CorvexPurchase& purchase) {
     LogDebug("CorvexPaymentProvider.ProcessPurchase - purchase:{}", purchase.ToString());
-    if (waitingStep && waitingStep->ProductId == purchase.ProductId) return AnswerWaitingStep(purchase);
+    // Another product's receipt would finalise the waiting purchase with a payment made for something else.
+    if (corvexPurchaseSuccessTask && purchase.ProductId == waitingProductId) {
+        return EndStoreStep().first.SetResult(purchase);
+    }
     LogDebug("CorvexPaymentProvider.ProcessPurchase - No pending transaction in progress, begin retry flow");
     InitiateRetry(Transaction::ConstructRetryTransaction(purchase.ProductId, purchase.Price, Utils::ClientPlatform(),
                                                          config->ClientVersion, Name(),
@@ -94,7 +92,14 @@ void CorvexPaymentProvider::ProcessPurchase(const CorvexPurchase& purchase) {
 
 void CorvexPaymentProvider::OnPurchaseFailed(const Error& error) {
     LogDebug("CorvexPaymentProvider.OnPurchaseFailed - error:{}", error.ToString());
-    if (waitingStep) AnswerWaitingStep(error);
+    if (corvexPurchaseFailureTask) EndStoreStep().second.SetResult(error);
+}
+
+auto CorvexPaymentProvider::EndStoreStep() -> std::pair<TaskSource<CorvexPurchase>, TaskSource<Error>> {
+    // Cleared at the first answer, so that an answer in the same frame finds no step waiting.
+    std::pair sources{*std::exchange(corvexPurchaseSuccessTask, std::nullopt),
+                      *std::exchange(corvexPurchaseFailureTask, std::nullopt)};
+    return sources;
 }
 
 void CorvexPaymentProvider::InitiateRetry(TransactionPtr transaction) {
@@ -132,12 +137,14 @@ Task<RequestedAction> CorvexPaymentProvider::ProcessFinalizeFailureAsync(Failure
 
 ApplePaymentProvider::ApplePaymentProvider(const ConfigurationPtr& configuration)
     : CorvexPaymentProvider(configuration) {
-    Require<ApplePaymentConfiguration>(configuration, ProviderNames::Apple);
+    Require<ApplePaymentConfiguration>(
+        configuration, "Cannot construct ApplePaymentProvider without a valid ApplePaymentConfiguration");
 }
 
 GooglePaymentProvider::GooglePaymentProvider(const ConfigurationPtr& configuration)
     : CorvexPaymentProvider(configuration) {
-    Require<GooglePaymentConfiguration>(configuration, ProviderNames::Google);
+    Require<GooglePaymentConfiguration>(
+        configuration, "Cannot construct GooglePaymentProvider without a valid GooglePaymentConfiguration");
 }
 
 void GooglePaymentProvider::ConfigureFinalizeRequest(FinalizeRequest& request, const Transaction& transaction) {

@@ -89,11 +89,12 @@ public:
 
     void InitiatePurchase(const std::string& productId, const std::string& transactionUuid) override {
         LogDebug("CorvexPurchasingBridge.InitiatePurchase - Calling StoreController.InitiatePurchase");
+        const std::string accountUuid = config->PaymentServiceUser->PaymentAccountInfo().AccountUuid;
         StorePurchaser purchaser;
         if (IsApple()) {
             purchaser.ApplicationUsername = WithDashes(transactionUuid);
         } else {
-            purchaser.ObfuscatedAccountId = config->PaymentServiceUser->PaymentAccountInfo().AccountUuid;
+            purchaser.ObfuscatedAccountId = accountUuid;
             purchaser.ObfuscatedProfileId = transactionUuid;
         }
         LogDebug("CorvexPurchasingBridge.InitiatePurchase - InitiatePurchase({}) for transaction '{}'", productId,
@@ -121,7 +122,7 @@ private:
 
     Processing ProcessPurchase(const StoreProduct& product, const std::string& receipt) override {
         const std::string& productId = product.Definition.Id;
-        LogDebug("CorvexPurchasingBridge.ProcessPurchase - productId:{}", productId);
+        LogDebug("CorvexPurchasingBridge.ProcessPurchase - productId:{}, receipt:{}", productId, receipt);
         try {
             CorvexPurchase purchase(productId, receipt);
             const ProductInfo* info = config->ConsumableProducts.Find(productId);
@@ -129,9 +130,9 @@ private:
             provider.ProcessPurchase(purchase);
         } catch (const std::exception& exception) {
             Logger().LogError(fmt::format(
-                "CorvexPurchasingBridge.ProcessPurchase receipt failed to deserialize - message:{}, productId:{}",
-                exception.what(), productId));
-            // This was the store's only answer to the purchase that may be waiting.
+                "CorvexPurchasingBridge.ProcessPurchase receipt failed to deserialize - message:{}, receipt:{}",
+                exception.what(), receipt));
+            // This was the store's only answer to the purchase that may be waiting, which would wait for ever.
             if (productId == lastRequestedProductId) provider.OnPurchaseFailed({ErrorCode::Unknown, exception.what()});
         }
         return Processing::Pending;

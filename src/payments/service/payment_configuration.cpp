@@ -46,7 +46,9 @@ std::string ProductInfo::ToString() const {
 }
 
 PaymentConfigurationParameters::PaymentConfigurationParameters(std::string paymentServiceUrl, std::string clientVersion,
-                                                               Ref<IPaymentServiceUser> paymentServiceUser)
+                                                               Ref<IPaymentServiceUser> paymentServiceUser,
+                                                               const std::function<void()>&,
+                                                               const std::function<void(const InitError&)>&)
     : PaymentServiceUrl(std::move(paymentServiceUrl)),
       ClientVersion(std::move(clientVersion)),
       PaymentServiceUser(std::move(paymentServiceUser)) {

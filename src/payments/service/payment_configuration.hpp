@@ -31,8 +31,11 @@ using ProductTable = OrderedMap<std::string, ProductInfo>;
 using TransactionCallback = std::function<void(const TransactionPtr&)>;
 
 struct PaymentConfigurationParameters {
+    /// The two callbacks are accepted and not kept: readiness is reported through the user.
     PaymentConfigurationParameters(std::string paymentServiceUrl, std::string clientVersion,
-                                   Ref<IPaymentServiceUser> paymentServiceUser);
+                                   Ref<IPaymentServiceUser> paymentServiceUser,
+                                   const std::function<void()>& initializeSuccessCallback = {},
+                                   const std::function<void(const InitError&)>& initializeFailureCallback = {});
 
     std::string PaymentServiceUrl;
     std::string ClientVersion;

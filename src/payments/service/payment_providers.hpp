@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "payments/service/base_payment_provider.hpp"
 
@@ -19,13 +18,6 @@ protected:
     explicit CorvexPaymentProvider(const ConfigurationPtr& configuration);
 
 private:
-    using StoreAnswer = std::variant<CorvexPurchase, Error>;
-
-    struct StoreStep {
-        std::string ProductId;
-        TaskSource<StoreAnswer> Answer;
-    };
-
     bool AreClientGrantsEnabled() const override { return config->DoClientGrants(); }
     std::optional<Error> AuthorizePurchase(const Transaction& transaction) const override;
     std::optional<Error> AuthorizeRetry(const Transaction&) const override { return std::nullopt; }
@@ -33,8 +25,8 @@ private:
     Task<RequestedAction> ProcessFinalizeSuccessAsync(SuccessResponse response, TransactionPtr transaction) override;
     Task<RequestedAction> ProcessFinalizeFailureAsync(FailureResponse failure, TransactionPtr transaction) override;
 
-    Task<StoreAnswer> AskStore(const Transaction& transaction);
-    void AnswerWaitingStep(StoreAnswer answer);
+    /// Both completion sources, taken from the fields.
+    std::pair<TaskSource<CorvexPurchase>, TaskSource<Error>> EndStoreStep();
     void OnInitialized();
     void OnInitializeFailed(const InitError& error);
     void ProcessPurchase(const CorvexPurchase& purchase);
@@ -42,7 +34,11 @@ private:
     void InitiateRetry(TransactionPtr transaction);
 
     std::shared_ptr<const CorvexPaymentConfiguration> config;
-    std::optional<StoreStep> waitingStep;
+    /// Both set while the store step waits for the store's answer.
+    std::optional<TaskSource<CorvexPurchase>> corvexPurchaseSuccessTask;
+    std::optional<TaskSource<Error>> corvexPurchaseFailureTask;
+    /// What the waiting step bought: a delivery of another product is not its answer.
+    std::string waitingProductId;
 };
 
 class ApplePaymentProvider final : public CorvexPaymentProvider {
@@ -76,8 +72,8 @@ private:
     Task<RequestedAction> ProcessInitiateSuccessAsync(SuccessResponse response, TransactionPtr transaction) override;
 
     void OnItemList(bool success, const std::vector<::Plexaro::CatalogItem>& items);
-    /// A product must be both configured and in the portal's catalogue.
-    std::optional<Error> CheckProduct(const std::string& productId) const;
+    const ProductInfo* GetProductInfo(const std::string& productId, Error& error) const;
+    const ::Plexaro::CatalogItem* GetCatalogItem(const std::string& productId, Error& error) const;
 
     std::shared_ptr<const PlexaroPaymentConfiguration> config;
     OrderedMap<std::string, ::Plexaro::CatalogItem> catalog;
@@ -94,7 +90,7 @@ public:
 
 private:
     std::optional<Error> AuthorizePurchase(const Transaction& transaction) const override;
-    std::optional<Error> CheckProduct(const std::string& productId) const;
+    const ProductInfo* GetProductInfo(const std::string& productId, Error& error) const;
 
     std::shared_ptr<const TestPaymentConfiguration> config;
 };

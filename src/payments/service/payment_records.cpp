@@ -47,6 +47,14 @@ PaymentMetrics::PaymentMetrics(std::string purchaseLocation, std::string purchas
     check.NotBlank(SaleType, "saleType");
 }
 
+PaymentMetrics::PaymentMetrics(bool hasOptedOut, std::string purchaseLocation, std::string purchaseType,
+                               std::string saleType, JsonObject metadata)
+    : HasOptedOut(hasOptedOut),
+      PurchaseLocation(std::move(purchaseLocation)),
+      PurchaseType(std::move(purchaseType)),
+      SaleType(std::move(saleType)),
+      Metadata(std::move(metadata)) {}
+
 std::string PaymentMetrics::ToString() const {
     return fmt::format("HasOptedOut: {}, PurchaseLocation: {}, PurchaseType: {}, SaleType: {}, Metadata: {}",
                        BoolText(HasOptedOut), OrNone(PurchaseLocation), OrNone(PurchaseType), OrNone(SaleType),
@@ -121,6 +129,26 @@ Transaction::Transaction(const PurchaseParams& purchaseParams)
       Metadata(purchaseParams.Metadata),
       Metrics(purchaseParams.Metrics) {}
 
+Transaction::Transaction(std::string transactionUuid, std::string productId, Decimal priceInUsd,
+                         std::string currencyType, Decimal currencyAmount, std::string clientPlatform,
+                         std::string clientVersion, std::string paymentProvider, std::string providerTransactionId,
+                         bool isRetry, std::string grantItems, OrderedMap<std::string, std::string> paymentProviderData,
+                         JsonObject metadata, PaymentMetrics metrics)
+    : TransactionUuid(std::move(transactionUuid)),
+      ProductId(std::move(productId)),
+      PriceInUsd(priceInUsd),
+      CurrencyType(std::move(currencyType)),
+      CurrencyAmount(currencyAmount),
+      ClientPlatform(std::move(clientPlatform)),
+      ClientVersion(std::move(clientVersion)),
+      PaymentProvider(std::move(paymentProvider)),
+      ProviderTransactionId(std::move(providerTransactionId)),
+      IsRetry(isRetry),
+      GrantItems(std::move(grantItems)),
+      PaymentProviderData(std::move(paymentProviderData)),
+      Metadata(std::move(metadata)),
+      Metrics(std::move(metrics)) {}
+
 TransactionPtr Transaction::ConstructRetryTransaction(std::string productId, const Price& price,
                                                       std::string clientPlatform, std::string clientVersion,
                                                       std::string paymentProvider, std::string providerTransactionId) {
@@ -172,25 +200,24 @@ PurchaseResult PurchaseResult::ConstructFailure(TransactionPtr transaction, Paym
 }
 
 std::string PurchaseResult::ToString() const {
-    const std::string outcome = WasSuccessful  ? "Success, Metadata: " + EntriesText(Metadata)
-                                : WasDeferred  ? "Defer"
-                                : WasCancelled ? "Cancel"
-                                               : "Failure, Error: {" + Error.ToString() + "}";
-    return fmt::format("PurchaseResult: {}, Transaction: {{{}}}", outcome, Transaction ? Transaction->ToString() : "");
+    const std::string outcome = WasSuccessful  ? "PurchaseResult: Success, Metadata: " + EntriesText(Metadata)
+                                : WasDeferred  ? "PurchaseResult: Defer"
+                                : WasCancelled ? "PurchaseResult: Cancel"
+                                               : fmt::format("PurchaseResult: Failure, Error: {{{}}}", Error.ToString());
+    return outcome + fmt::format(", Transaction: {{{}}}", Transaction ? Transaction->ToString() : "");
 }
 
 namespace Internal {
 
 std::string CorvexReceipt::ToString() const {
-    return fmt::format("CorvexReceipt: {{Store: {}, TransactionID: {}}}", Store, TransactionID);
+    return fmt::format("CorvexReceipt: {{Store: {}, TransactionID: {}, Payload: {}}}", Store, TransactionID, Payload);
 }
 
 CorvexPurchase::CorvexPurchase(std::string productId, std::string_view receiptString)
     : ProductId(std::move(productId)) {
-    // Read without logging: a reading error would quote the receipt.
-    auto receipt = TryFromJson<CorvexReceipt>(ParseJson(receiptString).value_or(Json()));
-    if (!receipt) throw std::runtime_error("The receipt is unreadable");
-    Receipt = std::move(*receipt);
+    const Json receipt = ParseJson(receiptString).value_or(Json());
+    // A member that cannot be read is logged and skipped, as in every reading.
+    if (receipt.is_null() || !ReadInto(receipt, Receipt)) throw std::runtime_error("The receipt yields no record");
     if (Receipt.Store == "fake") Receipt.TransactionID.insert(0, "fake-");
 }
 

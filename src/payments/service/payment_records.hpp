@@ -82,6 +82,9 @@ struct PaymentMetrics {
     PaymentMetrics() = default;
     PaymentMetrics(std::string purchaseLocation, std::string purchaseType, std::string saleType,
                    JsonObject metadata = {});
+    /// Keeps what it is given, unchecked.
+    PaymentMetrics(bool hasOptedOut, std::string purchaseLocation, std::string purchaseType, std::string saleType,
+                   JsonObject metadata);
 
     bool HasOptedOut = true;
     std::string PurchaseLocation;
@@ -146,6 +149,11 @@ using TransactionPtr = std::shared_ptr<Transaction>;
 struct Transaction {
     Transaction() = default;
     explicit Transaction(const PurchaseParams& purchaseParams);
+    Transaction(std::string transactionUuid, std::string productId, Decimal priceInUsd, std::string currencyType,
+                Decimal currencyAmount, std::string clientPlatform, std::string clientVersion,
+                std::string paymentProvider, std::string providerTransactionId, bool isRetry, std::string grantItems,
+                OrderedMap<std::string, std::string> paymentProviderData, JsonObject metadata,
+                PaymentMetrics metrics);
     /// For a store purchase that arrived with no purchase running.
     static TransactionPtr ConstructRetryTransaction(std::string productId, const Price& price,
                                                     std::string clientPlatform, std::string clientVersion,
@@ -194,7 +202,6 @@ struct CorvexReceipt {
     std::string TransactionID;
     std::string Payload;
 
-    /// Without the payload, which is the proof of purchase.
     std::string ToString() const;
 
     void Fields(auto& field) {
@@ -206,7 +213,7 @@ struct CorvexReceipt {
 
 /// A purchase that the store delivered.
 struct CorvexPurchase {
-    /// Throws when the receipt cannot be read.
+    /// Throws when the receipt text yields no record.
     CorvexPurchase(std::string productId, std::string_view receiptString);
 
     std::string ProductId;

@@ -16,7 +16,7 @@ std::string AmountText(Decimal amount) {
 }
 
 std::string Describe(const std::string& url, const HttpResponse& reply) {
-    return fmt::format("Response from '{}', result:{}, payload:{}, error:{}", url, reply.Result, reply.Body,
+    return fmt::format("Response from '{0}', result:{1}, payload:{2}, error:{3}", url, reply.Result, reply.Body,
                        reply.Error);
 }
 
@@ -42,8 +42,9 @@ PaymentResponse ReadBody(const std::string& url, const HttpResponse& reply) {
     const Json body = ParseJson(reply.Body).value_or(Json());
     if (!body.is_object()) {
         const std::string reason =
-            fmt::format("null {}Response after deserialization", isRefusal ? "Failure" : "Success");
-        Logger().LogError(Describe(url, reply) + ", exception:" + reason);
+            isRefusal ? "null FailureResponse after deserialization" : "null SuccessResponse after deserialization";
+        Logger().LogError(fmt::format("Response from '{0}', result:{1}, payload:{2}, error:{3}, exception:{4}", url,
+                                      reply.Result, reply.Body, reply.Error, reason));
         return {.Error = Error{ErrorCode::ServiceError, "json deserialization exception:" + reason + ", url:" + url}};
     }
     if (!isRefusal) return {.SuccessResponse = FromJson<SuccessResponse>(body)};
@@ -121,7 +122,8 @@ Task<PaymentResponse> PaymentRequester::SendPaymentRequestAsync(std::string url,
         }
         LogDebug("PaymentRequester.SendPaymentRequestAsync - Requesting from '{}', payload:{}", url, requestData);
         const HttpResponse reply = co_await Http().Send(request);
-        LogDebug("PaymentRequester.SendPaymentRequestAsync - {}", Describe(url, reply));
+        LogDebug("PaymentRequester.SendPaymentRequestAsync - Response from '{0}', result:{1}, payload:{2}, error:{3}",
+                 url, reply.Result, reply.Body, reply.Error);
 
         response = ReadBody(url, reply);
         if (response.IsSuccess()) break;

@@ -14,6 +14,7 @@ public:
     static constexpr std::string_view LogPrefix = "[PaymentService] ";
 
     void SetEnableDebugLogs(bool enable) override { enableDebugLogs = enable; }
+    bool EnableDebugLogs() const { return enableDebugLogs; }
     void LogDebug(std::string_view message) override {
         if (enableDebugLogs) LogInfo(message);
     }
@@ -35,7 +36,7 @@ public:
 
     PurchaseParams BuildPurchaseParams(const std::string& productId, PaymentMetrics metrics,
                                        JsonObject metadata) override {
-        RequireReady("BuildPurchaseParams");
+        RequireReady("Cannot BuildPurchaseParams before payment service is ready");
         const Price price = GetPrice(productId);
         if (!price.IsValid) throw PaymentException(price.Error);
         PurchaseParams purchaseParams(productId, price, Utils::ClientPlatform(), config->ClientVersion,
@@ -46,7 +47,7 @@ public:
     }
 
     Task<PurchaseResult> PurchaseAsync(PurchaseParams purchaseParams) override {
-        RequireReady("PurchaseAsync");
+        RequireReady("Cannot PurchaseAsync before payment service is ready");
         if (purchaseParams.ProductId.empty()) {
             throw PaymentException(ErrorCode::InvalidPurchaseParams,
                                    "Cannot PurchaseAsync with invalid purchaseParams");
@@ -55,7 +56,7 @@ public:
     }
 
     Task<PurchaseResult> RetryTransactionAsync(TransactionPtr transaction) override {
-        RequireReady("RetryTransactionAsync");
+        RequireReady("Cannot RetryTransactionAsync before payment service is ready");
         if (!transaction) {
             throw PaymentException(ErrorCode::InvalidTransaction,
                                    "Cannot RetryTransactionAsync with invalid transaction");
@@ -85,10 +86,8 @@ private:
     static IPaymentProvider* Provider() { return Locator().PaymentProvider.get(); }
     static bool IsReady() { return Provider() && Provider()->IsReady(); }
 
-    static void RequireReady(std::string_view operation) {
-        if (IsReady()) return;
-        throw PaymentException(ErrorCode::ServiceNotReady,
-                               fmt::format("Cannot {} before payment service is ready", operation));
+    static void RequireReady(const std::string& refusal) {
+        if (!IsReady()) throw PaymentException(ErrorCode::ServiceNotReady, refusal);
     }
 
     ConfigurationPtr config;
@@ -116,11 +115,13 @@ Ref<IPaymentService> ConstructPaymentService(const ConfigurationPtr& config, std
     }
     if (!parts.Logger) parts.Logger = logger ? std::move(logger) : std::make_shared<PaymentLogger>();
     parts.Logger->SetEnableDebugLogs(enableDebugLogs);
-    parts.Logger->LogInfo("Constructing IPaymentService. Configuration: " + config->ToString());
+    parts.Logger->LogInfo(fmt::format("Constructing {0}. Configuration: {1}", "IPaymentService", config->ToString()));
 
-    const auto service = std::make_shared<PaymentService>(config);
-    parts.PaymentService = service;
-    parts.PaymentServiceReady = service;
+    if (!parts.PaymentService) {
+        const auto service = std::make_shared<PaymentService>(config);
+        parts.PaymentService = service;
+        parts.PaymentServiceReady = service;
+    }
     if (!parts.PaymentRequester) parts.PaymentRequester = std::make_shared<PaymentRequester>(*config);
     if (!parts.PaymentProvider) {
         parts.PaymentProvider = ConstructProvider(config);

@@ -9,16 +9,12 @@ using ::Plexaro::CatalogItem;
 constexpr const char* CurrencySingular = "Plex Token";
 constexpr const char* CurrencyPlural = "Plex Tokens";
 
-bool Logged(std::string_view operation, bool success) {
-    LogDebug("PlexaroPaymentProvider.{} {}", operation, success ? "Success" : "Failed");
-    return success;
-}
-
 }  // namespace
 
 PlexaroPaymentProvider::PlexaroPaymentProvider(const ConfigurationPtr& configuration)
     : BasePaymentProvider(*configuration),
-      config(Require<PlexaroPaymentConfiguration>(configuration, ProviderNames::Plexaro)) {}
+      config(Require<PlexaroPaymentConfiguration>(
+          configuration, "Cannot construct PlexaroPaymentProvider without a valid PlexaroPaymentConfiguration")) {}
 
 void PlexaroPaymentProvider::Initialize() {
     config->Plexaro->Mtx().RequestItemList(
@@ -37,28 +33,48 @@ void PlexaroPaymentProvider::OnItemList(bool success, const std::vector<CatalogI
     SetReadyFlag(true);
 }
 
-std::optional<Error> PlexaroPaymentProvider::CheckProduct(const std::string& productId) const {
-    if (!Logged("GetProductInfo", config->ConsumableProducts.contains(productId))) {
-        return Error{ErrorCode::ProductUnknown, productId + " not found in product info lookup"};
+const ProductInfo* PlexaroPaymentProvider::GetProductInfo(const std::string& productId, Error& error) const {
+    const ProductInfo* productInfo = config->ConsumableProducts.Find(productId);
+    if (productInfo) {
+        LogDebug("PlexaroPaymentProvider.GetProductInfo Success");
+    } else {
+        LogDebug("PlexaroPaymentProvider.GetProductInfo Failed");
+        error = {ErrorCode::ProductUnknown, productId + " not found in product info lookup"};
     }
-    if (!Logged("GetCatalogItem", catalog.contains(productId))) {
-        return Error{ErrorCode::ProductUnknown, productId + " not found in catalog"};
+    return productInfo;
+}
+
+const CatalogItem* PlexaroPaymentProvider::GetCatalogItem(const std::string& productId, Error& error) const {
+    const CatalogItem* catalogItem = catalog.Find(productId);
+    if (catalogItem) {
+        LogDebug("PlexaroPaymentProvider.GetCatalogItem Success");
+    } else {
+        LogDebug("PlexaroPaymentProvider.GetCatalogItem Failed");
+        error = {ErrorCode::ProductUnknown, productId + " not found in catalog"};
     }
-    return std::nullopt;
+    return catalogItem;
 }
 
 Price PlexaroPaymentProvider::GetPrice(const std::string& productId) const {
-    const auto error = CheckProduct(productId);
-    if (!Logged("GetPrice", !error)) return Price(*error);
-    const CatalogItem& item = catalog.at(productId);
-    return Price(config->ConsumableProducts.at(productId).PriceInUsd, CurrencyPlural, Decimal{item.Price}, "web",
-                 item.Name, item.Description,
-                 fmt::format("{} {}", item.Price, item.Price < 2 ? CurrencySingular : CurrencyPlural));
+    Error error;
+    const ProductInfo* productInfo = GetProductInfo(productId, error);
+    const CatalogItem* item = productInfo ? GetCatalogItem(productId, error) : nullptr;
+    if (!item) {
+        LogDebug("PlexaroPaymentProvider.GetPrice Failed");
+        return Price(error);
+    }
+    LogDebug("PlexaroPaymentProvider.GetPrice Success");
+    return Price(productInfo->PriceInUsd, CurrencyPlural, Decimal{item->Price}, "web", item->Name, item->Description,
+                 fmt::format("{} {}", item->Price, item->Price < 2 ? CurrencySingular : CurrencyPlural));
 }
 
 std::optional<Error> PlexaroPaymentProvider::AuthorizePurchase(const Transaction& transaction) const {
-    auto error = CheckProduct(transaction.ProductId);
-    Logged("AuthorizePurchase", !error);
+    Error error;
+    if (GetProductInfo(transaction.ProductId, error) && GetCatalogItem(transaction.ProductId, error)) {
+        LogDebug("PlexaroPaymentProvider.AuthorizePurchase Success");
+        return std::nullopt;
+    }
+    LogDebug("PlexaroPaymentProvider.AuthorizePurchase Failed");
     return error;
 }
 
