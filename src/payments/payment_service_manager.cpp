@@ -125,7 +125,8 @@ void PaymentServiceManager::InitializeFailure(const PaymentService::InitError& e
 }
 
 PaymentService::IPaymentService& PaymentServiceManager::Library() const {
-    if (!paymentService) throw PaymentException(ErrorCode::ServiceNotReady, "The payment service has not been constructed");
+    if (!paymentService)
+        throw PaymentException(ErrorCode::ServiceNotReady, "The payment service has not been constructed");
     return *paymentService;
 }
 

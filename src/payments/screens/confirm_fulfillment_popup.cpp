@@ -80,8 +80,7 @@ private:
             [item = itemData, close = WhileAlive([this] { Close(); })](const PaymentService::PurchaseResult& result) {
                 Guarded([&] {
                     ShopManager::Instance().HandlePurchaseResponse(
-                        item, result, PurchaseLocation,
-                        AnalyticsVocabulary::GameFeatureParameterValue_ShopCardPacks);
+                        item, result, PurchaseLocation, AnalyticsVocabulary::GameFeatureParameterValue_ShopCardPacks);
                 });
                 close();
             });

@@ -217,7 +217,8 @@ Task<> BasePaymentProvider::RetryDispatcherAsync(CancellationToken cancellationT
                 retryQueue.pop_front();
                 co_await RetryTransactionAsync(next);
             } catch (const std::exception& exception) {
-                Log::Error("[{0}.{1}] - exception:{2}", "BasePaymentProvider", "RetryDispatcherAsync", exception.what());
+                Log::Error("[{0}.{1}] - exception:{2}", "BasePaymentProvider", "RetryDispatcherAsync",
+                           exception.what());
             }
         }
         co_await Delay(RetryPeriod, cancellationToken);

@@ -21,12 +21,10 @@ CorvexPaymentProvider::CorvexPaymentProvider(const ConfigurationPtr& configurati
 }
 
 void CorvexPaymentProvider::Initialize() {
-    Bridge().Initialize(
-        {.OnInitialized = WhileAlive([this] { OnInitialized(); }),
-         .OnInitializeFailed = WhileAlive([this](const InitError& error) { OnInitializeFailed(error); }),
-         .ProcessPurchase = WhileAlive([this](const CorvexPurchase& purchase) { ProcessPurchase(purchase); }),
-         .OnPurchaseFailed = WhileAlive([this](const Error& error) { OnPurchaseFailed(error); })},
-        config);
+    Bridge().Initialize(WhileAlive([this] { OnInitialized(); }),
+                        WhileAlive([this](const InitError& error) { OnInitializeFailed(error); }),
+                        WhileAlive([this](const CorvexPurchase& purchase) { ProcessPurchase(purchase); }),
+                        WhileAlive([this](const Error& error) { OnPurchaseFailed(error); }), config);
 }
 
 void CorvexPaymentProvider::OnInitialized() {

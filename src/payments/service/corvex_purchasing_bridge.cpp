@@ -61,13 +61,18 @@ StoreSetup SetupFor(const CorvexPaymentConfiguration& config) {
 
 class CorvexPurchasingBridge final : public ICorvexPurchasingBridge, public AppStoreListener {
 public:
-    void Initialize(Callbacks callbacks, std::shared_ptr<const CorvexPaymentConfiguration> configuration) override {
-        provider = std::move(callbacks);
+    void Initialize(std::function<void()> initialized, std::function<void(const InitError&)> initializeFailed,
+                    std::function<void(const CorvexPurchase&)> purchaseToProcess,
+                    std::function<void(const Error&)> purchaseFailed,
+                    std::shared_ptr<const CorvexPaymentConfiguration> configuration) override {
+        onInitialized = std::move(initialized);
+        onInitializeFailed = std::move(initializeFailed);
+        processPurchase = std::move(purchaseToProcess);
+        onPurchaseFailed = std::move(purchaseFailed);
         config = std::move(configuration);
         if (IsApple() && !Store().CanMakePayments()) {
             Logger().LogWarning("CorvexPurchasingBridge.Initialize - Apple payments disabled in settings");
-            provider.OnInitializeFailed(
-                {InitErrorCode::CorvexApplePaymentsDisabled, "Apple payments disabled in settings"});
+            onInitializeFailed({InitErrorCode::CorvexApplePaymentsDisabled, "Apple payments disabled in settings"});
         }
         Store().Initialize(this, SetupFor(*config));
     }
@@ -113,11 +118,11 @@ public:
 private:
     bool IsApple() const { return config->PaymentProvider == ProviderNames::Apple; }
 
-    void OnInitialized() override { provider.OnInitialized(); }
+    void OnInitialized() override { onInitialized(); }
 
     void OnInitializeFailed(StoreStartFailure reason, const std::string& message) override {
         LogDebug("CorvexPurchasingBridge.OnInitializeFailed - error:{}, message:{}", reason, message);
-        provider.OnInitializeFailed({CodeOf(reason), message});
+        onInitializeFailed({CodeOf(reason), message});
     }
 
     Processing ProcessPurchase(const StoreProduct& product, const std::string& receipt) override {
@@ -127,13 +132,13 @@ private:
             CorvexPurchase purchase(productId, receipt);
             const ProductInfo* info = config->ConsumableProducts.Find(productId);
             purchase.Price = PriceOf(product, info ? info->PriceInUsd : UnconfiguredPrice);
-            provider.ProcessPurchase(purchase);
+            processPurchase(purchase);
         } catch (const std::exception& exception) {
             Logger().LogError(fmt::format(
                 "CorvexPurchasingBridge.ProcessPurchase receipt failed to deserialize - message:{}, receipt:{}",
                 exception.what(), receipt));
             // This was the store's only answer to the purchase that may be waiting, which would wait for ever.
-            if (productId == lastRequestedProductId) provider.OnPurchaseFailed({ErrorCode::Unknown, exception.what()});
+            if (productId == lastRequestedProductId) onPurchaseFailed({ErrorCode::Unknown, exception.what()});
         }
         return Processing::Pending;
     }
@@ -142,15 +147,18 @@ private:
                           const std::string& message) override {
         LogDebug("CorvexPurchasingBridge.OnPurchaseFailed - productId:{}, reason:{}, message:{}", productId, reason,
                  message);
-        provider.OnPurchaseFailed({CodeOf(reason), message});
+        onPurchaseFailed({CodeOf(reason), message});
     }
 
     void OnPurchaseDeferred(const std::string& productId) override {
         LogDebug("CorvexPurchasingBridge.DeferredPurchaseListener - productId:{}", productId);
-        provider.OnPurchaseFailed({ErrorCode::CorvexPurchaseDeferred, ""});
+        onPurchaseFailed({ErrorCode::CorvexPurchaseDeferred, ""});
     }
 
-    Callbacks provider;
+    std::function<void()> onInitialized;
+    std::function<void(const InitError&)> onInitializeFailed;
+    std::function<void(const CorvexPurchase&)> processPurchase;
+    std::function<void(const Error&)> onPurchaseFailed;
     std::shared_ptr<const CorvexPaymentConfiguration> config;
     std::string lastRequestedProductId;
 };

@@ -12,18 +12,15 @@ namespace Halvery::PaymentService::Internal {
 /// The app store in the library's terms.
 class ICorvexPurchasingBridge {
 public:
-    struct Callbacks {
-        std::function<void()> OnInitialized;
-        std::function<void(const InitError&)> OnInitializeFailed;
-        std::function<void(const CorvexPurchase&)> ProcessPurchase;
-        std::function<void(const Error&)> OnPurchaseFailed;
-    };
-
     /// A `CorvexPurchasingBridge` to the platform's store.
     static std::shared_ptr<ICorvexPurchasingBridge> CreateDefault();
 
     virtual ~ICorvexPurchasingBridge() = default;
-    virtual void Initialize(Callbacks callbacks, std::shared_ptr<const CorvexPaymentConfiguration> configuration) = 0;
+    virtual void Initialize(std::function<void()> onInitialized,
+                            std::function<void(const InitError&)> onInitializeFailed,
+                            std::function<void(const CorvexPurchase&)> processPurchase,
+                            std::function<void(const Error&)> onPurchaseFailed,
+                            std::shared_ptr<const CorvexPaymentConfiguration> configuration) = 0;
     /// Fills `error` when it answers false.
     virtual bool IsAvailableToPurchase(const std::string& productId, Error& error) const = 0;
     virtual Price GetPrice(const std::string& productId) const = 0;

@@ -200,10 +200,11 @@ PurchaseResult PurchaseResult::ConstructFailure(TransactionPtr transaction, Paym
 }
 
 std::string PurchaseResult::ToString() const {
-    const std::string outcome = WasSuccessful  ? "PurchaseResult: Success, Metadata: " + EntriesText(Metadata)
-                                : WasDeferred  ? "PurchaseResult: Defer"
-                                : WasCancelled ? "PurchaseResult: Cancel"
-                                               : fmt::format("PurchaseResult: Failure, Error: {{{}}}", Error.ToString());
+    const std::string outcome = WasSuccessful ? "PurchaseResult: Success, Metadata: " + EntriesText(Metadata)
+                                : WasDeferred ? "PurchaseResult: Defer"
+                                : WasCancelled
+                                    ? "PurchaseResult: Cancel"
+                                    : fmt::format("PurchaseResult: Failure, Error: {{{}}}", Error.ToString());
     return outcome + fmt::format(", Transaction: {{{}}}", Transaction ? Transaction->ToString() : "");
 }
 

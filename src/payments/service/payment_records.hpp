@@ -152,8 +152,7 @@ struct Transaction {
     Transaction(std::string transactionUuid, std::string productId, Decimal priceInUsd, std::string currencyType,
                 Decimal currencyAmount, std::string clientPlatform, std::string clientVersion,
                 std::string paymentProvider, std::string providerTransactionId, bool isRetry, std::string grantItems,
-                OrderedMap<std::string, std::string> paymentProviderData, JsonObject metadata,
-                PaymentMetrics metrics);
+                OrderedMap<std::string, std::string> paymentProviderData, JsonObject metadata, PaymentMetrics metrics);
     /// For a store purchase that arrived with no purchase running.
     static TransactionPtr ConstructRetryTransaction(std::string productId, const Price& price,
                                                     std::string clientPlatform, std::string clientVersion,
