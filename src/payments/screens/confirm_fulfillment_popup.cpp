@@ -49,7 +49,7 @@ private:
     }
 
     void ShowItem() {
-        Log::Info("[Payments] Confirming fulfillment for {} ({})", itemData->ItemKey, unclaimedTransaction->ProductId);
+        Log::Info("[Payments] Confirming fulfillment for {} ({}", itemData->ItemKey, unclaimedTransaction->ProductId);
         SetTextForID(messageText, "UI_ConfirmFulfillmentPopup_Message",
                      {{"shopItemDisplayName", itemData->DisplayName}});
         const int gems = GemsIn(*itemData);
