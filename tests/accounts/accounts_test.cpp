@@ -372,6 +372,36 @@ TEST_F(AccountsTest, LinkingFromThePromptRewardsOnce) {
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + rewards.RewardAmount());
 }
 
+/// Answers every registration with a success that brings no session.
+class SessionlessRegistration : public InProcessHttpClient {
+public:
+    using InProcessHttpClient::InProcessHttpClient;
+    int Registrations = 0;
+
+private:
+    HttpResponse Answer(const HttpRequest& request) override {
+        if (!Contains(request.Url, "/auth/Anonymous/Account")) return InProcessHttpClient::Answer(request);
+        ++Registrations;
+        return HttpResponse::Answered(200, "{}");
+    }
+};
+
+TEST_F(AccountsTest, ALoginThatBringsNoSessionWaitsForThePlayer) {
+    game.AllowError("");
+    game.Start();
+    UsePlatform();
+    const auto network = std::make_shared<SessionlessRegistration>(game.Backend());
+    Provide<HttpClient>(network);
+    game.Tap("videoSkipButton");
+    game.Wait("RetryPopupLoginVariant");
+    game.Run(5s);
+    EXPECT_EQ(network->Registrations, 1) << "the login must not go round without the player";
+
+    Provide<HttpClient>(std::make_shared<InProcessHttpClient>(game.Backend()));
+    RetryUntilStarted();
+    EXPECT_TRUE(Accounts().IsAuthenticated());
+}
+
 TEST_F(AccountsTest, AClosedPromptStaysClosedWhenTheNextScreenGoesBack) {
     StartPlayer();
     CurrentPlayer().LoginPromptTotalViews = 0;
