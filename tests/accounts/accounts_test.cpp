@@ -452,7 +452,11 @@ TEST_F(AccountsTest, SecondPlayerCanTakeTheLinkOverThoughTheReplyIsLost) {
     Choose("local");
     EXPECT_TRUE(Await(link).Succeeded());
     game.Run(1s);
+    Link().Heal();
 
+    Relaunch();
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().PlayerId, second) << "the device must be on the account that now holds its player";
     WipeDevice();
     Relaunch();
     WaitForStartup();
