@@ -474,6 +474,18 @@ TEST_F(AccountsTest, LinkIsTakenOverFromAPlayerWithoutAccount) {
     EXPECT_TRUE(LegacyAuthHelper::HasLegacyAuthProvider(Await(Accounts().GetAccountInfo(true))));
 }
 
+TEST_F(AccountsTest, ANewDeviceFindsThePlatformsPlayerThoughTheFirstLookupFails) {
+    game.AllowError("");
+    StartPlayer();
+    const int other = AddPlayerWithoutAccount();
+    WipeDevice();
+    platform->SignedIn = true;
+    Link().Inject(Server::Fault::DropReply, "findPlayerIdFromPlatformPlayerId");
+    Relaunch();
+    RetryUntilStarted();
+    EXPECT_EQ(CurrentPlayer().PlayerId, other);
+}
+
 TEST_F(AccountsTest, FailedLinkOrSwitchChangesNothing) {
     game.AllowError("");
     StartPlayer();
