@@ -35,9 +35,7 @@ OAuthLoginFlowType AccountLinkingHandler::LinkAccountToOAuth(AuthProvider provid
                                                              const std::string& errorCallbackUrl) {
     AuthenticationResult unreported;
     if (!RequireSession("Link OAuth account error", unreported)) return OAuthLoginFlowType::None;
-    Authentication::OAuthContext& context = service->OAuthContext();
-    context.OAuthAction = OAuthAction::Link;
-    context.OAuthProvider = provider;
+    service->OAuthContext() = {.OAuthAction = OAuthAction::Link, .OAuthProvider = provider};
     if (provider == AuthProvider::Google) {
         service->OAuthHandler().LoginWithNativeGoogle(analyticsId);
         return OAuthLoginFlowType::NativeOS;

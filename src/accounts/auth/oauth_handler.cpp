@@ -16,8 +16,7 @@ void OAuthContext::Clear() {
 OAuthLoginFlowType OAuthHandler::LoginWithOAuth(AuthProvider provider, const std::string& analyticsId,
                                                 const std::string& successCallbackUrl,
                                                 const std::string& errorCallbackUrl) {
-    OAuthContext.OAuthAction = OAuthAction::Login;
-    OAuthContext.OAuthProvider = provider;
+    OAuthContext = {.OAuthAction = OAuthAction::Login, .OAuthProvider = provider};
     if (provider == AuthProvider::Google) {
         LoginWithNativeGoogle(analyticsId);
         return OAuthLoginFlowType::NativeOS;
