@@ -13,9 +13,7 @@
 #include "framework/strings/strings_manager.hpp"
 
 namespace Halvery::Vantrel {
-namespace {
-
-using Authentication::AuthenticationTokenResult;
+namespace Models::ServiceResponseData {
 
 struct SaveAccountUuidResponseData {
     bool Success = false;
@@ -40,9 +38,17 @@ struct SaveAccountUuidResponseData {
     }
 };
 
-void LogCommandError(const ServiceRequest& request, const ServiceReply& reply) {
+}  // namespace Models::ServiceResponseData
+
+namespace {
+
+using Authentication::AuthenticationTokenResult;
+using Models::ServiceResponseData::SaveAccountUuidResponseData;
+
+/// An error while the server is reachable, else a warning.
+void LogCommandError(std::string line) {
     const auto level = ConnectivityManager::Instance().IsConnectedToServer() ? Log::Level::Error : Log::Level::Warning;
-    Log::Write(level, fmt::format("{} cmd '{}' Error: {}", AccountManager::LogTag(), request.Cmd, reply.Error));
+    Log::Write(level, line);
 }
 
 std::string UpgradeFailureMessage(const std::string& error) {
@@ -70,7 +76,7 @@ Task<bool> AccountManager::HandleNoAccountAndNoPlayerId() {
         Log::Info("{} legacy flow, no platform player ID found", LogTag());
     } else {
         Log::Info("{} legacy flow, platform player ID found {}", LogTag(), platformId);
-        const auto known = co_await legacyAuthHelper->FindPlayerIdFromPlatformPlayerId(platformId);
+        const auto known = co_await _legacyAuthHelper->FindPlayerIdFromPlatformPlayerId(platformId);
         // Going on without an answer would give a returning player a new account.
         if (!known.Error.empty()) co_return co_await OfferNewLogin(known.Error);
         if (known.PlayerId >= 1) {
@@ -128,7 +134,7 @@ Task<bool> AccountManager::PerformLoginWithAuthProvider(AuthProvider provider) {
             if (platformId.empty() && PendingAccountSwitchInfo) {
                 platformId = PendingAccountSwitchInfo->TargetPlatformPlayerId;
             }
-            const auto result = co_await legacyAuthHelper->LoginWithLegacyPlatform(platformId, 0, true, false);
+            const auto result = co_await _legacyAuthHelper->LoginWithLegacyPlatform(platformId, 0, true, false);
             co_return !result.IsError() || fail("Legacy auth failed: " + result.Error());
         }
         default:
@@ -163,7 +169,7 @@ auto AccountManager::ReconnectToExistingAccount(int playerId, std::string platfo
         co_return {.Error = fmt::format("Server error (2): [{}]", playerId), .AlreadyHasAccountUuidLinked = true};
     }
 
-    const auto login = co_await legacyAuthHelper->LoginWithLegacyPlatform(platformPlayerId, playerId, true, false);
+    const auto login = co_await _legacyAuthHelper->LoginWithLegacyPlatform(platformPlayerId, playerId, true, false);
     if (service->IsAuthenticated()) co_return {.Success = true};
     // An outage is no verdict on the account, so it must not end the run.
     if (login.ErrorType() == Authentication::ErrorType::OtherServerError) co_return {.Error = login.Error()};
@@ -182,9 +188,9 @@ auto AccountManager::UpgradePlayerToNewAccount(int playerId, std::string platfor
     ShowLoadingText(Localized("Auth_CheckingPlayerDetails"));
 
     // The server may already have recorded this account, whose only tokens are here: asking would lock the player out.
-    if (transientMigrationAuthentication && transientMigrationAuthentication->PlayerId == playerId) {
+    if (_transientMigrationAuthentication && _transientMigrationAuthentication->PlayerId == playerId) {
         Log::Info("{} reusing previously authenticated transient account", LogTag());
-        co_return co_await AdoptTransientAccount(*transientMigrationAuthentication);
+        co_return co_await AdoptTransientAccount(*_transientMigrationAuthentication);
     }
 
     const AccountCheck check = co_await CheckAlreadyUpgraded(playerId, platformPlayerId);
@@ -195,8 +201,8 @@ auto AccountManager::UpgradePlayerToNewAccount(int playerId, std::string platfor
 
     const AuthenticationTokenResult tokens = co_await ObtainTransientAccount(playerId, platformPlayerId);
     if (tokens.IsError()) co_return {.Error = tokens.Error()};
-    transientMigrationAuthentication = TransientAccount{playerId, tokens};
-    co_return co_await AdoptTransientAccount(*transientMigrationAuthentication);
+    _transientMigrationAuthentication = TransientAccount{playerId, tokens};
+    co_return co_await AdoptTransientAccount(*_transientMigrationAuthentication);
 }
 
 Task<AuthenticationTokenResult> AccountManager::ObtainTransientAccount(int playerId, std::string platformPlayerId) {
@@ -212,7 +218,7 @@ Task<AuthenticationTokenResult> AccountManager::ObtainTransientAccount(int playe
     }
 
     Log::Info("{} legacy platform login account upgrade needs re-auth", LogTag());
-    const auto result = co_await legacyAuthHelper->LoginWithLegacyPlatform(platformPlayerId, playerId, false, false);
+    const auto result = co_await _legacyAuthHelper->LoginWithLegacyPlatform(platformPlayerId, playerId, false, false);
     if (result.IsError()) {
         Log::Error("{} Error connecting (has player ID) with JWT from legacy platform ({}) account: {}", LogTag(),
                    Device().Platform, result.Error());
@@ -243,7 +249,7 @@ auto AccountManager::AdoptTransientAccount(TransientAccount account) -> Task<Acc
         co_return {.Error = Localized("Auth_ErrorUpgradeAuthDetails", {{"accountUuid", uuid}})};
     }
     Log::Info("{} Account upgrade and authentication successful!", LogTag());
-    transientMigrationAuthentication.reset();
+    _transientMigrationAuthentication.reset();
     co_return {.Success = true};
 }
 
@@ -275,7 +281,9 @@ auto AccountManager::HasAccountUuid(int playerId, std::string platformPlayerId) 
         request.Parameters["platformPlayerId"] = platformPlayerId;
     }
     const ServiceReply reply = co_await request.Run(true, false);
-    if (!reply.Succeeded()) LogCommandError(request, reply);
+    if (!reply.Succeeded()) {
+        LogCommandError(fmt::format("{} cmd 'hasAccountUuid' Error: {}", AccountManager::LogTag(), reply.Error));
+    }
     if (const std::optional<bool> answer = TryBool(reply.Data())) co_return {.HasAccount = *answer};
     co_return {.Failure = reply.Error};
 }
@@ -286,7 +294,9 @@ Task<bool> AccountManager::LinkAccountUuidToPlayerId(std::string accountUuid, in
     request.Parameters["accountUuid"] = accountUuid;
     request.Parameters["playerId"] = playerId;
     const ServiceReply reply = co_await request.Run(true, true);
-    if (!reply.Succeeded()) LogCommandError(request, reply);
+    if (!reply.Succeeded()) {
+        LogCommandError(fmt::format("{} cmd 'saveAccountUuid' Error: {}", AccountManager::LogTag(), reply.Error));
+    }
 
     const auto data = TryFromJson<SaveAccountUuidResponseData>(reply.Data());
     if (!data) co_return false;

@@ -23,9 +23,12 @@ std::string IdOf(const PlayerPtr& player) {
     return player ? std::to_string(player->PlayerId) : "?";
 }
 
-std::string DescribeLegacyAccount(const AccountManager::SwitchAccountInfo& info) {
-    return fmt::format("legacy{} account {}", LegacyAuthHelper::IsApple() ? " Apple" : "",
-                       info.LegacyLoginParameters ? info.LegacyLoginParameters->SubjectId : "");
+std::string AppleMark() {
+    return LegacyAuthHelper::IsApple() ? " Apple" : "";
+}
+
+std::string SubjectOf(const AccountManager::SwitchAccountInfo& info) {
+    return info.LegacyLoginParameters ? info.LegacyLoginParameters->SubjectId : "";
 }
 
 Task<Resolution> AskWhichPlayerKeepsTheLink(const PlayerPtr& current, const PlayerPtr& other) {
@@ -50,7 +53,7 @@ Task<Resolution> AskWhichPlayerKeepsTheLink(const PlayerPtr& current, const Play
 
 auto AccountManager::LinkLegacyAccount(std::string preparedPlatformPlayerId) -> Task<LegacyLinkResult> {
     AuthAnalyticsHelper::TrackAuthProviderLoginInitiated(Provider);
-    const LegacyLinkResult result = co_await legacyAuthHelper->LinkWithLegacyPlatform(preparedPlatformPlayerId);
+    const LegacyLinkResult result = co_await _legacyAuthHelper->LinkWithLegacyPlatform(preparedPlatformPlayerId);
     if (result.IsProviderAlreadyLinkedToOtherAccount()) co_return co_await ResolveLinkConflict(result);
 
     if (result.Succeeded()) {
@@ -94,18 +97,26 @@ auto AccountManager::ResolveLinkConflict(LegacyLinkResult conflict) -> Task<Lega
     co_return conflict;
 }
 
-Task<std::string> AccountManager::LoginWithTargetTokens(SwitchAccountInfo info, std::string purpose) {
-    Log::Info("{} ({}) Have JWT from link attempt, switching to it now", LogTag(), purpose);
+Task<std::string> AccountManager::LoginWithTargetTokens(SwitchAccountInfo info, bool isSwitch) {
+    if (isSwitch) {
+        Log::Info("{} (Switch Account) Have JWT from link attempt, switching to it now", LogTag());
+    } else {
+        Log::Info("{} (Force Link Self) Have JWT from link attempt, switching to it now", LogTag());
+    }
     const auto login =
         co_await service->LoginWithCustomAuthenticationTokens(info.TargetJwtToken, info.TargetRefreshToken);
-    if (login.IsError()) {
-        Log::Error("{} ({}) Error using previously obtained JWT/Refresh token: {}", LogTag(), purpose, login.Error());
+    if (login.IsError() && isSwitch) {
+        Log::Error("{} (Switch Account) Error using previously obtained JWT/Refresh token: {}", LogTag(),
+                   login.Error());
+    } else if (login.IsError()) {
+        Log::Error("{} (Force Link Self) Error using previously obtained JWT/Refresh token: {}", LogTag(),
+                   login.Error());
     }
     co_return login.Error();
 }
 
 auto AccountManager::SwitchAccountAndRestart(SwitchAccountInfo info) -> Task<LegacyLinkResult> {
-    Log::Info("{} Switching to {} and then restarting", LogTag(), DescribeLegacyAccount(info));
+    Log::Info("{} Switching to legacy{} account {} and then restarting", LogTag(), AppleMark(), SubjectOf(info));
     const bool hadCompleted = std::exchange(authFlowCompleted, false);
     PendingAccountSwitchInfo = info;
 
@@ -113,10 +124,10 @@ auto AccountManager::SwitchAccountAndRestart(SwitchAccountInfo info) -> Task<Leg
     if (!IsBlank(info.TargetJwtToken)) {
         const std::string ownJwt = service->JwtToken();
         const std::string ownRefreshToken = service->RefreshToken();
-        error = co_await LoginWithTargetTokens(info, "Switch Account");
+        error = co_await LoginWithTargetTokens(info, true);
         // The player who stays must keep their session: an anonymous account has no other way in.
         if (!error.empty()) service->RestoreSession(ownJwt, ownRefreshToken);
-    } else if (co_await legacyAuthHelper->RemoveConflictingAuthAccountFromPlayerGameState(info.TargetPlayerId)) {
+    } else if (co_await _legacyAuthHelper->RemoveConflictingAuthAccountFromPlayerGameState(info.TargetPlayerId)) {
         service->Logout();
     } else {
         error = "Could not remove conflicting Account UUID";
@@ -135,9 +146,10 @@ auto AccountManager::SwitchAccountAndRestart(SwitchAccountInfo info) -> Task<Leg
 
 auto AccountManager::ForceLinkToCurrentPlayer(SwitchAccountInfo info) -> Task<LegacyLinkResult> {
     const bool moveAccount = !info.TargetJwtToken.empty();
-    Log::Info("{} Force linking this player to {} and discarding {} (moving account UUID to self: {})", LogTag(),
-              DescribeLegacyAccount(info), info.TargetPlayerId, moveAccount);
-    bool isCleared = co_await legacyAuthHelper->RemoveConflictingPlatformPlayerId(info.TargetPlayerId, moveAccount);
+    Log::Info(
+        "{0} Force linking this player to legacy{1} account {2} and discarding {3} (moving account UUID to self: {4})",
+        LogTag(), AppleMark(), SubjectOf(info), info.TargetPlayerId, moveAccount);
+    bool isCleared = co_await _legacyAuthHelper->RemoveConflictingPlatformPlayerId(info.TargetPlayerId, moveAccount);
     // If only the reply was lost, this player now belongs to the other account and the session to nobody.
     if (!isCleared && moveAccount) {
         isCleared = co_await RetrievePlayerIdFromToken(info.TargetJwtToken) == CurrentPlayer().PlayerId;
@@ -146,7 +158,7 @@ auto AccountManager::ForceLinkToCurrentPlayer(SwitchAccountInfo info) -> Task<Le
 
     LegacyLinkResult result;
     if (moveAccount) {
-        result.Error = co_await LoginWithTargetTokens(info, "Force Link Self");
+        result.Error = co_await LoginWithTargetTokens(info, false);
         if (!result.Succeeded()) co_return result;
         CurrentPlayer().GKPlayerId = info.TargetPlatformPlayerId;
     } else {
@@ -159,8 +171,6 @@ auto AccountManager::ForceLinkToCurrentPlayer(SwitchAccountInfo info) -> Task<Le
 Task<bool> AccountManager::ConnectWithOAuth(AuthProvider provider, AuthFlowContext context) {
     using Authentication::OAuthLoginFlowType;
     Log::Info("{} ConnectWithOAuth begin with {} for {}", LogTag(), provider, context);
-    co_await Delay(PopupAnimateOutDuration);
-
     const bool isLinking = context == AuthFlowContext::Linking;
     const TaskSource<bool> outcome;
     const Object listener;
@@ -174,6 +184,7 @@ Task<bool> AccountManager::ConnectWithOAuth(AuthProvider provider, AuthFlowConte
         if (provider == AuthProvider::Google) outcome.SetResult(false);
     };
     (isLinking ? service->AccountLinked : service->AccountAuthenticated).Subscribe(&listener, onOutcome);
+    co_await Delay(PopupAnimateOutDuration);
 
     const OAuthLoginFlowType flow = isLinking ? service->LinkAccountToOAuth(provider, AnalyticsId())
                                               : service->LoginWithOAuth(provider, AnalyticsId());
@@ -194,7 +205,7 @@ auto AccountManager::UnlinkOAuthAccount(AuthProvider provider) -> Task<Authentic
 
 auto AccountManager::UnlinkLegacyAccount() -> Task<AuthenticationResult> {
     co_await service->RefreshAuthenticationTokens();
-    const AuthenticationResult result = co_await legacyAuthHelper->UnlinkFromLegacyPlatform();
+    const AuthenticationResult result = co_await _legacyAuthHelper->UnlinkFromLegacyPlatform();
     if (!result.IsError()) LegacyLoginManager::Instance().SignOut();
     co_return result;
 }

@@ -24,21 +24,21 @@ void AdoptServerTime() {
 
 REGISTER_COMPONENT(AccountManager);
 
-std::string GameAuthenticationConfiguration::AuthenticationServiceBaseUrl() const {
-    const auto server = Authentication::UrlParts::Parse(AppInfo::ServerUrl());
-    return (server ? server->Origin + server->Path : AppInfo::ServerUrl()) + AuthServicePath;
-}
-
 void AccountManager::Initialize() {
     GetNode().KeepAcrossScenes();
     service = GetComponent<Authentication::AuthenticationService>();
-    if (!service) service = GetNode().AddComponent<Authentication::AuthenticationService>();
+    if (!service) {
+        const auto created = std::make_shared<Authentication::AuthenticationService>();
+        created->ConfigurationFile = Global<ConfigurationAsset>().Value;
+        GetNode().AddComponent(created);
+        service = created.get();
+    }
     service->SetConfiguration(Global<ConfigurationAsset>().Value);
     service->AccountLoggedOut.Subscribe(this, &AccountManager::OnLoggedOut);
     service->AccountTokenChanged.Subscribe(this, [this](const std::string& jwt) { JwtChanged.Raise(jwt); });
     FollowServerTime();
-    legacyAuthHelper = std::make_shared<LegacyAuthHelper>(*this, *service);
-    interimAnalyticsId = Authentication::AuthenticationService::GetDeviceId();
+    _legacyAuthHelper = std::make_shared<LegacyAuthHelper>(*this, *service);
+    _interimAnalyticsId = Authentication::AuthenticationService::GetDeviceId();
 }
 
 void AccountManager::FollowServerTime() {
@@ -66,7 +66,7 @@ std::string AccountManager::JwtToken() const {
 
 std::string AccountManager::AnalyticsId() const {
     const std::string id = AnalyticsManager::IsReady() ? Analytics().AnalyticsUserId() : std::string();
-    return id.empty() ? interimAnalyticsId : id;
+    return id.empty() ? _interimAnalyticsId : id;
 }
 
 auto AccountManager::GetAccountInfo(bool forceFetch) -> Task<std::optional<AccountInfo>> {

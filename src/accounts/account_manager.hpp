@@ -138,20 +138,20 @@ private:
 
     Task<LegacyLinkResult> ResolveLinkConflict(LegacyLinkResult conflict);
     /// Answers the error, if any.
-    Task<std::string> LoginWithTargetTokens(SwitchAccountInfo info, std::string purpose);
+    Task<std::string> LoginWithTargetTokens(SwitchAccountInfo info, bool isSwitch);
     Task<bool> LinkOAuthAccount(AuthProvider provider);
     Task<AuthenticationResult> UnlinkOAuthAccount(AuthProvider provider);
 
     Ref<Authentication::AuthenticationService> service;
-    std::shared_ptr<LegacyAuthHelper> legacyAuthHelper;
-    std::optional<TransientAccount> transientMigrationAuthentication;
-    int locallySavedPlayerId = 0;
+    std::shared_ptr<LegacyAuthHelper> _legacyAuthHelper;
+    std::optional<TransientAccount> _transientMigrationAuthentication;
+    int _locallySavedPlayerId = 0;
     std::string localPlatformPlayerId;
     /// Why the last `PerformLoginWithAuthProvider` failed.
     std::string providerLoginError;
-    std::string interimAnalyticsId;
-    LoadingTextFn updateLoadingScreenTextFunction;
-    std::shared_ptr<TraceSpan> startLoginSpan;
+    std::string _interimAnalyticsId;
+    LoadingTextFn _updateLoadingScreenTextFunction;
+    std::shared_ptr<TraceSpan> _startLoginSpan;
     bool authFlowCompleted = false;
     /// The running login must take no further step: the restart brings a new one.
     bool restartRequested = false;

@@ -42,10 +42,15 @@ ServiceRequest ConflictRequest(std::string command, int targetPlayerId) {
 
 Task<bool> ClearConflict(ServiceRequest request) {
     const ServiceReply reply = co_await request.Run(true, true);
-    if (reply.Succeeded()) {
-        Log::Info("{} {} - complete", Tag, request.Cmd);
+    const bool isAccount = request.Cmd == "clearConflictingAuthAccount";
+    if (reply.Succeeded() && isAccount) {
+        Log::Info("{} clearConflictingAuthAccount - complete", Tag);
+    } else if (reply.Succeeded()) {
+        Log::Info("{} clearConflictingPlatformPlayerId - complete", Tag);
+    } else if (isAccount) {
+        Log::Error("{} clearConflictingAuthAccount - request failed: {}", Tag, reply.Error);
     } else {
-        Log::Error("{} {} - request failed: {}", Tag, request.Cmd, reply.Error);
+        Log::Error("{} clearConflictingPlatformPlayerId - request failed: {}", Tag, reply.Error);
     }
     co_return reply.Succeeded();
 }
@@ -98,24 +103,22 @@ Task<bool> LegacyAuthHelper::LinkOrUnlinkLegacyAuthProvider() {
     }
     co_await accounts->GetAccountInfo(true);
     Log::Info("{} Link legacy auth provider success, check to grant login reward", Tag);
-    // After a switch the game is restarting, and the home screen grants what the other player is owed.
-    if (accounts->AuthFlowCompleted()) LoginRewardsManager::Instance().TryGrantFirstTimeLoginReward();
+    LoginRewardsManager::Instance().TryGrantFirstTimeLoginReward();
     co_return true;
 }
 
 auto LegacyAuthHelper::FindPlayerIdFromPlatformPlayerId(std::string platformPlayerId) -> Task<PlayerIdLookup> {
-    const std::string command = fmt::format("{} cmd 'findPlayerIdFromPlatformPlayerId'", Tag);
-    Log::Info("{} begin for {}", command, platformPlayerId);
+    Log::Info("{} cmd 'findPlayerIdFromPlatformPlayerId' begin for {}", Tag, platformPlayerId);
     ServiceRequest request("findPlayerIdFromPlatformPlayerId");
     request.Parameters["platformPlayerId"] = platformPlayerId;
     const ServiceReply reply = co_await request.Run(true, true);
-    if (!reply.Succeeded()) Log::Error("{} error: {}", command, reply.Error);
+    if (!reply.Succeeded()) Log::Error("{} cmd 'findPlayerIdFromPlatformPlayerId' error: {}", Tag, reply.Error);
 
     const std::optional<int> playerId = ParseInt(AsText(reply.Data()));
     if (playerId) {
-        Log::Info("{} returned {}", command, *playerId);
+        Log::Info("{} cmd 'findPlayerIdFromPlatformPlayerId' returned {}", Tag, *playerId);
     } else {
-        Log::Info("{} did not have player ID", command);
+        Log::Info("{} cmd 'findPlayerIdFromPlatformPlayerId' did not have player ID", Tag);
     }
     co_return {playerId.value_or(0), reply.Error};
 }
@@ -195,7 +198,11 @@ auto LegacyAuthHelper::LinkWithLegacyPlatform(std::string preparedPlatformPlayer
 }
 
 auto LegacyAuthHelper::LinkToCurrentAccount(LegacyLoginParameters proof, int ownId) -> Task<LegacyLinkResult> {
-    Log::Info("{} Link legacy platform - {}", Tag, IsApple() ? "Apple" : "generic");
+    if (IsApple()) {
+        Log::Info("{} Link legacy platform - Apple", Tag);
+    } else {
+        Log::Info("{} Link legacy platform - generic", Tag);
+    }
     const std::string analyticsId = std::to_string(ownId);
     const auto link = co_await (IsApple() ? service->LinkAccountToLegacySignInWithAppleId(proof, analyticsId)
                                           : service->LinkAccountToGenericLegacyId(proof, analyticsId));
@@ -218,10 +225,10 @@ auto LegacyAuthHelper::DescribeOtherAccount(std::string platformPlayerId, int ex
     ServerGameState other = co_await PlayerDataManager::Instance().GetPlayerGameState(otherId);
     if (!other.Error.empty()) co_return {.Error = other.Error};
 
-    Log::Info(
-        "{} Link legacy platform - (conflicting auth account's GK ID) loading account info for {}, found player data: "
-        "{}",
-        Tag, existingId, other.Player != nullptr);
+    static constexpr char Loaded[] =
+        "{0} Link legacy platform - (conflicting auth account's GK ID) loading account info for {1}, found player "
+        "data: {2}";
+    Log::Info(Loaded, Tag, existingId, other.Player != nullptr);
     if (!other.Player) {
         Log::Info("{} Link legacy platform - found an uninitialized player or dangling auth account", Tag);
         other.Player = co_await CreateNamedPlayer(
@@ -245,14 +252,14 @@ auto LegacyAuthHelper::DescribeOtherPlayer(LegacyLoginParameters proof, int exis
     ServerGameState other = co_await PlayerDataManager::Instance().GetPlayerGameState(existingId);
     if (!other.Error.empty()) co_return {.Error = other.Error};
 
-    Log::Info(
-        "{} Link legacy platform - (conflicting player game state's GK ID) loading account info for {}, found player "
-        "data: {}",
-        Tag, existingId, other.Player != nullptr);
+    static constexpr char Loaded[] =
+        "{0} Link legacy platform - (conflicting player game state's GK ID) loading account info for {1}, found player "
+        "data: {2}";
+    Log::Info(Loaded, Tag, existingId, other.Player != nullptr);
     if (!other.Player) {
         other.Player = co_await CreateNamedPlayer(
             existingId, proof.SubjectId,
-            fmt::format("Checked platform player ID is on a different account (mine: {}, server [platform]: {}) but "
+            fmt::format("Checked platform player ID is on a different account (mine: {0}, server [platform]: {1}) but "
                         "player data is empty, creating new player data for prompt",
                         ownId, existingId));
     }

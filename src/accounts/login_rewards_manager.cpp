@@ -30,6 +30,10 @@ void LoginRewardsManager::Initialize(LoadingTextFn) {
     state = ManagerStates::Initialized;
 }
 
+void LoginRewardsManager::OnRelease() {
+    if (AccountManager::IsReady()) AccountManager::Instance().AccountInfoCached.Unsubscribe(this);
+}
+
 LoginRewardStatus LoginRewardsManager::RewardStatus() const {
     return HasPlayer() ? CurrentPlayer().LoginRewardStatus : LoginRewardStatus::None;
 }

@@ -40,6 +40,9 @@ public:
     bool CanShowConnectAuthProviderPrompt() const;
     void ShowConnectAuthProviderPrompt();
 
+protected:
+    void OnRelease() override;
+
 private:
     void OnAccountInfoUpdated(const std::optional<Authentication::AccountInfo>& accountInfo);
 

@@ -46,11 +46,6 @@ auto Traced(const Span& parent, const std::string& operation, auto startStep) {
     return EndSpanAfter(span, startStep());
 }
 
-std::string DescribeSession(const Authentication::AuthenticationService& service) {
-    return fmt::format("IsAuthenticated[{}] IsJwtValid[{}] RefreshToken[{}]", service.IsAuthenticated(),
-                       service.IsJwtValid(), service.HasStoredRefreshToken());
-}
-
 bool HasLoadingErrors() {
     const auto& errors = PlayerDataManager::Instance().PlayerLoadingErrors;
     return errors && errors->HasErrors();
@@ -73,44 +68,45 @@ Task<bool> AccountManager::StartLogin(LoadingTextFn updateLoadingScreenTextFn) {
     // A soft restart has replaced the server's clock, and the subscription has gone with the old one.
     FollowServerTime();
     restartRequested = false;
-    updateLoadingScreenTextFunction = std::move(updateLoadingScreenTextFn);
-    startLoginSpan = StartupManager::IsReady() ? StartupManager::Instance().GetLastActiveSpan() : nullptr;
+    _updateLoadingScreenTextFunction = std::move(updateLoadingScreenTextFn);
+    _startLoginSpan = StartupManager::IsReady() ? StartupManager::Instance().GetLastActiveSpan() : nullptr;
 
     const bool loggedIn = co_await StartLoginWithLocalInfo();
-    updateLoadingScreenTextFunction = {};
+    _updateLoadingScreenTextFunction = {};
     if (loggedIn) AuthAnalyticsHelper::TrackAuthFlowSuccessEvent();
     co_return loggedIn;
 }
 
 void AccountManager::ShowLoadingText(const std::string& text) const {
-    if (updateLoadingScreenTextFunction) updateLoadingScreenTextFunction(text);
+    if (_updateLoadingScreenTextFunction) _updateLoadingScreenTextFunction(text);
 }
 
 Task<bool> AccountManager::StartLoginWithLocalInfo() {
     Log::Info("{} StartLogin begin", LogTag());
-    locallySavedPlayerId = 0;
+    _locallySavedPlayerId = 0;
     localPlatformPlayerId.clear();
     ShowLoadingText(Localized("Auth_CheckingAccountData"));
 
     if (PendingAccountSwitchInfo && co_await ApplyPendingSwitch()) co_return co_await ContinueLoginWithToken();
 
     const AuthenticationTokenResult stored =
-        co_await Traced(startLoginSpan, "AuthenticationService.LoginWithStoredAuthenticationTokens",
+        co_await Traced(_startLoginSpan, "AuthenticationService.LoginWithStoredAuthenticationTokens",
                         [&] { return LoginWithStoredTokens(); });
     if (stored.IsError() && stored.ErrorType() != ErrorType::NoAuthTokensFound) {
         co_return co_await ReportStoredLoginFailure(stored) && co_await StartLoginWithLocalInfo();
     }
 
-    Log::Info("{} Passed login with auth tokens - {}", LogTag(), DescribeSession(*service));
+    Log::Info("{0} Passed login with auth tokens - IsAuthenticated[{1}] IsJwtValid[{2}] RefreshToken[{3}]", LogTag(),
+              service->IsAuthenticated(), service->IsJwtValid(), service->HasStoredRefreshToken());
     Log::Info("{} Load any local player data", LogTag());
     if (!PendingAccountSwitchInfo && !co_await LoadLocalPlayer()) co_return false;
     if (HasLoadingErrors()) co_return co_await TakeServerCopyOfUnreadableSave() && co_await StartLoginWithLocalInfo();
 
-    const bool loggedIn = co_await Traced(startLoginSpan, "AccountManager.ContinueLoginWithLocalState", [&] {
-        return ContinueLoginWithLocalState(locallySavedPlayerId, localPlatformPlayerId);
+    const bool loggedIn = co_await Traced(_startLoginSpan, "AccountManager.ContinueLoginWithLocalState", [&] {
+        return ContinueLoginWithLocalState(_locallySavedPlayerId, localPlatformPlayerId);
     });
     if (loggedIn)
-        co_await Traced(startLoginSpan, "AccountManager.GetAccountInfo", [&] { return GetAccountInfo(true); });
+        co_await Traced(_startLoginSpan, "AccountManager.GetAccountInfo", [&] { return GetAccountInfo(true); });
     co_return loggedIn && !restartRequested;
 }
 
@@ -118,12 +114,12 @@ Task<bool> AccountManager::ApplyPendingSwitch() {
     const SwitchAccountInfo target = *PendingAccountSwitchInfo;
     Log::Info("{} Found pending login to switch to for legacy link flow for player {}", LogTag(),
               target.TargetPlayerId);
-    locallySavedPlayerId = target.TargetPlayerId;
+    _locallySavedPlayerId = target.TargetPlayerId;
     localPlatformPlayerId = target.TargetPlatformPlayerId;
 
     if (!target.TargetPlayer) {
         Log::Info("{} No player data found for switching during linking, using new player data", LogTag());
-        const Span span = StartSpan(startLoginSpan, "PlayerDataManager.CreateNewPlayer");
+        const Span span = StartSpan(_startLoginSpan, "PlayerDataManager.CreateNewPlayer");
         PlayerDataManager::Instance().CreateNewPlayer(
             target.TargetPlayerId,
             "Attempting to switch account from linking, player data not set. Assuming we want to create new player "
@@ -133,7 +129,7 @@ Task<bool> AccountManager::ApplyPendingSwitch() {
     }
 
     Log::Info("{} Loading player data fetched for switching during linking", LogTag());
-    const Span span = StartSpan(startLoginSpan, "PlayerDataManager.ReplaceLocalPlayer");
+    const Span span = StartSpan(_startLoginSpan, "PlayerDataManager.ReplaceLocalPlayer");
     PlayerDataManager::Instance().ReplaceLocalPlayer(target.TargetPlayer);
     EndSpan(span);
     if (target.TargetJwtToken.empty()) co_return false;
@@ -144,14 +140,15 @@ Task<bool> AccountManager::ApplyPendingSwitch() {
 }
 
 Task<AuthenticationTokenResult> AccountManager::LoginWithStoredTokens() {
-    Log::Info("{} Attempt login with stored auth tokens- {}", LogTag(), DescribeSession(*service));
+    Log::Info("{0} Attempt login with stored auth tokens- IsAuthenticated[{1}] IsJwtValid[{2}] RefreshToken[{3}]",
+              LogTag(), service->IsAuthenticated(), service->IsJwtValid(), service->HasStoredRefreshToken());
     const AuthenticationTokenResult result = co_await service->LoginWithStoredAuthenticationTokens(true);
     if (!result.IsError()) co_return result;
 
     const std::optional<JwtPayload>& payload = service->JwtPayload();
     Log::Info(
-        "{} Failed to login with auth token. ErrorType[{}] isJwtValid[{}] hasJwtToken[{}] isJwtExpired[{}] "
-        "hasRefreshToken[{}]",
+        "{0} Failed to login with auth token. ErrorType[{1}] isJwtValid[{2}] hasJwtToken[{3}] isJwtExpired[{4}] "
+        "hasRefreshToken[{5}]",
         LogTag(), result.ErrorType(), service->IsJwtValid(), !service->JwtToken().empty(),
         payload && payload->IsExpired(), service->HasStoredRefreshToken());
     if (result.ErrorType() == ErrorType::NoAuthTokensFound) {
@@ -167,8 +164,8 @@ Task<bool> AccountManager::ReportStoredLoginFailure(AuthenticationTokenResult re
     } else if (result.ErrorType() == ErrorType::TokenRefreshFailed) {
         const bool hasProvider = result.Payload() && result.Payload()->HasLegacy();
         Log::Info(
-            "{} Token refresh failed (expired or invalid); blocking or allowing relogin via auth provider. Has auth "
-            "provider? {}",
+            "{0} Token refresh failed (expired or invalid); blocking or allowing relogin via auth provider. Has auth "
+            "provider? {1}",
             LogTag(), hasProvider);
         const std::string message =
             hasProvider
@@ -185,15 +182,15 @@ Task<bool> AccountManager::LoadLocalPlayer() {
     try {
         const bool isUsable =
             co_await Traced(
-                startLoginSpan, "PlayerDataManager.LoadPlayer",
-                [&] { return PlayerDataManager::Instance().LoadPlayer(updateLoadingScreenTextFunction); }) &&
-            co_await Traced(startLoginSpan, "PlayerDataManager.ValidatePlayerAccount",
+                _startLoginSpan, "PlayerDataManager.LoadPlayer",
+                [&] { return PlayerDataManager::Instance().LoadPlayer(_updateLoadingScreenTextFunction); }) &&
+            co_await Traced(_startLoginSpan, "PlayerDataManager.ValidatePlayerAccount",
                             [] { return PlayerDataManager::Instance().ValidatePlayerAccount(); });
         if (restartRequested) co_return false;
         if (isUsable) {
-            locallySavedPlayerId = CurrentPlayer().PlayerId;
+            _locallySavedPlayerId = CurrentPlayer().PlayerId;
             localPlatformPlayerId = CurrentPlayer().GKPlayerId;
-            Log::Info("{} Found valid player data, player ID: {}", LogTag(), locallySavedPlayerId);
+            Log::Info("{} Found valid player data, player ID: {}", LogTag(), _locallySavedPlayerId);
         }
         co_return true;
     } catch (const std::exception& failure) {
@@ -255,7 +252,7 @@ Task<bool> AccountManager::ContinueLoginWithToken() {
     Log::Info("{} ContinueLoginWithToken begin", LogTag());
     ShowLoadingText(Localized("Auth_CheckingPlayerData"));
 
-    if (PendingAccountSwitchInfo && locallySavedPlayerId >= 1) {
+    if (PendingAccountSwitchInfo && _locallySavedPlayerId >= 1) {
         const std::string& platformId = PendingAccountSwitchInfo->TargetPlatformPlayerId;
         if (!platformId.empty()) CurrentPlayer().GKPlayerId = platformId;
         Log::Info("{} Player data fetched is already up-to-date (from switching during linking)", LogTag());
@@ -284,11 +281,11 @@ Task<bool> AccountManager::LoadPlayerOfSession(int playerId) {
         Log::Info("{} Retrieved player ID {} and now loading game state", LogTag(), playerId);
         return players.LoadOrCreatePlayerGameStateForPlayerId(playerId);
     }
-    if (playerId != locallySavedPlayerId) {
+    if (playerId != _locallySavedPlayerId) {
         Log::Info(
-            "{} Retrieved different player ID ({}) than one found on disk ({}), loading retrieved player ID's game "
+            "{0} Retrieved different player ID ({1}) than one found on disk ({2}), loading retrieved player ID's game "
             "state",
-            LogTag(), playerId, locallySavedPlayerId);
+            LogTag(), playerId, _locallySavedPlayerId);
         return players.LoadOrCreatePlayerGameStateForPlayerId(playerId);
     }
     Log::Info(
@@ -299,9 +296,9 @@ Task<bool> AccountManager::LoadPlayerOfSession(int playerId) {
 }
 
 Task<int> AccountManager::RetrievePlayerIdFromToken(std::string jwt) {
-    const std::string command = LogTag() + " cmd 'retrievePlayerIdFromToken'";
     const std::optional<JwtPayload>& payload = service->JwtPayload();
-    Log::Info("{} begin (account uuid: {})", command, payload ? payload->AccountUuid : "no JWT");
+    Log::Info("{} cmd 'retrievePlayerIdFromToken' begin (account uuid: {})", LogTag(),
+              payload ? payload->AccountUuid : "no JWT");
 
     if (jwt.empty()) jwt = service->JwtToken();
     ServiceRequest request("retrievePlayerIdFromToken");
@@ -309,7 +306,7 @@ Task<int> AccountManager::RetrievePlayerIdFromToken(std::string jwt) {
     const ServiceReply reply = co_await request.Run(true, true);
 
     if (!reply.Succeeded()) {
-        Log::Error("{} error: {}", command, reply.Error);
+        Log::Error("{} cmd 'retrievePlayerIdFromToken' error: {}", LogTag(), reply.Error);
         // Another account's token says nothing about this device's player.
         if (jwt == service->JwtToken() && std::ranges::count(JwtServerExceptions, reply.Error) > 0) {
             Log::Error("{} JWT deemed unusable on server, must scrap it and begin anew", LogTag());
@@ -318,11 +315,11 @@ Task<int> AccountManager::RetrievePlayerIdFromToken(std::string jwt) {
         co_return 0;
     }
     if (!reply.Data().is_object()) {
-        Log::Error("{} returned null data!", command);
+        Log::Error("{} cmd 'retrievePlayerIdFromToken' returned null data!", LogTag());
         co_return 0;
     }
     const int playerId = PlayerDataManager::ParsePlayerId(reply.Body);
-    Log::Info("{} returned {}", command, playerId);
+    Log::Info("{0} cmd 'retrievePlayerIdFromToken' returned {1}", LogTag(), playerId);
     co_return playerId;
 }
 
@@ -373,7 +370,7 @@ Task<bool> AccountManager::PerformLoginWithJwtLegacySubjectOrAuthProviderFlow(st
     const std::vector<std::string> subject =
         Split(jwt->LegacyAppleExists ? jwt->LegacyAppleSubject : jwt->LegacySubject, '|');
     if (subject.size() >= 2) {
-        const auto result = co_await legacyAuthHelper->LoginWithLegacyPlatform(subject[1], 0, true, false);
+        const auto result = co_await _legacyAuthHelper->LoginWithLegacyPlatform(subject[1], 0, true, false);
         if (!result.IsError()) co_return true;
     }
     const auto signIn = co_await LegacyLoginManager::Instance().AttemptUserRequestedSignIn();

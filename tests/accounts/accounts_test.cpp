@@ -372,6 +372,36 @@ TEST_F(AccountsTest, LinkingFromThePromptRewardsOnce) {
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + rewards.RewardAmount());
 }
 
+/// Answers every registration with a success that brings no session.
+class SessionlessRegistration : public InProcessHttpClient {
+public:
+    using InProcessHttpClient::InProcessHttpClient;
+    int Registrations = 0;
+
+private:
+    HttpResponse Answer(const HttpRequest& request) override {
+        if (!Contains(request.Url, "/auth/Anonymous/Account")) return InProcessHttpClient::Answer(request);
+        ++Registrations;
+        return HttpResponse::Answered(200, "{}");
+    }
+};
+
+TEST_F(AccountsTest, ALoginThatBringsNoSessionWaitsForThePlayer) {
+    game.AllowError("");
+    game.Start();
+    UsePlatform();
+    const auto network = std::make_shared<SessionlessRegistration>(game.Backend());
+    Provide<HttpClient>(network);
+    game.Tap("videoSkipButton");
+    game.Wait("RetryPopupLoginVariant");
+    game.Run(5s);
+    EXPECT_EQ(network->Registrations, 1) << "the login must not go round without the player";
+
+    Provide<HttpClient>(std::make_shared<InProcessHttpClient>(game.Backend()));
+    RetryUntilStarted();
+    EXPECT_TRUE(Accounts().IsAuthenticated());
+}
+
 TEST_F(AccountsTest, AClosedPromptStaysClosedWhenTheNextScreenGoesBack) {
     StartPlayer();
     CurrentPlayer().LoginPromptTotalViews = 0;
@@ -422,7 +452,11 @@ TEST_F(AccountsTest, SecondPlayerCanTakeTheLinkOverThoughTheReplyIsLost) {
     Choose("local");
     EXPECT_TRUE(Await(link).Succeeded());
     game.Run(1s);
+    Link().Heal();
 
+    Relaunch();
+    WaitForStartup();
+    EXPECT_EQ(CurrentPlayer().PlayerId, second) << "the device must be on the account that now holds its player";
     WipeDevice();
     Relaunch();
     WaitForStartup();
@@ -438,6 +472,18 @@ TEST_F(AccountsTest, LinkIsTakenOverFromAPlayerWithoutAccount) {
     EXPECT_TRUE(Await(link).Succeeded());
     EXPECT_EQ(AccountUuid(), account);
     EXPECT_TRUE(LegacyAuthHelper::HasLegacyAuthProvider(Await(Accounts().GetAccountInfo(true))));
+}
+
+TEST_F(AccountsTest, ANewDeviceFindsThePlatformsPlayerThoughTheFirstLookupFails) {
+    game.AllowError("");
+    StartPlayer();
+    const int other = AddPlayerWithoutAccount();
+    WipeDevice();
+    platform->SignedIn = true;
+    Link().Inject(Server::Fault::DropReply, "findPlayerIdFromPlatformPlayerId");
+    Relaunch();
+    RetryUntilStarted();
+    EXPECT_EQ(CurrentPlayer().PlayerId, other);
 }
 
 TEST_F(AccountsTest, FailedLinkOrSwitchChangesNothing) {

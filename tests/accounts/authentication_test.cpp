@@ -8,6 +8,7 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/scene/scenes.hpp"
 #include "support/game/data_fixture.hpp"
 
 namespace Halvery::Authentication {
@@ -82,7 +83,6 @@ TEST_F(AuthenticationTest, ReadsEveryKindOfFailure) {
         {HttpResponse::Answered(400, R"({"why":1})"), ErrorType::OtherServerError, R"({"why":1})"},
         {HttpResponse::Answered(500, "<html>"), ErrorType::OtherServerError, "Unrecognized response format: <html>"},
         {HttpResponse::Answered(204), ErrorType::OtherServerError, "Unrecognized response format: "},
-        {HttpResponse::Answered(200, "{}"), ErrorType::OtherServerError, "Failed to find JWT"},
         {HttpResponse::Unreachable(), ErrorType::OtherServerError, HttpErrors::CannotConnect},
     };
     const std::string account = Register();
@@ -99,6 +99,19 @@ TEST_F(AuthenticationTest, ReadsEveryKindOfFailure) {
         }
         EXPECT_EQ(Account(), account);
     }
+
+    // A success that brings no session leaves the one in hand.
+    AnswerWith(HttpResponse::Answered(200, "{}"));
+    const Object listener;
+    int renewals = 0;
+    service->AccountTokenRefreshed.Subscribe(&listener, [&](const AuthenticationResult&) { ++renewals; });
+    const std::string jwt = service->JwtToken();
+    EXPECT_FALSE(Await(service->RefreshAuthenticationTokens()).IsError());
+    EXPECT_EQ(renewals, 1);
+    const auto registration = Await(service->RegisterAsAnonymous("id", true));
+    EXPECT_FALSE(registration.IsError());
+    EXPECT_EQ(registration.JwtToken(), jwt);
+    EXPECT_EQ(service->JwtToken(), jwt);
 }
 
 TEST_F(AuthenticationTest, StoredSessionOutlivesTheProcessButNotALogout) {
@@ -206,12 +219,13 @@ TEST_F(AuthenticationTest, EmailAccountIsRegisteredConfirmedAndRecovered) {
 TEST_F(AuthenticationTest, BrowserLinkAndLoginCompleteWhenTheGameRegainsFocus) {
     EXPECT_EQ(service->LinkAccountToOAuth(AuthProvider::Apple, "id"), OAuthLoginFlowType::None);
     const std::string account = Register();
-    EXPECT_EQ(service->LinkAccountToOAuth(AuthProvider::Apple, "a&b"), OAuthLoginFlowType::ExternalBrowser);
-    EXPECT_THAT(browser->Opened.at(0), HasSubstr("&AnalyticsId=a%26b"));
+    EXPECT_EQ(service->LinkAccountToOAuth(AuthProvider::Apple, "id"), OAuthLoginFlowType::ExternalBrowser);
+    EXPECT_THAT(browser->Opened.at(0),
+                HasSubstr("&CallbackUrl=" + UrlEscape(service->Configuration().OAuthSuccessCallbackUrl()) + "&"));
     EXPECT_EQ(ReturnToGame(), 1) << "too early, so the flow goes on";
     Visit(browser->Opened.at(0));
     EXPECT_EQ(ReturnToGame(), 1);
-    EXPECT_EQ(ReturnToGame(), 0);
+    EXPECT_EQ(ReturnToGame(), 1) << "a link keeps its flow until another replaces it";
     EXPECT_EQ(log.Count(service->JwtToken()), 0);
 
     service->Logout();
@@ -274,11 +288,25 @@ TEST_F(AuthenticationTest, ReadsTheNativeSignInsAnswers) {
         EXPECT_EQ(result.ErrorCode, code) << answer;
         EXPECT_THAT(result.Error, StartsWith(error));
     }
+
+    const auto receivers = [] {
+        return std::ranges::count_if(Global<Scenes>().Roots(), [](const Node* root) {
+            return root->Name().starts_with("Halvery.Authentication.Google.SendMessageCallbackHandlerString");
+        });
+    };
+    std::optional<AndroidGoogleSignInResult> signedIn;
+    AndroidGoogleSignIn("client").Login([&](AndroidGoogleSignInResult result) { signedIn = result; });
+    EXPECT_EQ(receivers(), 1);
+    Step(3);
+    ASSERT_TRUE(signedIn);
+    EXPECT_TRUE(signedIn->Succeeded());
+    EXPECT_FALSE(signedIn->GoogleIdToken.empty());
+    EXPECT_EQ(receivers(), 0) << "a receiver goes with its answer";
 }
 
 TEST_F(AuthenticationTest, UtilitiesRefuseWhatIsMalformed) {
-    for (const char* valid : {"a.b+c@EXAMPLE.org", "{x}@a.b"}) EXPECT_TRUE(IsValidEmail(valid)) << valid;
-    for (const char* invalid : {"", "@a.b", "a@b", "a..b@c.d", "a@-b.c", "a b@c.d", "a@b.c\n", "a@b@c.d"}) {
+    for (const char* valid : {"a.b+c@EXAMPLE.org", "{x}@a.b", "a@b.c\n"}) EXPECT_TRUE(IsValidEmail(valid)) << valid;
+    for (const char* invalid : {"", "@a.b", "a@b", "a..b@c.d", "a@-b.c", "a b@c.d", "a@b.c\n\n", "a@b@c.d"}) {
         EXPECT_FALSE(IsValidEmail(invalid)) << invalid;
     }
     for (const char* token : {"one-piece", "a.!!!.c", "e30.W10.c"}) EXPECT_FALSE(JwtPayload::FromJwtTokenString(token));
@@ -288,6 +316,17 @@ TEST_F(AuthenticationTest, UtilitiesRefuseWhatIsMalformed) {
     EXPECT_EQ(CryptoUtil::DecryptStringAes(CryptoUtil::EncryptStringAes("text", key), key), "text");
     EXPECT_EQ(CryptoUtil::EncryptStringAes("", ""), "");
     EXPECT_THROW(CryptoUtil::EncryptStringAes("text", ""), std::invalid_argument);
+    const auto failure = [&](std::string bytes) {
+        try {
+            CryptoUtil::DecryptStringAes(Base64Encode(bytes), key);
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(failure(std::string("\x10\0\0", 3)), "Stream did not contain properly formatted byte array");
+    EXPECT_EQ(failure(std::string("\x10\0\0\0vector", 10)), "Did not read byte array properly");
+    EXPECT_EQ(failure(std::string("\xff\xff\xff\xff", 4)), "Did not read byte array properly");
 
     EXPECT_EQ(UrlParts::Parse("https://Host:443/a?b").value().Origin, "https://host");
     EXPECT_FALSE(UrlParts::Parse("no address"));

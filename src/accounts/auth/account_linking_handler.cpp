@@ -4,6 +4,7 @@
 #include "accounts/auth/utilities.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "engine/platform/browser.hpp"
 
 namespace Halvery::Authentication {
 
@@ -25,7 +26,7 @@ auto AccountLinkingHandler::SendLink(AuthProvider provider, JsonObject body, std
     const WebResponse response = co_await RequestLink(std::move(body), analyticsId);
     AuthenticationProviderResult result(provider);
     service->Accept(response, errorSource, result);
-    service->AccountLinked.Raise(result);
+    service->OnAccountLinked(result);
     co_return result;
 }
 
@@ -34,8 +35,22 @@ OAuthLoginFlowType AccountLinkingHandler::LinkAccountToOAuth(AuthProvider provid
                                                              const std::string& errorCallbackUrl) {
     AuthenticationResult unreported;
     if (!RequireSession("Link OAuth account error", unreported)) return OAuthLoginFlowType::None;
-    return service->OAuthHandler().StartFlow(OAuthAction::Link, provider, analyticsId, successCallbackUrl,
-                                             errorCallbackUrl);
+    service->OAuthContext() = {.OAuthAction = OAuthAction::Link, .OAuthProvider = provider};
+    if (provider == AuthProvider::Google) {
+        service->OAuthHandler().LoginWithNativeGoogle(analyticsId);
+        return OAuthLoginFlowType::NativeOS;
+    }
+    LinkWithOAuthBrowser(provider, analyticsId, successCallbackUrl, errorCallbackUrl);
+    return OAuthLoginFlowType::ExternalBrowser;
+}
+
+void AccountLinkingHandler::LinkWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
+                                                 const std::string& successCallbackUrl,
+                                                 const std::string& errorCallbackUrl) {
+    const std::string token = service->OAuthHandler().GenerateNewOAuthCallbackToken();
+    OpenUrl(service->GetEndpointUrlForPath(Endpoints::AccountLinking) + "?" +
+            OAuthHandler::BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, service->JwtToken(),
+                                           analyticsId));
 }
 
 void AccountLinkingHandler::LinkWithOAuthCallbackToken(AuthProvider provider, const JsonObject& body,
@@ -46,7 +61,7 @@ void AccountLinkingHandler::LinkWithOAuthCallbackToken(AuthProvider provider, co
     } else {
         service->OnJwtAndRefreshTokenRenewed(body, result);
     }
-    service->AccountLinked.Raise(result);
+    service->OnAccountLinked(result);
 }
 
 auto AccountLinkingHandler::LinkWithOAuthDeviceJwt(AuthProvider provider, const std::string& analyticsId,
@@ -69,7 +84,7 @@ Task<AuthenticationPasswordResult> AccountLinkingHandler::LinkAccountToEmail(std
             result.SetFromWebResponse(response);
         }
     }
-    service->AccountLinked.Raise(result);
+    service->OnAccountLinked(result);
     co_return result;
 }
 
@@ -103,7 +118,7 @@ auto AccountLinkingHandler::UnlinkAccount(AuthProvider provider) -> ProviderTask
             co_await service->Request("DELETE", Endpoints::AccountLinking, body, service->AuthenticationHeaders());
         if (service->Accept(response, Source, result)) service->OnJwtAndRefreshTokenRenewed(response.Body, result);
     }
-    service->AccountUnlinked.Raise(result);
+    service->OnAccountUnlinked(result);
     co_return result;
 }
 

@@ -17,6 +17,8 @@ public:
 
     OAuthLoginFlowType LinkAccountToOAuth(AuthProvider provider, const std::string& analyticsId,
                                           const std::string& successCallbackUrl, const std::string& errorCallbackUrl);
+    void LinkWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
+                              const std::string& successCallbackUrl, const std::string& errorCallbackUrl);
     void LinkWithOAuthCallbackToken(AuthProvider provider, const JsonObject& body, const std::string& error);
     ProviderTask LinkWithOAuthDeviceJwt(AuthProvider provider, const std::string& analyticsId,
                                         const std::string& deviceJwt);

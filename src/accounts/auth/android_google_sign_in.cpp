@@ -3,6 +3,7 @@
 #include "accounts/auth/web_util.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/sign_in.hpp"
+#include "engine/scene/node.hpp"
 
 namespace Halvery::Authentication {
 namespace {
@@ -11,22 +12,53 @@ AndroidGoogleSignInResult InternalError(std::string error) {
     return {.ErrorCode = AndroidGoogleSignInResult::InternalErrorCode, .Error = std::move(error)};
 }
 
-Task<AndroidGoogleSignInResult> ReadAnswer(Task<std::string> answer) {
-    co_return AndroidGoogleSignIn::HandleCallback(co_await answer);
-}
+struct CallbackHandlers {
+    std::int64_t _callbackHandlerCounter = 0;
+};
 
 }  // namespace
 
-Task<AndroidGoogleSignInResult> AndroidGoogleSignIn::Login() const {
-    return ReadAnswer(Provided<NativeSignIn>().Login(oauthClientId));
+SendMessageCallbackHandlerString& SendMessageCallbackHandlerString::CreateCallbackHandler(
+    std::function<void(std::string)> callback) {
+    const std::int64_t count = ++Global<CallbackHandlers>()._callbackHandlerCounter;
+    Node& receiver =
+        Node::Create(fmt::format("Halvery.Authentication.Google.SendMessageCallbackHandlerString{}", count));
+    receiver.KeepAcrossScenes();
+    auto& handler = receiver.AddComponent<SendMessageCallbackHandlerString>();
+    handler._callback = std::move(callback);
+    return handler;
 }
 
-Task<AndroidGoogleSignInResult> AndroidGoogleSignIn::Authorize() const {
-    return ReadAnswer(Provided<NativeSignIn>().Authorize(oauthClientId));
+bool SendMessageCallbackHandlerString::ReceiveMessage(const std::string& method, const std::string& value) {
+    if (method != MethodName) return false;
+    OnSendMessage(value);
+    return true;
 }
 
-Task<> AndroidGoogleSignIn::Logout() {
-    co_await Provided<NativeSignIn>().Logout();
+void SendMessageCallbackHandlerString::OnSendMessage(const std::string& value) {
+    if (_callback) _callback(value);
+    if (DestroyObjectAfterCallback) GetNode().Destroy();
+}
+
+void AndroidGoogleSignIn::Call(const char* method, Callback callback) const {
+    const auto& receiver = SendMessageCallbackHandlerString::CreateCallbackHandler(
+        [callback = std::move(callback)](std::string answer) { callback(HandleCallback(answer)); });
+    Provided<NativeSignIn>().CallStatic(
+        method, {_oauthClientId, receiver.Name(), SendMessageCallbackHandlerString::MethodName});
+}
+
+void AndroidGoogleSignIn::Login(Callback callback) const {
+    Call("Login", std::move(callback));
+}
+
+void AndroidGoogleSignIn::Authorize(Callback callback) const {
+    Call("Authorize", std::move(callback));
+}
+
+void AndroidGoogleSignIn::Logout(std::function<void()> callback) {
+    const auto& receiver = SendMessageCallbackHandlerString::CreateCallbackHandler(
+        [callback = std::move(callback)](std::string) { callback(); });
+    Provided<NativeSignIn>().CallStatic("Logout", {receiver.Name(), SendMessageCallbackHandlerString::MethodName});
 }
 
 AndroidGoogleSignInResult AndroidGoogleSignIn::HandleCallback(const std::string& answer) {

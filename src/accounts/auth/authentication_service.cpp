@@ -25,6 +25,10 @@ bool IssuesOwnTokens(AuthProvider provider) {
     return provider > AuthProvider::Email;
 }
 
+struct DeviceIdentity {
+    std::string Id;
+};
+
 bool IsWebBuild() {
     return Device().Platform == RuntimePlatform::WebGLPlayer;
 }
@@ -36,6 +40,8 @@ REGISTER_COMPONENT(AuthenticationService);
 BaseHandler::BaseHandler(AuthenticationService& owner) : service(owner) {}
 
 void AuthenticationService::Awake() {
+    Global<DeviceIdentity>().Id = Device().UniqueIdentifier();
+    if (ConfigurationFile) SetConfiguration(ConfigurationFile);
     AccountAuthenticated.Subscribe(this, &AuthenticationService::OnTokensChanged);
     AccountTokenRefreshed.Subscribe(this, &AuthenticationService::OnTokensChanged);
     AccountLoggedOut.Subscribe(this, &AuthenticationService::OnTokensChanged);
@@ -65,7 +71,7 @@ void AuthenticationService::SetConfiguration(std::shared_ptr<const IAuthenticati
 }
 
 const std::string& AuthenticationService::GetDeviceId() {
-    return Device().UniqueIdentifier();
+    return Global<DeviceIdentity>().Id;
 }
 
 Headers AuthenticationService::BearerHeaders(const std::string& jwt) {
@@ -102,7 +108,7 @@ void AuthenticationService::LogServerError(std::string_view source, std::string_
 void AuthenticationService::CheckServerError(std::string_view source, std::string_view message,
                                              bool isAuthTokenExpired) const {
     LogServerError(source, message);
-    if (isAuthTokenExpired) AuthTokenExpired.Raise();
+    if (isAuthTokenExpired) OnAuthTokenExpired();
 }
 
 bool AuthenticationService::Accept(const WebResponse& response, std::string_view source,
@@ -113,14 +119,9 @@ bool AuthenticationService::Accept(const WebResponse& response, std::string_view
     return false;
 }
 
-bool AuthenticationService::AcceptTokens(WebResponse response, std::string_view source,
-                                         AuthenticationResult& result) const {
-    if (!response.IsError() && TextOf(response.Body, "Jwt").empty()) response.ErrorMessage = ErrorStrings::MissingJwt;
-    return Accept(response, source, result);
-}
-
-AuthenticationTokenResult AuthenticationService::FinishLogin(const JsonObject& body, AuthenticationTokenResult result,
+AuthenticationTokenResult AuthenticationService::FinishLogin(const JsonObject& reply, AuthenticationTokenResult result,
                                                              bool saveAndUseTokens) {
+    const JsonObject& body = result.IsError() ? JsonObject() : reply;
     if (saveAndUseTokens) {
         OnAccountAuthenticated(body, result);
         result.SetJwtToken(jwtToken);
@@ -135,7 +136,7 @@ auto AuthenticationService::SendLogin(AuthProvider provider, std::string path, J
                                       bool saveAndUseTokens) -> TokenTask {
     const WebResponse response = co_await Request("POST", path, std::move(body));
     AuthenticationTokenResult result(provider);
-    AcceptTokens(response, errorSource, result);
+    Accept(response, errorSource, result);
     co_return FinishLogin(response.Body, result, saveAndUseTokens);
 }
 

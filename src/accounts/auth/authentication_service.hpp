@@ -54,8 +54,12 @@ public:
     Event<EmailPasswordResetEventData> EmailPasswordResetEvent;
     Event<> AuthTokenExpired;
 
+    /// The configuration given to the component before it wakes; the one in force when set.
+    std::shared_ptr<const AuthenticationConfiguration> ConfigurationFile;
+
     const IAuthenticationConfiguration& Configuration() const { return *configuration; }
     void SetConfiguration(std::shared_ptr<const IAuthenticationConfiguration> value);
+    /// The platform's identifier of the device, taken when the first service woke.
     static const std::string& GetDeviceId();
     /// Seconds to add to the device's clock to get the server's.
     static double ServerTimeOffset();
@@ -143,14 +147,22 @@ public:
     void CheckServerError(std::string_view source, std::string_view message, bool isAuthTokenExpired) const;
     /// Reports a failed reply and copies it into the result. True when the reply is a success.
     bool Accept(const WebResponse& response, std::string_view source, AuthenticationResult& result) const;
-    /// The same for a reply that is useless without a session token.
-    bool AcceptTokens(WebResponse response, std::string_view source, AuthenticationResult& result) const;
     /// Adopts the tokens of a successful login, or only puts them into the result.
     AuthenticationTokenResult FinishLogin(const JsonObject& body, AuthenticationTokenResult result,
                                           bool saveAndUseTokens);
     TokenTask SendLogin(AuthProvider provider, std::string path, JsonObject body, std::string errorSource,
                         bool saveAndUseTokens);
     void OnAccountAuthenticated(const JsonObject& body, const AuthenticationProviderResult& result);
+    void OnAccountLinked(const AuthenticationProviderResult& result) const { AccountLinked.Raise(result); }
+    void OnAccountUnlinked(const AuthenticationProviderResult& result) const { AccountUnlinked.Raise(result); }
+    /// With the callback token that the running flow holds now.
+    void OnOAuthCallbackTokenChanged() const {
+        OAuthCallbackTokenChanged.Raise(oauthHandler.OAuthContext.OAuthCallbackToken);
+    }
+    void OnEmailResetPasswordEvent(const EmailPasswordResetEventData& data) const {
+        EmailPasswordResetEvent.Raise(data);
+    }
+    void OnAuthTokenExpired() const { AuthTokenExpired.Raise(); }
     void OnJwtAndRefreshTokenRenewed(const JsonObject& body, const AuthenticationResult& result);
 
 protected:
@@ -161,8 +173,7 @@ protected:
 private:
     void SetTokens(std::string jwt, std::string refresh);
     void ReplaceSession(std::string jwt, std::string refresh);
-    /// Also stores them. False when the body has no session token.
-    bool AssignAuthenticationTokens(const JsonObject& body);
+    void AssignAuthenticationTokens(const JsonObject& body);
     void OnTokensChanged();
 
     std::shared_ptr<const IAuthenticationConfiguration> configuration = std::make_shared<AuthenticationConfiguration>();

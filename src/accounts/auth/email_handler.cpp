@@ -115,7 +115,7 @@ Task<AuthenticationPasswordResult> EmailHandler::ChangeEmailPassword(std::string
 }
 
 void EmailHandler::FireEmailPasswordResetEvent(ResetEventName eventName, const std::string& error) const {
-    service->EmailPasswordResetEvent.Raise({eventName, context, error});
+    service->OnEmailResetPasswordEvent({eventName, context, error});
 }
 
 }  // namespace Halvery::Authentication

@@ -33,7 +33,7 @@ JsonObject LegacyHandler::BuildLegacyRequestBaseBody(const LegacyLoginParameters
                     {"LegacySalt", parameters.Salt},
                     {"LegacyHash", parameters.SaltedHash},
                     {"LegacyDateTime", parameters.Timestamp}};
-    if (!parameters.Email.empty()) body["LegacyEmail"] = parameters.Email;
+    AddIfValueIsNotNull(body, "LegacyEmail", parameters.Email);
     return body;
 }
 
@@ -56,7 +56,7 @@ Task<AuthenticationTokenResult> LegacyHandler::LoginWithLegacyHash(AuthProvider 
         result.SetFromWebResponse(response);
         result.SetError(ErrorStrings::NotFound);
     } else {
-        service->AcceptTokens(response, fmt::format("Login Legacy [{}] error", provider), result);
+        service->Accept(response, fmt::format("Login Legacy [{}] error", provider), result);
     }
     co_return service->FinishLogin(response.Body, result, saveAndUseTokens);
 }

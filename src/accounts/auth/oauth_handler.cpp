@@ -3,6 +3,7 @@
 #include "accounts/auth/android_google_sign_in.hpp"
 #include "accounts/auth/authentication_service.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text.hpp"
 #include "engine/platform/browser.hpp"
 
 namespace Halvery::Authentication {
@@ -15,44 +16,45 @@ void OAuthContext::Clear() {
 OAuthLoginFlowType OAuthHandler::LoginWithOAuth(AuthProvider provider, const std::string& analyticsId,
                                                 const std::string& successCallbackUrl,
                                                 const std::string& errorCallbackUrl) {
-    return StartFlow(OAuthAction::Login, provider, analyticsId, successCallbackUrl, errorCallbackUrl);
-}
-
-OAuthLoginFlowType OAuthHandler::StartFlow(OAuthAction action, AuthProvider provider, const std::string& analyticsId,
-                                           const std::string& successCallbackUrl, const std::string& errorCallbackUrl) {
-    OAuthContext = {.OAuthAction = action, .OAuthProvider = provider};
+    OAuthContext = {.OAuthAction = OAuthAction::Login, .OAuthProvider = provider};
     if (provider == AuthProvider::Google) {
         LoginWithNativeGoogle(analyticsId);
         return OAuthLoginFlowType::NativeOS;
     }
-    OpenBrowserPage(analyticsId, successCallbackUrl, errorCallbackUrl);
+    LoginWithOAuthBrowser(provider, analyticsId, successCallbackUrl, errorCallbackUrl);
     return OAuthLoginFlowType::ExternalBrowser;
 }
 
-void OAuthHandler::OpenBrowserPage(const std::string& analyticsId, const std::string& successCallbackUrl,
-                                   const std::string& errorCallbackUrl) {
-    const bool isLink = OAuthContext.OAuthAction == OAuthAction::Link;
+std::string OAuthHandler::BrowserPageQuery(AuthProvider provider, const std::string& callbackToken,
+                                           const std::string& successCallbackUrl, const std::string& errorCallbackUrl,
+                                           const std::string& jwt, const std::string& analyticsId) {
     std::string query;
-    AppendQueryParam(query, "AuthProvider", ToString(OAuthContext.OAuthProvider));
-    AppendQueryParam(query, "CallbackToken", GenerateNewOAuthCallbackToken());
-    AppendQueryParam(query, "CallbackUrl", successCallbackUrl);
-    AppendQueryParam(query, "ErrorCallbackUrl", errorCallbackUrl);
-    // The page has no other way to learn the account, so this address must never be logged.
-    if (isLink) AppendQueryParam(query, "jwt", service->JwtToken());
+    AppendQueryParam(query, "AuthProvider", ToString(provider));
+    AppendQueryParam(query, "CallbackToken", callbackToken);
+    AppendQueryParam(query, "CallbackUrl", UrlEscape(successCallbackUrl));
+    AppendQueryParam(query, "ErrorCallbackUrl", UrlEscape(errorCallbackUrl));
+    // Only the link page has one; the page has no other way to learn the account, so it must never be logged.
+    AppendQueryParam(query, "jwt", jwt);
     AppendCommonAuthenticationQueryParams(query, analyticsId);
-    OpenUrl(service->GetEndpointUrlForPath(isLink ? Endpoints::AccountLinking : Endpoints::Login) + "?" + query);
+    return query;
+}
+
+void OAuthHandler::LoginWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
+                                         const std::string& successCallbackUrl, const std::string& errorCallbackUrl) {
+    const std::string token = GenerateNewOAuthCallbackToken();
+    OpenUrl(service->GetEndpointUrlForPath(Endpoints::Login) + "?" +
+            BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
 }
 
 std::string OAuthHandler::GenerateNewOAuthCallbackToken() {
-    const std::string token = AuthenticationService::GenerateCallbackTokenString();
-    OAuthContext.OAuthCallbackToken = token;
-    service->OAuthCallbackTokenChanged.Raise(token);
-    return token;
+    OAuthContext.OAuthCallbackToken = AuthenticationService::GenerateCallbackTokenString();
+    service->OnOAuthCallbackTokenChanged();
+    return OAuthContext.OAuthCallbackToken;
 }
 
 void OAuthHandler::CancelLoginWithOAuthFlow() {
     OAuthContext.Clear();
-    service->OAuthCallbackTokenChanged.Raise({});
+    service->OnOAuthCallbackTokenChanged();
 }
 
 void OAuthHandler::OnApplicationResumed() {
@@ -60,27 +62,30 @@ void OAuthHandler::OnApplicationResumed() {
 }
 
 Task<> OAuthHandler::LoginWithOAuthCallbackToken() {
-    const std::string token = OAuthContext.OAuthCallbackToken;
-    const WebResponse response = co_await service->RequestCallbackOutcome(token);
-    const auto isStillRunning = [&] { return OAuthContext.OAuthCallbackToken == token; };
-    if (!isStillRunning()) co_return;
-
-    AuthenticationProviderResult result(OAuthContext.OAuthProvider);
-    if (OAuthContext.OAuthAction == OAuthAction::Link) {
-        result.SetError(response.ErrorMessage);
-        service->AccountLinkingHandler().LinkWithOAuthCallbackToken(result.AuthProvider, response.Body, result.Error());
-    } else {
-        service->AcceptTokens(response, "Login OAuth callback token error", result);
+    const WebResponse response = co_await service->RequestCallbackOutcome(OAuthContext.OAuthCallbackToken);
+    if (OAuthContext.OAuthAction == OAuthAction::Login) {
+        AuthenticationProviderResult result(OAuthContext.OAuthProvider);
+        if (!service->Accept(response, "Login OAuth callback token error", result)) {
+            service->OnAccountAuthenticated({}, result);
+            co_return;
+        }
         service->OnAccountAuthenticated(response.Body, result);
+        CancelLoginWithOAuthFlow();
+    } else if (OAuthContext.OAuthAction == OAuthAction::Link) {
+        service->AccountLinkingHandler().LinkWithOAuthCallbackToken(OAuthContext.OAuthProvider, response.Body,
+                                                                    response.ErrorMessage);
     }
-    // After a failure the user may simply not have finished the provider's page yet.
-    if (!result.IsError() && isStillRunning()) CancelLoginWithOAuthFlow();
 }
 
-Task<> OAuthHandler::LoginWithNativeGoogle(std::string analyticsId) {
-    const AndroidGoogleSignInResult answer =
-        co_await AndroidGoogleSignIn(service->Configuration().AndroidGoogleSignInOAuthClientId()).Login();
-    if (answer.Succeeded()) co_return OnNativeLoginSucceeded(analyticsId, answer.GoogleIdToken);
+void OAuthHandler::LoginWithNativeGoogle(std::string analyticsId) {
+    AndroidGoogleSignIn(service->Configuration().AndroidGoogleSignInOAuthClientId())
+        .Login([self = Ref<OAuthHandler>(this), analyticsId](const AndroidGoogleSignInResult& answer) {
+            if (self) self->OnNativeLoginAnswered(analyticsId, answer);
+        });
+}
+
+void OAuthHandler::OnNativeLoginAnswered(const std::string& analyticsId, const AndroidGoogleSignInResult& answer) {
+    if (answer.Succeeded()) return OnNativeLoginSucceeded(analyticsId, answer.GoogleIdToken);
 
     const std::string failure = fmt::format("({}): {}", answer.ErrorCode, answer.Error);
     Log::Error("Login native Google error {}", failure);
@@ -100,7 +105,7 @@ void OAuthHandler::OnNativeLoginFailed(AuthProvider provider, const std::string&
     if (OAuthContext.OAuthAction == OAuthAction::Login) {
         service->OnAccountAuthenticated({}, result);
     } else if (OAuthContext.OAuthAction == OAuthAction::Link) {
-        service->AccountLinked.Raise(result);
+        service->OnAccountLinked(result);
     }
 }
 

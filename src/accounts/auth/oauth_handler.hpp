@@ -6,6 +6,8 @@
 
 namespace Halvery::Authentication {
 
+struct AndroidGoogleSignInResult;
+
 enum class OAuthAction { None, Login, Link };
 
 /// What the running sign-in with an outside provider is for.
@@ -26,22 +28,27 @@ public:
 
     Authentication::OAuthContext OAuthContext;
 
+    /// Replaces whatever flow was running.
     OAuthLoginFlowType LoginWithOAuth(AuthProvider provider, const std::string& analyticsId,
                                       const std::string& successCallbackUrl, const std::string& errorCallbackUrl);
-    /// Replaces whatever flow was running.
-    OAuthLoginFlowType StartFlow(OAuthAction action, AuthProvider provider, const std::string& analyticsId,
-                                 const std::string& successCallbackUrl, const std::string& errorCallbackUrl);
+    void LoginWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
+                               const std::string& successCallbackUrl, const std::string& errorCallbackUrl);
+    /// For the flow that the context describes.
+    void LoginWithNativeGoogle(std::string analyticsId);
+    std::string GenerateNewOAuthCallbackToken();
     void CancelLoginWithOAuthFlow();
     Task<AuthenticationTokenResult> LoginWithOAuthDeviceJwt(AuthProvider provider, const std::string& analyticsId,
                                                             const std::string& deviceJwt, bool saveAndUseTokens);
     void OnApplicationResumed() override;
+    Task<> LoginWithOAuthCallbackToken();
+
+    /// The query of the service's login and link pages.
+    static std::string BrowserPageQuery(AuthProvider provider, const std::string& callbackToken,
+                                        const std::string& successCallbackUrl, const std::string& errorCallbackUrl,
+                                        const std::string& jwt, const std::string& analyticsId);
 
 private:
-    void OpenBrowserPage(const std::string& analyticsId, const std::string& successCallbackUrl,
-                         const std::string& errorCallbackUrl);
-    std::string GenerateNewOAuthCallbackToken();
-    Task<> LoginWithOAuthCallbackToken();
-    Task<> LoginWithNativeGoogle(std::string analyticsId);
+    void OnNativeLoginAnswered(const std::string& analyticsId, const AndroidGoogleSignInResult& answer);
     void OnNativeLoginSucceeded(const std::string& analyticsId, const std::string& deviceJwt);
     void OnNativeLoginFailed(AuthProvider provider, const std::string& error);
 };

@@ -66,24 +66,26 @@ void AuthenticationService::SaveCurrentAuthenticationTokens() const {
     Secrets().Flush();
 }
 
-bool AuthenticationService::AssignAuthenticationTokens(const JsonObject& body) {
-    const std::string jwt = TextOf(body, "Jwt");
-    if (jwt.empty()) return false;
+void AuthenticationService::AssignAuthenticationTokens(const JsonObject& body) {
     const std::string refresh = TextOf(body, "RefreshToken");
-    SetTokens(jwt, refresh.empty() ? refreshToken : refresh);
-    SaveCurrentAuthenticationTokens();
-    return true;
+    SetTokens(TextOf(body, "Jwt"), refresh.empty() ? refreshToken : refresh);
 }
 
 void AuthenticationService::OnAccountAuthenticated(const JsonObject& body, const AuthenticationProviderResult& result) {
-    if (!result.IsError() && AssignAuthenticationTokens(body)) ++sessionNumber;
+    if (body.contains("Jwt")) {
+        AssignAuthenticationTokens(body);
+        SaveCurrentAuthenticationTokens();
+        ++sessionNumber;
+    }
     AccountAuthenticated.Raise(result);
 }
 
 void AuthenticationService::OnJwtAndRefreshTokenRenewed(const JsonObject& body, const AuthenticationResult& result) {
-    if (result.IsError()) return;
-    AssignAuthenticationTokens(body);
-    AccountTokenRefreshed.Raise(result);
+    if (body.contains("Jwt")) {
+        AssignAuthenticationTokens(body);
+        SaveCurrentAuthenticationTokens();
+    }
+    if (!result.IsError()) AccountTokenRefreshed.Raise(result);
 }
 
 void AuthenticationService::OnTokensChanged() {
@@ -147,7 +149,7 @@ Task<AuthenticationResult> AuthenticationService::RefreshAuthenticationTokens(st
         result.SetError("The session has changed during its refresh");
         co_return result;
     }
-    AcceptTokens(response, "Server error on refreshing authentication tokens", result);
+    if (!Accept(response, "Server error on refreshing authentication tokens", result)) co_return result;
     OnJwtAndRefreshTokenRenewed(response.Body, result);
     co_return result;
 }

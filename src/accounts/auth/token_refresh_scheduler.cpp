@@ -18,16 +18,16 @@ Seconds TokenRefreshScheduler::GetSuggestedRefreshWaitTime(const AuthenticationS
     return Seconds(std::max(1.0, early > 0 ? early : remaining));
 }
 
-Task<> TokenRefreshScheduler::ScheduleRefresh(Seconds fromNow, RefreshTask refreshTask) {
-    Log::Info("Scheduling a refresh task to run in {:.0f} seconds", fromNow.count());
-    co_await RealDelay(fromNow, pendingWait.Restart());
+Task<> TokenRefreshScheduler::ScheduleRefresh(Seconds secondsFromNow, RefreshTask refreshTask) {
+    Log::Info("Scheduling a refresh task to run in {} seconds", secondsFromNow.count());
+    co_await RealDelay(secondsFromNow, pendingWait.Restart());
     if (!refreshTask) co_return;
 
     if ((co_await refreshTask()).IsNetworkError) {
-        ScheduleRefresh(retrySeconds, refreshTask);
-        retrySeconds = std::min(LongestRetry, 2 * retrySeconds);
+        ScheduleRefresh(_retrySeconds, refreshTask);
+        _retrySeconds = std::min(LongestRetry, 2 * _retrySeconds);
     } else {
-        retrySeconds = FirstRetry;
+        _retrySeconds = FirstRetry;
     }
 }
 

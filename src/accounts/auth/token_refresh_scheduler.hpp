@@ -16,13 +16,13 @@ public:
 
     static Seconds GetSuggestedRefreshWaitTime(const AuthenticationService& service);
     /// Replaces the pending refresh. Do not await it.
-    Task<> ScheduleRefresh(Seconds fromNow, RefreshTask refreshTask);
+    Task<> ScheduleRefresh(Seconds secondsFromNow, RefreshTask refreshTask);
 
 private:
     static constexpr Seconds FirstRetry{1};
 
     CancellationSource pendingWait;
-    Seconds retrySeconds = FirstRetry;
+    Seconds _retrySeconds = FirstRetry;
 };
 
 }  // namespace Halvery::Authentication

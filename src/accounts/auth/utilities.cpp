@@ -53,7 +53,30 @@ std::string CryptoUtil::EncryptStringAes(std::string_view plainText, std::string
 
 std::string CryptoUtil::DecryptStringAes(std::string_view cipherText, std::string_view sharedSecret) {
     RequireSecret(cipherText, sharedSecret);
-    return Protocol::DecryptText(cipherText, sharedSecret);
+    if (cipherText.empty()) return {};
+    const std::string decoded = Base64Decode(cipherText);
+    std::string_view stream = decoded;
+    const std::string vector = ReadByteArray(stream);
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    std::string text = AesCbcDecrypt(stream, sharedSecret, vector);
+    if (text.starts_with(ByteOrderMark)) text.erase(0, ByteOrderMark.size());
+    return text;
+}
+
+std::string CryptoUtil::ReadByteArray(std::string_view& stream) {
+    constexpr std::size_t LengthSize = 4;
+    if (stream.size() < LengthSize) throw CodecError("Stream did not contain properly formatted byte array");
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < LengthSize; ++i)
+        bits |= std::uint32_t(static_cast<unsigned char>(stream[i])) << (8 * i);
+    const auto length = static_cast<std::int32_t>(bits);
+    stream.remove_prefix(LengthSize);
+    if (length < 0 || static_cast<std::size_t>(length) > stream.size()) {
+        throw CodecError("Did not read byte array properly");
+    }
+    std::string bytes(stream.substr(0, length));
+    stream.remove_prefix(length);
+    return bytes;
 }
 
 std::string CryptoUtil::GenerateSalt(std::size_t length) {
@@ -80,7 +103,8 @@ std::vector<std::string> Base64Util::DecodeJwtToken(std::string_view token, bool
     return pieces;
 }
 
-bool IsValidEmail(std::string_view email) {
+bool PublicExtensions::IsValidEmail(std::string_view email) {
+    if (email.ends_with('\n')) email.remove_suffix(1);
     const std::vector<std::string> halves = Split(email, '@');
     if (halves.size() != 2) return false;
     const std::vector<std::string> labels = Split(halves[1], '.');

@@ -88,12 +88,20 @@ Task<WebResponse> WebUtil::MakeWebRequest(std::string url, std::string method, H
     for (const auto& [name, value] : headers) all[name] = value;
 
     HttpRequest request{.Method = std::move(method), .Url = std::move(url), .Headers = {all.begin(), all.end()}};
-    if (!body.empty()) request.Body = WriteJson(body);
+    if (!body.empty()) request.Body = DictionaryToJson(body);
 
     const HttpResponse reply = co_await Http().Send(std::move(request));
     if (reply.Result != HttpResult::ConnectionError) co_return ReadReply(reply);
     Log::Error("Network Error: {}", reply.Error);
     co_return WebResponse{.ErrorMessage = reply.Error, .IsNetworkError = true};
+}
+
+std::string WebUtil::DictionaryToJson(const JsonObject& dictionary) {
+    return dictionary.empty() ? "{}" : WriteJson(dictionary);
+}
+
+void AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::string& value) {
+    if (!value.empty()) body[key] = value;
 }
 
 JsonObject AddCommonAuthenticationBodyFields(JsonObject body, const std::string& analyticsId) {
@@ -104,7 +112,7 @@ JsonObject AddCommonAuthenticationBodyFields(JsonObject body, const std::string&
 
 void AppendQueryParam(std::string& query, std::string_view key, std::string_view value) {
     if (IsBlank(key) || IsBlank(value)) return;
-    query += fmt::format("{}{}={}", query.empty() ? "" : "&", key, UrlEscape(value));
+    query += fmt::format("{}{}={}", query.empty() ? "" : "&", key, value);
 }
 
 void AppendCommonAuthenticationQueryParams(std::string& query, const std::string& analyticsId) {

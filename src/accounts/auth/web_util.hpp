@@ -49,13 +49,16 @@ inline constexpr char HeaderHalveryOrigin[] = "X-Halvery-Origin";
 
 /// Sent with every request.
 Headers& CommonHeaders();
+std::string DictionaryToJson(const JsonObject& dictionary);
 /// Never retries, and never fails for HTTP or network reasons.
 Task<WebResponse> MakeWebRequest(std::string url, std::string method, Headers headers = {}, JsonObject body = {});
 
 }  // namespace WebUtil
 
 JsonObject AddCommonAuthenticationBodyFields(JsonObject body, const std::string& analyticsId);
-/// Escapes the value, and leaves a blank one out.
+/// An empty text stands for none.
+void AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::string& value);
+/// Leaves a blank key or value out. The value goes as it is: a caller escapes what needs it.
 void AppendQueryParam(std::string& query, std::string_view key, std::string_view value);
 void AppendCommonAuthenticationQueryParams(std::string& query, const std::string& analyticsId);
 

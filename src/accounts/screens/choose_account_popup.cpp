@@ -140,6 +140,7 @@ private:
     void OnPlayerSelected(const Ref<ChooseAccountElement>& element) {
         (element == localElement ? serverElement : localElement)->Unselect();
         accountElementChosen = element;
+        currentPlayerSelected = element->PlayerData();
         SetActive(chooseButton, true);
         SetActive(hint, false);
     }
@@ -154,10 +155,9 @@ private:
     }
 
     void OnConfirmButtonPressed() {
-        const PlayerPtr chosen = accountElementChosen->PlayerData();
         Log::Info("ChooseAccountPopup.OnConfirmButtonPressed - player has picked: {} data",
-                  chosen == parameters->LocalPlayer ? "local" : "server");
-        Answer(chosen);
+                  currentPlayerSelected == parameters->LocalPlayer ? "local" : "server");
+        Answer(currentPlayerSelected);
     }
 
     void OnBackButtonPressed() override {
@@ -177,6 +177,7 @@ private:
     Ref<ChooseAccountElement> localElement;
     Ref<ChooseAccountElement> serverElement;
     Ref<ChooseAccountElement> accountElementChosen;
+    PlayerPtr currentPlayerSelected;
     std::shared_ptr<Parameters> parameters = std::make_shared<Parameters>();
 };
 

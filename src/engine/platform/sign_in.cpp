@@ -5,6 +5,7 @@
 #include "engine/core/settings.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/scene/messages.hpp"
 
 namespace Engine {
 namespace {
@@ -43,20 +44,24 @@ private:
     bool signedIn = false;
 };
 
+Task<> Answer(std::string receiver, std::string method, std::string text) {
+    co_await NextFrame();
+    SendMessage(receiver, method, text);
+}
+
 class LocalNativeSignIn final : public NativeSignIn {
 public:
-    Task<std::string> Login(std::string clientId) override {
-        co_await NextFrame();
-        // The local back end knows an outside account by its token alone, so the token must not change.
-        const std::string token = HexEncode(HmacSha256(Device().UniqueIdentifier(), clientId));
-        co_return WriteJson(JsonObject{{"Id", LocalAccountId()}, {"IdToken", token}});
-    }
-
-    Task<std::string> Authorize(std::string clientId) override { return Login(std::move(clientId)); }
-
-    Task<std::string> Logout() override {
-        co_await NextFrame();
-        co_return "{}";
+    void CallStatic(std::string method, std::vector<std::string> arguments) override {
+        if ((method == "Login" || method == "Authorize") && arguments.size() == 3) {
+            // The local back end knows an outside account by its token alone, so the token must not change.
+            const std::string token = HexEncode(HmacSha256(Device().UniqueIdentifier(), arguments[0]));
+            Answer(arguments[1], arguments[2], WriteJson(JsonObject{{"Id", LocalAccountId()}, {"IdToken", token}}));
+        } else if (method == "Logout" && arguments.size() == 2) {
+            Answer(arguments[0], arguments[1], "{}");
+        } else {
+            throw std::invalid_argument(
+                fmt::format("The sign-in plug-in has no method {} of {} texts", method, arguments.size()));
+        }
     }
 };
 

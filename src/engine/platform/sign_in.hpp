@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/named_enum.hpp"
 #include "engine/core/task.hpp"
@@ -39,17 +40,16 @@ public:
     virtual void SignOut() = 0;
 };
 
-/// The identity provider's sign-in on the device. Reach it with `Provided<NativeSignIn>()`.
-/// Each call answers on a later frame with JSON text: "Id", "IdToken" and "ServerAuthCode", or "Error" and
-/// "StatusCode".
+/// The identity provider's sign-in plug-in on the device. Reach it with `Provided<NativeSignIn>()`.
+/// Its static methods "Login" and "Authorize" take the OAuth client id, the name of a root node and the name of the
+/// method to answer; "Logout" takes the last two. Each answers on a later frame with one text, through `SendMessage`:
+/// JSON with "Id", "IdToken" and "ServerAuthCode", or with "Error" and "StatusCode".
 class NativeSignIn : public Object {
 public:
     /// Signs the platform's local account in without asking.
     static std::shared_ptr<NativeSignIn> CreateDefault();
 
-    virtual Task<std::string> Login(std::string clientId) = 0;
-    virtual Task<std::string> Authorize(std::string clientId) = 0;
-    virtual Task<std::string> Logout() = 0;
+    virtual void CallStatic(std::string method, std::vector<std::string> arguments) = 0;
 };
 
 }  // namespace Engine
