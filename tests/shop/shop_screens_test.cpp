@@ -397,9 +397,15 @@ TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
         game.Picture(withCallback ? "ArenaArmoryScreen-tutorial" : "ArenaArmoryScreen-tutorial-alone");
         EXPECT_TRUE(Driver::IsShown("TutorialScreen"));
         EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
+        // The armory's words, not the line of the arena's lesson that asks for a name.
+        EXPECT_EQ(game.Text("TutorialScreen/bubble/text"), Localized("ArenaTutorial_4"));
+        const Ref<ShopItemViewBase> first = ShopTile("PvP Health Upgrade"), second = ShopTile("GladiatorPack");
+        // The first view rises clear of the bubble for the step, and goes back into its row after it.
+        EXPECT_GE(first->GetNode().WorldRect().Y, Driver::Find("TutorialScreen/bubble")->WorldRect().Max().y);
         game.Tap("TutorialScreen/background");
         game.Run(1s);
         EXPECT_EQ(continued, withCallback ? 1 : 0);
+        EXPECT_FLOAT_EQ(first->GetNode().WorldRect().Y, second->GetNode().WorldRect().Y);
         UI().CloseAllGUIs();
         game.Run(1s);
     }
