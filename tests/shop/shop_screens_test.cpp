@@ -219,6 +219,8 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         if (key == std::string("GreedPower")) break;
         Dismiss(Details, "close");
     }
+    // A power has no contents to list: without its description the details would be blank.
+    EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("GreedPower")->ItemDescription);
     // A power already owned would take the orbs and give nothing.
     game.Tap(Details + std::string("/buy"));
     game.Tap("PrePurchaseConfirmationPopup/confirm");
