@@ -19,7 +19,7 @@ void SingletonBase::ReleaseAll() {
 
 void SingletonBase::Install(Slot& slot, SingletonBase* created) {
     slot.reset(created);
-    ReleaseCalled().Subscribe(created, [&slot] { Release(slot); });
+    if (!created->LivesForTheProcess()) ReleaseCalled().Subscribe(created, [&slot] { Release(slot); });
 }
 
 void SingletonBase::Release(Slot& slot) {

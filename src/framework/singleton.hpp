@@ -34,6 +34,8 @@ protected:
     using Slot = std::shared_ptr<SingletonBase>;
 
     virtual void OnRelease() {}
+    /// Left out of the sweep: only its own `Release` ends it.
+    virtual bool LivesForTheProcess() const { return false; }
 
     static void Install(Slot& slot, SingletonBase* created);
     /// Its tasks unwind and its subscriptions end.
@@ -58,6 +60,13 @@ private:
     struct Holder {
         Slot Instance;
     };
+};
+
+/// A manager made on first use that a soft restart leaves as it is, with all it has learnt.
+template <class T>
+class ProcessSingleton : public Singleton<T> {
+protected:
+    bool LivesForTheProcess() const final { return true; }
 };
 
 }  // namespace Ostrell::Tamber

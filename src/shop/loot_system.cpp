@@ -105,7 +105,11 @@ std::string DescribeAmount(const std::string& itemName, int amount) {
 
 LootSystem::LootSystem() {
     TakeUpTables();
-    FeatureManager::Instance().FeaturesUpdated.Subscribe(this, &LootSystem::Reload);
+    // The game data goes with the restart; the next start-up's `Init` brings its own.
+    ReleaseCalled().Subscribe(this, [this] {
+        boxes = nullptr;
+        tables = nullptr;
+    });
     for (const auto& [key, box] : *boxes) GetDropRatesForLootBox(box);
 }
 
@@ -117,10 +121,13 @@ void LootSystem::Init() {
 void LootSystem::TakeUpTables() {
     boxes = &GameDataManager::Instance().LootBoxes();
     tables = &GameDataManager::Instance().LootTables();
+    // A soft restart makes a new feature manager, without the subscription.
+    Event<>& featuresUpdated = FeatureManager::Instance().FeaturesUpdated;
+    featuresUpdated.Unsubscribe(this);
+    featuresUpdated.Subscribe(this, &LootSystem::ForgetBoxes);
 }
 
-void LootSystem::Reload() {
-    TakeUpTables();
+void LootSystem::ForgetBoxes() {
     // Overrides may have changed the boxes: odds and contents shown must be those the draws follow.
     dropRates.clear();
     uniqueCards.clear();
@@ -129,11 +136,11 @@ void LootSystem::Reload() {
 }
 
 const LootBox* LootSystem::GetLootBox(const std::string& name) const {
-    return FindPreferringOverride(*boxes, name);
+    return boxes ? FindPreferringOverride(*boxes, name) : nullptr;
 }
 
 const LootTable* LootSystem::FindTable(const std::string& key, std::string_view caller) const {
-    const LootTable* table = FindPreferringOverride(*tables, key);
+    const LootTable* table = tables ? FindPreferringOverride(*tables, key) : nullptr;
     if (!table) Log::Error("{}Loot table not found! {}", caller, key);
     return table;
 }

@@ -31,7 +31,8 @@ struct LootRollResult {
 };
 
 /// Rolls the game data's loot boxes, with the pity counters of the loaded player, and says what a box can give.
-class LootSystem : public Singleton<LootSystem> {
+/// What it learns of the boxes it keeps for the whole process, through soft restarts.
+class LootSystem : public ProcessSingleton<LootSystem> {
 public:
     static constexpr int MaxLootTableDepth = 5;
 
@@ -40,7 +41,7 @@ public:
     using Totals = OrderedMap<std::string, int>;
 
     LootSystem();
-    /// Takes up the game data as it is now; what was learnt of the boxes is kept.
+    /// Takes up the game data of the start-up that calls it; what was learnt of the boxes is kept.
     static void Init();
 
     /// Prefers the box named with "_Override" behind the name; null when there is neither.
@@ -63,7 +64,7 @@ private:
 
     void TakeUpTables();
     /// After a feature download.
-    void Reload();
+    void ForgetBoxes();
     /// Logs a missing table; `caller` goes in front of the message.
     const LootTable* FindTable(const std::string& key, std::string_view caller) const;
     LootRollResult DrawFromGroup(const LootBoxTableGroup& group, const std::string& pityKey) const;
@@ -74,6 +75,7 @@ private:
     void VisitTable(const std::string& key, int depth, std::string_view caller, const ItemVisitor& visit) const;
     const LootTableItem* FindSureItem(const std::string& key, int depth, bool& hasMore) const;
 
+    /// The live game data of the start-up; null from a soft restart to the next `Init`.
     const OrderedMap<std::string, LootBox>* boxes = nullptr;
     const OrderedMap<std::string, LootTable>* tables = nullptr;
     std::map<std::string, DropRates> dropRates;

@@ -200,10 +200,10 @@ std::string ShopManager::ProvideContent(const ShopItemPtr& itemData, const std::
         if (const auto event = FindEventOfPass(item)) {
             PortalManager::Instance().MarkEventPassAsPurchased(*event);
         } else {
+            ErrorPopup::Show(Localized("UI_EventPassPurchaseError"));
             Log::Error(
                 "Player tried to purchase the event pass, but the event is no longer active. ItemData ItemKey:{}",
                 item.ItemKey);
-            ShowEventOverPopup();
         }
     }
     if (!item.UseLootBox) text += ProvideCurrencies(item, item.Currencies, gameFeature, item.IsCash, true);

@@ -175,6 +175,20 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     EXPECT_FALSE(CurrentPlayer().GetUserFlag<bool>(Player::PlayerPVPNotif));
 }
 
+TEST_F(ArenaScreens, WithoutItsShopItemTheRuneOfferOnlyTellsOfTheWait) {
+    StartRegular();
+    Win(5);
+    game.AllowError("There is no Shop Item with key PVPSpeedUp");
+    // Game data from the server may lack it; its price would be read from nothing.
+    GameDataManager::Instance().CardPackShopItemData().erase("PVPSpeedUp");
+    OpenArena();
+    game.Tap("ArenaScreen/battle");
+    Show("BuyPVPTokenPopup", "BuyPVPTokenPopup-unsold");
+    EXPECT_FALSE(game.Find("BuyPVPTokenPopup/buy"));
+    game.Tap("BuyPVPTokenPopup/wait");
+    game.WaitUntilClosed("BuyPVPTokenPopup");
+}
+
 TEST_F(ArenaScreens, TheSeasonsAndTheWeeksPrizesAreEachCollectedOnce) {
     StartRegular();
     game.Away(Manager().ArenaSeasonEndDate - game.Now() - 1h);
@@ -293,6 +307,28 @@ TEST_F(ArenaScreens, AHostileOfferShowsNamesAsWrittenAndHidesBrokenDecks) {
     Show("AsynchOpponentPopup", "AsynchOpponentPopup-nobody");
     EXPECT_TRUE(game.Find("AsynchOpponentPopup/noOpponents"));
     EXPECT_EQ(Manager().GetOpponentListCount("low"), 0);
+}
+
+TEST_F(ArenaScreens, AnOfferThatComesAfterTheSearchGaveUpReplacesItsNoticeAndIsPickedOnce) {
+    StartRegular();
+    OpenArena();
+    game.Wait("ArenaScreen");
+    CurrentPlayer().CachedOpponents.reset();
+    // The screen may be fetching an offer already.
+    Link().Inject(Fault::DelayReply, "getPVPMatches", 2, 70s);
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    game.Run(62s);
+    EXPECT_TRUE(game.Find("AsynchOpponentPopup/noOpponents"));
+    game.Run(10s);
+    // Kept up beside the opponents, the notice would say there are none and lie over their cards.
+    Show("AsynchOpponentPopup", "AsynchOpponentPopup-late");
+    EXPECT_FALSE(game.Find("AsynchOpponentPopup/noOpponents"));
+    EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
+    game.Tap("AsynchOpponentPopup/low/pick");
+    EXPECT_FALSE(game.CanTap("AsynchOpponentPopup/med/pick"));
+    WaitForBattle();
+    EXPECT_EQ(Link().Sent("asynchPVPBattleStarted").size(), 1);
 }
 
 TEST_F(ArenaScreens, NoBattleStartsOnceTheRoundIsOver) {

@@ -32,6 +32,11 @@ struct Faulty : Singleton<Faulty> {
     void OnRelease() override { throw std::runtime_error("the clean-up failed"); }
 };
 
+struct Lasting : ProcessSingleton<Lasting> {
+    int Count = 0;
+    void OnRelease() override { Note("lasting released"); }
+};
+
 struct Registry : ComponentSingleton<Registry> {
     void Initialize() override { Note("initialized"); }
 };
@@ -54,6 +59,19 @@ TEST_F(SingletonsTest, ASoftRestartReleasesPlainSingletonsInTheOrderTheyWereMade
     SingletonBase::ReleaseAll();
     EXPECT_THAT(Calls(), ElementsAre("first released"));
     EXPECT_EQ(First::LogTag(), "[First]");
+}
+
+TEST_F(SingletonsTest, AProcessSingletonOutlivesSoftRestartsAndEndsOnlyByItsOwnRelease) {
+    Lasting::Instance().Count = 3;
+    First::Instance();
+    SingletonBase::ReleaseAll();
+    SingletonBase::ReleaseAll();
+    EXPECT_THAT(Calls(), ElementsAre("first released"));
+    EXPECT_EQ(Lasting::Instance().Count, 3);
+
+    Lasting::Release();
+    EXPECT_THAT(Calls(), ElementsAre("lasting released"));
+    EXPECT_EQ(Lasting::Instance().Count, 0);
 }
 
 TEST_F(SingletonsTest, AFailedCleanUpStillLetsTheRestartReleaseEverything) {

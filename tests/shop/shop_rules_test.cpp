@@ -1,10 +1,12 @@
 #include "app/data/constants.hpp"
 #include "app/data/feature_manager.hpp"
 #include "app/net/time_manager.hpp"
+#include "app/startup/startup_manager.hpp"
 #include "arena/arena_manager.hpp"
 #include "engine/ui/label.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "events/portal_manager.hpp"
+#include "framework/utility/string_util.hpp"
 #include "shop/loot_system.hpp"
 #include "shop/pack_draws.hpp"
 #include "shop/shop_manager.hpp"
@@ -75,6 +77,21 @@ TEST_F(ShopRulesTest, DetailsListWhatAPackHolds) {
     EXPECT_EQ(item.GetDetailsStr(false, false, false, true, false),
               "1 Lvl. 3 Genie Card\n2 Guaranteed Rares\n3 Random Cards\n2 Rare Upgrade Boosts\n"
               "<color=#FFD96A>1 Coin</color>\n");
+}
+
+TEST_F(ShopRulesTest, ASaleTellsItsTimeLeftWhenItEndsWithinAYearOfTheDevicesDate) {
+    CardPackShopItem item;
+    item.IsLimitedTimeItem = true;
+    const DateTime now = TimeManager::Instance().GetCurrentTime();
+    const auto timeLine = [&](DateTime end) {
+        item.EndDate = end;
+        return item.GetDetailsStr(false, true, false, false, false);
+    };
+    EXPECT_EQ(timeLine(now.AddSeconds(7500)), StringUtil::IntToHMS(7500) + " Remaining!\n");
+    EXPECT_EQ(timeLine(now.AddYears(10)), "");
+    EXPECT_EQ(timeLine(now.AddDays(540)), "");
+    Time().SetDeviceClock([now] { return now.AddYears(2); }, TimeSpan::zero());
+    EXPECT_NE(timeLine(now.AddDays(540)), "");
 }
 
 TEST_F(ShopRulesTest, PityFiresOnTheDrawAfterItsCountAndStartsOver) {
@@ -317,6 +334,40 @@ TEST_F(ShopCatalogueTest, AnItemWithoutItsLootBoxIsNotSold) {
     const int coins = CurrentPlayer().CurrencyBalance;
     EXPECT_TRUE(Shop().PurchaseItem(item, "", true, false, "paid", "shop").Result().empty());
     EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins);
+}
+
+TEST_F(ShopCatalogueTest, AnEventPassGrantedOnceItsEventIsOverSaysSoAndAnnouncesNoPurchase) {
+    StartVeteran();
+    game.AllowError("Player tried to purchase the event pass, but the event is no longer active");
+    const auto pass = Shop().GetShopItemWithKey("StarRiftPass")->CopyOffer();
+    pass->ItemKey = "EndedRiftPass";
+    EXPECT_EQ(Shop().ProvideContent(pass, "shop"), "EventPass Shop Item Key:EndedRiftPass");
+    game.Wait("ErrorPopup");
+    EXPECT_EQ(game.Text("ErrorPopup/message"), Localized("UI_EventPassPurchaseError"));
+    // Its purchase popup would tell of a pass that the player did not get.
+    game.Run(Seconds(2));
+    EXPECT_FALSE(game.IsShown("GenericPurchasePopup"));
+}
+
+TEST_F(ShopCatalogueTest, TheLootSystemLastsThroughASoftRestartAndFollowsTheFeaturesOfTheRestartedGame) {
+    StartVeteran();
+    const Ref<LootSystem> loot = LootSystem::Instance();
+    const auto rates = [&] { return loot->GetDropRatesForLootBox(*loot->GetLootBox("ApprenticePack")); };
+    const auto before = rates();
+    EXPECT_FALSE(before.contains("GoldUpgrade"));
+    StartupManager::Instance().RestartGame();
+    game.RunUntil("the soft restart",
+                  [&] { return game.Log().Count("Transaction Start - StartupManager.InitTask.Restart") == 1; });
+    WaitForStartup();
+    ASSERT_TRUE(loot);
+    EXPECT_EQ(&LootSystem::Instance(), loot.Get());
+    EXPECT_EQ(rates(), before);
+
+    // The restart's feature manager is a new one: a later download must still reach the odds shown.
+    GameDataManager::Instance().LootTables().at("RareCards").Items = {{1, LootItemType::Card, "UpgradeBoost:Rare", 1}};
+    const Task<> download = FeatureManager::Instance().GetFeatures();
+    game.RunUntil("the feature download", [&] { return download.IsDone(); });
+    EXPECT_GT(rates().ValueOr("GoldUpgrade"), 0);
 }
 
 }  // namespace

@@ -219,6 +219,8 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         if (key == std::string("GreedPower")) break;
         Dismiss(Details, "close");
     }
+    // A power has no contents to list: without its description the details would be blank.
+    EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("GreedPower")->ItemDescription);
     // A power already owned would take the orbs and give nothing.
     game.Tap(Details + std::string("/buy"));
     game.Tap("PrePurchaseConfirmationPopup/confirm");
@@ -397,9 +399,15 @@ TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
         game.Picture(withCallback ? "ArenaArmoryScreen-tutorial" : "ArenaArmoryScreen-tutorial-alone");
         EXPECT_TRUE(Driver::IsShown("TutorialScreen"));
         EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
+        // The armory's words, not the line of the arena's lesson that asks for a name.
+        EXPECT_EQ(game.Text("TutorialScreen/bubble/text"), Localized("ArenaTutorial_4"));
+        const Ref<ShopItemViewBase> first = ShopTile("PvP Health Upgrade"), second = ShopTile("GladiatorPack");
+        // The first view rises clear of the bubble for the step, and goes back into its row after it.
+        EXPECT_GE(first->GetNode().WorldRect().Y, Driver::Find("TutorialScreen/bubble")->WorldRect().Max().y);
         game.Tap("TutorialScreen/background");
         game.Run(1s);
         EXPECT_EQ(continued, withCallback ? 1 : 0);
+        EXPECT_FLOAT_EQ(first->GetNode().WorldRect().Y, second->GetNode().WorldRect().Y);
         UI().CloseAllGUIs();
         game.Run(1s);
     }

@@ -24,11 +24,12 @@ void StartAsyncBattle(OpponentPtr opponent) {
     LoadBattleScene(std::make_shared<BattleManager>(mode));
 }
 
-/// The answer comes after the popup has closed.
-Task<> InformAndWaitServerAboutBattleStarted(OpponentPtr opponent) {
+/// The answer comes after the popup has closed. `abortBattle` tells of a maintenance that began while it was open.
+Task<> InformAndWaitServerAboutBattleStarted(OpponentPtr opponent, std::shared_ptr<const bool> abortBattle) {
     ProcessingPopup::Show();
     const bool started = co_await ArenaManager::Instance().RunPVPBattleStartRequest(opponent->GUIID);
-    if (started && !ConnectivityManager::Instance().IsInMaintenanceMode()) StartAsyncBattle(opponent);
+    // A maintenance that begins once the popup has closed locks the battle out as well: its result could not be sent.
+    if (started && !*abortBattle && !ConnectivityManager::Instance().IsInMaintenanceMode()) StartAsyncBattle(opponent);
     PlayerDataManager::Instance().SaveGame();
     ProcessingPopup::Hide();
 }
@@ -109,6 +110,12 @@ private:
         ShowOnly(timerContainer);
         remainingTime = SearchOpponentsTimeout;
         GetOpponents();
+        ConnectivityManager::Instance().BeginMaintenanceMode.Subscribe(this, [abort = abortBattle] { *abort = true; });
+    }
+
+    void OnExit() override {
+        BasePopup::OnExit();
+        ConnectivityManager::Instance().BeginMaintenanceMode.Unsubscribe(this);
     }
 
     void Update() override {
@@ -164,13 +171,12 @@ private:
     }
 
     Task<> TryToStartAsyncBattle(OpponentPtr opponent) {
-        if (std::exchange(hasPicked, true)) co_return;
         OnCallToActionClicked();
         if (ArenaManager::Instance().IsRoundOverOrPendingReset()) {
             ShowRoundOver();
         } else {
             co_await ConnectivityManager::Instance().CanContactServer();
-            InformAndWaitServerAboutBattleStarted(opponent);
+            InformAndWaitServerAboutBattleStarted(opponent, abortBattle);
         }
         Close();
     }
@@ -179,7 +185,7 @@ private:
     Ref<Label> timerText;
     std::array<Ref<AsynchOpponentSlot>, OpponentTiers.size()> slots;
     Seconds remainingTime{};
-    bool hasPicked = false;
+    std::shared_ptr<bool> abortBattle = std::make_shared<bool>(false);
 };
 
 REGISTER_COMPONENT(AsynchOpponentSlot);

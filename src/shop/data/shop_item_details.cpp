@@ -140,8 +140,7 @@ const char* CardPackShopItem::GetColorForRarity(std::string_view rarity) {
 bool CardPackShopItem::ShouldShowSaleTimeRemaining(DateTime endDate, int& secondsUntilSaleEnd) {
     const TimeManager& time = TimeManager::Instance();
     secondsUntilSaleEnd = time.GetTimeIntervalSinceNow(endDate);
-    // By the server's clock: a device whose date is wrong would otherwise hide every timer.
-    return secondsUntilSaleEnd < time.GetTimeIntervalSinceNow(time.GetCurrentTime().AddYears(1));
+    return secondsUntilSaleEnd < time.GetTimeIntervalSinceNow(Time().LocalNow().AddYears(1));
 }
 
 }  // namespace Halvery::Vantrel

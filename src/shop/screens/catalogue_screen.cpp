@@ -169,9 +169,8 @@ void CatalogueScreen::CheckNewUserFlow() {
     }
 }
 
-void CatalogueScreen::ShowArenaStep(std::vector<Ref<Node>> highlighted, std::optional<Vec3> arrowPosition,
-                                    DialogueVerticalPosition bubble) {
-    ShowArmoryTutorialStep("ArenaTutorial_4", std::move(highlighted), arrowPosition, arenaTutorialCallback, bubble);
+void CatalogueScreen::ShowArenaStep(const std::vector<Ref<Node>>& highlighted) {
+    ShowArmoryTutorialStep("ArenaTutorial_4", highlighted, true, arenaTutorialCallback);
 }
 
 }  // namespace Halvery::Vantrel::Screens

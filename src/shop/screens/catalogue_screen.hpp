@@ -29,8 +29,7 @@ protected:
 
     void Begin(std::string opener, Action tutorialCallback);
     void SendClickShopEvent(const std::string& shopTab);
-    void ShowArenaStep(std::vector<Ref<Node>> highlighted, std::optional<Vec3> arrowPosition,
-                       DialogueVerticalPosition bubble);
+    void ShowArenaStep(const std::vector<Ref<Node>>& highlighted);
     static bool IsArmoryOpen();
 
     Ref<Node> coinsCounter, gemsCounter, orbsCounter;

@@ -91,34 +91,52 @@ bool ShopBaseScreen::IsArmoryTutorialStepDue() {
     return TutorialManager::Instance().ArenaTutorialCurrentStep() == ArenaTutorialStep::WeeklyRewards_3;
 }
 
-Vec3 ShopBaseScreen::ArrowUnder(const Node& view, float below) {
-    Layout::Flush();
-    return view.WorldPosition() - Vec3(0, below, 0);
-}
-
 void ShopBaseScreen::FreeFromLayout(Node& content) {
     Layout::Flush();
     if (const auto row = content.GetComponent<HorizontalLayout>()) row->SetEnabled(false);
 }
 
-void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, std::vector<Ref<Node>> highlighted,
-                                            std::optional<Vec3> arrowPosition, Action onContinue,
-                                            DialogueVerticalPosition bubble) {
+void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted,
+                                            bool pointAtFirst, Action onContinue) {
+    // Where the overlay's low bubbles reach, from the middle of the screen: the top of either, the left end of the
+    // slim one.
+    constexpr float SlimBubbleTop = -150, NormalBubbleTop = -112, SlimBubbleLeft = -399;
+    constexpr float Clearance = 8, ArrowHalfWidth = 42;
     Layout::Flush();
+    const auto onScreen = [this](float x, float y) { return GetNode().ToWorld(Vec3(x, y, 0)); };
+    const float bubbleTop = onScreen(0, pointAtFirst ? SlimBubbleTop : NormalBubbleTop).y;
+    float lowest = std::numeric_limits<float>::max();
+    for (const Ref<Node>& view : highlighted) {
+        if (view) lowest = std::min(lowest, view->WorldRect().Y);
+    }
+    const float rise = highlighted.empty() ? 0 : std::max(0.0f, bubbleTop + Clearance - lowest);
+
     TutorialMessage step;
     step.DialogueID = std::move(dialogueId);
     step.HorizontalPosition = HorizontalPosition::Right;
     step.CharacterVerticalPosition = CharacterVerticalPosition::Up;
-    step.DialogueVerticalPosition = bubble;
-    step.ContinueCallback = [onContinue = std::move(onContinue)] {
+    step.DialogueVerticalPosition = DialogueVerticalPosition::Low;
+    step.DialogueType = pointAtFirst ? TutorialDialogueType::Slim : TutorialDialogueType::Normal;
+    // The views go back down into their lists as the step ends.
+    step.ContinueCallback = [highlighted, risen = rise, onContinue = std::move(onContinue)]() mutable {
+        const float down = std::exchange(risen, 0.0f);
+        for (const Ref<Node>& view : highlighted) {
+            if (view) view->SetWorldPosition(view->WorldPosition() - Vec3(0, down, 0));
+        }
         if (onContinue) onContinue();
     };
-    if (arrowPosition) {
+    if (pointAtFirst && !highlighted.empty() && highlighted.front()) {
+        // Up at the first view, from beside the end of the bubble.
+        const Rect first = highlighted.front()->WorldRect();
+        const float besideBubble = onScreen(SlimBubbleLeft, 0).x - Clearance - ArrowHalfWidth;
         step.ArrowOrientation = ArrowOrientation::Up;
-        step.DialogueType = TutorialDialogueType::Slim;
-        step.ArrowPosition = arrowPosition;
+        step.ArrowPosition =
+            Vec3(std::max(std::min(first.Center().x, besideBubble), first.X + ArrowHalfWidth), first.Y + rise, 0);
     }
-    step.HighlightObjectsList = std::move(highlighted);
+    step.HighlightObjectsList = highlighted;
+    for (const Ref<Node>& view : highlighted) {
+        if (view) view->SetWorldPosition(view->WorldPosition() + Vec3(0, rise, 0));
+    }
     TutorialScreen::Show(std::move(step));
     TutorialManager::Instance().SetArenaTutorialCurrentStep(ArenaTutorialStep::Armory_4);
 }

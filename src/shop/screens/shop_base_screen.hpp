@@ -39,15 +39,11 @@ protected:
     void AddInlineItemView(PoolType pool, ScrollView& list, const ShopItemPtr& item, const std::string& gameFeature);
 
     static bool IsArmoryTutorialStepDue();
-    /// Shows the arena tutorial's step about the armory and moves the tutorial on. With an arrow position an arrow
-    /// points up from there, beside a slim bubble.
-    void ShowArmoryTutorialStep(std::string dialogueId, std::vector<Ref<Node>> highlighted,
-                                std::optional<Vec3> arrowPosition, Action onContinue,
-                                DialogueVerticalPosition bubble = DialogueVerticalPosition::Low);
-    /// The armory step's offsets were laid out on a canvas twice the size of ours.
-    static constexpr float ArmoryStepUnits(float offset) { return offset / 2; }
-    /// Where the armory step's arrow starts: `below` units under the view.
-    static Vec3 ArrowUnder(const Node& view, float below);
+    /// Shows the arena tutorial's step about the armory, low on the screen, and moves the tutorial on. The lesson's
+    /// bubble would lie over the lower part of the tall shop views, so the highlighted views rise clear of it. With
+    /// `pointAtFirst` an arrow beside the end of a slim bubble points up at the first of them.
+    void ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted, bool pointAtFirst,
+                                Action onContinue);
     /// Lets the step move the views of a list: its row stops placing them.
     static void FreeFromLayout(Node& content);
 

@@ -87,11 +87,7 @@ class ShopScreen : public CatalogueScreen {
 
     void ProgressArenaStep() override {
         FreeFromLayout(PageOf(ShopTabTypes::Armory).List->Content());
-        const auto arrow =
-            firstArenaItem ? std::optional(ArrowUnder(*firstArenaItem, ArmoryStepUnits(300))) : std::nullopt;
-        // The strip of sales lies close under these tiles: below it the bubble leaves the arrow free.
-        ShowArenaStep(firstArenaItem ? std::vector{firstArenaItem} : std::vector<Ref<Node>>(), arrow,
-                      DialogueVerticalPosition::Bottom);
+        ShowArenaStep(firstArenaItem ? std::vector{firstArenaItem} : std::vector<Ref<Node>>());
     }
 
     std::array<Page, 3> pages{Page{ShopTabTypes::Packs, "card_packs", "shop_card_packs", {}, {}},

@@ -10,14 +10,14 @@ class SingleCurrencyShop : public ShopBaseScreen {
 protected:
     using ShopType = ShopManager::ShopType;
 
-    void Begin(ShopType shown, std::string tutorialDialogue, Action onTutorialContinue) {
+    void Begin(ShopType shown, Action onTutorialContinue) {
         type = shown;
         tutorialCallback = std::move(onTutorialContinue);
         ReloadItems();
         SetText(titleText, GetContextId());
         UpdateCurrencies();
         if (IsArmory() && !TutorialManager::Instance().IsArenaTutorialComplete()) {
-            ProgressNextStep(std::move(tutorialDialogue));
+            ProgressNextStep();
         }
     }
 
@@ -73,7 +73,7 @@ private:
         ShopBaseScreen::OnItemClick(itemView);
     }
 
-    Routine ProgressNextStep(std::string dialogueId) {
+    Routine ProgressNextStep() {
         TutorialManager& tutorials = TutorialManager::Instance();
         if (!IsArmoryTutorialStepDue()) {
             Log::Warning("Reaching Tutorial in Armory but the step number ({}) is wrong. Finishing tutorial.",
@@ -86,7 +86,8 @@ private:
         FreeFromLayout(currentList->Content());
         std::vector<Ref<Node>> highlighted;
         if (!shopViewsList.empty()) highlighted.emplace_back(shopViewsList.front()->GetNode());
-        ShowArmoryTutorialStep(std::move(dialogueId), std::move(highlighted), std::nullopt, tutorialCallback);
+        // The armory's words in the arena's lesson; the line after them asks for a name that no screen here takes.
+        ShowArmoryTutorialStep("ArenaTutorial_4", highlighted, false, tutorialCallback);
     }
 
     Ref<Label> titleText, currencyAmountText;
@@ -99,14 +100,14 @@ class ShopGenericScreen : public SingleCurrencyShop {
     void OnTamberUIInit() override {
         auto parameters = GetParameters<ShopGenericScreenParameters>();
         if (!parameters) parameters = std::make_shared<ShopGenericScreenParameters>();
-        Begin(parameters->Type, "ArenaTutorial_4", parameters->PVPTutorialCallback);
+        Begin(parameters->Type, parameters->PVPTutorialCallback);
     }
 };
 
 class ArenaArmoryScreen : public SingleCurrencyShop {
     void OnTamberUIInit() override {
         const auto parameters = GetParameters<ArenaArmoryScreenParameters>();
-        Begin(ShopType::PVP, "ArenaTutorial_6", parameters ? parameters->TutorialCallback : Action());
+        Begin(ShopType::PVP, parameters ? parameters->TutorialCallback : Action());
     }
 
     void OnShopItemsChanged(ShopType) override { ReloadItems(); }

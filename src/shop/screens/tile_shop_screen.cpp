@@ -169,10 +169,8 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void ProgressArenaStep() override {
-        // The section's first tile already lies at the left edge, so the tiles stay where they are.
-        std::optional<Vec3> arrow;
-        if (!armoryItems.empty()) arrow = ArrowUnder(*armoryItems.front(), ArmoryStepUnits(425));
-        ShowArenaStep(armoryItems, arrow, DialogueVerticalPosition::Low);
+        // The section's first tile already lies at the left edge, so the tiles move only to clear the bubble.
+        ShowArenaStep(armoryItems);
         currentList->Content().SetActive(false);
     }
 

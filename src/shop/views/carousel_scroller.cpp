@@ -54,13 +54,7 @@ void CarouselScroller::PopulateFromModels() {
     }
     if (Loops()) FillAround(0, 0);
     snapControl->ArrangePanels();
-    // A few entries are all in view from their middle.
-    constexpr int EntriesInView = 5;
-    if (viewCount > 2 && viewCount <= EntriesInView) {
-        currentlyCenteredCardViewIndex = (viewCount - 1) / 2;
-        snapControl->JumpToPanel(currentlyCenteredCardViewIndex);
-    }
-    if (viewCount > 0 && onCenterItemChanged) onCenterItemChanged(*carouselItemViews[currentlyCenteredCardViewIndex]);
+    if (viewCount > 0 && onCenterItemChanged) onCenterItemChanged(*carouselItemViews.front());
     snapControl->OnPanelChanged.Subscribe(this, &CarouselScroller::UpdateRepresentedCards);
     snapControl->OnPanelSelecting.Subscribe(this, &CarouselScroller::UpdateRepresentedCards);
 }
@@ -91,6 +85,7 @@ void CarouselScroller::Clear() {
     if (carouselItemViews.empty()) return;
     if (snapControl) snapControl->Clear();
     ReturnToPool(carouselItemViews);
+    currentlyCenteredCardViewIndex = 0;
 }
 
 }  // namespace Halvery::Vantrel
