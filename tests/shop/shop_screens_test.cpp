@@ -273,7 +273,8 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     game.Wait("RevealPackPopup");
     game.Run(7s);
     game.Picture("RevealPackPopup-ten");
-    EXPECT_TRUE(Driver::Find("RevealPackPopup/cards/scrollbar")) << "a row longer than the window shows that it runs on";
+    EXPECT_TRUE(Driver::Find("RevealPackPopup/cards/scrollbar"))
+        << "a row longer than the window shows that it runs on";
     Dismiss("RevealPackPopup", "close");
     EXPECT_EQ(CurrentPlayer().Library.size(), owned + 10);
 }
