@@ -258,6 +258,10 @@ TEST_F(DeckEditor, ThePlainChooserSwitchesSlotsOnlyOnceChangesAreSettled) {
         game.Tap("slotDropdown");
         game.Tap("slotDropdown/~Deck 2");
         game.Wait("DeckConfirmPopup");
+        EXPECT_EQ(game.Text("DeckConfirmPopup/message"),
+                  "You have changed Deck 1. Would you like to keep it this way?");
+        EXPECT_EQ(game.Text("slotDropdown"), "Deck 1") << "the chooser names the deck that the question is about";
+        if (!keep) game.Picture("DeckConfirmPopup-plain");
         game.Tap(keep ? "DeckConfirmPopup/confirm" : "DeckConfirmPopup/revert");
         game.WaitUntilClosed("DeckConfirmPopup");
         EXPECT_EQ(game.Text("slotDropdown"), keep ? "Deck 2" : "Deck 1");

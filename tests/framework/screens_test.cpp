@@ -329,6 +329,8 @@ TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
     ErrorPopup::Show("");
     ui.Wait("ErrorPopup");
     EXPECT_EQ(ui.Text("ErrorPopup/message"), "Unspecified Error");
+    ui.Tap("ErrorPopup/close");
+    EXPECT_THAT(ui.Guis(), ElementsAre());
 }
 
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {

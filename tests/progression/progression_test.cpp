@@ -213,6 +213,13 @@ protected:
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard2);
         game.Picture("ResearchScreenPicked");
+        const ResearchFTUEInfo& pair = Starter().ResearchFTUEInfo;
+        Tap("ResearchScreen/start");
+        EXPECT_EQ(game.Text("ConfirmResearchPopup/card1/cardName"), MakeCard(pair.ResearchFTUECard1)->DisplayName);
+        EXPECT_EQ(game.Text("ConfirmResearchPopup/card2/cardName"), MakeCard(pair.ResearchFTUECard2)->DisplayName);
+        Tap("ConfirmResearchPopup/notNow");
+        EXPECT_FALSE(game.IsShown("ConfirmResearchPopup"));
+        EXPECT_TRUE(CurrentPlayer().Research.at(0).IsFree()) << "not now starts nothing";
         Tap("ResearchScreen/start");
         Tap("ConfirmResearchPopup/ok", 2s);
     }

@@ -108,6 +108,7 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     game.Run(3s);
     game.Picture("RevealPackPopup");
     EXPECT_EQ(Driver::Text("RevealPackPopup/message"), "You obtained 5 Cards!");
+    EXPECT_FALSE(Driver::Find("RevealPackPopup/cards/scrollbar")) << "five cards fit";
     Dismiss("RevealPackPopup", "close");
     EXPECT_EQ(Driver::Text("TileShopScreen/coins/value"), std::to_string(coins - 600));
 
@@ -274,6 +275,8 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     game.Wait("RevealPackPopup");
     game.Run(7s);
     game.Picture("RevealPackPopup-ten");
+    EXPECT_TRUE(Driver::Find("RevealPackPopup/cards/scrollbar"))
+        << "a row longer than the window shows that it runs on";
     Dismiss("RevealPackPopup", "close");
     EXPECT_EQ(CurrentPlayer().Library.size(), owned + 10);
 }

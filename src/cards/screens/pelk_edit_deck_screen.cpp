@@ -323,7 +323,9 @@ void PelkEditDeckScreen::OnDeckSelected(int index) {
     CloseFilterPanelIfOpened();
     PlayButtonClick();
     if (!Editor().WasDeckChanged()) return SwitchToDeck(index);
-    if (!AskToSave(WhileAlive([this, index] { SwitchToDeck(index); }))) UpdateDeckSizeText();
+    // The question is about the deck being edited, so the chooser names that one until it is answered.
+    AskToSave(WhileAlive([this, index] { SwitchToDeck(index); }));
+    UpdateDeckSizeText();
 }
 
 void PelkEditDeckScreen::SwitchToDeck(int index) {

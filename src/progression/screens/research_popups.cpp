@@ -33,8 +33,11 @@ class ConfirmResearchPopup : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
         bind("message", messageText);
+        bind("card1", cardView1);
+        bind("card2", cardView2);
         bind.OnClick("ok", &ConfirmResearchPopup::OnOkClicked);
-        for (const char* id : {"close", "background"}) bind.OnClick(id, [this] { Deactivate(); });
+        for (const char* id : {"close", "notNow", "background"})
+            bind.OnClick(id, &ConfirmResearchPopup::OnCloseClicked);
     }
 
     bool SendPopupEvents() const override { return true; }
@@ -44,7 +47,13 @@ class ConfirmResearchPopup : public Screen {
         if (!parameters) return Deactivate();
         const int duration = ComboManager::Instance().CalculateResearchTime(parameters->ResultCard);
         SetTextForID(messageText, "Research_TimeMessage", {{"hours", ResearchDurationText(duration, false)}});
+        for (const auto& [view, card] : {std::pair{cardView1, parameters->Card1}, {cardView2, parameters->Card2}}) {
+            SetActive(view, card != nullptr);
+            if (card) view->Populate(card);
+        }
     }
+
+    void OnCloseClicked() { Deactivate(); }
 
     void OnOkClicked() {
         OnCallToActionClicked();
@@ -54,6 +63,7 @@ class ConfirmResearchPopup : public Screen {
     }
 
     Ref<Label> messageText;
+    Ref<CardUIView> cardView1, cardView2;
     std::shared_ptr<ConfirmResearchPopupParameters> parameters;
 };
 

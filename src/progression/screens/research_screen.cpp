@@ -429,6 +429,8 @@ void ResearchScreen::StartResearching() {
     }
     ConfirmResearchPopupParameters popup;
     popup.ResultCard = ResultCard();
+    popup.Card1 = champion.Card;
+    popup.Card2 = action.Card;
     popup.ConfirmCallback = WhileAlive([this] { Research(); });
     UI().ActivateGUI(ConfirmResearchPopupParameters::GUIName, std::move(popup));
 }

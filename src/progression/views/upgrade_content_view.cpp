@@ -145,6 +145,12 @@ constexpr std::array InStates{"UpgradeInFromRecycle", "UpgradeInFromFusion", "Up
 constexpr std::array OutStates{"UpgradeOutToRecycle", "UpgradeOutToFusion", "UpgradeIdleOut"};
 constexpr int LastUpgradeTutorialStep = 7;
 
+/// The fusion that wakes a hero's combo powers; the ability panel lists the later ones.
+int FirstFusionLevel() {
+    const auto& levels = GameSettings().CardLevelSettings.CardFusionLevels;
+    return levels.empty() ? 0 : levels.front();
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(UpgradeGripperSlotView);
@@ -323,6 +329,7 @@ void UpgradeContentView::ShowTutorialStep(int step) {
             break;
         case 5:
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_3",
+                                .Replacements = {{"level", std::to_string(FirstFusionLevel())}},
                                 .HorizontalPosition = HorizontalPosition::Right,
                                 .ContinueCallback = ContinueTutorial()},
                                screen->AbilityInfoTutorial());

@@ -224,6 +224,8 @@ TEST_F(BattleResults, AnAdventureWinRollsUpItsRewardsAndTheLevelUp) {
     EXPECT_EQ(game.Text("ExperienceEntry/info"), "Level 14");
     EXPECT_EQ(game.Text("ExperienceEntry/earned"), "+450");
     EXPECT_EQ(game.Text("ExperienceEntry/total"), std::to_string(Me().CurrencyBalance));
+    EXPECT_EQ(game.Text("CurrencyTilesEntry/tile[2]/total"), std::to_string(Me().CurrencyBalance))
+        << "the coins of the level-up roll into the coin total too";
     EXPECT_EQ(game.Text("CurrencyTilesEntry/tile[1]/total"), std::to_string(Me().DustBalance));
 
     const CardPtr won = Me().GetCardsFromLibraryByName("Lion").back();
@@ -423,6 +425,8 @@ TEST_F(BattleResults, ADirectChallengeIsNotReportedAndItsWinLeadsBackToTheArena)
     game.Picture("BattleResultsChallenge");
     EXPECT_EQ(Arena().ArenaWeeklyPlays(), plays);
     EXPECT_EQ(game.Text("BattleResultsScreen/title"), "Victory!");
+    EXPECT_THAT(Entries(), testing::IsEmpty());
+    EXPECT_THAT(game.Text("BattleResultsScreen/outcome/message"), testing::HasSubstr(rival->Name));
     game.Tap("BattleResultsScreen/green");
     game.RunUntil("the arena", [&] { return game.IsShown("ArenaScreen") && !game.IsShown(Results); });
 }

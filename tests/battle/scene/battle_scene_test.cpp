@@ -198,10 +198,16 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
 }
 
 TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
+    const auto costs = Data().Settings().FinalFormOrbCosts;
     UsePowers({"Poison"}, 12);
+    Data().Settings().FinalFormOrbCosts = costs;
     Open();
+    Own().SetComboCount(5);
     game.Tap("handCard0");
     PictureAfter(0.6, "BattleFinalFormPopup");
+    const int cost = Own().GetOrbCostOfPlay(Own().Hand.at(0));
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(game.Text("BattleFinalFormPopup/cost"), fmt::format("-{}", cost));
     game.Tap("play");
     game.RunUntil("the banner", [&] { return game.Find("ribbon") != nullptr; });
     PictureAfter(0.5, "BattleScene-Power");

@@ -16,6 +16,7 @@
 #include "battle/results/views/currency_reward_views.hpp"
 #include "battle/results/views/progress_reward_views.hpp"
 #include "battle/results/views/suggestion_views.hpp"
+#include "battle/results/views/summary_views.hpp"
 #include "battle/results/views/victory_state_animation_container.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
@@ -102,6 +103,8 @@ private:
         AddEntry<ProgressBoxRewardView>("PortalTierEntry").Populate(GetPortalTierProgress(*parameters));
     }
     void CheckAndAddCurrencyRewards();
+    /// A level-up's coins or gems are in the balance already: a currency's total rolls them in with the level-up.
+    void FollowLevelUpGains(CurrencyRewardCellView& cell);
     /// True when one of them offers or has applied the deck's optimisation.
     bool CheckAndAddCardRewards();
     void CheckAndAddPostBattleSuggestions(bool ignoreDeckOptimization);
@@ -141,6 +144,8 @@ private:
     std::deque<Ref<BattleRewardBaseView>> pendingEntries;
     std::vector<Ref<BattleRewardWithActionView>> suggestions;
     Ref<DefeatAdviceView> defeatAdvice;
+    Ref<ProgressBoxRewardView> experienceBox;
+    Ref<ResultsElementsView> outcome;
     /// What a tap finishes.
     Ref<ISkippableRewardAnimation> skippable;
     Action greenButtonAction;
@@ -168,6 +173,7 @@ void BattleResultsScreen::Bind(Binder& bind) {
     bind("headline", titleAnimator);
     bind("victoryState", victoryState);
     bind("rewards", rewardsScroll);
+    bind("outcome", outcome);
 
     bind("topBack", topBackButton);
     bind("battle", battleButton);
@@ -275,6 +281,10 @@ void BattleResultsScreen::ShowRewards() {
     CheckAndAddCurrencyRewards();
     CheckAndAddPostBattleSuggestions(CheckAndAddCardRewards());
 
+    if (pendingEntries.empty()) {
+        SetActive(outcome, true);
+        outcome->Show(Battle());
+    }
     std::ranges::stable_sort(pendingEntries, {}, [](const auto& entry) { return entry->SortPriority(); });
     for (const auto& entry : pendingEntries) entry->GetNode().SetAsLastSibling();
     animatingEntries = true;
@@ -308,7 +318,8 @@ T& BattleResultsScreen::AddEntry(std::string_view templateName) {
 
 void BattleResultsScreen::SetXPProgressBox() {
     if (parameters->ExperienceGain.TotalExperience <= 0) return;
-    AddEntry<ProgressBoxRewardView>("ExperienceEntry").Populate(GetExperienceProgress(*parameters));
+    experienceBox = &AddEntry<ProgressBoxRewardView>("ExperienceEntry");
+    experienceBox->Populate(GetExperienceProgress(*parameters));
 }
 
 void BattleResultsScreen::SetRecommendations() {
@@ -355,10 +366,24 @@ void BattleResultsScreen::CheckAndAddCurrencyRewards() {
     std::erase_if(currencies, [](const auto& currency) { return currency.AmountEarned <= 0; });
 
     if (!Battle().IsAdventure()) {
-        for (const auto& currency : currencies) AddEntry<CurrencyRewardView>("CurrencyEntry").Populate(currency);
+        for (const auto& currency : currencies) {
+            auto& entry = AddEntry<CurrencyRewardView>("CurrencyEntry");
+            entry.Populate(currency);
+            FollowLevelUpGains(entry.Cell());
+        }
     } else if (!currencies.empty()) {
-        AddEntry<CurrencyTilesRewardView>("CurrencyTilesEntry").Populate(currencies);
+        auto& entry = AddEntry<CurrencyTilesRewardView>("CurrencyTilesEntry");
+        entry.Populate(currencies);
+        for (const auto& cell : entry.Cells()) FollowLevelUpGains(*cell);
     }
+}
+
+void BattleResultsScreen::FollowLevelUpGains(CurrencyRewardCellView& cell) {
+    if (!experienceBox) return;
+    const int later = experienceBox->PendingGain(cell.Type());
+    if (later <= 0) return;
+    cell.HoldBackForLater(later);
+    experienceBox->CurrencyRolledUp.Subscribe(&cell, &CurrencyRewardCellView::OnLaterGain);
 }
 
 bool BattleResultsScreen::CheckAndAddCardRewards() {

@@ -46,6 +46,7 @@ void CurrencyRewardCellView::Populate(const CurrencyRewardViewData& data) {
 }
 
 void CurrencyRewardCellView::Populate(RewardTypes type, int earned, int bonus, int endTotal, std::string description) {
+    rewardType = type;
     if (const auto sound = SoundOf(type, earned + bonus)) {
         soundIdType = *sound;
         endAmount = endTotal;
@@ -69,6 +70,12 @@ void CurrencyRewardCellView::Activate(Action showNextReward) {
         WhileAlive([this] { rollup.StartCurrencyTween(initialAmount, endAmount, *totalAmountText); });
     animation->SoundIds = {soundIdType};
     animation->ActivateRewardAnimation(std::move(showNextReward));
+}
+
+void CurrencyRewardCellView::OnLaterGain(RewardTypes type, int amount) {
+    if (type != rewardType || amount <= 0) return;
+    rollup.StartCurrencyTween(endAmount, endAmount + amount, *totalAmountText);
+    endAmount += amount;
 }
 
 void CurrencyRewardView::Bind(Binder& bind) {

@@ -21,6 +21,14 @@ public:
     void Populate(RewardTypes type, int earned, int bonus, int endTotal, std::string description);
     /// Plays the cell's content animation with its roll-up and sound.
     void Activate(Action showNextReward);
+    /// Leaves out of the end total what a later entry rolls in, and rolls it in along with that entry.
+    void HoldBackForLater(int amount) {
+        initialAmount -= amount;
+        endAmount -= amount;
+        SetText(totalAmountText, initialAmount);
+    }
+    void OnLaterGain(RewardTypes type, int amount);
+    RewardTypes Type() const { return rewardType; }
 
 private:
     void Bind(Binder& bind) override;
@@ -32,6 +40,7 @@ private:
     Color negativeColor;
     CurrencyRollup rollup;
     SoundId soundIdType = SoundId::None;
+    RewardTypes rewardType = RewardTypes::Coins;
     int initialAmount = 0, endAmount = 0;
 };
 
@@ -40,6 +49,7 @@ public:
     void Populate(const CurrencyRewardViewData& data);
     void Populate(RewardTypes type, int earned, int bonus, int endTotal, std::string description);
     int SortPriority() const override;
+    CurrencyRewardCellView& Cell() const { return *cellView; }
 
 private:
     void Bind(Binder& bind) override;
@@ -53,6 +63,7 @@ private:
 class CurrencyTilesRewardView : public BattleRewardBaseView {
 public:
     void Populate(const std::vector<CurrencyRewardViewData>& currencies);
+    const std::vector<Ref<CurrencyRewardCellView>>& Cells() const { return shownCells; }
 
 private:
     void Bind(Binder& bind) override;

@@ -4,7 +4,8 @@
 #include "battle/rules/battle_manager.hpp"
 #include "cards/views/card_icon_view.hpp"
 
-// Compact forms of what the results screen shows entry by entry. That screen uses neither.
+// Compact forms of what the results screen shows entry by entry. That screen shows the outcome alone when a battle
+// brought nothing to show.
 
 namespace Halvery::Vantrel {
 
