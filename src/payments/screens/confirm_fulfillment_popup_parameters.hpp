@@ -5,7 +5,7 @@
 
 namespace Halvery::Vantrel {
 
-struct ConfirmFulfillmentPopupParameters : BasePopupParameters {
+struct ConfirmFulfillmentPopupParameters : ScreenParameters {
     PaymentService::TransactionPtr UnclaimedTransaction;
 };
 
