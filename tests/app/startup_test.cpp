@@ -2,6 +2,7 @@
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/game_data_read_ahead.hpp"
+#include "app/messages/messages_manager.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/startup/startup_art.hpp"
 #include "app/startup/startup_manager.hpp"
@@ -525,6 +526,10 @@ protected:
                 {"image", "drawing/wrapped-gift"},
                 {"credit", JsonArray{JsonObject{{"type", "gems"}, {"amount", "25"}}}}};
     }
+    static void CheckMessages() { MessagesManager::Instance().CheckServerMessages(); }
+    void CloseMessages() {
+        while (game.CanTap("ServerMessagePopup/ok")) game.Tap("ServerMessagePopup/ok");
+    }
     bool ShowsPopupAfterResume() {
         game.Away(5s);
         game.Run(2s);
@@ -558,6 +563,52 @@ TEST_F(Messages, AMessageAndCreditsAreShownInTurnAndGrantedOnceEvenWhenKilledBef
     Credit({{"type", "coins"}, {"amount", "-50"}});
     EXPECT_TRUE(ShowsPopupAfterResume());
     EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins + 250);
+}
+
+TEST_F(Messages, ACreditsReplyOvertakenByALaterCheckAndItsClaimGrantsNothingMore) {
+    StartVeteran();
+    game.AllowError("");
+    const int gems = CurrentPlayer().PremiumBalance;
+    Credit({{"type", "gems"}, {"amount", "40"}});
+    Link().Inject(Fault::DelayReply, "getPlayerCredits", 1, 10s);
+
+    CheckMessages();
+    game.Run(1s);
+    CheckMessages();
+    game.Run(15s);
+    CloseMessages();
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 40);
+    EXPECT_FALSE(ShowsPopupAfterResume());
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 40);
+}
+
+TEST_F(Messages, AClaimAnsweredAfterALaterGrantLeavesThatGrantOwedUntilItsOwnClaimArrives) {
+    StartVeteran();
+    game.AllowError("");
+    const int gems = CurrentPlayer().PremiumBalance;
+    Credit({{"type", "gems"}, {"amount", "40"}});
+    Link().Inject(Fault::DelayReply, "claimPlayerCredits", 1, 20s);
+    CheckMessages();
+    game.Run(1s);
+    // The owed claim is sent again, and its answer arrives first.
+    CheckMessages();
+    game.Run(1s);
+    CloseMessages();
+    ASSERT_FALSE(CurrentPlayer().GetUserFlag<bool>(MessagesManager::PlayerCreditsClaimOwed));
+
+    Credit({{"type", "gems"}, {"amount", "500"}});
+    Link().Inject(Fault::DelayRequest, "claimPlayerCredits", 1, 30s);
+    CheckMessages();
+    game.Run(20s);
+    CloseMessages();
+    // The first claim's late answer has come; the second grant's claim is still on its way.
+    CheckMessages();
+    game.Run(15s);
+    CloseMessages();
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 540);
+    EXPECT_FALSE(ShowsPopupAfterResume());
+    EXPECT_FALSE(CurrentPlayer().GetUserFlag<bool>(MessagesManager::PlayerCreditsClaimOwed));
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 540);
 }
 
 TEST_F(Messages, AMessageForOthersIsNotShown) {

@@ -116,6 +116,22 @@ protected:
         game.Quit();
     }
 
+    /// Kills the real game at a random moment while it plays `script` on the folder, and reopens the folder after
+    /// each kill, as many times as the long runs ask.
+    void KillAndReopen(const std::string& script, const std::function<void(Driver&)>& settle = {}) {
+        const auto scriptFile = scratch.Path() / "script", log = scratch.Path() / "log";
+        Files::Replace(scriptFile, script);
+        Random random(LongRunSetting("VANTREL_KILL_SEED", 1));
+        for (int kill = 1; kill <= LongRunSetting("VANTREL_KILLS", 3); ++kill) {
+            PlayingProcess playing(data.Path(), scriptFile, log, random.NextBits());
+            std::this_thread::sleep_for(std::chrono::milliseconds(random.Range(300, 4000)));
+            ASSERT_TRUE(playing.Kill()) << "The game ended before it was killed:\n" << Files::Read(log);
+            SCOPED_TRACE(fmt::format("after kill {}", kill));
+            Reopen(kill + 1, [](Driver& game) { game.Start(); }, settle);
+            if (HasFatalFailure()) return;
+        }
+    }
+
     TemporaryDirectory data, scratch;
     /// Of the save installed at first.
     std::optional<int> playerId;
@@ -124,18 +140,7 @@ protected:
 
 TEST_F(SuddenEnd, TheGameStartsAgainWithItsLastCompletedSave) {
     Reopen(1, [](Driver& game) { game.StartFrom(Driver::ReadSave(Files::InstallDirectory() / "saves/veteran.json")); });
-    const auto script = scratch.Path() / "script", log = scratch.Path() / "log";
-    Files::Replace(script, "monkey 1000000\n");
-
-    Random random(LongRunSetting("VANTREL_KILL_SEED", 1));
-    for (int kill = 1; kill <= LongRunSetting("VANTREL_KILLS", 3); ++kill) {
-        PlayingProcess playing(data.Path(), script, log, random.NextBits());
-        std::this_thread::sleep_for(std::chrono::milliseconds(random.Range(300, 4000)));
-        ASSERT_TRUE(playing.Kill()) << "The game ended before it was killed:\n" << Files::Read(log);
-        SCOPED_TRACE(fmt::format("after kill {}", kill));
-        Reopen(kill + 1, [](Driver& game) { game.Start(); });
-        if (HasFatalFailure()) return;
-    }
+    KillAndReopen("monkey 1000000\n");
 }
 
 TEST_F(SuddenEnd, PaidPurchasesAndClaimedLettersAreGrantedOnceWhereverTheGameIsKilled) {
@@ -179,18 +184,7 @@ TEST_F(SuddenEnd, PaidPurchasesAndClaimedLettersAreGrantedOnceWhereverTheGameIsK
     Reopen(
         1, [](Driver& game) { game.StartFrom(Driver::ReadSave(Files::InstallDirectory() / "saves/veteran.json")); },
         settle);
-    const auto script = scratch.Path() / "script", log = scratch.Path() / "log";
-    Files::Replace(script, BuyingAndClaimingScript());
-
-    Random random(LongRunSetting("VANTREL_KILL_SEED", 1));
-    for (int kill = 1; kill <= LongRunSetting("VANTREL_KILLS", 3); ++kill) {
-        PlayingProcess playing(data.Path(), script, log, random.NextBits());
-        std::this_thread::sleep_for(std::chrono::milliseconds(random.Range(300, 4000)));
-        ASSERT_TRUE(playing.Kill()) << "The game ended before it was killed:\n" << Files::Read(log);
-        SCOPED_TRACE(fmt::format("after kill {}", kill));
-        Reopen(kill + 1, [](Driver& game) { game.Start(); }, settle);
-        if (HasFatalFailure()) return;
-    }
+    ASSERT_NO_FATAL_FAILURE(KillAndReopen(BuyingAndClaimingScript(), settle));
     EXPECT_GT(PaidBagsOfGems(data.Path()), 0);
     EXPECT_GT(lettersClaimed, 0);
 }

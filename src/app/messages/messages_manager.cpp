@@ -38,7 +38,8 @@ void MessagesManager::CheckServerMessages() {
     } else if (CurrentPlayer().PlayerId != 0) {
         ServiceRequest credits("getPlayerCredits");
         credits.Parameters["playerId"] = CurrentPlayer().PlayerId;
-        credits.OnCompleted(this, [this](const ServiceReply& reply) { OnCredits(reply.Data()); });
+        credits.OnCompleted(
+            this, [this, asked = creditChanges](const ServiceReply& reply) { OnCredits(reply.Data(), asked); });
         requests.emplace_back(std::move(credits));
     }
     ServiceRequest::RunBatch(std::move(requests), true, true);
@@ -64,11 +65,13 @@ void MessagesManager::OnServerMessage(const Json& message) {
     lastPopup = ShowAfter(lastPopup, std::move(parameters));
 }
 
-void MessagesManager::OnCredits(const Json& data) {
+void MessagesManager::OnCredits(const Json& data, int asked) {
     const Json* creditData = FindMember(data, "creditData");
-    // A claim is owed here when two checks overlapped, and the first has already granted these.
-    if (!creditData || IsClaimOwed()) return;
+    // When two checks overlapped, the other may have granted these already, and even had them claimed since. Those
+    // that no claim took are listed again by the next check.
+    if (!creditData || IsClaimOwed() || asked != creditChanges) return;
     CreditResult granted = ProcessPlayerCredit(AsArray(*creditData));
+    ++creditChanges;
     CurrentPlayer().SetUserFlag(PlayerCreditsClaimOwed, true);
     PlayerDataManager::Instance().SaveGame(true);
 
@@ -84,8 +87,10 @@ void MessagesManager::OnCredits(const Json& data) {
 ServiceRequest MessagesManager::ClaimRequest() {
     ServiceRequest claim("claimPlayerCredits");
     claim.Parameters["playerId"] = CurrentPlayer().PlayerId;
-    claim.OnCompleted(this, [](const ServiceReply& reply) {
-        if (!reply.Succeeded() || !PlayerDataManager::Instance().Player()) return;
+    claim.OnCompleted(this, [this, asked = creditChanges](const ServiceReply& reply) {
+        // A claim sent before the latest grant does not confirm it: that grant's own claim may not have arrived yet.
+        if (!reply.Succeeded() || !PlayerDataManager::Instance().Player() || asked != creditChanges) return;
+        ++creditChanges;
         CurrentPlayer().ClearUserFlag(PlayerCreditsClaimOwed);
         PlayerDataManager::Instance().SaveGame();
     });

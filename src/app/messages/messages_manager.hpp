@@ -30,12 +30,16 @@ public:
 
 private:
     void OnServerMessage(const Json& message);
-    void OnCredits(const Json& data);
+    /// `asked` is the count of credit changes when the credits were asked for.
+    void OnCredits(const Json& data, int asked);
     ServiceRequest ClaimRequest();
     Task<> ShowAfter(Task<> earlier, ServerMessagePopupParameters parameters);
 
     ManagerStates state = ManagerStates::Uninitialized;
     Task<> lastPopup;
+    /// Grants and confirmed claims so far: a reply to a request sent before either may speak of credits that are
+    /// already granted.
+    int creditChanges = 0;
 };
 
 }  // namespace Halvery::Vantrel
