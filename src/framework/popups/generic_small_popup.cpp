@@ -51,7 +51,7 @@ private:
     }
 
     /// How long after the popup starts to fade a tap still counts as meant for it.
-    static constexpr Seconds TapInFlight{0.45};
+    static constexpr Seconds TapInFlight{0.6};
 
     Ref<Node> tapToCloseObject;
     Task<> delayedClose;
