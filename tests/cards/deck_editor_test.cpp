@@ -4,6 +4,9 @@
 #include "cards/lists/sort_utils.hpp"
 #include "cards/screens/deck_popup_parameters.hpp"
 #include "cards/views/card_ui_view.hpp"
+#include "engine/input/hit_test.hpp"
+#include "engine/render/display.hpp"
+#include "engine/ui/graphic.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "support/game/game_test.hpp"
@@ -247,6 +250,31 @@ TEST_F(DeckEditor, BothTutorialsEndAndGiveTheScreenBack) {
         game.Back();
         game.Wait("MainMenuScreen");
     }
+}
+
+TEST_F(DeckEditor, TheTutorialsNextArrowGoesOnEvenWhereItLiesOverALiftedCard) {
+    CurrentPlayer().SetUserFlag("FTUEDeckEditing", 0);
+    Open();
+    bool overACard = false;
+    for (int taps = 0; game.IsShown("TutorialScreen") && taps < 10; ++taps) {
+        game.Run(1.5s);
+        const auto hints = game.FindAll("TutorialScreen/continueHint");
+        const auto shown = std::ranges::find_if(hints, [](const Ref<Node>& hint) { return hint->ActiveInHierarchy(); });
+        if (shown == hints.end()) {
+            game.Tap({640, 30});
+        } else {
+            const Node& hint = **shown;
+            const Vec2 pixel = LocalToPixel(hint, hint.LocalRect().Min() + hint.Size() * 0.5f);
+            overACard |= std::ranges::any_of(HitTestAll(pixel), [](const Ref<Node>& hit) {
+                return hit->GetComponentInParent<CardUIView>() != nullptr;
+            });
+            game.Tap({pixel.x, static_cast<float>(Global<Display>().Height()) - pixel.y});
+        }
+        game.Run(1s);
+        ASSERT_FALSE(game.IsShown("CardInfoPopup")) << "the tap went to a card beneath the bubble";
+    }
+    EXPECT_TRUE(overACard);
+    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
 }
 
 TEST_F(DeckEditor, ThePlainChooserSwitchesSlotsOnlyOnceChangesAreSettled) {

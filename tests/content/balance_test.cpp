@@ -7,10 +7,10 @@ namespace {
 using Sparring::Boss;
 using Sparring::Tally;
 
-Tally SparAtLocationOf(const Boss& boss, const std::vector<Boss>& road) {
+Tally SparAtLocationOf(const Boss& boss, const std::vector<Boss>& road, int mastery = 0) {
     Tally tally;
     for (const Boss& other : road) {
-        if (other.LocationKey == boss.LocationKey) tally += Sparring::Spar(other, 15);
+        if (other.LocationKey == boss.LocationKey) tally += Sparring::Spar(other, 15, mastery);
     }
     return tally;
 }
@@ -43,6 +43,12 @@ TEST_P(Balance, TheStarterDeckOpensItsWorldAndTheRoadPaysForTheEnd) {
     const Tally ending = SparAtLocationOf(road.back(), road);
     EXPECT_GE(ending.WinPercent(), 50);
     ExpectTypicalLength(ending);
+}
+
+TEST_P(Balance, TheFirstBossesStayWithinReachOfTheStarterDeckOnceTheyHaveThreeStars) {
+    StartVeteran();
+    const std::vector<Boss> road = Sparring::StartNewPlayer(GetParam());
+    EXPECT_GE(SparAtLocationOf(road.front(), road, 3).WinPercent(), 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Balance, testing::Values(ThaumerType::Healing, ThaumerType::Attack, ThaumerType::Item),

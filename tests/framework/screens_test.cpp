@@ -60,6 +60,7 @@ struct ScreensTest : GuiTest {
             <gui id="FixtureHall" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
               <panel id="hallHud" into="/" class="HudElement"/></gui>
             <gui id="FixtureNotice" alwaysVisible="true"/>
+            <gui id="FixtureDeckButton"><button id="deck" size="300 120" y="-200"/></gui>
             <gui id="FixtureLater" class="NotingScreen" precreate="true"/>
             <gui id="FixtureKept" class="NotingScreen" destroyOnClose="false"/>
             <popup id="FixtureOffer" class="BasePopup" showHudOnTop="true"/>
@@ -331,6 +332,37 @@ TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
     EXPECT_EQ(ui.Text("ErrorPopup/message"), "Unspecified Error");
     ui.Tap("ErrorPopup/close");
     EXPECT_THAT(ui.Guis(), ElementsAre());
+}
+
+TEST_F(ScreensTest, ATapOnItsWayToASmallPopupThatClosesItselfPressesNothingBeneathIt) {
+    Open("FixtureDeckButton");
+    Node& deck = *ui.Find("FixtureDeckButton/deck");
+    deck.GetComponent<Button>()->OnClick.Subscribe(&deck, [] { Note("deck"); });
+    const Vec2 pixel = *InputInjector::Reach(deck);
+    // As the window hands them over from one look at the queue: the pointer arrives, presses and lets go.
+    const auto tapDeck = [&] {
+        for (const auto kind :
+             {InputEvent::Kind::PointerMove, InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp})
+            Global<Display>().Input.push_back({.Type = kind, .Position = pixel});
+        ui.Run(0.1s);
+    };
+
+    ShowSmallPopup("Reach level 5 to unlock Daily Rewards!");
+    ui.Wait("GenericSmallPopup");
+    tapDeck();
+    ui.WaitUntilClosed("GenericSmallPopup");
+    EXPECT_THAT(Calls(), ElementsAre()) << "the tap closed the popup alone";
+
+    ShowSmallPopup("Reach level 6 to keep more than one deck.");
+    ui.Wait("GenericSmallPopup");
+    ui.RunUntil("the popup closes itself", [] { return !GuiDriver::IsShown("GenericSmallPopup"); });
+    ui.Run(0.2s);
+    ASSERT_THAT(ui.Guis(), ElementsAre("FixtureDeckButton")) << "it has faded away";
+    tapDeck();
+    EXPECT_THAT(Calls(), ElementsAre()) << "a tap just after it vanished was meant for it";
+    ui.Run(0.5s);
+    tapDeck();
+    EXPECT_THAT(Calls(), ElementsAre("deck"));
 }
 
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {

@@ -60,6 +60,10 @@ void EventSystem::Select(Node* node) {
     if (selected.Get() == node) Deliver(selected, &ISelectHandler::OnSelect);
 }
 
+bool EventSystem::AcceptsPress() const {
+    return enabled && Time().RealTime() >= pressesIgnoredUntil && pressModule->AcceptsPress();
+}
+
 void EventSystem::Process() {
     keysDown.reset();
     keysUp.reset();
@@ -85,7 +89,10 @@ void EventSystem::Handle(const InputEvent& input) {
         case InputEvent::Kind::PointerDown:
             CancelPress();
             MoveTo(input.Position);
-            pointerDown = pointerHeld = true;
+            pointerHeld = true;
+            // Its release then finds no target, so it makes no click either.
+            if (Time().RealTime() < pressesIgnoredUntil) break;
+            pointerDown = true;
             if (enabled) std::shared_ptr(pressModule)->Press(pointer);
             break;
         case InputEvent::Kind::PointerUp:

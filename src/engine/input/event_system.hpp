@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 #include <vector>
@@ -72,6 +73,12 @@ public:
     Node* Selected() const { return selected.Get(); }
     void Select(Node* node);
 
+    /// Drops every press that begins before `realTime`. A popup that closes by itself asks for it, so that a tap
+    /// already on its way to the popup does not land on what lay beneath.
+    void IgnorePressesUntil(Seconds realTime) { pressesIgnoredUntil = std::max(pressesIgnoredUntil, realTime); }
+    /// Whether a press made now would count.
+    bool AcceptsPress() const;
+
     const PressModule& GetPressModule() const { return *pressModule; }
     /// Null restores the standard one.
     void SetPressModule(std::shared_ptr<PressModule> module);
@@ -100,6 +107,7 @@ private:
     bool pointerHeld = false;
     bool pointerSeen = false;
     Seconds lastHitTest{};
+    Seconds pressesIgnoredUntil{};
 };
 
 inline EventSystem& Input() {

@@ -60,7 +60,7 @@ void InputInjector::Send(InputEvent event) {
 
 void InputInjector::WaitUntilPressCounts() {
     const Stopwatch waited;
-    while (!Input().GetPressModule().AcceptsPress() && waited.Elapsed() < LongestWaitForPress) step();
+    while (Input().Enabled() && !Input().AcceptsPress() && waited.Elapsed() < LongestWaitForPress) step();
 }
 
 void InputInjector::Press(Vec2 pixel) {

@@ -1,3 +1,4 @@
+#include "engine/input/event_system.hpp"
 #include "framework/popups/base_popup.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/services.hpp"
@@ -44,8 +45,13 @@ private:
 
     Routine CloseAfter(Seconds delay) {
         co_await Delay(delay);
+        // The player may be reaching for it to close it just then.
+        Input().IgnorePressesUntil(Time().RealTime() + TapInFlight);
         Close();
     }
+
+    /// How long after the popup starts to fade a tap still counts as meant for it.
+    static constexpr Seconds TapInFlight{0.6};
 
     Ref<Node> tapToCloseObject;
     Task<> delayedClose;

@@ -43,6 +43,9 @@ public:
     }
 
     void ShowContinueHint(bool shown) { SetActive(continueHint, shown); }
+    /// Drawn over what the step lifts, it takes the tap that continues rather than let it reach a lifted control.
+    void SetContinues(bool continues) { SetActive(continueArea, continues); }
+    Button& ContinueArea() const { return *continueArea; }
 
 private:
     void Bind(Binder& bind) override {
@@ -51,10 +54,12 @@ private:
         bind("talking", talking);
         bind("floating", floating);
         bind("continueHint", continueHint);
+        bind("continue", continueArea);
     }
 
     Ref<Label> text;
     Ref<Node> talking, floating, continueHint;
+    Ref<Button> continueArea;
 };
 
 namespace {
@@ -184,6 +189,7 @@ void TutorialScreen::Bind(Binder& bind) {
 
 void TutorialScreen::OnAwake() {
     nameField->OnValueChanged.Subscribe(this, &TutorialScreen::CheckName);
+    for (const auto& bubble : bubbles) bubble->ContinueArea().OnClick.Subscribe(this, &TutorialScreen::Continue);
     nameField->OnSubmit.Subscribe(this, &TutorialScreen::SubmitName);
     for (const auto type : {TutorialDialogueType::Normal, TutorialDialogueType::Compact, TutorialDialogueType::Slim}) {
         const auto count = std::ranges::count_if(bubbles, [type](const auto& bubble) { return bubble->Type == type; });
@@ -293,6 +299,7 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     bubble.SetTextPosition(step.HorizontalPosition);
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
     bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
+    bubble.SetContinues(step.ContinueCallback != nullptr);
 }
 
 void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {

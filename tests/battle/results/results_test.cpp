@@ -376,6 +376,14 @@ TEST_F(BattleResults, TheScreenThatAnAdviceOpensLeadsOnToTheMainMenu) {
     EXPECT_NE(ChooseDefeatAdvice(), PopupTypes::GoResearch);
 }
 
+TEST_F(BattleResults, ADefeatAdvisesUpgradingBeforeResearchWhileACardCanBeMelted) {
+    SuggestNothing();
+    Me().RecycleAvailable = Own("Lion", 1);
+    EXPECT_EQ(ChooseDefeatAdvice(), PopupTypes::GoRecycle);
+    Me().RecycleAvailable = nullptr;
+    EXPECT_EQ(ChooseDefeatAdvice(), PopupTypes::GoResearch);
+}
+
 TEST_F(BattleResults, TheScreenThatAnInvitationOpensLeadsBackToTheBosses) {
     TutorialManager& tutorials = TutorialManager::Instance();
     for (const auto& [index, screen] : {std::pair{0, "UpgradeRecycleScreen"}, {1, "ResearchScreen"}}) {
