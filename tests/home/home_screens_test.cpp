@@ -180,6 +180,32 @@ TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
     EXPECT_EQ(tiles[2]->Parent(), row.Get());
 }
 
+TEST_F(HomeScreens, ABubbleMakesWayForWhatItsStepLiftsAndOtherwiseKeepsItsHeight) {
+    StartVeteran();
+    const Ref<Node> tile = game.Find("MainMenuScreen/shop")->Parent()->ChildRefs()[2];
+    const auto bubbleAt = [&](DialogueVerticalPosition height, std::vector<Ref<Node>> lifted) {
+        TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_1",
+                                             .HighlightObjectsList = std::move(lifted),
+                                             .DialogueVerticalPosition = height});
+        game.Run(0.5s);
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+            if (bubble->ActiveInHierarchy()) return bubble->WorldRect();
+        ADD_FAILURE() << "No bubble is shown";
+        return Rect{};
+    };
+
+    const Rect alone = bubbleAt(DialogueVerticalPosition::Bottom, {});
+    ASSERT_TRUE(alone.Overlaps(tile->WorldRect())) << "The fixture needs a bubble that would cover the tile";
+    const Rect beside = bubbleAt(DialogueVerticalPosition::Bottom, {tile});
+    EXPECT_FALSE(beside.Overlaps(tile->WorldRect()));
+    EXPECT_GT(beside.Y, alone.Y) << "Below the bottom tile there is no room, so it rises";
+    EXPECT_EQ(beside.X, alone.X);
+
+    const Rect high = bubbleAt(DialogueVerticalPosition::Top, {tile});
+    TutorialScreen::RestoreHighlightedObjects();
+    EXPECT_EQ(high, bubbleAt(DialogueVerticalPosition::Top, {})) << "Clear of the tile already, it stays put";
+}
+
 TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
     StartVeteran();
     TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_0", .CharacterStatus = CharacterStatus::In});

@@ -369,13 +369,20 @@ TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
 
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     TutorialManager& tutorials = TutorialManager::Instance();
-    const auto expectMessage = [&](const char* key, int orbs) {
+    // What a message talks about is lifted above the shade, and its bubble keeps clear of it.
+    const auto expectMessage = [&](const char* key, int orbs, bool showsItsSubject = true) {
         battle->BattleMode().IsTestBattle = false;
         tutorials.SaveFTUEProgress(key, 0);
         Own().SetComboCount(orbs);
         game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
+        const auto lifted = game.Find("TutorialScreen/highlighted")->ChildRefs();
+        EXPECT_EQ(lifted.size(), showsItsSubject ? 1u : 0u) << key;
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+            if (!bubble->ActiveInHierarchy()) continue;
+            for (const auto& subject : lifted) EXPECT_FALSE(bubble->WorldRect().Overlaps(subject->WorldRect())) << key;
+        }
         game.RunUntil("the message to be read", [&] {
             if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
             return !game.IsShown("TutorialScreen");
@@ -387,7 +394,7 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
     Open();
     expectMessage(TutorialManager::FTUEAutoCombo, 0);
-    expectMessage(TutorialManager::FTUEComboStreak, 3);
+    expectMessage(TutorialManager::FTUEComboStreak, 3, false);
     Leave();
 
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return !card->IsActionCard(); });
