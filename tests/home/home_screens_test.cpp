@@ -433,6 +433,10 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     game.Run(1s);
     game.Picture("AchievementCompletePopup");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
+    const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
+    for (const char* counter : {"profile", "energy", "coins", "gems"}) {
+        EXPECT_FALSE(toast.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", counter))->WorldRect())) << counter;
+    }
     const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
     ASSERT_EQ(fused.size(), unseen + 5);
     // Each of the five is announced for its own three seconds, in the order they were earned.
