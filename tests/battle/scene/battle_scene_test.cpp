@@ -16,6 +16,7 @@
 #include "battle/scene/fusion_power_animator_controller.hpp"
 #include "driver/battle_pilot.hpp"
 #include "engine/core/random.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "support/game/game_test.hpp"
@@ -440,9 +441,17 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
     EXPECT_EQ(Own().Hand.size(), 10u);
     game.Picture("BattleScene-FullHand");
     const Rect screen = Scene().GetNode().WorldRect();
+    // A small card's text stays at 13 units of the 768-unit-high screen or more.
+    const float unit = screen.Height / UI().ReferenceScreenHeight();
     for (int index = 0; index < 10; ++index) {
-        const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        const Node& view = Scene().Hand().GetCardView(index)->GetNode();
+        const Rect card = view.WorldRect();
         EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
+        for (const auto& label : view.GetComponentsInChildren<Label>()) {
+            if (label->Text().empty()) continue;
+            const float shown = label->Layout().FontSize * label->GetNode().WorldScale().y / unit;
+            EXPECT_GE(shown, 13) << index << ": " << label->GetNode().Name() << " \"" << label->Text() << '"';
+        }
     }
 }
 
