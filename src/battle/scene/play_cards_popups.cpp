@@ -78,13 +78,11 @@ protected:
         parameters->OnPlayCards(cardIndex1, cardIndex2, allowFusion);
     }
 
-    /// `subject`, which the message talks about, stays in view above the overlay's shade.
-    void ShowTutorialMessage(std::string messageId, Action onRead, Ref<Node> subject = {}) {
+    /// What the message talks about stays in view above the overlay's shade.
+    void ShowTutorialMessage(std::string messageId, Action onRead, std::vector<Ref<Node>> subjects = {}) {
         tutorialMode = true;
-        std::vector<Ref<Node>> lifted;
-        if (subject) lifted.push_back(std::move(subject));
         TutorialScreen::Show(TutorialMessage{.DialogueID = std::move(messageId),
-                                             .HighlightObjectsList = std::move(lifted),
+                                             .HighlightObjectsList = std::move(subjects),
                                              .ContinueCallback = KeepAlive([this, onRead = std::move(onRead)] {
                                                  tutorialMode = false;
                                                  onRead();
@@ -316,11 +314,11 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         }
         const CardPtr lone = BothFramesFull() ? nullptr : HandCard(firstIndex);
         if (Tutorials().NoComboTutorialCurrentStep() <= 0 && UsableOrbs() > 0 && lone && lone->IsActionCard()) {
-            ShowTutorialMessage(
-                "NoComboTutorial", [] { Tutorials().SetNoComboTutorialCurrentStep(Completed); }, comboOrbResultObject);
+            ShowTutorialMessage("NoComboTutorial", [] { Tutorials().SetNoComboTutorialCurrentStep(Completed); },
+                                {comboOrbResultObject, handStrip});
         } else if (Tutorials().AutoComboTutorialCurrentStep() <= 0 && BothFramesFull()) {
-            ShowTutorialMessage(
-                "AutoComboTutorial", [] { Tutorials().SetAutoComboTutorialCurrentStep(Completed); }, handStrip);
+            ShowTutorialMessage("AutoComboTutorial", [] { Tutorials().SetAutoComboTutorialCurrentStep(Completed); },
+                                {handStrip});
         }
     }
 
@@ -429,14 +427,13 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
             ShowFirstTimeMessage("FusedTutorial", card, powerCostPanel);
     }
 
-    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card, Ref<Node> subject) {
-        ShowTutorialMessage(
-            std::move(messageId),
-            [fused = card.IsFused()] {
-                if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
-                Tutorials().SetFinalFormTutorialCurrentStep(Completed);
-            },
-            std::move(subject));
+    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card, const Ref<Node>& subject) {
+        ShowTutorialMessage(std::move(messageId),
+                            [fused = card.IsFused()] {
+                                if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
+                                Tutorials().SetFinalFormTutorialCurrentStep(Completed);
+                            },
+                            {subject});
         PlaySound(SoundId::PoofAppear);
     }
 

@@ -371,7 +371,7 @@ TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     TutorialManager& tutorials = TutorialManager::Instance();
     // What a message talks about is lifted above the shade, and its bubble keeps clear of it.
-    const auto expectMessage = [&](const char* key, int orbs, bool showsItsSubject = true) {
+    const auto expectMessage = [&](const char* key, int orbs, std::size_t subjects = 1) {
         battle->BattleMode().IsTestBattle = false;
         tutorials.SaveFTUEProgress(key, 0);
         Own().SetComboCount(orbs);
@@ -379,7 +379,7 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
         const auto lifted = game.Find("TutorialScreen/highlighted")->ChildRefs();
-        EXPECT_EQ(lifted.size(), showsItsSubject ? 1u : 0u) << key;
+        EXPECT_EQ(lifted.size(), subjects) << key;
         for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
             if (!bubble->ActiveInHierarchy()) continue;
             for (const auto& subject : lifted) EXPECT_FALSE(bubble->WorldRect().Overlaps(subject->WorldRect())) << key;
@@ -395,12 +395,12 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
     Open();
     expectMessage(TutorialManager::FTUEAutoCombo, 0);
-    expectMessage(TutorialManager::FTUEComboStreak, 3, false);
+    expectMessage(TutorialManager::FTUEComboStreak, 3, 0);
     Leave();
 
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return !card->IsActionCard(); });
     Open();
-    expectMessage(TutorialManager::FTUENoCombo, 1);
+    expectMessage(TutorialManager::FTUENoCombo, 1, 2);
     Leave();
 
     UsePowers({"Poison"}, 12);
