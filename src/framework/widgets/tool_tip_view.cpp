@@ -63,7 +63,7 @@ void ToolTipView::Initialize(Ref<Node> pointedObject, std::string description, P
 void ToolTipView::Update() {
     if (!isActive) return;
     const bool isDismissed = Time().Frame() != shownInFrame && Utility::IsScreenPressedThisFrame();
-    // A screen or popup opened over it would leave it hanging out from under that.
+    // Once another GUI is on top, such as a popup opened over it, it would hang out from under that.
     const bool isCovered = TopGUIName() != shownUnder;
     if (pointedObj && !isDismissed && !isCovered) {
         Place();

@@ -85,8 +85,8 @@ Rect BoxIn(const Node& space, const Rect& world) {
     return Rect::FromCorners(glm::min(a, b), glm::max(a, b));
 }
 
-/// The smallest move up or down, between `lowest` and `highest`, after which `box` covers none of `obstacles`; none
-/// when it covers none already or no such move exists.
+/// The smallest move up or down, between `lowest` and `highest`, after which `box` covers none of `obstacles`; 0 when
+/// it covers none already or no such move exists.
 float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowest, float highest) {
     const auto clearAfter = [&](float shift) {
         const Rect moved{box.X, box.Y + shift, box.Width, box.Height};
