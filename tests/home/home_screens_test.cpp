@@ -7,10 +7,12 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/input_field.hpp"
+#include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/achievements/achievement_manager.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
+#include "home/screens/achievement_complete_popup_parameters.hpp"
 #include "home/screens/main_menu_screen_parameters.hpp"
 #include "home/screens/tracking_consent_popup_parameters.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -463,6 +465,38 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     game.Start();
     WaitForStartup();
     EXPECT_EQ(CurrentPlayer().SelectedPortrait, newest);
+}
+
+// The toast keeps clear of the top bar, and of a popup's frame where it can or at least of the frame's title.
+TEST_F(HomeScreens, TheAchievementToastMakesWayForAPopup) {
+    StartVeteran();
+    const auto toastOver = [&](const std::string& popup, const char* keptClear) {
+        game.Wait(popup);
+        game.Run(1s);
+        AchievementCompletePopupParameters toast;
+        toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
+        UI().ActivateGUI("AchievementCompletePopup", toast);
+        game.Run(0.5s);
+        const Rect shown = game.Find("AchievementCompletePopup/window")->WorldRect();
+        for (const char* counter : {"profile", "energy", "coins", "gems"}) {
+            EXPECT_FALSE(shown.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", counter))->WorldRect())) << counter;
+        }
+        if (const Node* part = *keptClear ? game.Find(popup + "/" + keptClear) : nullptr)
+            EXPECT_FALSE(shown.Overlaps(part->WorldRect())) << popup << " " << keptClear;
+        UI().DeactivateGUI("AchievementCompletePopup");
+        game.WaitUntilClosed("AchievementCompletePopup");
+        return shown;
+    };
+
+    const Rect alone = toastOver("MainMenuScreen", "");
+    ShowSmallPopup("A short note");
+    EXPECT_EQ(toastOver("GenericSmallPopup", "window"), alone) << "A short popup leaves the place free";
+    game.WaitUntilClosed("GenericSmallPopup");
+    Open("inbox", "InboxPopup");
+    EXPECT_LT(toastOver("InboxPopup", "title").Y, alone.Y) << "Below the frame, or at least below its title";
+    Close("InboxPopup");
+    Open("daily", "DailyLoginRewardsPopup");
+    toastOver("DailyLoginRewardsPopup", "title");
 }
 
 TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {
