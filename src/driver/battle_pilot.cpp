@@ -46,8 +46,9 @@ std::optional<std::string> BattlePilot::NextTarget() {
     if (!screen) return std::nullopt;
 
     // The guide may still step in when the popup has entered.
-    if (const UIRoot* popup = UI().GetActiveGUI("BattleComboablePopup"); popup && popup->IsEntering())
-        return std::nullopt;
+    for (const char* name : {"BattleComboablePopup", "BattleFinalFormPopup"}) {
+        if (const UIRoot* popup = UI().GetActiveGUI(name); popup && popup->IsEntering()) return std::nullopt;
+    }
 
     std::vector<std::string> targets;
     if (GuiDriver::IsShown("BattleComboablePopup") || GuiDriver::IsShown("BattleFinalFormPopup")) {

@@ -272,6 +272,8 @@ TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
     EXPECT_THAT(game.Text("prizePool/description"), HasSubstr("mastery star"));
 
     ShowBossInfo(Map().GetOpponentData("Nibbles"));
+    game.Wait("OpponentInfoPopup");
+    EXPECT_FALSE(game.Find("prizePool/description")) << "A popup over the tooltip closes it";
     Dismiss("OpponentInfoPopup");
 }
 

@@ -7,10 +7,12 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/input_field.hpp"
+#include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/achievements/achievement_manager.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
+#include "home/screens/achievement_complete_popup_parameters.hpp"
 #include "home/screens/main_menu_screen_parameters.hpp"
 #include "home/screens/tracking_consent_popup_parameters.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -178,6 +180,32 @@ TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
     game.Run(0.2s);
     TutorialScreen::Hide();
     EXPECT_EQ(tiles[2]->Parent(), row.Get());
+}
+
+TEST_F(HomeScreens, ABubbleMakesWayForWhatItsStepLiftsAndOtherwiseKeepsItsHeight) {
+    StartVeteran();
+    const Ref<Node> tile = game.Find("MainMenuScreen/shop")->Parent()->ChildRefs()[2];
+    const auto bubbleAt = [&](DialogueVerticalPosition height, std::vector<Ref<Node>> lifted) {
+        TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_1",
+                                             .HighlightObjectsList = std::move(lifted),
+                                             .DialogueVerticalPosition = height});
+        game.Run(0.5s);
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+            if (bubble->ActiveInHierarchy()) return bubble->WorldRect();
+        ADD_FAILURE() << "No bubble is shown";
+        return Rect{};
+    };
+
+    const Rect alone = bubbleAt(DialogueVerticalPosition::Bottom, {});
+    ASSERT_TRUE(alone.Overlaps(tile->WorldRect())) << "The fixture needs a bubble that would cover the tile";
+    const Rect beside = bubbleAt(DialogueVerticalPosition::Bottom, {tile});
+    EXPECT_FALSE(beside.Overlaps(tile->WorldRect()));
+    EXPECT_GT(beside.Y, alone.Y) << "Below the bottom tile there is no room, so it rises";
+    EXPECT_EQ(beside.X, alone.X);
+
+    const Rect high = bubbleAt(DialogueVerticalPosition::Top, {tile});
+    TutorialScreen::RestoreHighlightedObjects();
+    EXPECT_EQ(high, bubbleAt(DialogueVerticalPosition::Top, {})) << "Clear of the tile already, it stays put";
 }
 
 TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
@@ -407,6 +435,10 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     game.Run(1s);
     game.Picture("AchievementCompletePopup");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
+    const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
+    for (const char* counter : {"profile", "energy", "coins", "gems"}) {
+        EXPECT_FALSE(toast.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", counter))->WorldRect())) << counter;
+    }
     const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
     ASSERT_EQ(fused.size(), unseen + 5);
     // Each of the five is announced for its own three seconds, in the order they were earned.
@@ -433,6 +465,38 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     game.Start();
     WaitForStartup();
     EXPECT_EQ(CurrentPlayer().SelectedPortrait, newest);
+}
+
+// The toast keeps clear of the top bar, and of a popup's frame where it can or at least of the frame's title.
+TEST_F(HomeScreens, TheAchievementToastMakesWayForAPopup) {
+    StartVeteran();
+    const auto toastOver = [&](const std::string& popup, const char* keptClear) {
+        game.Wait(popup);
+        game.Run(1s);
+        AchievementCompletePopupParameters toast;
+        toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
+        UI().ActivateGUI("AchievementCompletePopup", toast);
+        game.Run(0.5s);
+        const Rect shown = game.Find("AchievementCompletePopup/window")->WorldRect();
+        for (const char* counter : {"profile", "energy", "coins", "gems"}) {
+            EXPECT_FALSE(shown.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", counter))->WorldRect())) << counter;
+        }
+        if (const Node* part = *keptClear ? game.Find(popup + "/" + keptClear) : nullptr)
+            EXPECT_FALSE(shown.Overlaps(part->WorldRect())) << popup << " " << keptClear;
+        UI().DeactivateGUI("AchievementCompletePopup");
+        game.WaitUntilClosed("AchievementCompletePopup");
+        return shown;
+    };
+
+    const Rect alone = toastOver("MainMenuScreen", "");
+    ShowSmallPopup("A short note");
+    EXPECT_EQ(toastOver("GenericSmallPopup", "window"), alone) << "A short popup leaves the place free";
+    game.WaitUntilClosed("GenericSmallPopup");
+    Open("inbox", "InboxPopup");
+    EXPECT_LT(toastOver("InboxPopup", "title").Y, alone.Y) << "Below the frame, or at least below its title";
+    Close("InboxPopup");
+    Open("daily", "DailyLoginRewardsPopup");
+    toastOver("DailyLoginRewardsPopup", "title");
 }
 
 TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {

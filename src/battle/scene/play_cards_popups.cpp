@@ -78,9 +78,11 @@ protected:
         parameters->OnPlayCards(cardIndex1, cardIndex2, allowFusion);
     }
 
-    void ShowTutorialMessage(std::string messageId, Action onRead) {
+    /// What the message talks about stays in view above the overlay's shade.
+    void ShowTutorialMessage(std::string messageId, Action onRead, std::vector<Ref<Node>> subjects = {}) {
         tutorialMode = true;
         TutorialScreen::Show(TutorialMessage{.DialogueID = std::move(messageId),
+                                             .HighlightObjectsList = std::move(subjects),
                                              .ContinueCallback = KeepAlive([this, onRead = std::move(onRead)] {
                                                  tutorialMode = false;
                                                  onRead();
@@ -124,6 +126,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         bind("abilityIcon", fusionPowerIcon);
         bind("abilityDescription", fusionPowerDescription);
         bind("comboFeedback", comboFeedback);
+        bind("hand", handStrip);
         bind.All("handIcon", handIcons);
         bind.Attribute("counterTextColorPositive", counterTextColorPositive);
         bind.Attribute("counterTextColorNegative", counterTextColorNegative);
@@ -311,9 +314,11 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         }
         const CardPtr lone = BothFramesFull() ? nullptr : HandCard(firstIndex);
         if (Tutorials().NoComboTutorialCurrentStep() <= 0 && UsableOrbs() > 0 && lone && lone->IsActionCard()) {
-            ShowTutorialMessage("NoComboTutorial", [] { Tutorials().SetNoComboTutorialCurrentStep(Completed); });
+            ShowTutorialMessage("NoComboTutorial", [] { Tutorials().SetNoComboTutorialCurrentStep(Completed); },
+                                {comboOrbResultObject, handStrip});
         } else if (Tutorials().AutoComboTutorialCurrentStep() <= 0 && BothFramesFull()) {
-            ShowTutorialMessage("AutoComboTutorial", [] { Tutorials().SetAutoComboTutorialCurrentStep(Completed); });
+            ShowTutorialMessage("AutoComboTutorial", [] { Tutorials().SetAutoComboTutorialCurrentStep(Completed); },
+                                {handStrip});
         }
     }
 
@@ -335,7 +340,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
     }
 
     Ref<CardView> leftCard, rightCard, resultCard;
-    Ref<Node> comboOrbResultObject, fusionPowerInfoContainer, comboFeedback;
+    Ref<Node> comboOrbResultObject, fusionPowerInfoContainer, comboFeedback, handStrip;
     Ref<Label> comboCounterText, fusionPowerDescription;
     Ref<Image> fusionPowerIcon;
     std::vector<Ref<CardIconComboableView>> handIcons;
@@ -360,6 +365,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         bind("costIcon", powerCostIcon);
         bind("cost", powerCostText);
         bind("usePower", powerToggle);
+        bind("costPanel", powerCostPanel);
         bind.Attribute("titleActiveColor", titleActiveColor);
         bind.Attribute("titleInactiveColor", titleInactiveColor);
         bind.Attribute("powerActiveColor", powerActiveColor);
@@ -386,7 +392,14 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         SetActive(powerToggle, affordable);
         powerToggle->SetIsOnWithoutNotify(affordable);
         RefreshActiveState(affordable);
-        if (!tutorialMode && !GetBattle().IsTestBattle() && !CheckFirstFinalForm(*card)) CheckFirstFuseFF(*card);
+        checksFirstTime = !tutorialMode && !GetBattle().IsTestBattle();
+    }
+
+    // The message lifts the cost row, which must have reached its place first.
+    void OnEnterAnimationEnded() override {
+        if (!std::exchange(checksFirstTime, false) || Root().IsClosing()) return;
+        const CardPtr card = Hand().at(parameters->CardIndex);
+        if (!CheckFirstFinalForm(*card)) CheckFirstFuseFF(*card);
     }
 
     void RefreshActiveState(bool active) {
@@ -405,20 +418,22 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
             card.GetComboCount() != 0 || UsableOrbs() <= 0) {
             return false;
         }
-        ShowFirstTimeMessage("FinalFormTutorial", card);
+        ShowFirstTimeMessage("FinalFormTutorial", card, cardView->GetNode());
         return true;
     }
 
     void CheckFirstFuseFF(const AlchemyCard& card) {
         if (Tutorials().FuseFFCardTutorialCurrentStep() == 0 && card.IsFused())
-            ShowFirstTimeMessage("FusedTutorial", card);
+            ShowFirstTimeMessage("FusedTutorial", card, powerCostPanel);
     }
 
-    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card) {
-        ShowTutorialMessage(std::move(messageId), [fused = card.IsFused()] {
-            if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
-            Tutorials().SetFinalFormTutorialCurrentStep(Completed);
-        });
+    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card, const Ref<Node>& subject) {
+        ShowTutorialMessage(std::move(messageId),
+                            [fused = card.IsFused()] {
+                                if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
+                                Tutorials().SetFinalFormTutorialCurrentStep(Completed);
+                            },
+                            {subject});
         PlaySound(SoundId::PoofAppear);
     }
 
@@ -426,8 +441,10 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
     Ref<Image> powerIcon, powerCostIcon;
     Ref<Label> powerNameText, powerNameTextShadow, powerDescription, powerCostDescription, powerCostText;
     Ref<Toggle> powerToggle;
+    Ref<Node> powerCostPanel;
     Color titleActiveColor, titleInactiveColor, powerActiveColor, powerInactiveColor;
     int projectedOrbCost = 0;
+    bool checksFirstTime = false;
 };
 
 REGISTER_COMPONENT(BattleComboablePopup);

@@ -73,6 +73,7 @@ class CardInfoPopup : public Screen {
     Ref<Label> nameText, numberText, iconText, descriptionText;
     Ref<Image> iconImage;
     Ref<Node> leftCardParent, rightCardParent, resultCardParent, needsResearch, comboMessage, powerContainer;
+    Ref<Node> partnersPanel;
     Ref<CardScroller> cardScroller;
     Ref<Image> rightSlotImage, resultSlotImage, powerIcon;
     Ref<Label> recipesText, powerDescriptionText;
@@ -104,6 +105,7 @@ void CardInfoPopup::Bind(Binder& bind) {
     bind("rightCard", rightSlotImage);
     bind("resultCard", resultSlotImage);
     bind("partners", cardScroller);
+    bind("partnersPanel", partnersPanel);
     bind("recipes", recipesText);
     bind("needsResearch", needsResearch);
     bind("comboMessage", comboMessage);
@@ -208,6 +210,7 @@ void CardInfoPopup::ShowComboTutorial() {
     if (step > LastTutorialStep) return;
     TutorialScreen::Show(TutorialStep{.FtueKey = TutorialManager::FTUEDeckEditComboPopup,
                                       .FtueStep = step,
+                                      .HighlightObjectsList = {recipesText->GetNode(), partnersPanel},
                                       .ContinueCallback = [] { TutorialScreen::Hide(); }});
     tutorials.SetDeckEditComboPopupTutorialCurrentStep(LastTutorialStep + 1);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/pools/pool.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "framework/utility/utility.hpp"
 
 namespace Halvery::Vantrel::Views {
@@ -15,6 +16,11 @@ const Node* RootCanvasOf(const Node& node) {
         if (above->GetComponent<Canvas>()) root = above;
     }
     return root;
+}
+
+std::string TopGUIName() {
+    const auto& shown = UI().GetActiveGUIs();
+    return shown.size() == 0 ? "" : shown.back().first;
 }
 
 }  // namespace
@@ -36,6 +42,7 @@ void ToolTipView::Initialize(Ref<Node> pointedObject, std::string description, P
     yOffset = offset;
     isActive = true;
     shownInFrame = Time().Frame();
+    shownUnder = TopGUIName();
 
     Node& node = GetNode();
     node.SetParent(targetParent ? targetParent : pointedObj->Parent());
@@ -56,7 +63,9 @@ void ToolTipView::Initialize(Ref<Node> pointedObject, std::string description, P
 void ToolTipView::Update() {
     if (!isActive) return;
     const bool isDismissed = Time().Frame() != shownInFrame && Utility::IsScreenPressedThisFrame();
-    if (pointedObj && !isDismissed) {
+    // Once another GUI is on top, such as a popup opened over it, it would hang out from under that.
+    const bool isCovered = TopGUIName() != shownUnder;
+    if (pointedObj && !isDismissed && !isCovered) {
         Place();
     } else {
         Release();

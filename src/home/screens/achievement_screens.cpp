@@ -3,7 +3,9 @@
 #include "app/audio/sound_id.hpp"
 #include "framework/pools/pool.hpp"
 #include "framework/pools/pool_manager.hpp"
+#include "framework/screens/panel.hpp"
 #include "framework/screens/screen.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "framework/utility/utility.hpp"
 #include "home/achievements/achievement_manager.hpp"
 #include "home/profile/portrait_avatar_view.hpp"
@@ -103,7 +105,44 @@ class AchievementCompletePopup : public Screen {
         Screen::Bind(bind);
         bind("avatar", portrait);
         bind("achievement", achievementText);
+        bind("window", window);
         bind.Attribute("closeDelay", closeDelay);
+    }
+
+    void OnAwake() override { underTopBarY = window->AnchoredPosition().y; }
+
+    void Update() override { Place(); }
+
+    /// Under the top bar and the screen's title. Over a popup it goes below the popup's frame when there is room, and
+    /// otherwise below the frame's title, so that the popup's title stays in view too.
+    void Place() {
+        window->SetAnchoredPosition({window->AnchoredPosition().x, underTopBarY});
+        const Rect screen = Root().GetNode().WorldRect();
+        if (const Node* frame = PopupPartUnder("window")) {
+            if (MoveBelow(*frame, screen)) return;
+        }
+        if (const Node* title = PopupPartUnder("titlePlate")) MoveBelow(*title, screen);
+    }
+
+    bool MoveBelow(const Node& part, const Rect& screen) {
+        const Rect own = window->WorldRect();
+        const float drop = part.WorldRect().Y - FrameGap * window->WorldScale().y - own.Max().y;
+        if (own.Y + drop < screen.Y) return false;
+        window->SetWorldPosition(window->WorldPosition() + Vec3(0, drop, 0));
+        return true;
+    }
+
+    /// The part of that name of another open GUI that the toast lies on.
+    const Node* PopupPartUnder(std::string_view name) const {
+        const Rect own = window->WorldRect();
+        for (const auto& [guiName, gui] : UI().GetActiveGUIs()) {
+            if (!gui || gui.Get() == &Root()) continue;
+            for (const auto& panel : gui->Panels()) {
+                const Node* part = panel->GetNode().FindDescendant(name);
+                if (part && part->ActiveInHierarchy() && part->WorldRect().Overlaps(own)) return part;
+            }
+        }
+        return nullptr;
     }
 
     void OnTamberUIInit() override {
@@ -138,9 +177,13 @@ class AchievementCompletePopup : public Screen {
         if (!Root().IsClosing()) Deactivate();
     }
 
+    static constexpr float FrameGap = 12;
+
     Ref<PortraitAvatarView> portrait;
     Ref<Label> achievementText;
+    Ref<Node> window;
     float closeDelay = 3;
+    float underTopBarY = 0;
     std::deque<Achievement> waiting;
     Routine closing;
 };

@@ -321,7 +321,10 @@ class DailyLoginRewardsPopup : public Screen {
         };
 
         if (step == Welcome) PlaySound(SoundId::PoofAppear);
-        if (step == Track) message.HighlightObjectsList = {dayRewards.front()->GetNode()};
+        // The speech is about the whole week of presents, which must stay in view.
+        if (step == Track) {
+            for (const auto& day : dayRewards) message.HighlightObjectsList.emplace_back(day->GetNode());
+        }
         if (step >= Claim) {
             TutorialScreen::RestoreHighlightedObjects();
             message.DialogueType = TutorialDialogueType::Slim;

@@ -44,6 +44,14 @@ void LiftedObjects::Restore() {
     for (const auto& batch : lifted | std::views::reverse) std::ranges::for_each(batch, PutBack);
 }
 
+std::vector<Ref<Node>> LiftedObjects::Nodes() const {
+    std::vector<Ref<Node>> nodes;
+    for (const auto& batch : batches)
+        for (const auto& entry : batch)
+            if (entry.ObjectTransform) nodes.push_back(entry.ObjectTransform);
+    return nodes;
+}
+
 void LiftedObjects::PutBack(const ReparentedObjectData& entry) {
     if (entry.StandIn) {
         entry.StandIn->SetParent(nullptr);

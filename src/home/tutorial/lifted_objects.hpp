@@ -14,6 +14,8 @@ public:
     void Lift(const std::vector<Ref<Node>>& nodes, Node& newParent);
     /// A node whose parent has gone meanwhile is destroyed.
     void Restore();
+    /// Those still alive, in the order they were lifted.
+    std::vector<Ref<Node>> Nodes() const;
 
 private:
     struct ReparentedObjectData {

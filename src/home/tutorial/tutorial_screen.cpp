@@ -67,6 +67,8 @@ namespace {
 constexpr std::array Gestures{"ThumbsUp", "Point", "Neutral", "WaveHello"};
 constexpr std::size_t CharacterHeights = 3;
 constexpr float BubbleEdgeMargin = 22;
+/// Between a bubble and what it had to make way for.
+constexpr float BubbleClearance = 12;
 
 struct TutorialScreenParameters : ScreenParameters {
     TutorialMessage Step;
@@ -80,6 +82,31 @@ Task<> RunNextFrame(Action action) {
 bool IsSafeAreaApplied(const Ref<Node>& node) {
     const auto* fitter = node ? node->GetComponentInParent<SafeAreaHelper>() : nullptr;
     return !fitter || fitter->WasSafeAreaApplied();
+}
+
+/// The upright box of a world rectangle in the space of `space`.
+Rect BoxIn(const Node& space, const Rect& world) {
+    const Vec2 a = space.FromWorld({world.Min(), 0}), b = space.FromWorld({world.Max(), 0});
+    return Rect::FromCorners(glm::min(a, b), glm::max(a, b));
+}
+
+/// The smallest move up or down, between `lowest` and `highest`, after which `box` covers none of `obstacles`; 0 when
+/// it covers none already or no such move exists.
+float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowest, float highest) {
+    const auto clearAfter = [&](float shift) {
+        const Rect moved{box.X, box.Y + shift, box.Width, box.Height};
+        return std::ranges::none_of(obstacles, [&moved](const Rect& obstacle) { return moved.Overlaps(obstacle); });
+    };
+    if (clearAfter(0)) return 0;
+    std::optional<float> best;
+    for (const Rect& obstacle : obstacles) {
+        for (const float shift :
+             {obstacle.Max().y + BubbleClearance - box.Y, obstacle.Y - BubbleClearance - box.Max().y}) {
+            if (shift < lowest || shift > highest || !clearAfter(shift)) continue;
+            if (!best || std::abs(shift) < std::abs(*best)) best = shift;
+        }
+    }
+    return best.value_or(0);
 }
 
 float DegreesOf(ArrowOrientation orientation) {
@@ -300,6 +327,19 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
     bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
     bubble.SetContinues(step.ContinueCallback != nullptr);
+    KeepClearOfLifted(node, reach);
+}
+
+void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
+    // The step's height is where the bubble would rather be; what the step lifts must stay in view.
+    Node& space = *bubble.Parent();
+    std::vector<Rect> lifted;
+    for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
+        for (const auto& object : objects)
+            if (object->ActiveInHierarchy()) lifted.push_back(BoxIn(space, object->WorldRect()));
+    const float y = bubble.AnchoredPosition().y;
+    const float shift = ShiftClear(BoxIn(space, bubble.WorldRect()), lifted, -reach - y, reach - y);
+    bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
 }
 
 void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {

@@ -86,6 +86,9 @@ private:
     Task<> Leave(bool animateCharacter, Action callback);
     void PlaceCharacter(const TutorialMessage& step);
     void ShowBubble(const TutorialMessage& step);
+    /// Slides the bubble up or down, as little as it can and no further than `reach` from the middle, off the lifted
+    /// objects.
+    void KeepClearOfLifted(Node& bubble, float reach);
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
     void Continue();

@@ -16,6 +16,7 @@
 #include "battle/scene/fusion_power_animator_controller.hpp"
 #include "driver/battle_pilot.hpp"
 #include "engine/core/random.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "support/game/game_test.hpp"
@@ -375,13 +376,20 @@ TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
 
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     TutorialManager& tutorials = TutorialManager::Instance();
-    const auto expectMessage = [&](const char* key, int orbs) {
+    // What a message talks about is lifted above the shade, and its bubble keeps clear of it.
+    const auto expectMessage = [&](const char* key, int orbs, std::size_t subjects = 1) {
         battle->BattleMode().IsTestBattle = false;
         tutorials.SaveFTUEProgress(key, 0);
         Own().SetComboCount(orbs);
         game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
+        const auto lifted = game.Find("TutorialScreen/highlighted")->ChildRefs();
+        EXPECT_EQ(lifted.size(), subjects) << key;
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+            if (!bubble->ActiveInHierarchy()) continue;
+            for (const auto& subject : lifted) EXPECT_FALSE(bubble->WorldRect().Overlaps(subject->WorldRect())) << key;
+        }
         game.RunUntil("the message to be read", [&] {
             if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
             return !game.IsShown("TutorialScreen");
@@ -393,12 +401,12 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
     Open();
     expectMessage(TutorialManager::FTUEAutoCombo, 0);
-    expectMessage(TutorialManager::FTUEComboStreak, 3);
+    expectMessage(TutorialManager::FTUEComboStreak, 3, 0);
     Leave();
 
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return !card->IsActionCard(); });
     Open();
-    expectMessage(TutorialManager::FTUENoCombo, 1);
+    expectMessage(TutorialManager::FTUENoCombo, 1, 2);
     Leave();
 
     UsePowers({"Poison"}, 12);
@@ -439,9 +447,17 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
     EXPECT_EQ(Own().Hand.size(), 10u);
     game.Picture("BattleScene-FullHand");
     const Rect screen = Scene().GetNode().WorldRect();
+    // A small card's text stays at 13 units of the 768-unit-high screen or more.
+    const float unit = screen.Height / UI().ReferenceScreenHeight();
     for (int index = 0; index < 10; ++index) {
-        const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        const Node& view = Scene().Hand().GetCardView(index)->GetNode();
+        const Rect card = view.WorldRect();
         EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
+        for (const auto& label : view.GetComponentsInChildren<Label>()) {
+            if (label->Text().empty()) continue;
+            const float shown = label->Layout().FontSize * label->GetNode().WorldScale().y / unit;
+            EXPECT_GE(shown, 13) << index << ": " << label->GetNode().Name() << " \"" << label->Text() << '"';
+        }
     }
 }
 
