@@ -20,18 +20,6 @@ using Authentication::LegacyLoginParameters;
 
 constexpr std::string_view Tag = "[LegacyAuthHelper]";
 
-struct LegacyHashResponse {
-    std::string Hash;
-    std::string Id;
-    std::int64_t Timestamp = 0;
-
-    void Fields(auto& field) {
-        field("hash", Hash);
-        field("id", Id);
-        field("timestamp", Timestamp);
-    }
-};
-
 ServiceRequest ConflictRequest(std::string command, int targetPlayerId) {
     const PlayerPtr& actor = PlayerDataManager::Instance().Player();
     ServiceRequest request(std::move(command));
@@ -114,7 +102,7 @@ auto LegacyAuthHelper::FindPlayerIdFromPlatformPlayerId(std::string platformPlay
     const ServiceReply reply = co_await request.Run(true, true);
     if (!reply.Succeeded()) Log::Error("{} cmd 'findPlayerIdFromPlatformPlayerId' error: {}", Tag, reply.Error);
 
-    const std::optional<int> playerId = ParseInt(AsText(reply.Data()));
+    const std::optional<int> playerId = reply.Data().is_string() ? ParseInt(AsText(reply.Data())) : std::nullopt;
     if (playerId) {
         Log::Info("{} cmd 'findPlayerIdFromPlatformPlayerId' returned {}", Tag, *playerId);
     } else {
@@ -138,8 +126,8 @@ Task<std::optional<LegacyLoginParameters>> LegacyAuthHelper::GetServerLegacyHash
         Log::Error("{} get server legacy hash - failed to read response", Tag);
         co_return std::nullopt;
     }
-    co_return LegacyLoginParameters(*service, platformPlayerId, Protocol::LegacySalt(data->Id, playerId),
-                                    data->Timestamp, data->Hash);
+    co_return LegacyLoginParameters(*service, platformPlayerId, Protocol::LegacySalt(data->id, playerId),
+                                    data->timestamp, data->hash);
 }
 
 auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int playerId,

@@ -6,7 +6,7 @@
 #include "engine/core/text.hpp"
 #include "engine/platform/browser.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::OAuth {
 
 void OAuthContext::Clear() {
     OAuthCallbackToken.clear();
@@ -42,7 +42,7 @@ std::string OAuthHandler::BrowserPageQuery(AuthProvider provider, const std::str
 void OAuthHandler::LoginWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
                                          const std::string& successCallbackUrl, const std::string& errorCallbackUrl) {
     const std::string token = GenerateNewOAuthCallbackToken();
-    OpenUrl(service->GetEndpointUrlForPath(Endpoints::Login) + "?" +
+    OpenUrl(GetEndpointUrlForPath(Endpoints::Login) + "?" +
             BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
 }
 
@@ -118,4 +118,4 @@ Task<AuthenticationTokenResult> OAuthHandler::LoginWithOAuthDeviceJwt(AuthProvid
                               "Login OAuth device JWT error", saveAndUseTokens);
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::OAuth

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/auth/namespaces.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/ordered_map.hpp"
 #include "engine/core/task.hpp"
-#include "framework/namespaces.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Util {
 
 using Headers = OrderedMap<std::string, std::string>;
 
@@ -55,6 +55,9 @@ Task<WebResponse> MakeWebRequest(std::string url, std::string method, Headers he
 
 }  // namespace WebUtil
 
+/// The request helpers.
+namespace Extensions {
+
 JsonObject AddCommonAuthenticationBodyFields(JsonObject body, const std::string& analyticsId);
 /// An empty text stands for none.
 void AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::string& value);
@@ -62,4 +65,8 @@ void AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::stri
 void AppendQueryParam(std::string& query, std::string_view key, std::string_view value);
 void AppendCommonAuthenticationQueryParams(std::string& query, const std::string& analyticsId);
 
-}  // namespace Halvery::Authentication
+}  // namespace Extensions
+
+using namespace Extensions;
+
+}  // namespace Halvery::Authentication::Util
