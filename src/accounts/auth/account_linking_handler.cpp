@@ -4,7 +4,6 @@
 #include "accounts/auth/utilities.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
-#include "engine/platform/browser.hpp"
 
 namespace Halvery::Authentication::AccountLinking {
 
@@ -47,7 +46,7 @@ void AccountLinkingHandler::LinkWithOAuthBrowser(AuthProvider provider, const st
                                                  const std::string& successCallbackUrl,
                                                  const std::string& errorCallbackUrl) {
     const std::string token = service->OAuthHandler().GenerateNewOAuthCallbackToken();
-    OpenUrl(GetEndpointUrlForPath(Endpoints::AccountLinking) + "?" +
+    WebUtil::OpenUrl(GetEndpointUrlForPath(Endpoints::AccountLinking) + "?" +
             OAuthHandler::BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, service->JwtToken(),
                                            analyticsId));
 }

@@ -4,7 +4,6 @@
 #include "accounts/auth/authentication_service.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
-#include "engine/platform/browser.hpp"
 
 namespace Halvery::Authentication::OAuth {
 
@@ -42,7 +41,7 @@ std::string OAuthHandler::BrowserPageQuery(AuthProvider provider, const std::str
 void OAuthHandler::LoginWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
                                          const std::string& successCallbackUrl, const std::string& errorCallbackUrl) {
     const std::string token = GenerateNewOAuthCallbackToken();
-    OpenUrl(GetEndpointUrlForPath(Endpoints::Login) + "?" +
+    WebUtil::OpenUrl(GetEndpointUrlForPath(Endpoints::Login) + "?" +
             BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 #include "engine/net/http.hpp"
+#include "engine/platform/browser.hpp"
 
 namespace Halvery::Authentication::Util {
 namespace {
@@ -94,6 +95,10 @@ Task<WebResponse> WebUtil::MakeWebRequest(std::string url, std::string method, H
     if (reply.Result != HttpResult::ConnectionError) co_return ReadReply(reply);
     Log::Error("Network Error: {}", reply.Error);
     co_return WebResponse{.ErrorMessage = reply.Error, .IsNetworkError = true};
+}
+
+void WebUtil::OpenUrl(std::string_view url) {
+    Engine::OpenUrl(url);
 }
 
 std::string WebUtil::DictionaryToJson(const JsonObject& dictionary) {

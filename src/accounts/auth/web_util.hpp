@@ -52,6 +52,8 @@ Headers& CommonHeaders();
 std::string DictionaryToJson(const JsonObject& dictionary);
 /// Never retries, and never fails for HTTP or network reasons.
 Task<WebResponse> MakeWebRequest(std::string url, std::string method, Headers headers = {}, JsonObject body = {});
+/// In the system browser. An empty address does nothing.
+void OpenUrl(std::string_view url);
 
 }  // namespace WebUtil
 
