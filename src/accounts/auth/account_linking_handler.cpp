@@ -47,8 +47,8 @@ void AccountLinkingHandler::LinkWithOAuthBrowser(AuthProvider provider, const st
                                                  const std::string& errorCallbackUrl) {
     const std::string token = service->OAuthHandler().GenerateNewOAuthCallbackToken();
     WebUtil::OpenUrl(GetEndpointUrlForPath(Endpoints::AccountLinking) + "?" +
-            OAuthHandler::BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, service->JwtToken(),
-                                           analyticsId));
+                     OAuthHandler::BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl,
+                                                    service->JwtToken(), analyticsId));
 }
 
 void AccountLinkingHandler::LinkWithOAuthCallbackToken(AuthProvider provider, const JsonObject& body,

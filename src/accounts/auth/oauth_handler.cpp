@@ -42,7 +42,7 @@ void OAuthHandler::LoginWithOAuthBrowser(AuthProvider provider, const std::strin
                                          const std::string& successCallbackUrl, const std::string& errorCallbackUrl) {
     const std::string token = GenerateNewOAuthCallbackToken();
     WebUtil::OpenUrl(GetEndpointUrlForPath(Endpoints::Login) + "?" +
-            BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
+                     BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
 }
 
 std::string OAuthHandler::GenerateNewOAuthCallbackToken() {
