@@ -232,11 +232,19 @@ TEST_F(AuthenticationTest, BrowserLinkAndLoginCompleteWhenTheGameRegainsFocus) {
     EXPECT_EQ(log.Count(service->JwtToken()), 0);
 
     service->Logout();
-    service->LoginWithOAuth(AuthProvider::Apple, "");
+    std::vector<std::string> callbackTokens;
+    const Object listener;
+    service->OAuthCallbackTokenChanged.Subscribe(&listener,
+                                                 [&](const std::string& token) { callbackTokens.push_back(token); });
+    EXPECT_EQ(service->LoginWithOAuth(AuthProvider::Apple, ""), OAuthLoginFlowType::ExternalBrowser);
+    EXPECT_THAT(browser->Opened.at(1), testing::Not(HasSubstr("AnalyticsId")));
     Visit(browser->Opened.at(1));
     ReturnToGame();
     EXPECT_EQ(Account(), account);
     EXPECT_EQ(ReturnToGame(), 0);
+    ASSERT_EQ(callbackTokens.size(), 2) << "made once, and given up once the login has used it";
+    EXPECT_THAT(browser->Opened.at(1), HasSubstr("CallbackToken=" + callbackTokens[0] + "&"));
+    EXPECT_EQ(callbackTokens[1], "");
 
     const std::string refreshToken = service->RefreshToken();
     EXPECT_FALSE(Await(service->UnlinkAccount(AuthProvider::Apple)).IsError());
