@@ -39,6 +39,9 @@ public:
     using ProviderTask = Task<AuthenticationProviderResult>;
     using PasswordTask = Task<AuthenticationPasswordResult>;
     using Portal = std::shared_ptr<::Plexaro::IPlexaro>;
+    // Declared with the results, which the handlers' headers need before this class.
+    using AuthProvider = Authentication::AuthProvider;
+    using OAuthLoginFlowType = Authentication::OAuthLoginFlowType;
 
     static constexpr char PrefsKeyAuthJwt[] = "auth_jwt";
     static constexpr char PrefsKeyAuthRefreshToken[] = "auth_refresh";
