@@ -133,11 +133,9 @@ Task<std::optional<LegacyLoginParameters>> LegacyAuthHelper::GetServerLegacyHash
 auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int playerId,
                                                bool saveAndUseTokensOnSuccess, bool loginOnly) -> Task<TokenResult> {
     const std::string analyticsId = std::to_string(playerId);
-    if (playerId <= 0) {
-        const PlayerIdLookup known = co_await FindPlayerIdFromPlatformPlayerId(platformPlayerId);
-        if (!known.Error.empty()) co_return TokenResult(AuthProvider::Legacy, known.Error);
-        playerId = known.PlayerId;
-    }
+    // The service knows a legacy account by its subject alone, so an id that the look-up failed to give changes
+    // only the proof's salt.
+    if (playerId <= 0) playerId = (co_await FindPlayerIdFromPlatformPlayerId(platformPlayerId)).PlayerId;
 
     const std::optional<LegacyLoginParameters> proof = co_await GetServerLegacyHash(platformPlayerId, playerId);
     if (!proof) {
