@@ -121,13 +121,13 @@ Task<std::optional<LegacyLoginParameters>> LegacyAuthHelper::GetServerLegacyHash
         Log::Error("{} get server legacy hash - request failed: {}", Tag, reply.Error);
         co_return std::nullopt;
     }
-    const auto data = TryFromJson<LegacyHashResponse>(reply.Data());
-    if (!data) {
+    if (!reply.Data().is_object()) {
         Log::Error("{} get server legacy hash - failed to read response", Tag);
         co_return std::nullopt;
     }
-    co_return LegacyLoginParameters(*service, platformPlayerId, Protocol::LegacySalt(data->id, playerId),
-                                    data->timestamp, data->hash);
+    const auto data = FromJson<LegacyHashResponse>(reply.Data());
+    co_return LegacyLoginParameters(*service, platformPlayerId, Protocol::LegacySalt(data.id, playerId), data.timestamp,
+                                    data.hash);
 }
 
 auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int playerId,
