@@ -20,18 +20,6 @@ using Authentication::LegacyLoginParameters;
 
 constexpr std::string_view Tag = "[LegacyAuthHelper]";
 
-struct LegacyHashResponse {
-    std::string Hash;
-    std::string Id;
-    std::int64_t Timestamp = 0;
-
-    void Fields(auto& field) {
-        field("hash", Hash);
-        field("id", Id);
-        field("timestamp", Timestamp);
-    }
-};
-
 ServiceRequest ConflictRequest(std::string command, int targetPlayerId) {
     const PlayerPtr& actor = PlayerDataManager::Instance().Player();
     ServiceRequest request(std::move(command));
@@ -114,7 +102,7 @@ auto LegacyAuthHelper::FindPlayerIdFromPlatformPlayerId(std::string platformPlay
     const ServiceReply reply = co_await request.Run(true, true);
     if (!reply.Succeeded()) Log::Error("{} cmd 'findPlayerIdFromPlatformPlayerId' error: {}", Tag, reply.Error);
 
-    const std::optional<int> playerId = ParseInt(AsText(reply.Data()));
+    const std::optional<int> playerId = reply.Data().is_string() ? ParseInt(AsText(reply.Data())) : std::nullopt;
     if (playerId) {
         Log::Info("{} cmd 'findPlayerIdFromPlatformPlayerId' returned {}", Tag, *playerId);
     } else {
@@ -133,23 +121,21 @@ Task<std::optional<LegacyLoginParameters>> LegacyAuthHelper::GetServerLegacyHash
         Log::Error("{} get server legacy hash - request failed: {}", Tag, reply.Error);
         co_return std::nullopt;
     }
-    const auto data = TryFromJson<LegacyHashResponse>(reply.Data());
-    if (!data) {
+    if (!reply.Data().is_object()) {
         Log::Error("{} get server legacy hash - failed to read response", Tag);
         co_return std::nullopt;
     }
-    co_return LegacyLoginParameters(*service, platformPlayerId, Protocol::LegacySalt(data->Id, playerId),
-                                    data->Timestamp, data->Hash);
+    const auto data = FromJson<LegacyHashResponse>(reply.Data());
+    co_return LegacyLoginParameters(*service, platformPlayerId, Protocol::LegacySalt(data.id, playerId), data.timestamp,
+                                    data.hash);
 }
 
 auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int playerId,
                                                bool saveAndUseTokensOnSuccess, bool loginOnly) -> Task<TokenResult> {
     const std::string analyticsId = std::to_string(playerId);
-    if (playerId <= 0) {
-        const PlayerIdLookup known = co_await FindPlayerIdFromPlatformPlayerId(platformPlayerId);
-        if (!known.Error.empty()) co_return TokenResult(AuthProvider::Legacy, known.Error);
-        playerId = known.PlayerId;
-    }
+    // The service knows a legacy account by its subject alone, so an id that the look-up failed to give changes
+    // only the proof's salt.
+    if (playerId <= 0) playerId = (co_await FindPlayerIdFromPlatformPlayerId(platformPlayerId)).PlayerId;
 
     const std::optional<LegacyLoginParameters> proof = co_await GetServerLegacyHash(platformPlayerId, playerId);
     if (!proof) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,19 @@ public:
 
         bool Succeeded() const { return Error.empty() && !SwitchAccountInfo; }
         bool IsProviderAlreadyLinkedToOtherAccount() const { return SwitchAccountInfo.has_value(); }
+    };
+
+    /// The game server's legacy proof for a platform player id.
+    struct LegacyHashResponse {
+        std::string hash;
+        std::string id;
+        std::int64_t timestamp = 0;
+
+        void Fields(auto& field) {
+            field("hash", hash);
+            field("id", id);
+            field("timestamp", timestamp);
+        }
     };
 
     /// Without an error, an id of 0 means that the server knows no such player.

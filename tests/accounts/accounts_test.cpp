@@ -446,6 +446,14 @@ TEST_F(AccountsTest, SecondPlayerCanGoBackOrSwitch) {
 TEST_F(AccountsTest, SecondPlayerCanTakeTheLinkOverThoughTheReplyIsLost) {
     LeaveLinkedPlayerBehind();
     game.AllowError("");
+    // The player behind has an account: a probe that got no answer must not pass them off as a player without one,
+    // whose switch or take-over would strip them of it.
+    Link().Inject(Server::Fault::DropReply, "auth/Login", Server::FaultyLink::Always);
+    const auto unanswered = Await(Accounts().LinkLegacyAccount());
+    EXPECT_FALSE(unanswered.Error.empty());
+    EXPECT_FALSE(unanswered.SwitchAccountInfo);
+    Link().Heal();
+
     Link().Inject(Server::Fault::DropReply, "clearConflictingPlatformPlayerId", Server::FaultyLink::Always);
     const int second = CurrentPlayer().PlayerId;
     const auto link = Accounts().LinkLegacyAccount();
@@ -497,6 +505,8 @@ TEST_F(AccountsTest, FailedLinkOrSwitchChangesNothing) {
         EXPECT_FALSE(result.Error.empty() || result.SwitchAccountInfo) << request;
         Link().Heal();
     }
+    EXPECT_FALSE(LegacyAuthHelper::HasLegacyAuthProvider(Await(Accounts().GetAccountInfo(true))))
+        << "the platform's id belongs to another player, whom a look-up that failed must not pass over";
 
     EXPECT_FALSE(
         Await(Accounts().SwitchAccountAndRestart({.TargetJwtToken = "a.b.c", .TargetRefreshToken = "d"})).Succeeded());

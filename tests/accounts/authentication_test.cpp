@@ -81,6 +81,9 @@ TEST_F(AuthenticationTest, ReadsEveryKindOfFailure) {
          "Un"},
         {HttpResponse::Answered(401, R"({"Error":"unable to authenticate"})"), ErrorType::OtherServerError, "un"},
         {HttpResponse::Answered(400, R"({"why":1})"), ErrorType::OtherServerError, R"({"why":1})"},
+        // An envelope member of another form is passed over like any other; the reply text stays the error.
+        {HttpResponse::Answered(400, R"({"errors":{"Email":["taken"]}})"), ErrorType::OtherServerError,
+         R"({"errors":{"Email":["taken"]}})"},
         {HttpResponse::Answered(500, "<html>"), ErrorType::OtherServerError, "Unrecognized response format: <html>"},
         {HttpResponse::Answered(204), ErrorType::OtherServerError, "Unrecognized response format: "},
         {HttpResponse::Unreachable(), ErrorType::OtherServerError, HttpErrors::CannotConnect},
@@ -229,11 +232,19 @@ TEST_F(AuthenticationTest, BrowserLinkAndLoginCompleteWhenTheGameRegainsFocus) {
     EXPECT_EQ(log.Count(service->JwtToken()), 0);
 
     service->Logout();
-    service->LoginWithOAuth(AuthProvider::Apple, "");
+    std::vector<std::string> callbackTokens;
+    const Object listener;
+    service->OAuthCallbackTokenChanged.Subscribe(&listener,
+                                                 [&](const std::string& token) { callbackTokens.push_back(token); });
+    EXPECT_EQ(service->LoginWithOAuth(AuthProvider::Apple, ""), OAuthLoginFlowType::ExternalBrowser);
+    EXPECT_THAT(browser->Opened.at(1), testing::Not(HasSubstr("AnalyticsId")));
     Visit(browser->Opened.at(1));
     ReturnToGame();
     EXPECT_EQ(Account(), account);
     EXPECT_EQ(ReturnToGame(), 0);
+    ASSERT_EQ(callbackTokens.size(), 2) << "made once, and given up once the login has used it";
+    EXPECT_THAT(browser->Opened.at(1), HasSubstr("CallbackToken=" + callbackTokens[0] + "&"));
+    EXPECT_EQ(callbackTokens[1], "");
 
     const std::string refreshToken = service->RefreshToken();
     EXPECT_FALSE(Await(service->UnlinkAccount(AuthProvider::Apple)).IsError());
@@ -282,6 +293,7 @@ TEST_F(AuthenticationTest, ReadsTheNativeSignInsAnswers) {
         {R"({"IdToken":"t"})", -1, "Failed to find key: Id"},
         {R"({"Id":5,"IdToken":"t"})", -1, "Failed to convert key: Id value: 5"},
         {"{", -1, "Failed to parse json result: "},
+        {"[1]", -1, "Failed to parse json result: [1] is not a JSON object"},
     };
     for (const auto& [answer, code, error] : cases) {
         const auto result = AndroidGoogleSignIn::HandleCallback(answer);

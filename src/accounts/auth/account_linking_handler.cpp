@@ -4,9 +4,8 @@
 #include "accounts/auth/utilities.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
-#include "engine/platform/browser.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::AccountLinking {
 
 bool AccountLinkingHandler::RequireSession(std::string_view errorSource, AuthenticationResult& result) const {
     if (service->IsAuthenticated()) return true;
@@ -17,8 +16,7 @@ bool AccountLinkingHandler::RequireSession(std::string_view errorSource, Authent
 
 Task<WebResponse> AccountLinkingHandler::RequestLink(JsonObject body, const std::string& analyticsId) const {
     return service->Request("POST", Endpoints::AccountLinking,
-                            AddCommonAuthenticationBodyFields(std::move(body), analyticsId),
-                            service->AuthenticationHeaders());
+                            AddCommonAuthenticationBodyFields(std::move(body), analyticsId), AuthenticationHeaders());
 }
 
 auto AccountLinkingHandler::SendLink(AuthProvider provider, JsonObject body, std::string analyticsId,
@@ -48,9 +46,9 @@ void AccountLinkingHandler::LinkWithOAuthBrowser(AuthProvider provider, const st
                                                  const std::string& successCallbackUrl,
                                                  const std::string& errorCallbackUrl) {
     const std::string token = service->OAuthHandler().GenerateNewOAuthCallbackToken();
-    OpenUrl(service->GetEndpointUrlForPath(Endpoints::AccountLinking) + "?" +
-            OAuthHandler::BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, service->JwtToken(),
-                                           analyticsId));
+    WebUtil::OpenUrl(GetEndpointUrlForPath(Endpoints::AccountLinking) + "?" +
+                     OAuthHandler::BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl,
+                                                    service->JwtToken(), analyticsId));
 }
 
 void AccountLinkingHandler::LinkWithOAuthCallbackToken(AuthProvider provider, const JsonObject& body,
@@ -80,7 +78,7 @@ Task<AuthenticationPasswordResult> AccountLinkingHandler::LinkAccountToEmail(std
         const WebResponse response = co_await RequestLink({{"Email", email}, {"Password", password}}, analyticsId);
         if (response.IsError()) {
             const std::string message = response.ErrorMessage + ", error details: " + Join(response.ErrorDetails, ", ");
-            service->CheckServerError(Source, message, response.IsAuthTokenExpired);
+            CheckServerError(Source, message, response.IsAuthTokenExpired);
             result.SetFromWebResponse(response);
         }
     }
@@ -115,11 +113,11 @@ auto AccountLinkingHandler::UnlinkAccount(AuthProvider provider) -> ProviderTask
     if (RequireSession(Source, result)) {
         const JsonObject body{{"AuthProvider", ToString(provider)}};
         const WebResponse response =
-            co_await service->Request("DELETE", Endpoints::AccountLinking, body, service->AuthenticationHeaders());
+            co_await service->Request("DELETE", Endpoints::AccountLinking, body, AuthenticationHeaders());
         if (service->Accept(response, Source, result)) service->OnJwtAndRefreshTokenRenewed(response.Body, result);
     }
     service->OnAccountUnlinked(result);
     co_return result;
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::AccountLinking

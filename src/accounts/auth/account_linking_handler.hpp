@@ -6,7 +6,7 @@
 #include "accounts/auth/legacy_login_parameters.hpp"
 #include "accounts/auth/plexaro_handler.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::AccountLinking {
 
 /// Adds login providers to the account that is logged in, and removes them. A provider that belongs to another
 /// account is an ordinary failure, which the caller has to resolve.
@@ -37,4 +37,4 @@ private:
     ProviderTask SendLink(AuthProvider provider, JsonObject body, std::string analyticsId, std::string errorSource);
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::AccountLinking

@@ -5,7 +5,7 @@
 #include "engine/platform/sign_in.hpp"
 #include "engine/scene/node.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Google {
 namespace {
 
 AndroidGoogleSignInResult InternalError(std::string error) {
@@ -55,7 +55,7 @@ void AndroidGoogleSignIn::Authorize(Callback callback) const {
     Call("Authorize", std::move(callback));
 }
 
-void AndroidGoogleSignIn::Logout(std::function<void()> callback) {
+void AndroidGoogleSignIn::Logout(std::function<void()> callback) const {
     const auto& receiver = SendMessageCallbackHandlerString::CreateCallbackHandler(
         [callback = std::move(callback)](std::string) { callback(); });
     Provided<NativeSignIn>().CallStatic("Logout", {receiver.Name(), SendMessageCallbackHandlerString::MethodName});
@@ -75,6 +75,8 @@ AndroidGoogleSignInResult AndroidGoogleSignIn::HandleCallback(const std::string&
     Log::Info("LoginWithGoogleCallback: ");
 
     if (!json.is_object()) {
+        // "null" reads as nothing; any other value that is not an object cannot be read as the answer.
+        if (!json.is_null()) parseFailure = fmt::format("{} is not a JSON object", WriteJson(json));
         const AndroidGoogleSignInResult result = InternalError("Failed to parse json result: " + parseFailure);
         Log::Warning("{}", result.Error);
         return result;
@@ -90,4 +92,4 @@ AndroidGoogleSignInResult AndroidGoogleSignIn::HandleCallback(const std::string&
     return {.GoogleIdToken = TextOf(fields, "IdToken"), .Code = TextOf(fields, "ServerAuthCode")};
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Google

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "accounts/auth/namespaces.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/messages.hpp"
-#include "framework/namespaces.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Google {
 
 /// The answer of the device's sign-in plug-in.
 struct AndroidGoogleSignInResult {
@@ -50,7 +50,7 @@ public:
     void Login(Callback callback) const;
     void Authorize(Callback callback) const;
     /// The answer's text is not read.
-    static void Logout(std::function<void()> callback);
+    void Logout(std::function<void()> callback) const;
     /// Reads the plug-in's answer.
     static AndroidGoogleSignInResult HandleCallback(const std::string& answer);
 
@@ -60,4 +60,4 @@ private:
     std::string _oauthClientId;
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Google

@@ -39,6 +39,18 @@ REGISTER_COMPONENT(AuthenticationService);
 
 BaseHandler::BaseHandler(AuthenticationService& owner) : service(owner) {}
 
+Headers BaseHandler::AuthenticationHeaders() const {
+    return service->AuthenticationHeaders();
+}
+
+std::string BaseHandler::GetEndpointUrlForPath(std::string_view path) const {
+    return service->GetEndpointUrlForPath(path);
+}
+
+void BaseHandler::CheckServerError(std::string_view source, std::string_view message, bool isAuthTokenExpired) const {
+    service->CheckServerError(source, message, isAuthTokenExpired);
+}
+
 void AuthenticationService::Awake() {
     Global<DeviceIdentity>().Id = Device().UniqueIdentifier();
     if (ConfigurationFile) SetConfiguration(ConfigurationFile);
@@ -94,8 +106,7 @@ Task<WebResponse> AuthenticationService::Request(std::string method, std::string
 }
 
 Task<WebResponse> AuthenticationService::RequestCallbackOutcome(const std::string& callbackToken) const {
-    return Request(
-        "GET", fmt::format("{}?callbackToken={}", Endpoints::LoginWithOAuthCallbackToken, UrlEscape(callbackToken)));
+    return Request("GET", fmt::format("{}?callbackToken={}", Endpoints::LoginWithOAuthCallbackToken, callbackToken));
 }
 
 void AuthenticationService::LogServerError(std::string_view source, std::string_view message) {

@@ -39,6 +39,9 @@ public:
     using ProviderTask = Task<AuthenticationProviderResult>;
     using PasswordTask = Task<AuthenticationPasswordResult>;
     using Portal = std::shared_ptr<::Plexaro::IPlexaro>;
+    // Declared with the results, which the handlers' headers need before this class.
+    using AuthProvider = Authentication::AuthProvider;
+    using OAuthLoginFlowType = Authentication::OAuthLoginFlowType;
 
     static constexpr char PrefsKeyAuthJwt[] = "auth_jwt";
     static constexpr char PrefsKeyAuthRefreshToken[] = "auth_refresh";
@@ -58,6 +61,7 @@ public:
     std::shared_ptr<const AuthenticationConfiguration> ConfigurationFile;
 
     const IAuthenticationConfiguration& Configuration() const { return *configuration; }
+    std::shared_ptr<const IAuthenticationConfiguration> SharedConfiguration() const { return configuration; }
     void SetConfiguration(std::shared_ptr<const IAuthenticationConfiguration> value);
     /// The platform's identifier of the device, taken when the first service woke.
     static const std::string& GetDeviceId();
@@ -164,6 +168,8 @@ public:
     }
     void OnAuthTokenExpired() const { AuthTokenExpired.Raise(); }
     void OnJwtAndRefreshTokenRenewed(const JsonObject& body, const AuthenticationResult& result);
+    /// Takes the session from a reply that holds "Jwt"; false, and nothing changed, for any other reply.
+    bool AssignAuthenticationTokens(const JsonObject& body);
 
 protected:
     void Awake() override;
@@ -173,7 +179,6 @@ protected:
 private:
     void SetTokens(std::string jwt, std::string refresh);
     void ReplaceSession(std::string jwt, std::string refresh);
-    void AssignAuthenticationTokens(const JsonObject& body);
     void OnTokensChanged();
 
     std::shared_ptr<const IAuthenticationConfiguration> configuration = std::make_shared<AuthenticationConfiguration>();

@@ -22,6 +22,12 @@ public:
     explicit BaseHandler(AuthenticationService& owner);
 
 protected:
+    /// "Authorization" with the session's token.
+    Headers AuthenticationHeaders() const;
+    std::string GetEndpointUrlForPath(std::string_view path) const;
+    /// Logs a failed reply, and reports an expired token when the reply says so.
+    void CheckServerError(std::string_view source, std::string_view message, bool isAuthTokenExpired) const;
+
     Ref<AuthenticationService> service;
 };
 

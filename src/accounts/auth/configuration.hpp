@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/namespaces.hpp"
+#include "accounts/auth/namespaces.hpp"
 
 namespace Halvery::Authentication {
 

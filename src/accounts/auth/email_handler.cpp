@@ -5,7 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Email {
 
 using ContextState = EmailPasswordResetContext::ContextState;
 
@@ -94,14 +94,14 @@ Task<> EmailHandler::TryGetPasswordResetJwtWithCallbackToken() {
 Task<AuthenticationPasswordResult> EmailHandler::ChangeEmailPassword(std::string password, std::string jwtToken) {
     const bool hasOwnToken = !jwtToken.empty();
     const JsonObject body{{"Password", password}, {"DeviceId", AuthenticationService::GetDeviceId()}};
-    const WebResponse response =
-        co_await service->Request("PUT", Endpoints::ChangePassword, body,
-                                  AuthenticationService::BearerHeaders(hasOwnToken ? jwtToken : service->JwtToken()));
+    const WebResponse response = co_await service->Request(
+        "PUT", Endpoints::ChangePassword, body,
+        hasOwnToken ? AuthenticationService::BearerHeaders(jwtToken) : AuthenticationHeaders());
 
     const AuthenticationPasswordResult result(response.ErrorMessage);
     if (response.IsError()) {
-        service->CheckServerError(fmt::format("Change email password ({}) error", hasOwnToken ? "Unauthed" : "Authed"),
-                                  response.ErrorMessage, response.IsAuthTokenExpired);
+        CheckServerError(fmt::format("Change email password ({}) error", hasOwnToken ? "Unauthed" : "Authed"),
+                         response.ErrorMessage, response.IsAuthTokenExpired);
     } else {
         context->PasswordChangeJwt.clear();
     }
@@ -118,4 +118,4 @@ void EmailHandler::FireEmailPasswordResetEvent(ResetEventName eventName, const s
     service->OnEmailResetPasswordEvent({eventName, context, error});
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Email

@@ -6,7 +6,7 @@
 
 #include "accounts/auth/base_handler.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Email {
 
 /// How far a forgotten password's reset has come.
 struct EmailPasswordResetContext {
@@ -66,4 +66,4 @@ private:
         std::make_shared<Authentication::EmailPasswordResetContext>();
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Email

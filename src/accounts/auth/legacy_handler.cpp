@@ -6,7 +6,7 @@
 #include "engine/core/text.hpp"
 #include "protocol/signing.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Legacy {
 namespace {
 
 constexpr int NotFoundStatus = 404;
@@ -61,4 +61,4 @@ Task<AuthenticationTokenResult> LegacyHandler::LoginWithLegacyHash(AuthProvider 
     co_return service->FinishLogin(response.Body, result, saveAndUseTokens);
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Legacy

@@ -5,7 +5,7 @@
 #include "accounts/auth/base_handler.hpp"
 #include "accounts/auth/legacy_login_parameters.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Legacy {
 
 /// Logs in with an identity of the older account system.
 class LegacyHandler : public BaseHandler {
@@ -22,4 +22,4 @@ public:
                                                         std::string analyticsId, bool saveAndUseTokens, bool loginOnly);
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Legacy

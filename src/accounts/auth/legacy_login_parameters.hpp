@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "framework/namespaces.hpp"
+#include "accounts/auth/namespaces.hpp"
 
 namespace Halvery::Authentication {
-
 class AuthenticationService;
+}  // namespace Halvery::Authentication
+
+namespace Halvery::Authentication::Legacy {
 
 /// Proves an identity of the older account system.
 struct LegacyLoginParameters {
@@ -28,4 +30,4 @@ struct LegacyLoginParameters {
     std::string Email;
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Legacy

@@ -4,9 +4,8 @@
 #include "accounts/auth/authentication_service.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
-#include "engine/platform/browser.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::OAuth {
 
 void OAuthContext::Clear() {
     OAuthCallbackToken.clear();
@@ -42,8 +41,8 @@ std::string OAuthHandler::BrowserPageQuery(AuthProvider provider, const std::str
 void OAuthHandler::LoginWithOAuthBrowser(AuthProvider provider, const std::string& analyticsId,
                                          const std::string& successCallbackUrl, const std::string& errorCallbackUrl) {
     const std::string token = GenerateNewOAuthCallbackToken();
-    OpenUrl(service->GetEndpointUrlForPath(Endpoints::Login) + "?" +
-            BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
+    WebUtil::OpenUrl(GetEndpointUrlForPath(Endpoints::Login) + "?" +
+                     BrowserPageQuery(provider, token, successCallbackUrl, errorCallbackUrl, {}, analyticsId));
 }
 
 std::string OAuthHandler::GenerateNewOAuthCallbackToken() {
@@ -118,4 +117,4 @@ Task<AuthenticationTokenResult> OAuthHandler::LoginWithOAuthDeviceJwt(AuthProvid
                               "Login OAuth device JWT error", saveAndUseTokens);
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::OAuth

@@ -4,9 +4,11 @@
 
 #include "accounts/auth/base_handler.hpp"
 
-namespace Halvery::Authentication {
-
+namespace Halvery::Authentication::Google {
 struct AndroidGoogleSignInResult;
+}  // namespace Halvery::Authentication::Google
+
+namespace Halvery::Authentication::OAuth {
 
 enum class OAuthAction { None, Login, Link };
 
@@ -53,4 +55,4 @@ private:
     void OnNativeLoginFailed(AuthProvider provider, const std::string& error);
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::OAuth

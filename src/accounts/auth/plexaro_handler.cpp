@@ -4,14 +4,14 @@
 #include "accounts/auth/utilities.hpp"
 #include "engine/core/log.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Plexaro {
 
 JsonObject PlexaroLoginParameters::BuildRequestBody() const {
     constexpr std::size_t SaltLength = 32;
     const std::string token = fmt::format("{}|{}|{}|{}|{}", CryptoUtil::GenerateSalt(SaltLength), GameId, AuthToken,
                                           UserId, Time().UtcNow().UnixMilliseconds());
     const JsonObject body{{"AuthProvider", ToString(AuthProvider::Plexaro)},
-                          {"PexoToken", CryptoUtil::EncryptStringAes(token, CryptoKey)}};
+                          {"PexoToken", CryptoUtil::EncryptStringAes(token, _authConfig->PexoCryptoKey())}};
     return AddCommonAuthenticationBodyFields(body, AnalyticsId);
 }
 
@@ -22,7 +22,7 @@ std::optional<PlexaroLoginParameters> PlexaroHandler::GetPlexaroLoginParameters(
     }
 
     ::Plexaro::IServices& user = portal->Services();
-    PlexaroLoginParameters parameters{.CryptoKey = service->Configuration().PexoCryptoKey(), .IsGuest = user.IsGuest()};
+    PlexaroLoginParameters parameters{._authConfig = service->SharedConfiguration(), .IsGuest = user.IsGuest()};
     if (parameters.IsGuest) {
         Log::Error("Requires Pexo login, cannot continue with guest user");
         return parameters;
@@ -52,4 +52,4 @@ Task<AuthenticationTokenResult> PlexaroHandler::SendLoginRequest(const PlexaroLo
                               "Pexo login error", parameters.SaveAndUseTokensOnSuccess);
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Plexaro

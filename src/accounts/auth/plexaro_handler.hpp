@@ -1,16 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "accounts/auth/base_handler.hpp"
+#include "accounts/auth/configuration.hpp"
 #include "engine/platform/web_portal.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Plexaro {
 
 struct PlexaroLoginParameters {
-    /// The key that the portal's token is encrypted under.
-    std::string CryptoKey;
+    /// The service's configuration, whose portal key the portal's token is encrypted under.
+    std::shared_ptr<const IAuthenticationConfiguration> _authConfig;
     std::string GameId;
     std::string AuthToken;
     std::string UserId;
@@ -33,4 +35,4 @@ public:
     Task<AuthenticationTokenResult> SendLoginRequest(const PlexaroLoginParameters& parameters);
 };
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Plexaro

@@ -26,7 +26,7 @@ constexpr std::pair<std::string_view, ErrorType> ErrorTypesByText[] = {
 
 }  // namespace
 
-std::optional<JwtPayload> JwtPayload::FromJwtTokenString(std::string_view token) {
+std::optional<JwtPayload> Jwt::JwtPayload::FromJwtTokenString(std::string_view token) {
     if (token.empty()) return std::nullopt;
     const std::vector<std::string> pieces = Base64Util::DecodeJwtToken(token);
     const std::optional<Json> claims = pieces.size() >= 2 ? ParseJson(pieces[1]) : std::nullopt;
@@ -34,7 +34,7 @@ std::optional<JwtPayload> JwtPayload::FromJwtTokenString(std::string_view token)
     return FromJson<JwtPayload>(*claims);
 }
 
-bool JwtPayload::IsExpired(double expiryTimeOffset) const {
+bool Jwt::JwtPayload::IsExpired(double expiryTimeOffset) const {
     return AuthenticationService::ServerTimeNow() >= static_cast<double>(exp) + expiryTimeOffset;
 }
 

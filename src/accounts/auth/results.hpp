@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "accounts/auth/namespaces.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/named_enum.hpp"
-#include "framework/namespaces.hpp"
 
 // Throughout the library an empty text stands for "none".
 namespace Halvery::Authentication {
 
+namespace Util {
 struct WebResponse;
+}  // namespace Util
 
 /// Travels to the service by name.
 NAMED_ENUM(AuthProvider, Anonymous, SavedJwt, Email, Apple, Facebook, Google, Plexaro, Legacy, LegacyApple);
@@ -39,6 +41,8 @@ inline constexpr char Unauthorized[] = "Unauthorized";
 inline constexpr char PasswordErrors[] = "PasswordErrors";
 inline constexpr char MissingJwt[] = "Failed to find JWT from response";
 }  // namespace ErrorStrings
+
+namespace Jwt {
 
 /// The claims of a session token. Its signature is not checked on the device.
 struct JwtPayload {
@@ -88,6 +92,8 @@ struct JwtPayload {
         field("aud", aud);
     }
 };
+
+}  // namespace Jwt
 
 /// The outcome of an operation of the library.
 class AuthenticationResult {

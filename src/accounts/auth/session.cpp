@@ -66,14 +66,15 @@ void AuthenticationService::SaveCurrentAuthenticationTokens() const {
     Secrets().Flush();
 }
 
-void AuthenticationService::AssignAuthenticationTokens(const JsonObject& body) {
+bool AuthenticationService::AssignAuthenticationTokens(const JsonObject& body) {
+    if (!body.contains("Jwt")) return false;
     const std::string refresh = TextOf(body, "RefreshToken");
     SetTokens(TextOf(body, "Jwt"), refresh.empty() ? refreshToken : refresh);
+    return true;
 }
 
 void AuthenticationService::OnAccountAuthenticated(const JsonObject& body, const AuthenticationProviderResult& result) {
-    if (body.contains("Jwt")) {
-        AssignAuthenticationTokens(body);
+    if (AssignAuthenticationTokens(body)) {
         SaveCurrentAuthenticationTokens();
         ++sessionNumber;
     }
@@ -81,10 +82,7 @@ void AuthenticationService::OnAccountAuthenticated(const JsonObject& body, const
 }
 
 void AuthenticationService::OnJwtAndRefreshTokenRenewed(const JsonObject& body, const AuthenticationResult& result) {
-    if (body.contains("Jwt")) {
-        AssignAuthenticationTokens(body);
-        SaveCurrentAuthenticationTokens();
-    }
+    if (AssignAuthenticationTokens(body)) SaveCurrentAuthenticationTokens();
     if (!result.IsError()) AccountTokenRefreshed.Raise(result);
 }
 

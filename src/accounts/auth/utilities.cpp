@@ -9,7 +9,7 @@
 #include "engine/core/text.hpp"
 #include "protocol/signing.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Util {
 namespace {
 
 void RequireSecret(std::string_view text, std::string_view sharedSecret) {
@@ -129,4 +129,4 @@ void LoggingUtil::DebugLargeLog(std::string_view message) {
     Log::Info("===Large Log End===");
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Util

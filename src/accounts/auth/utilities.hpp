@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/namespaces.hpp"
+#include "accounts/auth/namespaces.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Util {
 
 namespace CryptoUtil {
 
@@ -45,4 +45,4 @@ void DebugLargeLog(std::string_view message);
 
 }  // namespace LoggingUtil
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Util

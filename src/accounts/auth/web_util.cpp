@@ -4,8 +4,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 #include "engine/net/http.hpp"
+#include "engine/platform/browser.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Util {
 namespace {
 
 struct Transport {
@@ -28,25 +29,25 @@ struct ErrorTemplate {
 
 WebResponse ReadReply(const HttpResponse& reply) {
     WebResponse response{.RawBody = reply.Body};
-    std::string failure = "the reply is not the expected JSON object";
+    if (reply.Status >= 400) response.ErrorMessage = reply.Body;
+    std::string failure = "the reply is not a JSON object";
     const std::optional<Json> json = ParseJson(reply.Body, &failure);
-    const auto envelope = json && json->is_object() ? TryFromJson<ErrorTemplate>(*json) : std::nullopt;
-    if (!envelope) {
+    if (!json || !json->is_object()) {
         Log::Error("Failed to parse json response due to exception: {}", failure);
         response.ErrorMessage = "Unrecognized response format: " + reply.Body;
         return response;
     }
 
+    // A member of the envelope that has another form is skipped, as in any other record.
+    const auto envelope = FromJson<ErrorTemplate>(*json);
     response.Body = json->get_object();
-    response.ErrorDetails = envelope->ErrorDetails;
-    response.IsAuthTokenExpired = envelope->IsAuthTokenExpired;
-    if (!envelope->Error.empty()) {
-        response.ErrorMessage = envelope->Error;
-    } else if (!envelope->Errors.empty()) {
-        response.ErrorMessage = envelope->Errors;
-    } else if (reply.Result == HttpResult::ProtocolError) {
-        response.ErrorMessage = reply.Body;
+    if (!envelope.Error.empty()) {
+        response.ErrorMessage = envelope.Error;
+    } else if (!envelope.Errors.empty()) {
+        response.ErrorMessage = envelope.Errors;
     }
+    response.ErrorDetails = envelope.ErrorDetails;
+    response.IsAuthTokenExpired = envelope.IsAuthTokenExpired;
     return response;
 }
 
@@ -96,28 +97,32 @@ Task<WebResponse> WebUtil::MakeWebRequest(std::string url, std::string method, H
     co_return WebResponse{.ErrorMessage = reply.Error, .IsNetworkError = true};
 }
 
+void WebUtil::OpenUrl(std::string_view url) {
+    Engine::OpenUrl(url);
+}
+
 std::string WebUtil::DictionaryToJson(const JsonObject& dictionary) {
     return dictionary.empty() ? "{}" : WriteJson(dictionary);
 }
 
-void AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::string& value) {
+void Extensions::AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::string& value) {
     if (!value.empty()) body[key] = value;
 }
 
-JsonObject AddCommonAuthenticationBodyFields(JsonObject body, const std::string& analyticsId) {
+JsonObject Extensions::AddCommonAuthenticationBodyFields(JsonObject body, const std::string& analyticsId) {
     body["DeviceId"] = AuthenticationService::GetDeviceId();
     body["AnalyticsId"] = TextOrNull(analyticsId);
     return body;
 }
 
-void AppendQueryParam(std::string& query, std::string_view key, std::string_view value) {
+void Extensions::AppendQueryParam(std::string& query, std::string_view key, std::string_view value) {
     if (IsBlank(key) || IsBlank(value)) return;
     query += fmt::format("{}{}={}", query.empty() ? "" : "&", key, value);
 }
 
-void AppendCommonAuthenticationQueryParams(std::string& query, const std::string& analyticsId) {
+void Extensions::AppendCommonAuthenticationQueryParams(std::string& query, const std::string& analyticsId) {
     AppendQueryParam(query, "DeviceId", AuthenticationService::GetDeviceId());
     AppendQueryParam(query, "AnalyticsId", analyticsId);
 }
 
-}  // namespace Halvery::Authentication
+}  // namespace Halvery::Authentication::Util

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/auth/namespaces.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/ordered_map.hpp"
 #include "engine/core/task.hpp"
-#include "framework/namespaces.hpp"
 
-namespace Halvery::Authentication {
+namespace Halvery::Authentication::Util {
 
 using Headers = OrderedMap<std::string, std::string>;
 
@@ -52,8 +52,13 @@ Headers& CommonHeaders();
 std::string DictionaryToJson(const JsonObject& dictionary);
 /// Never retries, and never fails for HTTP or network reasons.
 Task<WebResponse> MakeWebRequest(std::string url, std::string method, Headers headers = {}, JsonObject body = {});
+/// In the system browser. An empty address does nothing.
+void OpenUrl(std::string_view url);
 
 }  // namespace WebUtil
+
+/// The request helpers.
+namespace Extensions {
 
 JsonObject AddCommonAuthenticationBodyFields(JsonObject body, const std::string& analyticsId);
 /// An empty text stands for none.
@@ -62,4 +67,8 @@ void AddIfValueIsNotNull(JsonObject& body, std::string_view key, const std::stri
 void AppendQueryParam(std::string& query, std::string_view key, std::string_view value);
 void AppendCommonAuthenticationQueryParams(std::string& query, const std::string& analyticsId);
 
-}  // namespace Halvery::Authentication
+}  // namespace Extensions
+
+using namespace Extensions;
+
+}  // namespace Halvery::Authentication::Util
