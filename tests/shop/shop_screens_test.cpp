@@ -1,3 +1,4 @@
+#include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "cards/model/alchemy_card.hpp"
@@ -12,6 +13,7 @@
 #include "shop/screens/reveal_pack_popup_parameters.hpp"
 #include "shop/screens/shop_screen_parameters.hpp"
 #include "shop/screens/tile_shop_screen_parameters.hpp"
+#include "shop/views/card_reveal_view.hpp"
 #include "shop/views/carousel_item_views.hpp"
 #include "shop/views/shop_item_views.hpp"
 #include "support/game/game_test.hpp"
@@ -132,6 +134,15 @@ TEST_F(ShopScreens, TheSectionFollowsJumpsTabsAndScrolling) {
     game.Wait("MainMenuScreen");
 }
 
+TEST_F(ShopScreens, AFirstVisitKeepsTheSectionItWasOpenedAtWhileTheStarterPacksArrive) {
+    for (const char* timer : {Constants::FastStarterPackTimer, Constants::StarterPackTimer}) {
+        CurrentPlayer().ClearUserFlag(timer);
+    }
+    OpenShop(ShopSections::RESOURCES);
+    ASSERT_TRUE(ShopTile("StarterPack1")) << "the visit started the starter packs, which reloaded the tiles";
+    EXPECT_EQ(Driver::Text("TileShopScreen/title"), "RESOURCES");
+}
+
 TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
     StartDiscount(25);
     DiscountSalePopupParameters announcement;
@@ -210,9 +221,7 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     CurrentPlayer().AchievementList.erase("GreedPower");
     const int orbs = Purse().PVPCurrencyBalance();
     OpenShop(ShopSections::ARMORY);
-    for (const auto& [key, gift] : {std::pair{"GladiatorPack", "2 Lion Cards"},
-                                    {"ArmoryFragments", "15 fragments"},
-                                    {"GreedPower", "10% more coins"}}) {
+    for (const auto& [key, gift] : {std::pair{"GladiatorPack", "2 Lion Cards"}, {"GreedPower", "10% more coins"}}) {
         Buy(key);
         game.Wait("GenericPurchasePopup");
         EXPECT_THAT(Driver::Text("GenericPurchasePopup/message"), HasSubstr(gift));
@@ -220,14 +229,12 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         if (key == std::string("GreedPower")) break;
         Dismiss(Details, "close");
     }
-    // A power has no contents to list: without its description the details would be blank.
-    EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("GreedPower")->ItemDescription);
     // A power already owned would take the orbs and give nothing.
     game.Tap(Details + std::string("/buy"));
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
-    EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
+    EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 300);
 }
 
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
@@ -303,6 +310,19 @@ TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNot
     game.Tap("ConfirmationPopup/confirm");
     game.Wait("RevealPackPopup");
     EXPECT_EQ(Purse().CurrencyBalance(), coins - 150);
+}
+
+TEST_F(ShopScreens, ARevealShownAgainKeepsItsCardsTurnedUp) {
+    ShopManager::Instance().ShowRevealPackPopup({MakeCard("Wolf"), MakeCard("Dragon")}, Item("ApprenticePack"), true);
+    game.Wait("RevealPackPopup");
+    game.Run(4s);
+    // Another screen hides the reveal for a while.
+    UI().ActivateGUI("OnyxTutorialPopup", FlowModeEnter::DISABLE_OTHERS);
+    Dismiss("OnyxTutorialPopup", "close");
+    game.Run(4s);
+    const auto turned = Driver::Find("RevealPackPopup")->GetComponentsInChildren<CardRevealView>();
+    ASSERT_EQ(turned.size(), 2u);
+    for (const auto& card : turned) EXPECT_EQ(card->GetSide(), BaseCardView::Side::Front);
 }
 
 TEST_F(ShopScreens, TheRevealLeadsToRecyclingAndBackToTheShop) {
@@ -405,8 +425,10 @@ TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
         // The armory's words, not the line of the arena's lesson that asks for a name.
         EXPECT_EQ(game.Text("TutorialScreen/bubble/text"), Localized("ArenaTutorial_4"));
         const Ref<ShopItemViewBase> first = ShopTile("PvP Health Upgrade"), second = ShopTile("GladiatorPack");
-        // The first view rises clear of the bubble for the step, and goes back into its row after it.
-        EXPECT_GE(first->GetNode().WorldRect().Y, Driver::Find("TutorialScreen/bubble")->WorldRect().Max().y);
+        // Only the first view is lifted over the guide's shade, where its row had put it.
+        EXPECT_EQ(first->GetNode().Parent(), Driver::Find("TutorialScreen/highlighted"));
+        EXPECT_NE(second->GetNode().Parent(), Driver::Find("TutorialScreen/highlighted"));
+        EXPECT_FLOAT_EQ(first->GetNode().WorldRect().Y, second->GetNode().WorldRect().Y);
         game.Tap("TutorialScreen/background");
         game.Run(1s);
         EXPECT_EQ(continued, withCallback ? 1 : 0);

@@ -75,10 +75,8 @@ protected:
         if (!parameters) return Log::Error("ShopItemBundleDetailsPopup - Parameters are null");
         ShowOffer(*parameters);
         const CardPackShopItem& item = *offer.ShopItemData;
-        const std::string details =
-            item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true);
-        // A power or an event pack has no contents to list, and only its description says what it is.
-        SetText(packDetailsText, IsBlank(details) ? item.ItemDescription : details.substr(0, details.size() - 1));
+        SetText(packDetailsText,
+                TrimEnd(item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true)));
         SetupDetailsVisual(item);
         costView->Populate(offer.ShopItemData);
 
