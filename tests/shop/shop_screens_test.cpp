@@ -94,6 +94,8 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     TapShopTile(game, "New Rare Pack");
     game.Wait(Details);
     game.Run(1s);
+    // Its loot holds no sure card, so only its description tells what it holds.
+    EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("New Rare Pack")->ItemDescription);
     game.Tap("ShopItemStandardDetailsPopup/buy");
     Dismiss("PrePurchaseConfirmationPopup", "close");
     EXPECT_EQ(Purse().CurrencyBalance(), coins);
@@ -221,7 +223,9 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     CurrentPlayer().AchievementList.erase("GreedPower");
     const int orbs = Purse().PVPCurrencyBalance();
     OpenShop(ShopSections::ARMORY);
-    for (const auto& [key, gift] : {std::pair{"GladiatorPack", "2 Lion Cards"}, {"GreedPower", "10% more coins"}}) {
+    for (const auto& [key, gift] : {std::pair{"GladiatorPack", "2 Lion Cards"},
+                                    {"ArmoryFragments", "15 fragments"},
+                                    {"GreedPower", "10% more coins"}}) {
         Buy(key);
         game.Wait("GenericPurchasePopup");
         EXPECT_THAT(Driver::Text("GenericPurchasePopup/message"), HasSubstr(gift));
@@ -229,12 +233,14 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         if (key == std::string("GreedPower")) break;
         Dismiss(Details, "close");
     }
+    // A power has no contents to list: without its description the details would be blank.
+    EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("GreedPower")->ItemDescription);
     // A power already owned would take the orbs and give nothing.
     game.Tap(Details + std::string("/buy"));
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
-    EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 300);
+    EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {

@@ -75,8 +75,11 @@ protected:
         if (!parameters) return Log::Error("ShopItemBundleDetailsPopup - Parameters are null");
         ShowOffer(*parameters);
         const CardPackShopItem& item = *offer.ShopItemData;
-        SetText(packDetailsText,
-                TrimEnd(item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true)));
+        const std::string details =
+            TrimEnd(item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true));
+        // A pack whose loot holds no sure item, a power or an event pack lists nothing: only its description says
+        // what it is.
+        SetText(packDetailsText, IsBlank(details) ? item.ItemDescription : details);
         SetupDetailsVisual(item);
         costView->Populate(offer.ShopItemData);
 

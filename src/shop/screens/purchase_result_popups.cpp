@@ -50,7 +50,9 @@ std::string GenerateMessage(const GenericPurchasePopupParameters& purchase) {
     if (item.IsEventPass()) {
         return Localized("UI_GenericPurchasePopup_MessagePrefix_Short", {{"purchaseName", item.DisplayName}});
     }
-    return item.GetDetailsStr(false, false, false, true, false);
+    // Fragments list nothing, and only the description tells what was bought.
+    const std::string details = item.GetDetailsStr(false, false, false, true, false);
+    return IsBlank(details) ? item.ItemDescription : details;
 }
 
 /// The last boss of the running event that a pass is for; empty when there is none.
