@@ -4,6 +4,7 @@
 #include "cards/model/alchemy_card.hpp"
 #include "engine/ui/scroll_snap.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "framework/pools/pool_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "home/tutorial/tutorial_screen.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -16,6 +17,7 @@
 #include "shop/views/card_reveal_view.hpp"
 #include "shop/views/carousel_item_views.hpp"
 #include "shop/views/shop_item_views.hpp"
+#include "shop/views/shop_section_tab.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/shop_tiles.hpp"
 
@@ -143,6 +145,31 @@ TEST_F(ShopScreens, AFirstVisitKeepsTheSectionItWasOpenedAtWhileTheStarterPacksA
     OpenShop(ShopSections::RESOURCES);
     ASSERT_TRUE(ShopTile("StarterPack1")) << "the visit started the starter packs, which reloaded the tiles";
     EXPECT_EQ(Driver::Text("TileShopScreen/title"), "RESOURCES");
+}
+
+TEST_F(ShopScreens, ASectionPutsItsTilesInTheirOrderWhateverOrderTheyCameIn) {
+    GameDataManager::Instance().Settings().TileShopSections.push_back({"EXTRA"});
+    const auto offer = [](int ordering) {
+        auto item = std::make_shared<CardPackShopItem>(*Item("GemPouch"));
+        item->Section = "EXTRA";
+        item->ShopOrdering = ordering;
+        return item;
+    };
+    Item("GemPouch")->Section = "EXTRA";
+    Item("GemPouch")->ShopOrdering = 50;
+    OpenShop();
+    ShopSectionTab& section = *Driver::Find("TileShopScreen/EXTRA")->GetComponent<ShopSectionTab>();
+    for (const int ordering : {10, 30, 5}) {
+        auto tile = TakeFromPool<TileShopItemView>(PoolType::TileShopItemView_Single, section.Marker().Parent());
+        tile->Populate(offer(ordering), {}, {}, "shop_card_packs");
+        section.AddItemView(*tile);
+    }
+    std::vector<int> shown;
+    for (const Ref<Node>& node : section.Marker().Parent()->ChildRefs()) {
+        const auto tile = node->GetComponent<TileShopItemView>();
+        if (tile && tile->ItemData()->Section == "EXTRA") shown.push_back(tile->ItemData()->ShopOrdering);
+    }
+    EXPECT_EQ(shown, std::vector({5, 10, 30, 50}));
 }
 
 TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
