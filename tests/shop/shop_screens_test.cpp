@@ -445,14 +445,28 @@ TEST_F(ShopScreens, TheArmoryStepInTheCataloguesRunsOnlyForAnOpenerThatLeadsOutO
 
 TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
     TutorialManager& tutorials = TutorialManager::Instance();
-    for (const bool withCallback : {false, true}) {
+    struct Case {
+        std::string Gui;
+        bool WithCallback;
+    };
+    for (const auto& [gui, withCallback] :
+         {Case{"ArenaArmoryScreen", false}, Case{"ArenaArmoryScreen", true}, Case{"ShopGenericScreen", true}}) {
+        SCOPED_TRACE(gui);
         tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
         int continued = 0;
-        ArenaArmoryScreenParameters parameters;
-        if (withCallback) parameters.TutorialCallback = [&continued] { ++continued; };
-        Open("ArenaArmoryScreen", parameters);
+        const Action onContinue = [&continued] { ++continued; };
+        if (gui == "ShopGenericScreen") {
+            ShopGenericScreenParameters armory;
+            armory.Type = ShopManager::ShopType::PVP;
+            armory.PVPTutorialCallback = onContinue;
+            Open(gui, armory);
+        } else {
+            ArenaArmoryScreenParameters parameters;
+            if (withCallback) parameters.TutorialCallback = onContinue;
+            Open(gui, parameters);
+        }
         game.Run(2s);
-        game.Picture(withCallback ? "ArenaArmoryScreen-tutorial" : "ArenaArmoryScreen-tutorial-alone");
+        game.Picture(withCallback ? gui + "-tutorial" : gui + "-tutorial-alone");
         EXPECT_TRUE(Driver::IsShown("TutorialScreen"));
         EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
         // The armory's words, not the line of the arena's lesson that asks for a name.
