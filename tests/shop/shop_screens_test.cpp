@@ -1,8 +1,10 @@
+#include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "cards/model/alchemy_card.hpp"
 #include "engine/ui/scroll_snap.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "framework/pools/pool_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "home/tutorial/tutorial_screen.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -12,8 +14,10 @@
 #include "shop/screens/reveal_pack_popup_parameters.hpp"
 #include "shop/screens/shop_screen_parameters.hpp"
 #include "shop/screens/tile_shop_screen_parameters.hpp"
+#include "shop/views/card_reveal_view.hpp"
 #include "shop/views/carousel_item_views.hpp"
 #include "shop/views/shop_item_views.hpp"
+#include "shop/views/shop_section_tab.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/shop_tiles.hpp"
 
@@ -92,6 +96,8 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     TapShopTile(game, "New Rare Pack");
     game.Wait(Details);
     game.Run(1s);
+    // Its loot holds no sure card, so only its description tells what it holds.
+    EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("New Rare Pack")->ItemDescription);
     game.Tap("ShopItemStandardDetailsPopup/buy");
     Dismiss("PrePurchaseConfirmationPopup", "close");
     EXPECT_EQ(Purse().CurrencyBalance(), coins);
@@ -130,6 +136,40 @@ TEST_F(ShopScreens, TheSectionFollowsJumpsTabsAndScrolling) {
     EXPECT_NE(Driver::Text("TileShopScreen/title"), "ARMORY");
     game.Back();
     game.Wait("MainMenuScreen");
+}
+
+TEST_F(ShopScreens, AFirstVisitKeepsTheSectionItWasOpenedAtWhileTheStarterPacksArrive) {
+    for (const char* timer : {Constants::FastStarterPackTimer, Constants::StarterPackTimer}) {
+        CurrentPlayer().ClearUserFlag(timer);
+    }
+    OpenShop(ShopSections::RESOURCES);
+    ASSERT_TRUE(ShopTile("StarterPack1")) << "the visit started the starter packs, which reloaded the tiles";
+    EXPECT_EQ(Driver::Text("TileShopScreen/title"), "RESOURCES");
+}
+
+TEST_F(ShopScreens, ASectionPutsItsTilesInTheirOrderWhateverOrderTheyCameIn) {
+    GameDataManager::Instance().Settings().TileShopSections.push_back({"EXTRA"});
+    const auto offer = [](int ordering) {
+        auto item = std::make_shared<CardPackShopItem>(*Item("GemPouch"));
+        item->Section = "EXTRA";
+        item->ShopOrdering = ordering;
+        return item;
+    };
+    Item("GemPouch")->Section = "EXTRA";
+    Item("GemPouch")->ShopOrdering = 50;
+    OpenShop();
+    ShopSectionTab& section = *Driver::Find("TileShopScreen/EXTRA")->GetComponent<ShopSectionTab>();
+    for (const int ordering : {10, 30, 5}) {
+        auto tile = TakeFromPool<TileShopItemView>(PoolType::TileShopItemView_Single, section.Marker().Parent());
+        tile->Populate(offer(ordering), {}, {}, "shop_card_packs");
+        section.AddItemView(*tile);
+    }
+    std::vector<int> shown;
+    for (const Ref<Node>& node : section.Marker().Parent()->ChildRefs()) {
+        const auto tile = node->GetComponent<TileShopItemView>();
+        if (tile && tile->ItemData()->Section == "EXTRA") shown.push_back(tile->ItemData()->ShopOrdering);
+    }
+    EXPECT_EQ(shown, std::vector({5, 10, 30, 50}));
 }
 
 TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
@@ -305,6 +345,19 @@ TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNot
     EXPECT_EQ(Purse().CurrencyBalance(), coins - 150);
 }
 
+TEST_F(ShopScreens, ARevealShownAgainKeepsItsCardsTurnedUp) {
+    ShopManager::Instance().ShowRevealPackPopup({MakeCard("Wolf"), MakeCard("Dragon")}, Item("ApprenticePack"), true);
+    game.Wait("RevealPackPopup");
+    game.Run(4s);
+    // Another screen hides the reveal for a while.
+    UI().ActivateGUI("OnyxTutorialPopup", FlowModeEnter::DISABLE_OTHERS);
+    Dismiss("OnyxTutorialPopup", "close");
+    game.Run(4s);
+    const auto turned = Driver::Find("RevealPackPopup")->GetComponentsInChildren<CardRevealView>();
+    ASSERT_EQ(turned.size(), 2u);
+    for (const auto& card : turned) EXPECT_EQ(card->GetSide(), BaseCardView::Side::Front);
+}
+
 TEST_F(ShopScreens, TheRevealLeadsToRecyclingAndBackToTheShop) {
     OpenShop();
     ShopManager::Instance().ShowRevealPackPopup({MakeCard("Wolf")}, Item("ApprenticePack"), true);
@@ -392,21 +445,37 @@ TEST_F(ShopScreens, TheArmoryStepInTheCataloguesRunsOnlyForAnOpenerThatLeadsOutO
 
 TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
     TutorialManager& tutorials = TutorialManager::Instance();
-    for (const bool withCallback : {false, true}) {
+    struct Case {
+        std::string Gui;
+        bool WithCallback;
+    };
+    for (const auto& [gui, withCallback] :
+         {Case{"ArenaArmoryScreen", false}, Case{"ArenaArmoryScreen", true}, Case{"ShopGenericScreen", true}}) {
+        SCOPED_TRACE(gui);
         tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);
         int continued = 0;
-        ArenaArmoryScreenParameters parameters;
-        if (withCallback) parameters.TutorialCallback = [&continued] { ++continued; };
-        Open("ArenaArmoryScreen", parameters);
+        const Action onContinue = [&continued] { ++continued; };
+        if (gui == "ShopGenericScreen") {
+            ShopGenericScreenParameters armory;
+            armory.Type = ShopManager::ShopType::PVP;
+            armory.PVPTutorialCallback = onContinue;
+            Open(gui, armory);
+        } else {
+            ArenaArmoryScreenParameters parameters;
+            if (withCallback) parameters.TutorialCallback = onContinue;
+            Open(gui, parameters);
+        }
         game.Run(2s);
-        game.Picture(withCallback ? "ArenaArmoryScreen-tutorial" : "ArenaArmoryScreen-tutorial-alone");
+        game.Picture(withCallback ? gui + "-tutorial" : gui + "-tutorial-alone");
         EXPECT_TRUE(Driver::IsShown("TutorialScreen"));
         EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
         // The armory's words, not the line of the arena's lesson that asks for a name.
         EXPECT_EQ(game.Text("TutorialScreen/bubble/text"), Localized("ArenaTutorial_4"));
         const Ref<ShopItemViewBase> first = ShopTile("PvP Health Upgrade"), second = ShopTile("GladiatorPack");
-        // The first view rises clear of the bubble for the step, and goes back into its row after it.
-        EXPECT_GE(first->GetNode().WorldRect().Y, Driver::Find("TutorialScreen/bubble")->WorldRect().Max().y);
+        // Only the first view is lifted over the guide's shade, where its row had put it.
+        EXPECT_EQ(first->GetNode().Parent(), Driver::Find("TutorialScreen/highlighted"));
+        EXPECT_NE(second->GetNode().Parent(), Driver::Find("TutorialScreen/highlighted"));
+        EXPECT_FLOAT_EQ(first->GetNode().WorldRect().Y, second->GetNode().WorldRect().Y);
         game.Tap("TutorialScreen/background");
         game.Run(1s);
         EXPECT_EQ(continued, withCallback ? 1 : 0);

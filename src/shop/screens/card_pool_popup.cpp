@@ -35,8 +35,9 @@ struct PoolEntry {
     CardPtr Card;
 };
 
-PoolEntry ReadEntry(const std::string& name) {
-    if (AlchemyCard::RarityIndexOf(name) >= 0) return {name, MakeUpgradeCard(name)};
+/// Only a gacha's pool names upgrade boosts, by their rarity alone.
+PoolEntry ReadEntry(const std::string& name, bool isGachaPool) {
+    if (isGachaPool && AlchemyCard::RarityIndexOf(name) >= 0) return {name, MakeUpgradeCard(name)};
     const std::size_t onyx = name.find(":Onyx");
     CardPtr card = MakeCard(name.substr(0, onyx));
     if (onyx != std::string::npos) card->BoostToOnyx(false);
@@ -85,7 +86,8 @@ class CardPoolPopup : public Screen {
 
     void ShowList(const std::string& poolName, const std::vector<std::string>& names) {
         SetText(titleText, poolName + " Cards");
-        for (const std::string& name : names) AddCard(ReadEntry(name).Card);
+        for (const std::string& name : names) AddCard(ReadEntry(name, false).Card);
+        ReportMissingOnyxButton();
     }
 
     void ShowGachaPool(const CardPackShopItem& item) {
@@ -97,7 +99,7 @@ class CardPoolPopup : public Screen {
         SetText(titleText, item.SeasonalType + " Cards");
         SetActive(fragmentChanceObject, !item.FragmentRange.empty());
         std::vector<PoolEntry> entries;
-        for (const auto& [name, copies] : *pool) entries.push_back(ReadEntry(name));
+        for (const auto& [name, copies] : *pool) entries.push_back(ReadEntry(name, true));
         std::ranges::stable_sort(entries, {}, GachaOrder);
 
         const auto drawn = PortalManager::Instance().PortalCardLimits().ValueOr(item.ItemKey);
@@ -106,11 +108,19 @@ class CardPoolPopup : public Screen {
             if (card->IsRarityOnyx()) {
                 onyxButtonTemplate.Instantiate<Button>(&cell).OnClick.Subscribe(
                     this, [] { UI().ActivateGUI("OnyxTutorialPopup"); });
+                hasOnyxButton = true;
             }
             const int copies = pool->ValueOr(name);
             amountBarList.push_back(TakeFromPool<CardPoolAmountBar>(PoolType::CardPoolAmountBar, &cell));
             amountBarList.back()->Populate(parameters.ShowPackResetPopup ? copies : drawn.ValueOr(name), copies);
         }
+        ReportMissingOnyxButton();
+    }
+
+    /// An onyx explainer lies in its card's cell over the card already.
+    Routine ReportMissingOnyxButton() {
+        co_await NextFrame();
+        if (!hasOnyxButton) Log::Warning("Unable to change parant to onyxButton since the object is null.");
     }
 
     /// Answers the card's cell. Extras go there rather than on the pooled view, and so go away with the popup.
@@ -177,6 +187,7 @@ class CardPoolPopup : public Screen {
     Ref<Node> zoomedCard;
     Ref<CardView> originalCard;
     bool isCardZoomed = false;
+    bool hasOnyxButton = false;
 };
 
 REGISTER_COMPONENT(CardPoolPopup);

@@ -76,9 +76,10 @@ protected:
         ShowOffer(*parameters);
         const CardPackShopItem& item = *offer.ShopItemData;
         const std::string details =
-            item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true);
-        // A power or an event pack has no contents to list, and only its description says what it is.
-        SetText(packDetailsText, IsBlank(details) ? item.ItemDescription : details.substr(0, details.size() - 1));
+            TrimEnd(item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true));
+        // A pack whose loot holds no sure item, a power or an event pack lists nothing: only its description says
+        // what it is.
+        SetText(packDetailsText, IsBlank(details) ? item.ItemDescription : details);
         SetupDetailsVisual(item);
         costView->Populate(offer.ShopItemData);
 

@@ -50,7 +50,7 @@ std::string GenerateMessage(const GenericPurchasePopupParameters& purchase) {
     if (item.IsEventPass()) {
         return Localized("UI_GenericPurchasePopup_MessagePrefix_Short", {{"purchaseName", item.DisplayName}});
     }
-    // Fragments have no contents to list.
+    // Fragments list nothing, and only the description tells what was bought.
     const std::string details = item.GetDetailsStr(false, false, false, true, false);
     return IsBlank(details) ? item.ItemDescription : details;
 }

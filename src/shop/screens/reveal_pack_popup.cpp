@@ -253,7 +253,7 @@ class RevealPackPopup : public BasePurchaseRevealPopup {
     }
 
     void OnLeaveClicked() {
-        if (allowClosing && parameters->ShowPackResetPopup) ShowPackResetNotice();
+        if (parameters->ShowPackResetPopup) ShowPackResetNotice();
         OnBackButtonPressed();
     }
 

@@ -98,18 +98,17 @@ void ShopBaseScreen::FreeFromLayout(Node& content) {
 
 void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted,
                                             bool pointAtFirst, Action onContinue) {
-    // Where the overlay's low bubbles reach, from the middle of the screen: the top of either, the left end of the
-    // slim one.
-    constexpr float SlimBubbleTop = -150, NormalBubbleTop = -112, SlimBubbleLeft = -399;
+    // Where the overlay's low slim bubble reaches, from the middle of the screen.
+    constexpr float SlimBubbleTop = -150, SlimBubbleLeft = -399;
     constexpr float Clearance = 8, ArrowHalfWidth = 42;
     Layout::Flush();
     const auto onScreen = [this](float x, float y) { return GetNode().ToWorld(Vec3(x, y, 0)); };
-    const float bubbleTop = onScreen(0, pointAtFirst ? SlimBubbleTop : NormalBubbleTop).y;
     float lowest = std::numeric_limits<float>::max();
     for (const Ref<Node>& view : highlighted) {
         if (view) lowest = std::min(lowest, view->WorldRect().Y);
     }
-    const float rise = highlighted.empty() ? 0 : std::max(0.0f, bubbleTop + Clearance - lowest);
+    const float rise =
+        pointAtFirst && !highlighted.empty() ? std::max(0.0f, onScreen(0, SlimBubbleTop).y + Clearance - lowest) : 0;
 
     TutorialMessage step;
     step.DialogueID = std::move(dialogueId);

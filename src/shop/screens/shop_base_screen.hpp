@@ -39,9 +39,9 @@ protected:
     void AddInlineItemView(PoolType pool, ScrollView& list, const ShopItemPtr& item, const std::string& gameFeature);
 
     static bool IsArmoryTutorialStepDue();
-    /// Shows the arena tutorial's step about the armory, low on the screen, and moves the tutorial on. The lesson's
-    /// bubble would lie over the lower part of the tall shop views, so the highlighted views rise clear of it. With
-    /// `pointAtFirst` an arrow beside the end of a slim bubble points up at the first of them.
+    /// Shows the arena tutorial's step about the armory, low on the screen, and moves the tutorial on. With
+    /// `pointAtFirst` the bubble is slim and an arrow beside its end points up at the first view; the slim bubble would
+    /// lie over the lower part of the tall views, so they rise clear of it for the step.
     void ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted, bool pointAtFirst,
                                 Action onContinue);
     /// Lets the step move the views of a list: its row stops placing them.

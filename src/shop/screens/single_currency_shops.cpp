@@ -82,14 +82,21 @@ private:
             co_return;
         }
         tutorialMode = true;
-        co_await NextFrame();
-        FreeFromLayout(currentList->Content());
+        if (freesItsList) {
+            co_await NextFrame();
+            FreeFromLayout(currentList->Content());
+        }
         std::vector<Ref<Node>> highlighted;
         if (!shopViewsList.empty()) highlighted.emplace_back(shopViewsList.front()->GetNode());
         // The armory's words in the arena's lesson; the line after them asks for a name that no screen here takes.
         ShowArmoryTutorialStep("ArenaTutorial_4", highlighted, false, tutorialCallback);
     }
 
+protected:
+    /// The armory screen's step waits for its list to be laid out and then stops the row from placing the views.
+    bool freesItsList = false;
+
+private:
     Ref<Label> titleText, currencyAmountText;
     Ref<Image> currencyIcon;
     ShopType type = ShopType::Normal;
@@ -107,6 +114,7 @@ class ShopGenericScreen : public SingleCurrencyShop {
 class ArenaArmoryScreen : public SingleCurrencyShop {
     void OnTamberUIInit() override {
         const auto parameters = GetParameters<ArenaArmoryScreenParameters>();
+        freesItsList = true;
         Begin(ShopType::PVP, parameters ? parameters->TutorialCallback : Action());
     }
 

@@ -154,6 +154,11 @@ void ShopItemView::Populate(ShopItemPtr item, ClickCallback itemClick, ShopItemC
     buyButton->SetInteractable(!unmet);
 }
 
+void ShopItemView::OnDisable() {
+    if (buyButton) buyButton->SetInteractable(true);
+    SetText(unreachedRequirementsText, "");
+}
+
 void ShopItemView::OnViewBuyClick() {
     AnnounceTap("buy");
     if (const ShopItemCallback buy = onBuyClick) buy(ShopItemPtr(itemData));

@@ -60,6 +60,8 @@ public:
 
 private:
     void Bind(Binder& bind) override;
+    /// A view put back in its pool lets go of the armory's refusal.
+    void OnDisable() override;
     void OnViewBuyClick();
     void OnViewCardPoolClick();
 
