@@ -83,7 +83,7 @@ auto AccountManager::ResolveLinkConflict(LegacyLinkResult conflict) -> Task<Lega
                                                               AuthAnalyticsHelper::Values::ERROR_USER_SWITCHED_ACCOUNT);
             co_return co_await SwitchAccountAndRestart(other);
         case Resolution::ReplaceWithCurrent:
-            Log::Info("{} User chose to link current player account ({}) and unlink from other player account ({})",
+            Log::Info("{} User chose to link current player account ({}) and unlink from other player account ({}",
                       LogTag(), IdOf(current), IdOf(other.TargetPlayer));
             AuthAnalyticsHelper::TrackAuthProviderLoginFailed(Provider,
                                                               AuthAnalyticsHelper::Values::ERROR_USER_REPLACED_ACCOUNT);

@@ -19,10 +19,8 @@ PlayerPtr LoadedPlayer() {
     return PlayerDataManager::IsReady() ? PlayerDataManager::Instance().Player() : nullptr;
 }
 
-PlayerPtr PlayerForRejectedFlag() {
-    PlayerPtr player = LoadedPlayer();
-    if (!player) Log::Warning("{} userRejectedLogin accessed with invalid player state.", LegacyLoginManager::LogTag());
-    return player;
+void WarnOfInvalidPlayerState() {
+    Log::Warning("{} userRejectedLogin accessed with invalid player state.", LegacyLoginManager::LogTag());
 }
 
 std::string StoredPlatformId() {
@@ -52,13 +50,21 @@ bool LegacyLoginManager::HasAvailableFirstTimeLoginReward() const {
     return LoginRewardsManager::Instance().RewardStatus() == LoginRewardStatus::Available;
 }
 
+bool LegacyLoginManager::validPlayerStatus() const {
+    return LoadedPlayer() != nullptr;
+}
+
 bool LegacyLoginManager::UserRejectedLogin() const {
-    const PlayerPtr player = PlayerForRejectedFlag();
-    return player && player->GetUserFlag<bool>(LoginRejectedFlag);
+    if (!validPlayerStatus()) {
+        WarnOfInvalidPlayerState();
+        return false;
+    }
+    return CurrentPlayer().GetUserFlag<bool>(LoginRejectedFlag);
 }
 
 void LegacyLoginManager::SetUserRejectedLogin(bool rejected) {
-    if (const PlayerPtr player = PlayerForRejectedFlag()) player->SetUserFlag(LoginRejectedFlag, rejected);
+    if (!validPlayerStatus()) return WarnOfInvalidPlayerState();
+    CurrentPlayer().SetUserFlag(LoginRejectedFlag, rejected);
 }
 
 auto LegacyLoginManager::AttemptAutomaticSignIn() -> Task<LegacyLoginResult> {

@@ -46,6 +46,8 @@ private:
     void OnPlatformAnswer(SignInStatus status, bool isAutomatic);
     void OnAuthenticationCompleted();
     void SavePlatformPlayerId();
+    /// A player is loaded.
+    bool validPlayerStatus() const;
 
     ManagerStates state = ManagerStates::Uninitialized;
     /// Shared by every attempt that waits for the platform.

@@ -46,6 +46,10 @@ auto Traced(const Span& parent, const std::string& operation, auto startStep) {
     return EndSpanAfter(span, startStep());
 }
 
+const char* TrueOrFalse(bool value) {
+    return value ? "True" : "False";
+}
+
 bool HasLoadingErrors() {
     const auto& errors = PlayerDataManager::Instance().PlayerLoadingErrors;
     return errors && errors->HasErrors();
@@ -97,7 +101,8 @@ Task<bool> AccountManager::StartLoginWithLocalInfo() {
     }
 
     Log::Info("{0} Passed login with auth tokens - IsAuthenticated[{1}] IsJwtValid[{2}] RefreshToken[{3}]", LogTag(),
-              service->IsAuthenticated(), service->IsJwtValid(), service->HasStoredRefreshToken());
+              TrueOrFalse(service->IsAuthenticated()), TrueOrFalse(service->IsJwtValid()),
+              TrueOrFalse(service->HasStoredRefreshToken()));
     Log::Info("{} Load any local player data", LogTag());
     if (!PendingAccountSwitchInfo && !co_await LoadLocalPlayer()) co_return false;
     if (HasLoadingErrors()) co_return co_await TakeServerCopyOfUnreadableSave() && co_await StartLoginWithLocalInfo();
@@ -141,7 +146,8 @@ Task<bool> AccountManager::ApplyPendingSwitch() {
 
 Task<AuthenticationTokenResult> AccountManager::LoginWithStoredTokens() {
     Log::Info("{0} Attempt login with stored auth tokens- IsAuthenticated[{1}] IsJwtValid[{2}] RefreshToken[{3}]",
-              LogTag(), service->IsAuthenticated(), service->IsJwtValid(), service->HasStoredRefreshToken());
+              LogTag(), TrueOrFalse(service->IsAuthenticated()), TrueOrFalse(service->IsJwtValid()),
+              TrueOrFalse(service->HasStoredRefreshToken()));
     const AuthenticationTokenResult result = co_await service->LoginWithStoredAuthenticationTokens(true);
     if (!result.IsError()) co_return result;
 

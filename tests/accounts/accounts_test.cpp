@@ -14,6 +14,7 @@
 #include "engine/platform/crash_reports.hpp"
 #include "engine/platform/preferences.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "player/currencies/currencies_manager.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -598,6 +599,10 @@ TEST_F(AccountsTest, MigrationByCodeMergesAndRewards) {
     EXPECT_EQ(PlayerDataManager::Instance().Player(), before);
 
     game.WaitUntilClosed("GenericSmallPopup");
+    std::optional<int> gemsOnShow;
+    const Object listener;
+    CurrenciesManager::Instance().OnGemsChange.Subscribe(
+        &listener, [&](int balance, int, CurrencyChange) { gemsOnShow = balance; });
     game.Tap("MigrationPopup/code");
     game.PressKey(Key::End);
     game.Type("6");
@@ -606,6 +611,7 @@ TEST_F(AccountsTest, MigrationByCodeMergesAndRewards) {
     game.Run(1s);
     const int mergedGems = Player::GetPlayerFromJSON(*game.Backend().Save(before->PlayerId)).Player->PremiumBalance;
     EXPECT_EQ(CurrentPlayer().PremiumBalance, mergedGems + GameDataManager::Instance().Settings().Migration().Reward);
+    EXPECT_EQ(gemsOnShow, CurrentPlayer().PremiumBalance) << "the gems on show must be the merged player's";
     EXPECT_EQ(CurrentPlayer().Level, elsewhere->Level);
     EXPECT_EQ(CurrentPlayer().PlayerId, before->PlayerId);
     EXPECT_TRUE(CurrentPlayer().MigrationCompleted);

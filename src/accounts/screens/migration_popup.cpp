@@ -64,6 +64,28 @@ void CompleteMergedPlayer(Player& merged) {
     merged.SetLastPVPEnergyUpdate(CurrentPlayer().GetLastPVPEnergyUpdate());
 }
 
+using Balances = std::vector<std::pair<const char*, int>>;
+
+Balances CurrentBalances() {
+    Balances balances;
+    for (const char* name :
+         {CurrencyNames::Coins, CurrencyNames::Gems, CurrencyNames::Dust, CurrencyNames::Orbs, CurrencyNames::Skulls}) {
+        balances.emplace_back(name, CurrenciesManager::Instance().GetCurrencyValue(name));
+    }
+    return balances;
+}
+
+/// The merged player came in whole, past the currency manager: the counters on show must hear of it.
+void AnnounceBalancesSince(const Balances& before) {
+    CurrenciesManager& currencies = CurrenciesManager::Instance();
+    for (const auto& [name, old] : before) {
+        const int now = currencies.GetCurrencyValue(name);
+        auto* changed = currencies.GetChangeEvent(name);
+        if (now == old || !changed) continue;
+        changed->Raise(now, now - old, now > old ? CurrencyChange::Earn : CurrencyChange::Spend);
+    }
+}
+
 void SendFinishEvent(bool succeeded, const std::string& message) {
     Analytics().SendCustomEvent(CorvexAnalyticProvider::Event_DataMigrationFinish,
                                 {{"finishedSuccessfully", succeeded},
@@ -191,7 +213,9 @@ private:
 
     void OnMigrated(const PlayerPtr& merged) {
         CompleteMergedPlayer(*merged);
+        const Balances before = CurrentBalances();
         PlayerDataManager::Instance().ReplaceLocalPlayer(merged);
+        AnnounceBalancesSince(before);
         UI().DeactivateGUI(guiName);
         UI().ActivateGUI(DataMigrationSuccessPopup::GUIName);
         if (auto* menu = UI().GetActiveGUIComponent<MainMenuScreen>("MainMenuScreen")) menu->OnMigrationCompleted();
