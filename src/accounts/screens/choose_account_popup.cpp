@@ -3,10 +3,23 @@
 #include "engine/text/text_layout.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/screen.hpp"
+#include "framework/time/date_util.hpp"
 #include "framework/utility/utility.hpp"
 #include "player/model/player.hpp"
 
 namespace Halvery::Vantrel {
+namespace {
+
+constexpr int SecondsPerDay = 86'400;
+
+/// Down to the second, for two copies whose play times read alike when condensed.
+std::string ExactPlayTime(int seconds) {
+    const std::string clock = DateUtil::FormatTimeToHMS(seconds % SecondsPerDay);
+    return seconds >= SecondsPerDay ? Utility::SecondsToLargestUnitString(seconds) + " " + clock : clock;
+}
+
+}  // namespace
+
 /// One of the two players to choose from, or a save on the device that cannot be read.
 class ChooseAccountElement : public BaseComponent {
 public:
@@ -29,6 +42,8 @@ public:
 
     /// Null for a save that cannot be read.
     const PlayerPtr& PlayerData() const { return player; }
+    const std::string& PlayTimeText() const { return playTimeText->Text(); }
+    void ShowExactPlayTime() { SetText(playTimeText, "Play time: " + ExactPlayTime(player->TotalPlayTime)); }
     void Unselect() { SetActive(selectedHighlight, false); }
     std::string GetInfoStr() const {
         return fmt::format("{}, {}\n({})", player ? EscapeRichText(player->PlayerName) : nameText->Text(),
@@ -115,6 +130,11 @@ private:
                                parameters->ShowPlayerId);
         serverElement->Populate(parameters->ServerPlayer, WhileAlive([this] { OnPlayerSelected(serverElement); }),
                                 false, parameters->ShowPlayerId);
+        if (isLocalReadable && localElement->PlayTimeText() == serverElement->PlayTimeText() &&
+            parameters->LocalPlayer->TotalPlayTime != parameters->ServerPlayer->TotalPlayTime) {
+            localElement->ShowExactPlayTime();
+            serverElement->ShowExactPlayTime();
+        }
     }
 
     void OnPlayerSelected(const Ref<ChooseAccountElement>& element) {
