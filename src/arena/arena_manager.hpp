@@ -50,7 +50,7 @@ public:
     static constexpr const char* StarsAmountInLastPlayedArena = "StarsAmountInLastPlayedArena";
     static constexpr const char* PlayerInArenaBattle = "ArenaInBattle";
 
-    static constexpr const char* ServerTimestampFormat = "yyyy-MM-dd HH:mm:ss";
+    static constexpr const char* serverTimestampFormat = "yyyy-MM-dd HH:mm:ss";
     static constexpr int DailyTrackDays = 5;
 
     /// By league number: the last rank that belongs to it this week.
@@ -144,7 +144,7 @@ public:
     void RemoveCachedOpponentsRow();
     /// By tier. The same ones until they are removed.
     const NewbieBots& GetNewbieOpponents();
-    void RemoveCachedNewbieBots() { cachedNewbieBots.reset(); }
+    void RemoveCachedNewbieBots() { _cachedNewbieBots.reset(); }
 
     // Leagues. One that is not in the table is logged and has empty values.
 
@@ -198,8 +198,8 @@ private:
     ManagerStates state = ManagerStates::Uninitialized;
     /// The bits of `ArenaRequestType`.
     int activeArenaRequests = 0;
-    bool forceArenaStatusUpdate = false;
-    std::optional<NewbieBots> cachedNewbieBots;
+    bool _forceArenaStatusUpdate = false;
+    std::optional<NewbieBots> _cachedNewbieBots;
 };
 
 }  // namespace Arena

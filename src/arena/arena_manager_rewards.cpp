@@ -57,7 +57,7 @@ ArenaTierData ArenaManager::League(int league) const {
 
 DateTime ArenaManager::GetArenaSwitchDate() const {
     const std::string& text = GameSettings().ArenaDate;
-    return DateTime::Parse(text, ServerTimestampFormat).value_or(DateTime::MinValue());
+    return DateTime::Parse(text, serverTimestampFormat).value_or(DateTime::MinValue());
 }
 
 int ArenaManager::GetDisplayRewardForArenaLeague(int league, DateTime date) const {
