@@ -248,6 +248,12 @@ TEST_F(ShopRulesTest, TheCountdownShowsDaysThenTicksAndEndsOnce) {
     RunFor(Seconds(4));
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(text.IsActiveAndEnabled());
+
+    // An owner that gives the timer its next date when the time is up must not see the new countdown hidden.
+    timer.Initialize(Now().AddSeconds(1), [&] { timer.Initialize(Now().AddSeconds(100)); });
+    RunFor(Seconds(3));
+    EXPECT_TRUE(text.IsActiveAndEnabled());
+    EXPECT_THAT(text.Text(), testing::StartsWith("01:3"));
 }
 
 using ShopCatalogueTest = GameTest;
