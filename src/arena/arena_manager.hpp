@@ -164,6 +164,10 @@ public:
     SeasonRewardTierData GetRewardForArenaSeason(int league) const;
     static int CalculateArenaSeasonLeague(int rank, const RankLimits& tierRanks);
     const std::vector<int>& PVPDailyCoinRewards() const;
+    /// By season league in decimal.
+    const OrderedMap<std::string, SeasonRewardTierData>& SeasonRewardData() const;
+    /// The date from which the league table's new weekly awards apply, as the settings write it.
+    const std::string& ArenaDate() const;
 
     // Prizes
 
