@@ -3,6 +3,7 @@
 #include "cards/model/alchemy_card.hpp"
 #include "engine/ui/scroll_snap.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "framework/pools/pool_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "home/tutorial/tutorial_screen.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -12,6 +13,7 @@
 #include "shop/screens/reveal_pack_popup_parameters.hpp"
 #include "shop/screens/shop_screen_parameters.hpp"
 #include "shop/screens/tile_shop_screen_parameters.hpp"
+#include "shop/views/card_reveal_view.hpp"
 #include "shop/views/carousel_item_views.hpp"
 #include "shop/views/shop_item_views.hpp"
 #include "support/game/game_test.hpp"
@@ -228,6 +230,27 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
+}
+
+TEST_F(ShopScreens, ARevealCardTakenBackInTheMiddleOfItsTurnLeavesTheTurnBehind) {
+    using Views::CardRevealView;
+    using Side = CardRevealView::Side;
+    Open("MainMenuScreen");
+    const Ref<CardRevealView> view =
+        TakeFromPool<CardRevealView>(PoolType::CardRevealView, Driver::Find("MainMenuScreen"));
+    const SimpleTweenConfig half{Seconds(0.5)};
+    std::vector<std::string> turned;
+    view->Populate(MakeCard("Crab"), false, half, half, [&] { turned.push_back("first"); });
+    view->SetSide(Side::Back);
+    view->SetSide(Side::Front);
+    game.Run(Seconds(0.2));
+    view->DisableRevealFXs();
+    // Reused for the next reveal, which first shows every card's back.
+    view->Populate(MakeCard("Rabbit"), false, half, half, [&] { turned.push_back("second"); });
+    view->SetSide(Side::Back);
+    game.Run(Seconds(2));
+    EXPECT_THAT(turned, testing::IsEmpty()) << "the old turn would end as the new card's";
+    EXPECT_EQ(view->GetSide(), Side::Back);
 }
 
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
