@@ -35,7 +35,7 @@ DateTime AsUnixTime(const Json& seconds) {
 
 PrizeStamp ReadStamp(const Json& json) {
     const std::string text = AsText(json);
-    if (const auto date = DateTime::Parse(text, ArenaManager::ServerTimestampFormat)) return {.Date = date};
+    if (const auto date = DateTime::Parse(text, ArenaManager::serverTimestampFormat)) return {.Date = date};
     return {.Text = text};
 }
 
@@ -250,7 +250,7 @@ Task<> ArenaManager::CheckArenaStatus() {
     if (ArenaStatus != ArenaBattleStatus::Ready && !IsRoundOverOrPendingReset()) co_await GetPVPBattleStatusRequest();
 
     const bool prizeNeedsRanks = ArenaSeasonRanks.empty() && CheckArenaSeasonReward(UnclaimedArenaPrize);
-    if (std::exchange(forceArenaStatusUpdate, false) || roundWasOver || prizeNeedsRanks) {
+    if (std::exchange(_forceArenaStatusUpdate, false) || roundWasOver || prizeNeedsRanks) {
         Requests requests;
         CreateArenaRequests(requests);
         if (!requests.empty()) ServiceRequest::RunBatch(std::move(requests), true, true);
@@ -270,7 +270,7 @@ Task<> ArenaManager::GetPVPBattleStatusRequest() {
     ++player.PVPGamesLost;
     ++player.ArenaGamesLost;
     PlayerDataManager::Instance().SaveGame();
-    forceArenaStatusUpdate = true;
+    _forceArenaStatusUpdate = true;
 }
 
 Task<bool> ArenaManager::RunPVPBattleStartRequest(std::string opponentId) {

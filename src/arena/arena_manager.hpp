@@ -50,7 +50,7 @@ public:
     static constexpr const char* StarsAmountInLastPlayedArena = "StarsAmountInLastPlayedArena";
     static constexpr const char* PlayerInArenaBattle = "ArenaInBattle";
 
-    static constexpr const char* ServerTimestampFormat = "yyyy-MM-dd HH:mm:ss";
+    static constexpr const char* serverTimestampFormat = "yyyy-MM-dd HH:mm:ss";
     static constexpr int DailyTrackDays = 5;
 
     /// By league number: the last rank that belongs to it this week.
@@ -144,7 +144,7 @@ public:
     void RemoveCachedOpponentsRow();
     /// By tier. The same ones until they are removed.
     const NewbieBots& GetNewbieOpponents();
-    void RemoveCachedNewbieBots() { cachedNewbieBots.reset(); }
+    void RemoveCachedNewbieBots() { _cachedNewbieBots.reset(); }
 
     // Leagues. One that is not in the table is logged and has empty values.
 
@@ -164,6 +164,10 @@ public:
     SeasonRewardTierData GetRewardForArenaSeason(int league) const;
     static int CalculateArenaSeasonLeague(int rank, const RankLimits& tierRanks);
     const std::vector<int>& PVPDailyCoinRewards() const;
+    /// By season league in decimal.
+    const OrderedMap<std::string, SeasonRewardTierData>& SeasonRewardData() const;
+    /// The date from which the league table's new weekly awards apply, as the settings write it.
+    const std::string& ArenaDate() const;
 
     // Prizes
 
@@ -198,8 +202,8 @@ private:
     ManagerStates state = ManagerStates::Uninitialized;
     /// The bits of `ArenaRequestType`.
     int activeArenaRequests = 0;
-    bool forceArenaStatusUpdate = false;
-    std::optional<NewbieBots> cachedNewbieBots;
+    bool _forceArenaStatusUpdate = false;
+    std::optional<NewbieBots> _cachedNewbieBots;
 };
 
 }  // namespace Arena

@@ -76,14 +76,14 @@ void ArenaManager::RemoveCachedOpponentsRow() {
 }
 
 const ArenaManager::NewbieBots& ArenaManager::GetNewbieOpponents() {
-    if (cachedNewbieBots) return *cachedNewbieBots;
+    if (_cachedNewbieBots) return *_cachedNewbieBots;
 
     std::vector<ArenaBotOpponent> bots;
     for (const auto& [key, bot] : GameDataManager::Instance().ArenaBotData().NewbieBotOpponents) bots.push_back(bot);
     if (bots.empty()) Log::Error("No arena newbie bots exist in GameData");
     RulesRandom().Shuffle(bots);
 
-    NewbieBots& offer = cachedNewbieBots.emplace();
+    NewbieBots& offer = _cachedNewbieBots.emplace();
     for (std::size_t i = 0; i < std::min(bots.size(), OpponentTiers.size()); ++i) offer[OpponentTiers[i]] = bots[i];
     return offer;
 }

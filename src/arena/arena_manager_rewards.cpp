@@ -49,6 +49,14 @@ const std::vector<int>& ArenaManager::PVPDailyCoinRewards() const {
     return GameDataManager::Instance().PVPDailyRewardData().DailyCoinRewards;
 }
 
+const OrderedMap<std::string, SeasonRewardTierData>& ArenaManager::SeasonRewardData() const {
+    return GameDataManager::Instance().SeasonRewardData();
+}
+
+const std::string& ArenaManager::ArenaDate() const {
+    return GameSettings().ArenaDate;
+}
+
 ArenaTierData ArenaManager::League(int league) const {
     if (league >= 0 && league <= TopLeague()) return ArenaData()[league];
     Log::Warning("{} There is no league {}", LogTag(), league);
@@ -56,8 +64,7 @@ ArenaTierData ArenaManager::League(int league) const {
 }
 
 DateTime ArenaManager::GetArenaSwitchDate() const {
-    const std::string& text = GameSettings().ArenaDate;
-    return DateTime::Parse(text, ServerTimestampFormat).value_or(DateTime::MinValue());
+    return DateTime::Parse(ArenaDate(), serverTimestampFormat).value_or(DateTime::MinValue());
 }
 
 int ArenaManager::GetDisplayRewardForArenaLeague(int league, DateTime date) const {
@@ -69,8 +76,7 @@ int ArenaManager::GetEarnedRewardForArenaLeague(int league, DateTime date) const
 }
 
 SeasonRewardTierData ArenaManager::GetRewardForArenaSeason(int league) const {
-    if (const auto* reward = GameDataManager::Instance().SeasonRewardData().Find(std::to_string(league)))
-        return *reward;
+    if (const auto* reward = SeasonRewardData().Find(std::to_string(league))) return *reward;
     Log::Warning("{} There is no season league {}", LogTag(), league);
     return {};
 }

@@ -56,7 +56,7 @@ Task<> Leaderboard::Fetch() {
     const ServiceReply reply = co_await RequestFor(type).Run(true, true);
     const Json& rows = Member(reply.Data(), "scores");
     if (!rows.is_array()) {
-        error = reply.Succeeded() ? "Empty Response." : reply.Error;
+        error = reply.Succeeded() || reply.Error.empty() ? "Empty Response." : reply.Error;
         co_return;
     }
     for (const Json& row : rows.get_array()) {

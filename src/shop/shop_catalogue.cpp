@@ -237,7 +237,7 @@ ShopItemPtr ShopManager::GetShopItemWithKey(const std::string& key) const {
 
 ShopItemPtr ShopManager::GetShopItemWithProductId(const std::string& productId) const {
     for (const auto& [key, item] : GameDataManager::Instance().CardPackShopItemData()) {
-        if (item->ProductIds && item->ProductID() == productId) return item;
+        if (item->productIdData && item->ProductID() == productId) return item;
     }
     Log::Error("There is no Shop Item with product ID {} in CardPackShopItemData!", productId);
     return nullptr;

@@ -130,7 +130,9 @@ void ReportFailedPurchase(const CardPackShopItem& item, const PurchaseResult& re
     ShowSmallPopup(ManagerLocator::PaymentServiceManager()->GetUserFacingErrorMessage(result.Error));
 }
 
+/// "null" when nothing was granted.
 std::string Describe(const Winnings& winnings) {
+    if (winnings.empty()) return "null";
     JsonArray entries;
     for (const GrantedItem& item : winnings) {
         const auto* card = std::get_if<CardPtr>(&item);
@@ -315,6 +317,7 @@ void ShopManager::HandlePurchaseResponse(ShopItemPtr itemData, const PurchaseRes
         ProcessingPopup::ChangeMessage("Purchase_Successful");
         ProcessingPopup::Hide(2);
         Log::Info("Successfully purchased item {}", itemData->ProductID());
+        ProcessingPopup::ChangeMessage("Purchase_Successful");
         TrackSuccessfulRemotePurchase(*itemData, purchaseResult);
         FeatureManager::Instance().GetFeatures();
         if (context != UnclaimedPurchaseContext) {

@@ -260,6 +260,17 @@ TEST_F(ArenaRules, SeasonLeaguesAndAwardsFollowTheirTables) {
     EXPECT_EQ(Manager().GetOpponentLogicLevel(), Manager().ArenaData()[4].AI);
 }
 
+TEST_F(ArenaRules, OpponentsPlayAtTheServersLevelForTheLeagueOrElseTheTables) {
+    player->CurrentLeague = 2;
+    const int fromTable = Manager().GetAIForArenaLeague(2);
+    // An empty list is what a reply without levels leaves; indexing it would read before its start.
+    for (const auto& [levels, expected] :
+         std::vector<std::pair<std::vector<int>, int>>{{{}, fromTable}, {{3, 4, 5}, 5}, {{3, 4}, 4}}) {
+        player->AILogicByTier = levels;
+        EXPECT_EQ(Manager().GetOpponentLogicLevel(), expected) << levels.size();
+    }
+}
+
 TEST_F(ArenaRules, ALeaderboardAsksOnceAndListsNamedRowsByRank) {
     const JsonArray rows{JsonObject{{"name", "Cobb"}, {"rank", "3"}, {"wins", "many"}},
                          JsonObject{{"rank", "2"}, {"playerId", "12"}},

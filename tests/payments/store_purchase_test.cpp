@@ -252,7 +252,7 @@ TEST_F(StorePurchase, TheOfferShowsWhatWasBought) {
 TEST_F(StorePurchase, AProductWithoutAShopItemStaysInTheStore) {
     game.AllowError("There is no Shop Item with product ID");
     PayLater("GemBag");
-    Item("GemBag")->ProductIds.reset();
+    Item("GemBag")->productIdData.reset();
     game.Run(3s);
     EXPECT_FALSE(Driver::IsShown(Offer));
     EXPECT_EQ(Payments().CheckForUnclaimedTransaction(), nullptr);

@@ -10,6 +10,7 @@
 #include "shop/loot_system.hpp"
 #include "shop/pack_draws.hpp"
 #include "shop/shop_manager.hpp"
+#include "shop/views/card_reveal_view.hpp"
 #include "shop/views/countdown_timer_controller.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/player_fixture.hpp"
@@ -92,6 +93,19 @@ TEST_F(ShopRulesTest, ASaleTellsItsTimeLeftWhenItEndsWithinAYearOfTheDevicesDate
     EXPECT_EQ(timeLine(now.AddDays(540)), "");
     Time().SetDeviceClock([now] { return now.AddYears(2); }, TimeSpan::zero());
     EXPECT_NE(timeLine(now.AddDays(540)), "");
+}
+
+TEST(CardRevealViewTest, EachSideOfEachRarityHasItsEffect) {
+    using Views::CardRevealView;
+    using Side = CardRevealView::Side;
+    const std::vector<std::tuple<Side, std::string, std::string>> cases{
+        {Side::Back, "Common", "CommonGlow"},
+        {Side::Front, "Common", "CommonReveal"},
+        {Side::Back, "Diamond", "DiamondGlow"},
+        {Side::Front, "Onyx", "OnyxReveal"},
+        {Side::Back, "diamond", "Bad Side/Rarity: Back, diamond"},
+        {Side::Front, "", "Bad Side/Rarity: Front, "}};
+    for (const auto& [side, rarity, state] : cases) EXPECT_EQ(CardRevealView::EffectStateName(side, rarity), state);
 }
 
 TEST_F(ShopRulesTest, PityFiresOnTheDrawAfterItsCountAndStartsOver) {
@@ -234,6 +248,12 @@ TEST_F(ShopRulesTest, TheCountdownShowsDaysThenTicksAndEndsOnce) {
     RunFor(Seconds(4));
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(text.IsActiveAndEnabled());
+
+    // An owner that gives the timer its next date when the time is up must not see the new countdown hidden.
+    timer.Initialize(Now().AddSeconds(1), [&] { timer.Initialize(Now().AddSeconds(100)); });
+    RunFor(Seconds(3));
+    EXPECT_TRUE(text.IsActiveAndEnabled());
+    EXPECT_THAT(text.Text(), testing::StartsWith("01:3"));
 }
 
 using ShopCatalogueTest = GameTest;
@@ -347,6 +367,21 @@ TEST_F(ShopCatalogueTest, AnEventPassGrantedOnceItsEventIsOverSaysSoAndAnnounces
     // Its purchase popup would tell of a pass that the player did not get.
     game.Run(Seconds(2));
     EXPECT_FALSE(game.IsShown("GenericPurchasePopup"));
+}
+
+TEST_F(ShopCatalogueTest, APassForAnEventThatIsOverIsRefusedBeforeTheStoreIsAsked) {
+    StartVeteran();
+    const auto pass = Shop().GetShopItemWithKey("StarRiftPass")->CopyOffer();
+    pass->ItemKey = "EndedRiftPass";
+    bool succeeded = false;
+    Shop().PurchaseItem(pass, "Shop", false, true, "paid", "eventpass", [&] { succeeded = true; });
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("UI_EventPassPurchaseError"));
+    game.Run(Seconds(3));
+    // Asked, the store would take the money for a pass that can no longer be given.
+    EXPECT_EQ(game.Log().Count("Successfully purchased item"), 0);
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(game.IsShown("ProcessingPopup"));
 }
 
 TEST_F(ShopCatalogueTest, TheLootSystemLastsThroughASoftRestartAndFollowsTheFeaturesOfTheRestartedGame) {

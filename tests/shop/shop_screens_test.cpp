@@ -270,6 +270,27 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
+TEST_F(ShopScreens, ARevealCardTakenBackInTheMiddleOfItsTurnLeavesTheTurnBehind) {
+    using Views::CardRevealView;
+    using Side = CardRevealView::Side;
+    Open("MainMenuScreen");
+    const Ref<CardRevealView> view =
+        TakeFromPool<CardRevealView>(PoolType::CardRevealView, Driver::Find("MainMenuScreen"));
+    const SimpleTweenConfig half{Seconds(0.5)};
+    std::vector<std::string> turned;
+    view->Populate(MakeCard("Crab"), false, half, half, [&] { turned.push_back("first"); });
+    view->SetSide(Side::Back);
+    view->SetSide(Side::Front);
+    game.Run(Seconds(0.2));
+    view->DisableRevealFXs();
+    // Reused for the next reveal, which first shows every card's back.
+    view->Populate(MakeCard("Rabbit"), false, half, half, [&] { turned.push_back("second"); });
+    view->SetSide(Side::Back);
+    game.Run(Seconds(2));
+    EXPECT_THAT(turned, testing::IsEmpty()) << "the old turn would end as the new card's";
+    EXPECT_EQ(view->GetSide(), Side::Back);
+}
+
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
     Open("MainMenuScreen");
     game.Tap("MainMenuScreen/gems");

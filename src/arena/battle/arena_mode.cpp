@@ -6,7 +6,7 @@
 #include "app/net/time_manager.hpp"
 #include "arena/arena_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
-#include "player/currencies/currencies_manager.hpp"
+#include "player/currencies/currency_config.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -41,7 +41,7 @@ std::string ArenaMode::GetGameFeature() const {
 }
 
 std::string ArenaMode::CurrencyType() const {
-    return CurrencyNames::Orbs;
+    return CurrencyConfig::Shipped().PvpCurrencyName;
 }
 
 int ArenaMode::ModeSeasonNumber() const {

@@ -49,17 +49,17 @@ void CardPackShopItem::SetHealthUpgradeValues(std::string name, int tier, int co
     SaveName = std::move(name);
     RequiredPVPTier = tier;
     Cost = cost;
-    PriceChanged = true;
+    priceChanged = true;
 }
 
 std::string CardPackShopItem::ProductID() const {
-    if (!ProductIds) return {};
-    const std::string& id = PlatformProductId(*ProductIds);
-    return IsBlank(id) ? ProductIds->ProductIdAll : id;
+    if (!productIdData) return {};
+    const std::string& id = PlatformProductId(*productIdData);
+    return IsBlank(id) ? productIdData->ProductIdAll : id;
 }
 
 int CardPackShopItem::GetPrice(float discount) const {
-    if (IgnoreDiscount || PriceChanged) return Cost;
+    if (IgnoreDiscount || priceChanged) return Cost;
     return static_cast<int>(std::floor(static_cast<double>(100 - discount) * Cost / 100));
 }
 
@@ -110,7 +110,7 @@ ShopItemPtr CardPackShopItem::CopyOffer() const {
           &Item::BannerDescription, &Item::DisableDescriptionDetails, &Item::IP, &Item::ShowOnlyForDifferentStarterIP,
           &Item::SkipPrePurchaseConfirmation);
     reset(&Item::UnlimitedPurchases, &Item::StartDate, &Item::EndDate, &Item::SaveName, &Item::IsLTESpin,
-          &Item::IsLimitedTimeItem, &Item::PriceChanged);
+          &Item::IsLimitedTimeItem, &Item::priceChanged);
     return copy;
 }
 

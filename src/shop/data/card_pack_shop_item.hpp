@@ -135,7 +135,7 @@ struct CardPackShopItem {
     std::vector<int> FragmentRange;
     bool IsPermanent = false;
     Vantrel::ShopItemType ShopItemType = Vantrel::ShopItemType::Other;
-    std::optional<ProductIdData> ProductIds;
+    std::optional<ProductIdData> productIdData;
     std::string IP;
     bool ShowOnlyForDifferentStarterIP = false;
     std::string BaseItemKey;
@@ -150,12 +150,12 @@ struct CardPackShopItem {
     std::string SaveName;
     bool IsLTESpin = false;
     bool IsLimitedTimeItem = false;
-    bool PriceChanged = false;
+    bool priceChanged = false;
 
     void ChangeCost(int newValue) {
         Cost = newValue;
         IsFree = newValue == 0;
-        PriceChanged = true;
+        priceChanged = true;
     }
     void ChangeIsPremium(bool newValue) { IsPremium = newValue; }
     void SetAsLimitedItem(DateTime startDate, DateTime endDate, std::string saveName, bool unlimitedPurchases);
@@ -280,7 +280,7 @@ struct CardPackShopItem {
         field("fragmentRange", FragmentRange);
         field("IsPermanent", IsPermanent);
         field("ShopItemType", ShopItemType);
-        field("ProductId", ProductIds);
+        field("ProductId", productIdData);
         field("IP", IP);
         field("ShowOnlyForDifferentStarterIP", ShowOnlyForDifferentStarterIP);
         field("BaseItemKey", BaseItemKey);

@@ -7,19 +7,36 @@ namespace Halvery::Vantrel::Views {
 
 REGISTER_COMPONENT(CardRevealView);
 
+std::string CardRevealView::EffectStateName(Side side, std::string_view rarity) {
+    struct Effects {
+        std::string_view Rarity;
+        const char* Glow;
+        const char* Reveal;
+    };
+    static constexpr std::array ByRarity{Effects{"Common", GLOW_FX_ANIMATION_COMMON, REVEAL_FX_ANIMATION_COMMON},
+                                         Effects{"Uncommon", GLOW_FX_ANIMATION_UNCOMMON, REVEAL_FX_ANIMATION_UNCOMMON},
+                                         Effects{"Rare", GLOW_FX_ANIMATION_RARE, REVEAL_FX_ANIMATION_RARE},
+                                         Effects{"Diamond", GLOW_FX_ANIMATION_DIAMOND, REVEAL_FX_ANIMATION_DIAMOND},
+                                         Effects{"Onyx", GLOW_FX_ANIMATION_ONYX, REVEAL_FX_ANIMATION_ONYX}};
+    const auto effects = std::ranges::find(ByRarity, rarity, &Effects::Rarity);
+    if (effects == ByRarity.end())
+        return fmt::format("Bad Side/Rarity: {}, {}", side == Side::Back ? "Back" : "Front", rarity);
+    return side == Side::Back ? effects->Glow : effects->Reveal;
+}
+
 void CardRevealView::Bind(Binder& bind) {
     CardView::Bind(bind);
-    bind.Self(revealFXAnimator);
-    bind("newTag", newCardTag);
+    bind.Self(_revealFXAnimator);
+    bind("newTag", _newCardTag);
 }
 
 void CardRevealView::Populate(CardPtr cardModel, bool showsNewTag, SimpleTweenConfig flipStart,
                               SimpleTweenConfig flipEnd, Action onFlipEnded) {
-    showNewTag = showsNewTag;
-    flipStartConfig = flipStart;
-    flipEndConfig = flipEnd;
-    cardEndFlipCallback = std::move(onFlipEnded);
-    SetActive(newCardTag, false);
+    _showNewTag = showsNewTag;
+    _flipStartConfig = flipStart;
+    _flipEndConfig = flipEnd;
+    _cardEndFlipCallback = std::move(onFlipEnded);
+    SetActive(_newCardTag, false);
     CardView::Populate(std::move(cardModel), BattlePlayType::None);
 }
 
@@ -31,25 +48,26 @@ void CardRevealView::InternalPopulate(const SettingsData* settings) {
 
 void CardRevealView::DisableRevealFXs() {
     Tweens::KillAll(GetNode());
-    revealFXAnimator->Reset();
-    revealFXAnimator->Play("Idle");
+    _revealFXAnimator->Reset();
+    _revealFXAnimator->Play("Idle");
 }
 
 void CardRevealView::OnSetSide(Side side) {
     if (isPopulating) return CardView::OnSetSide(side);
     Tweens::CompleteAll(GetNode());
     if (side == Side::Front) return Flip();
-    PlayEffect("Glow");
+    PlayEffect(Side::Back);
     CardView::OnSetSide(Side::Back);
 }
 
-void CardRevealView::PlayEffect(std::string_view kind) {
+void CardRevealView::PlayEffect(Side side) {
     const std::string& rarity = currentModel->CardRarity;
+    const std::string state = EffectStateName(side, rarity);
+    // Playing a state that the animator lacks is a broken template here, so the name that no animator has is told.
     if (std::ranges::find(AlchemyCard::RarityOrder, rarity) == AlchemyCard::RarityOrder.end()) {
-        Log::Warning("Bad Side/Rarity: {}, {}", kind == "Glow" ? "Back" : "Front", rarity);
-        return;
+        return Log::Warning("{}", state);
     }
-    revealFXAnimator->Play(rarity + std::string(kind));
+    _revealFXAnimator->Play(state);
 }
 
 void CardRevealView::Flip() {
@@ -57,16 +75,16 @@ void CardRevealView::Flip() {
         return Tweens::Rotate(GetNode(), {0, degrees, 0}, config.Time).SetEase(config.Easing).SetDelay(config.Delay);
     };
     Sequence(GetNode())
-        .Append(turn(90, flipStartConfig))
+        .Append(turn(90, _flipStartConfig))
         .AppendCallback([this] {
             CardView::OnSetSide(Side::Front);
-            PlayEffect("Reveal");
-            SetActive(newCardTag, showNewTag);
+            PlayEffect(Side::Front);
+            SetActive(_newCardTag, _showNewTag);
         })
-        .Append(turn(0, flipEndConfig))
+        .Append(turn(0, _flipEndConfig))
         .AppendCallback([this] {
             PlaySound(SoundId::Card);
-            if (cardEndFlipCallback) cardEndFlipCallback();
+            if (_cardEndFlipCallback) _cardEndFlipCallback();
         });
 }
 
