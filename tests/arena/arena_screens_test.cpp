@@ -175,6 +175,18 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     EXPECT_FALSE(CurrentPlayer().GetUserFlag<bool>(Player::PlayerPVPNotif));
 }
 
+TEST_F(ArenaScreens, ARuneThatChargedWhileTheArenaWasOpenIsCountedBeforeTheBattle) {
+    StartRegular();
+    Win(5);
+    OpenArena();
+    game.Wait("ArenaScreen");
+    game.Run(std::chrono::seconds(Manager().ArenaRuneRechargeTime) + 1s);
+    // Read before the server has answered, the runes would still be none, and the rune is offered for gems.
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_FALSE(game.IsShown("BuyPVPTokenPopup"));
+}
+
 TEST_F(ArenaScreens, WithoutItsShopItemTheRuneOfferOnlyTellsOfTheWait) {
     StartRegular();
     Win(5);
@@ -299,7 +311,7 @@ TEST_F(ArenaScreens, AHostileOfferShowsNamesAsWrittenAndHidesBrokenDecks) {
     game.Tap("ArenaScreen/battle");
     game.Wait("AsynchOpponentPopup");
     EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 1);
-    EXPECT_EQ(game.Text("AsynchOpponentPopup/low/name"), "<size=400>Big");
+    EXPECT_TRUE(game.Find("AsynchOpponentPopup/low/~<size=400>Big"));
 
     game.Back();
     CurrentPlayer().CachedOpponents->at("low").at(0).at("deck") = "";
