@@ -286,6 +286,7 @@ TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntryAndAnUnreachableServ
     RestartToMenu();
     // Waiting for runes that no reply brings would leave the player on a screen where nothing answers.
     OpenArena();
+    Show("RetryPopup", "RetryPopup-ArenaScreen");
     EXPECT_FALSE(Manager().ArenaDataInitialized);
     game.Tap("RetryPopup/close");
     game.Wait("MainMenuScreen");
