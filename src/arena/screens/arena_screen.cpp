@@ -246,6 +246,8 @@ private:
         if (!TutorialManager::Instance().IsArenaTutorialComplete() && prize && prize->Weekly.Date) {
             CurrentPlayer().LastClaimedArenaDate = *prize->Weekly.Date;
         }
+        // The battle flow below reads the runes: one that has charged meanwhile is counted before it is offered for
+        // gems.
         co_await UpdateArenaTokens();
         if (Manager().HasPreviousBattle()) co_await ShowPreviousBattleStatusPopup();
         co_await GrantSeasonRewards();
