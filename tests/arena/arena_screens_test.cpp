@@ -102,6 +102,16 @@ TEST_F(ArenaScreens, TheFirstVisitIsGuidedThroughTheArmoryToANameAndThreeBots) {
     EXPECT_THAT(CurrentPlayer().PlayerName, HasSubstr("Juniper"));
     EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
     EXPECT_TRUE(Link().Sent("getPVPMatches").empty());
+    // The bots are one of each type, and each name goes into the text of its type.
+    for (const char* tier : OpponentTiers) {
+        const ArenaBotOpponent* bot = Manager().GetNewbieOpponents().Find(tier);
+        ASSERT_TRUE(bot);
+        const char* named = bot->ThaumerType == ThaumerType::Item     ? "enchanterName"
+                            : bot->ThaumerType == ThaumerType::Attack ? "attackName"
+                                                                      : "healerName";
+        EXPECT_EQ(game.Text(fmt::format("AsynchOpponentPopup/{}/{}", tier, named)), bot->Name) << tier;
+        EXPECT_EQ(game.FindAll(fmt::format("AsynchOpponentPopup/{}/~{}", tier, bot->Name)).size(), 1) << tier;
+    }
 }
 
 TEST_F(ArenaScreens, AnUnrankedPlayerLooksAroundAndIsSentToBattle) {
