@@ -102,6 +102,16 @@ TEST_F(ArenaScreens, TheFirstVisitIsGuidedThroughTheArmoryToANameAndThreeBots) {
     EXPECT_THAT(CurrentPlayer().PlayerName, HasSubstr("Juniper"));
     EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
     EXPECT_TRUE(Link().Sent("getPVPMatches").empty());
+    // The bots are one of each type, and each name goes into the text of its type.
+    for (const char* tier : OpponentTiers) {
+        const ArenaBotOpponent* bot = Manager().GetNewbieOpponents().Find(tier);
+        ASSERT_TRUE(bot);
+        const char* named = bot->ThaumerType == ThaumerType::Item     ? "enchanterName"
+                            : bot->ThaumerType == ThaumerType::Attack ? "attackName"
+                                                                      : "healerName";
+        EXPECT_EQ(game.Text(fmt::format("AsynchOpponentPopup/{}/{}", tier, named)), bot->Name) << tier;
+        EXPECT_EQ(game.FindAll(fmt::format("AsynchOpponentPopup/{}/~{}", tier, bot->Name)).size(), 1) << tier;
+    }
 }
 
 TEST_F(ArenaScreens, AnUnrankedPlayerLooksAroundAndIsSentToBattle) {
@@ -173,6 +183,18 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     WaitForStartup();
     EXPECT_LT(CurrentPlayer().PremiumBalance, gems);
     EXPECT_FALSE(CurrentPlayer().GetUserFlag<bool>(Player::PlayerPVPNotif));
+}
+
+TEST_F(ArenaScreens, ARuneThatChargedWhileTheArenaWasOpenIsCountedBeforeTheBattle) {
+    StartRegular();
+    Win(5);
+    OpenArena();
+    game.Wait("ArenaScreen");
+    game.Run(std::chrono::seconds(Manager().ArenaRuneRechargeTime) + 1s);
+    // Read before the server has answered, the runes would still be none, and the rune is offered for gems.
+    game.Tap("ArenaScreen/battle");
+    game.Wait("AsynchOpponentPopup");
+    EXPECT_FALSE(game.IsShown("BuyPVPTokenPopup"));
 }
 
 TEST_F(ArenaScreens, WithoutItsShopItemTheRuneOfferOnlyTellsOfTheWait) {
@@ -274,6 +296,7 @@ TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntryAndAnUnreachableServ
     RestartToMenu();
     // Waiting for runes that no reply brings would leave the player on a screen where nothing answers.
     OpenArena();
+    Show("RetryPopup", "RetryPopup-ArenaScreen");
     EXPECT_FALSE(Manager().ArenaDataInitialized);
     game.Tap("RetryPopup/close");
     game.Wait("MainMenuScreen");
@@ -299,7 +322,7 @@ TEST_F(ArenaScreens, AHostileOfferShowsNamesAsWrittenAndHidesBrokenDecks) {
     game.Tap("ArenaScreen/battle");
     game.Wait("AsynchOpponentPopup");
     EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 1);
-    EXPECT_EQ(game.Text("AsynchOpponentPopup/low/name"), "<size=400>Big");
+    EXPECT_TRUE(game.Find("AsynchOpponentPopup/low/~<size=400>Big"));
 
     game.Back();
     CurrentPlayer().CachedOpponents->at("low").at(0).at("deck") = "";

@@ -71,6 +71,9 @@ class ArenaRunesInfoPopup : public BasePopup {};
 
 /// A message with either an OK button or one that leads to the arena.
 class ArenaMessagePopup : public Screen {
+public:
+    virtual void Close() { Deactivate(); }
+
 private:
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
@@ -78,8 +81,8 @@ private:
         bind("message", messageText);
         bind("confirm", confirmButton);
         bind("battle", battleButton);
-        bind.OnClick("confirm", [this] { Deactivate(); });
-        bind.OnClick("close", [this] { Deactivate(); });
+        bind.OnClick("confirm", [this] { Close(); });
+        bind.OnClick("close", [this] { Close(); });
         bind.OnClick("battle", &ArenaMessagePopup::GoToArena);
     }
 
@@ -96,7 +99,7 @@ private:
 
     void GoToArena() {
         OnCallToActionClicked();
-        Deactivate();
+        Close();
         UI().ActivateGUIWithInternet(ArenaScreenParameters::GUIName, false, {}, FlowModeEnter::CLOSE_OTHERS);
     }
 

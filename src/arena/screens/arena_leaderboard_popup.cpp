@@ -37,11 +37,9 @@ private:
     void InitSecondRewardsInfoList() override {
         const int ranked = static_cast<int>(ArenaManager::Instance().ArenaSeasonRanks.size());
         const int rewarded = static_cast<int>(GameDataManager::Instance().SeasonRewardData().size());
-        if (ranked < rewarded) Log::Warning("{} Only {} of {} season leagues have a rank", LogTag(), ranked, rewarded);
-
         secondRewardsTabInfoList.clear();
-        for (int league = ranked; league > std::max(0, ranked - rewarded); --league) {
-            secondRewardsTabInfoList.push_back(TierRewardSlotInfoSeason(league));
+        for (int row = 1; row <= rewarded; ++row) {
+            secondRewardsTabInfoList.push_back(TierRewardSlotInfoSeason(ranked - (row - 1)));
         }
         secondRewardsTabAchievedIndex = AchievedIndex(secondRewardsTabInfoList);
     }

@@ -78,10 +78,13 @@ private:
         bind("gems", gems);
         bind("fragments", fragments);
         bind("card", cardRewardView);
-        bind.OnClick("next", [this] {
-            OnCallToActionClicked();
-            AdvancePopup();
-        });
+        bind.OnClick("close", &ArenaSeasonCompletePopup::AdvancePopup);
+        bind.OnClick("next", &ArenaSeasonCompletePopup::OnNextButtonPressed);
+    }
+
+    void OnNextButtonPressed() {
+        OnCallToActionClicked();
+        AdvancePopup();
     }
 
     void OnTamberUIInit() override {
@@ -158,7 +161,16 @@ private:
 /// The five-day track of daily wins.
 class PVPRewardPopup : public BasePopup {
 private:
-    static constexpr int Days = ArenaManager::DailyTrackDays;
+    static constexpr int MAX_DAYS_REWARDS = ArenaManager::DailyTrackDays;
+    static constexpr const char* LOCK_ANIMATION_OFF = "Off";
+    static constexpr const char* LOCK_ANIMATION_IDLE = "Idle";
+    static constexpr const char* LOCK_ANIMATION_OPEN = "Open";
+    static constexpr const char* CHEST_ANIMATION_IDLE = "ArenaChestIdle";
+    static constexpr const char* CHEST_ANIMATION_OPEN = "ArenaChest";
+    static constexpr const char* DAILY_REWARD_ANIMATION_ALREADY_WON = "ArenaDailyAlreadyWon";
+    static constexpr const char* DAILY_REWARD_ANIMATION_IDLE = "ArenaDailyIdle";
+    static constexpr const char* DAILY_REWARD_ANIMATION_WON = "ArenaDailyWon";
+    static constexpr int Days = MAX_DAYS_REWARDS;
 
     struct Day {
         Ref<Animator> Tile, Lock;
@@ -215,8 +227,8 @@ private:
         for (int i = 0; i < Days; ++i) {
             SetTextForID(days[i].Number, GetStringID(fmt::format("Day{}", i + 1)));
             SetText(days[i].Coins, i < std::ssize(coins) ? coins[i] : 0);
-            days[i].Lock->Play(i < alreadyWon ? "Off" : "Idle");
-            days[i].Tile->Play(i < alreadyWon ? "ArenaDailyAlreadyWon" : "ArenaDailyIdle");
+            days[i].Lock->Play(i < alreadyWon ? LOCK_ANIMATION_OFF : LOCK_ANIMATION_IDLE);
+            days[i].Tile->Play(i < alreadyWon ? DAILY_REWARD_ANIMATION_ALREADY_WON : DAILY_REWARD_ANIMATION_IDLE);
         }
     }
 
@@ -237,12 +249,15 @@ private:
     Routine UnlockBox(int awardIndex) {
         co_await Delay(Seconds(0.5));
         const Day day = days[awardIndex];
-        day.Lock->Play("Open");
-        day.Tile->Play("ArenaDailyWon");
+        day.Lock->Play(LOCK_ANIMATION_OPEN);
+        day.Tile->Play(DAILY_REWARD_ANIMATION_WON);
         if (awardIndex < Days - 1) co_return;
+        co_await NextFrame();
         co_await Delay(Seconds(std::max(day.Lock->CurrentState().Length(), day.Tile->CurrentState().Length())));
-        co_await chestAnimator->PlayAndWait("ArenaChest");
-        if (!nextStr.empty()) SetText(messageText, nextStr);
+        chestAnimator->Play(CHEST_ANIMATION_OPEN);
+        co_await NextFrame();
+        co_await Delay(Seconds(chestAnimator->CurrentState().Length()));
+        SetText(messageText, nextStr);
     }
 
     void GoToArena() {

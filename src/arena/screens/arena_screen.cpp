@@ -49,13 +49,12 @@ Task<bool> FetchRunes() {
     co_return Manager().ArenaDataInitialized;
 }
 
-/// False when the player gives up.
+/// Nothing but this screen asks for the runes again once start-up has missed them. False when the player gives up.
 Task<bool> FetchRunesWithRetry() {
     if (co_await FetchRunes()) co_return true;
     TaskSource<bool> fetched;
     RetryPopupParameters retry;
-    retry.Title = Localized("UI_ArenaScreen_Unreachable_Title");
-    retry.Message = Localized("UI_ArenaScreen_Unreachable_Message");
+    retry.Message = Localized("ServerConnectionError");
     retry.DoRetry = FetchRunes;
     retry.RetrySucceeded = [fetched] { fetched.SetResult(true); };
     retry.CancelAction = [fetched] { fetched.SetResult(false); };
@@ -220,7 +219,11 @@ private:
 
     Task<> UpdateArenaTokens() {
         if (Manager().GetPVPEnergy() >= Manager().MaxArenaRunes || Manager().GetSecondsToNextRune() > 0) co_return;
-        co_await FetchRunes();
+        co_await RefreshArenaEnergyFromServer();
+    }
+
+    Task<> RefreshArenaEnergyFromServer() {
+        co_await Manager().GetArenaPlayerDataRequest().Run(true, false);
         SetRunesAmountText();
     }
 
@@ -243,6 +246,8 @@ private:
         if (!TutorialManager::Instance().IsArenaTutorialComplete() && prize && prize->Weekly.Date) {
             CurrentPlayer().LastClaimedArenaDate = *prize->Weekly.Date;
         }
+        // The battle flow below reads the runes: one that has charged meanwhile is counted before it is offered for
+        // gems.
         co_await UpdateArenaTokens();
         if (Manager().HasPreviousBattle()) co_await ShowPreviousBattleStatusPopup();
         co_await GrantSeasonRewards();

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "app/asset_utility.hpp"
 #include "app/net/connectivity_manager.hpp"
 #include "app/screens/internet_required_popup.hpp"
@@ -17,7 +19,9 @@ namespace {
 
 using OpponentPtr = std::shared_ptr<ArenaOpponent>;
 
-void StartAsyncBattle(OpponentPtr opponent) {
+void StartAsyncBattle(OpponentPtr opponent, const bool& abortBattle) {
+    // A maintenance that begins once the popup has closed locks the battle out as well: its result could not be sent.
+    if (abortBattle || ConnectivityManager::Instance().IsInMaintenanceMode()) return;
     ArenaManager::Instance().RemoveCachedOpponentsRow();
     ArenaManager::Instance().RemoveCachedNewbieBots();
     const auto mode = std::make_shared<ArenaMode>(std::move(opponent), ArenaMode::PVPType::RegularMatch);
@@ -27,9 +31,9 @@ void StartAsyncBattle(OpponentPtr opponent) {
 /// The answer comes after the popup has closed. `abortBattle` tells of a maintenance that began while it was open.
 Task<> InformAndWaitServerAboutBattleStarted(OpponentPtr opponent, std::shared_ptr<const bool> abortBattle) {
     ProcessingPopup::Show();
-    const bool started = co_await ArenaManager::Instance().RunPVPBattleStartRequest(opponent->GUIID);
-    // A maintenance that begins once the popup has closed locks the battle out as well: its result could not be sent.
-    if (started && !*abortBattle && !ConnectivityManager::Instance().IsInMaintenanceMode()) StartAsyncBattle(opponent);
+    if (co_await ArenaManager::Instance().RunPVPBattleStartRequest(opponent->GUIID)) {
+        StartAsyncBattle(opponent, *abortBattle);
+    }
     PlayerDataManager::Instance().SaveGame();
     ProcessingPopup::Hide();
 }
@@ -45,70 +49,86 @@ void ShowRoundOver() {
 
 }  // namespace
 
+using Opponents = std::map<std::string, OpponentPtr, std::less<>>;
+
 class AsynchOpponentSlot : public BaseComponent {
 public:
-    std::function<void(OpponentPtr)> OnClick;
+    Action OnClick;
 
-    /// Hidden without an opponent.
-    void Populate(OpponentPtr offered) {
-        opponent = std::move(offered);
-        SetActive(opponent != nullptr);
-        if (!opponent) return;
-        thaumerNameText->SetPlainText(opponent->Name);
-        SetText(thaumerHealthText, opponent->GetStartingHealth());
-        SetText(thaumerStarsText, opponent->StarCount);
-        AssetUtility::SetPortraitImage(portraitImage, *opponent, true, true);
-        SetColor(thaumerPowerBannerImage, BannerColor());
+    /// Hidden when nobody is offered for the key.
+    void Populate(const Opponents& opponents, std::string_view key) {
+        const auto offered = opponents.find(key);
+        SetActive(offered != opponents.end());
+        if (offered == opponents.end()) return;
+        const ArenaOpponent& opponent = *offered->second;
+        SetText(thaumerHealthText, opponent.GetStartingHealth());
+        SetText(thaumerStarsText, opponent.StarCount);
+        AssetUtility::SetPortraitImage(portraitImage, opponent, true, true);
+        const bool isEnchanter = opponent.ThaumerType == ThaumerType::Item;
+        const bool isAttacker = opponent.ThaumerType == ThaumerType::Attack;
+        SetColor(thaumerPowerBannerImage, isEnchanter ? enchanterColor : isAttacker ? attackColor : healerColor);
+        const Ref<Label>& named = isEnchanter  ? thaumerEnchanterNameText
+                                  : isAttacker ? thaumerAttackNameText
+                                               : thaumerHealerNameText;
+        for (const Ref<Label>& name : {thaumerAttackNameText, thaumerEnchanterNameText, thaumerHealerNameText})
+            SetActive(name, name == named);
+        named->SetPlainText(opponent.Name);
     }
 
 private:
     void Bind(Binder& bind) override {
         bind("banner", thaumerPowerBannerImage);
         bind("portrait", portraitImage);
-        bind("name", thaumerNameText);
+        bind("attackName", thaumerAttackNameText);
+        bind("enchanterName", thaumerEnchanterNameText);
+        bind("healerName", thaumerHealerNameText);
         bind("health", thaumerHealthText);
         bind("stars", thaumerStarsText);
         bind.Attribute("healerColor", healerColor);
         bind.Attribute("attackColor", attackColor);
         bind.Attribute("enchanterColor", enchanterColor);
-        bind.OnClick("pick", [this] {
-            if (OnClick) OnClick(opponent);
-        });
+        bind.OnClick("pick", &AsynchOpponentSlot::OnButtonClicked);
     }
 
-    Color BannerColor() const {
-        if (opponent->ThaumerType == ThaumerType::Item) return enchanterColor;
-        return opponent->ThaumerType == ThaumerType::Attack ? attackColor : healerColor;
+    void OnButtonClicked() {
+        if (OnClick) OnClick();
     }
 
     Ref<Image> thaumerPowerBannerImage, portraitImage;
-    Ref<Label> thaumerNameText, thaumerHealthText, thaumerStarsText;
+    Ref<Label> thaumerAttackNameText, thaumerEnchanterNameText, thaumerHealerNameText;
+    Ref<Label> thaumerHealthText, thaumerStarsText;
     Color healerColor, attackColor, enchanterColor;
-    OpponentPtr opponent;
 };
 
 /// Offers an opponent of each tier.
 class AsynchOpponentPopup : public BasePopup {
 private:
-    using Offer = std::array<OpponentPtr, OpponentTiers.size()>;
-
     static constexpr Seconds SearchOpponentsTimeout{60};
 
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
         bind("searching", timerContainer);
         bind("timer", timerText);
-        bind("noOpponents", noOpponentsFound);
+        bind("noOpponents", noOpponentsFoundText);
         bind("opponents", opponentsContainer);
-        for (std::size_t tier = 0; tier < slots.size(); ++tier) bind(OpponentTiers[tier], slots[tier]);
+        bind("low", lowOpponentSlot);
+        bind("med", medOpponentSlot);
+        bind("high", highOpponentSlot);
+    }
+
+    auto Slots() const {
+        return std::array<std::pair<const char*, Ref<AsynchOpponentSlot>>, 3>{
+            {{"low", lowOpponentSlot}, {"med", medOpponentSlot}, {"high", highOpponentSlot}}};
     }
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
-        for (const auto& slot : slots)
-            slot->OnClick = [this](OpponentPtr opponent) { TryToStartAsyncBattle(opponent); };
-        ShowOnly(timerContainer);
+        SetActive(timerContainer, true);
+        SetActive(opponentsContainer, false);
+        SetActive(noOpponentsFoundText, false);
         remainingTime = SearchOpponentsTimeout;
+        arenaOpponents.clear();
+        for (const auto& [key, slot] : Slots()) slot->OnClick = [this, key] { OnOpponentSlotClicked(key); };
         GetOpponents();
         ConnectivityManager::Instance().BeginMaintenanceMode.Subscribe(this, [abort = abortBattle] { *abort = true; });
     }
@@ -121,69 +141,82 @@ private:
     void Update() override {
         if (remainingTime <= Seconds::zero()) return;
         remainingTime -= Seconds(Time().DeltaTime());
-        if (remainingTime <= Seconds::zero()) return ShowOnly(noOpponentsFound);
+        if (remainingTime <= Seconds::zero()) {
+            remainingTime = {};
+            SetActive(timerContainer, false);
+            return SetActive(noOpponentsFoundText, true);
+        }
         const int seconds = static_cast<int>(std::ceil(remainingTime.count()));
         SetTextForID(timerText, GetStringID("TimerCounter"), {{"time", Utility::SecondsToColonString(seconds, true)}});
     }
 
-    void ShowOnly(const Ref<Node>& page) {
-        for (const Ref<Node>& node : {timerContainer, noOpponentsFound, opponentsContainer})
-            SetActive(node, node == page);
-    }
-
     void GetOpponents() {
         ArenaManager& arena = ArenaManager::Instance();
-        if (arena.IsNewbieFTUE()) return OnOpponents(OfferOf(arena.GetNewbieOpponents()));
+        if (arena.IsNewbieFTUE()) return OnOpponents(&arena.GetNewbieOpponents());
         arena.GetAsynchOpponentsWithCallback(
-            WhileAlive([this](const std::optional<JsonObject>& records, bool noErrors) {
+            WhileAlive([this](const std::optional<JsonObject>& opponents, bool noErrors) {
                 if (!noErrors) return InternetRequiredPopup::Show(WhileAlive([this] { GetOpponents(); }));
-                OnOpponents(records ? OfferOf(*records) : Offer());
+                OnOpponents(opponents ? &*opponents : nullptr);
             }));
     }
 
-    static Offer OfferOf(const ArenaManager::NewbieBots& bots) {
-        Offer offer;
-        for (std::size_t tier = 0; tier < offer.size(); ++tier) {
-            if (const ArenaBotOpponent* bot = bots.Find(OpponentTiers[tier])) {
-                offer[tier] = ArenaOpponent::OpponentFromBot(*bot, ArenaManager::Instance().GetOpponentLogicLevel());
-            }
-        }
-        return offer;
-    }
-
-    static Offer OfferOf(const JsonObject& records) {
-        ArenaManager& arena = ArenaManager::Instance();
-        Offer offer;
-        for (std::size_t tier = 0; tier < offer.size(); ++tier) {
-            const JsonArray& list = AsArray(Member(records, OpponentTiers[tier]));
-            if (!list.empty())
-                offer[tier] = ArenaOpponent::OpponentWithDictionary(list[0], arena.GetOpponentLogicLevel());
-        }
-        // Only a battle uses an offer up, so one that holds nobody to fight would stay for hours.
-        if (offer == Offer()) arena.RemoveCachedOpponentsRow();
-        return offer;
-    }
-
-    void OnOpponents(const Offer& offer) {
+    template <class Records>
+    void OnOpponents(const Records* opponents) {
         remainingTime = {};
-        ShowOnly(offer == Offer() ? noOpponentsFound : opponentsContainer);
-        for (std::size_t tier = 0; tier < slots.size(); ++tier) slots[tier]->Populate(offer[tier]);
+        SetActive(timerContainer, false);
+        if (opponents) UpdateOpponents(*opponents);
+        // An offer without anybody to fight says no more than no offer at all, and a notice that nobody came would
+        // be wrong beside the cards of those who came after the search had given up.
+        const bool hasOpponents = !arenaOpponents.empty();
+        SetActive(noOpponentsFoundText, !hasOpponents);
+        SetActive(opponentsContainer, hasOpponents);
     }
 
-    Task<> TryToStartAsyncBattle(OpponentPtr opponent) {
+    template <class Records>
+    void UpdateOpponents(const Records& opponents) {
+        const int aiLogic = ArenaManager::Instance().GetOpponentLogicLevel();
+        for (const char* key : OpponentTiers) UpdateOpponent(key, opponents, aiLogic);
+        for (const auto& [key, slot] : Slots()) slot->Populate(arenaOpponents, key);
+        // Only a battle uses an offer up, so one that holds nobody to fight would stay for hours.
+        if constexpr (std::is_same_v<Records, JsonObject>) {
+            if (arenaOpponents.empty()) ArenaManager::Instance().RemoveCachedOpponentsRow();
+        }
+    }
+
+    void UpdateOpponent(const std::string& key, const ArenaManager::NewbieBots& opponents, int aiLogic) {
+        if (const ArenaBotOpponent* bot = opponents.Find(key))
+            Store(key, ArenaOpponent::OpponentFromBot(*bot, aiLogic));
+    }
+
+    void UpdateOpponent(const std::string& key, const JsonObject& opponents, int aiLogic) {
+        const JsonArray& list = AsArray(Member(opponents, key));
+        if (!list.empty()) Store(key, ArenaOpponent::OpponentWithDictionary(list[0], aiLogic));
+    }
+
+    /// A record that makes no opponent, such as one with a broken deck, offers nobody.
+    void Store(const std::string& key, OpponentPtr opponent) {
+        if (opponent) arenaOpponents[key] = std::move(opponent);
+    }
+
+    void OnOpponentSlotClicked(const std::string& slotName) {
         OnCallToActionClicked();
+        TryToStartAsyncBattle(slotName);
+    }
+
+    Task<> TryToStartAsyncBattle(std::string key) {
         if (ArenaManager::Instance().IsRoundOverOrPendingReset()) {
             ShowRoundOver();
         } else {
             co_await ConnectivityManager::Instance().CanContactServer();
-            InformAndWaitServerAboutBattleStarted(opponent, abortBattle);
+            InformAndWaitServerAboutBattleStarted(arenaOpponents.at(key), abortBattle);
         }
         Close();
     }
 
-    Ref<Node> timerContainer, noOpponentsFound, opponentsContainer;
+    Ref<Node> timerContainer, noOpponentsFoundText, opponentsContainer;
     Ref<Label> timerText;
-    std::array<Ref<AsynchOpponentSlot>, OpponentTiers.size()> slots;
+    Ref<AsynchOpponentSlot> lowOpponentSlot, medOpponentSlot, highOpponentSlot;
+    Opponents arenaOpponents;
     Seconds remainingTime{};
     std::shared_ptr<bool> abortBattle = std::make_shared<bool>(false);
 };

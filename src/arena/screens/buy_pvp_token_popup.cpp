@@ -19,13 +19,14 @@ Task<> RefillRunes(ShopItemPtr shopItem, Action onEnded) {
     ServiceRequest request("savePVPEnergyChange");
     request.Parameters["playerId"] = CurrentPlayer().PlayerId;
     const ServiceReply reply = co_await request.Run(true, true);
-    if (reply.Succeeded()) {
+    if (!reply.Succeeded()) {
+        Log::Warning("Error buying pvp energy: {}", reply.Error);
+    } else if (!reply.Data().is_null()) {
         ArenaManager::Instance().DeserializeAndUpdatePvpEnergyFromServer(reply.Data());
         co_await ShopManager::Instance().Purchase(shopItem, false, "PVP Speed Up", 0, false,
                                                   AnalyticsVocabulary::GameFeatureParameterValue_RuneRecharge);
+        // The server has already refilled the runes: a spend that is not saved would come back with the next start.
         PlayerDataManager::Instance().SaveGame();
-    } else {
-        Log::Warning("Error buying pvp energy: {}", reply.Error);
     }
     ProcessingPopup::Hide();
     if (onEnded) onEnded();
@@ -41,7 +42,7 @@ private:
         bind("offer", fullyRechargeMessageText);
         bind("buy", buyButton);
         bind("notify", tokenRechargeNotificationToggle);
-        bind.OnClick("buy", &BuyPVPTokenPopup::TryBuyPvpEnergy);
+        bind.OnClick("buy", &BuyPVPTokenPopup::OnBuyButtonClicked);
         bind.OnClick("wait", &BuyPVPTokenPopup::Close);
     }
 
@@ -56,15 +57,19 @@ private:
         shopItem = ShopManager::Instance().GetShopItemWithKey("PVPSpeedUp");
         SetActive(buyButton, shopItem != nullptr);
         SetActive(fullyRechargeMessageText, shopItem != nullptr);
-        if (!shopItem) return Log::Warning("{} The shop has no rune refill", LogTag());
+        // Game data without the item has no price to ask.
+        if (!shopItem) return;
         SetTextForID(fullyRechargeMessageText, "FullyRechargeRunes_Message",
                      {{"gemAmount", std::to_string(shopItem->Cost)},
                       {"energyAmount", std::to_string(ArenaManager::Instance().MaxArenaRunes)}});
     }
 
-    Task<> TryBuyPvpEnergy() {
+    void OnBuyButtonClicked() {
         OnCallToActionClicked();
-        buyButton->SetInteractable(false);
+        TryBuyPvpEnergy();
+    }
+
+    Task<> TryBuyPvpEnergy() {
         const auto parameters = GetParameters<BuyPVPTokenPopupParameters>();
         co_await ConnectivityManager::Instance().CanContactServer();
         if (ShopManager::Instance().IsPurchasePossible(*shopItem, 0)) {

@@ -76,9 +76,7 @@ private:
         bind.Attribute("commonTextColor", commonTextColor);
         bind.Attribute("playerTextColor", playerTextColor);
         bind.Optional("fight", fightButton);
-        bind.OnOptionalClick("fight", [this] {
-            if (entry.PlayerId != CurrentPlayer().PlayerId) DirectChallengeOpponent(entry.PlayerId, 0);
-        });
+        bind.OnOptionalClick("fight", [this] { DirectChallengeOpponent(entry.PlayerId, 0); });
     }
 
     std::string PositionText() const {
@@ -111,16 +109,20 @@ public:
         SetActive(highlightImage, model.Achieved);
         SetActive(rankRequiredText, !model.RankRequired.empty());
         SetTextForID(rankRequiredText, "TierRewardSlotView_RankRequired", {{"rank", model.RankRequired}});
-        orbs->ShowIfPositive(model.OrbsAmount, "x");
-        gems->ShowIfPositive(model.GemsAmount, "x");
-        fragments->ShowIfPositive(model.FragmentsAmount, "x");
-        heroicCurrency->ShowIfPositive(model.HeroicCurrencyAmount, "x");
-        heroicCoins->ShowIfPositive(model.HeroicCoinsAmount, "+");
+        SetupRewardInfo(*orbs, model.OrbsAmount, "x");
+        SetupRewardInfo(*gems, model.GemsAmount, "x");
+        SetupRewardInfo(*fragments, model.FragmentsAmount, "x");
+        SetupRewardInfo(*heroicCurrency, model.HeroicCurrencyAmount, "x");
+        SetupRewardInfo(*heroicCoins, model.HeroicCoinsAmount, "+");
         ShowHeroicOpponent(model);
         onClick = model.OnClick;
     }
 
 private:
+    static void SetupRewardInfo(ArenaRewardAmount& container, int amount, std::string_view symbol) {
+        container.ShowIfPositive(amount, symbol);
+    }
+
     void Bind(Binder& bind) override {
         bind("plate", rewardBackgroundImage);
         bind("highlight", highlightImage);
@@ -170,8 +172,8 @@ class ArenaWeeklyRewardTierView : public BaseComponent {
 public:
     void Populate(const TierRewardSlotModel& model) {
         SetText(leagueNameText, model.TitleString);
-        orbs->ShowIfPositive(model.OrbsAmount);
-        fragments->ShowIfPositive(model.FragmentsAmount);
+        SetupRewardInfo(*orbs, model.OrbsAmount);
+        SetupRewardInfo(*fragments, model.FragmentsAmount);
         SetActive(achievedTextObject, model.Achieved);
         SetColor(leagueNameText, model.Achieved ? leagueTextAchievedColor : leagueTextCommonColor);
         SetColor(backgroundImage, model.Achieved ? backgroundAchievedColor : backgroundCommonColor);
@@ -179,6 +181,8 @@ public:
     }
 
 private:
+    static void SetupRewardInfo(ArenaRewardAmount& container, int amount) { container.ShowIfPositive(amount); }
+
     void Bind(Binder& bind) override {
         bind("league", leagueNameText);
         bind("achieved", achievedTextObject);

@@ -24,7 +24,10 @@ void ArenaRewardAmount::ShowIfPositive(int amount, std::string_view symbol) {
 void ArenaRewardAmount::Show(const std::optional<ArenaRewards::Fragments>& fragments) {
     if (!fragments) return SetActive(false);
     Show(fragments->Count);
-    SetSprite(icon, AssetUtility::LoadCardArtSprite(MakeCard(fragments->CardName)->CardImage));
+    // Without a card the fragments keep their own icon.
+    if (!fragments->CardName.empty()) {
+        SetSprite(icon, AssetUtility::LoadCardArtSprite(MakeCard(fragments->CardName)->CardImage));
+    }
 }
 
 }  // namespace Halvery::Vantrel

@@ -10,7 +10,7 @@ class ArenaRewardAmount : public BaseComponent {
 public:
     void Show(std::optional<int> amount, std::string_view symbol = {});
     void ShowIfPositive(int amount, std::string_view symbol = {});
-    /// The icon becomes the card's picture.
+    /// The icon becomes the picture of the card that received them, when there is one.
     void Show(const std::optional<ArenaRewards::Fragments>& fragments);
 
 private:
