@@ -36,6 +36,9 @@ void ShopBaseScreen::Buy(const ShopItemPtr& item) {
 Task<> ShopBaseScreen::FinishBuy() {
     // A confirmation may come after an earlier purchase has let go of its item.
     if (!buyingItem) co_return;
+    // Confirmed, the details have said their piece: what follows the purchase must not return to them, nor they take
+    // the next tap.
+    HideSelectedItemDetails();
     co_await ShopManager::Instance().PurchaseItem(buyingItem, GetContextId(), tutorialMode, true, "paid",
                                                   GetGameFeatureId());
     buyingItem = nullptr;
