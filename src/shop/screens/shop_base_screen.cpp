@@ -36,8 +36,8 @@ void ShopBaseScreen::Buy(const ShopItemPtr& item) {
 Task<> ShopBaseScreen::FinishBuy() {
     // A confirmation may come after an earlier purchase has let go of its item.
     if (!buyingItem) co_return;
-    // Confirmed, the details have said their piece: what follows the purchase must not return to them, nor they take
-    // the next tap.
+    // Confirmed, the details close: from the purchase's result the player comes back to the shop itself, and the next
+    // tap belongs to it.
     HideSelectedItemDetails();
     co_await ShopManager::Instance().PurchaseItem(buyingItem, GetContextId(), tutorialMode, true, "paid",
                                                   GetGameFeatureId());
