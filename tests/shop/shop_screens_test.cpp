@@ -105,6 +105,7 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     game.Tap("ShopItemStandardDetailsPopup/buy");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     game.Wait("RevealPackPopup");
+    EXPECT_FALSE(Driver::IsShown(Details)) << "a confirmed purchase closes the details";
     game.Run(0.5s);
     game.Picture("RevealPackPopup-tearing");
     game.Back();
@@ -117,6 +118,12 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     EXPECT_FALSE(Driver::Find("RevealPackPopup/cards/scrollbar")) << "five cards fit";
     Dismiss("RevealPackPopup", "close");
     EXPECT_EQ(Driver::Text("TileShopScreen/coins/value"), std::to_string(coins - 600));
+    game.Tap("TileShopScreen/RESOURCES");
+    game.Run(1s);
+    EXPECT_EQ(Driver::Text("TileShopScreen/title"), "RESOURCES");
+    // The selection went with the details, so one tap opens them again.
+    TapShopTile(game, "ApprenticePack");
+    game.Wait(Details);
 
     RestartToMenu();
     EXPECT_EQ(CurrentPlayer().Library.size(), owned + 5);
@@ -257,14 +264,15 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
         game.Wait("GenericPurchasePopup");
         EXPECT_THAT(Driver::Text("GenericPurchasePopup/message"), HasSubstr(gift));
         Dismiss("GenericPurchasePopup", "ok");
-        if (key == std::string("GreedPower")) break;
-        Dismiss(Details, "close");
     }
+    TapShopTile(game, "GreedPower");
+    game.Wait(Details);
     // A power has no contents to list: without its description the details would be blank.
     EXPECT_EQ(Driver::Text(Details + std::string("/packDetails")), Item("GreedPower")->ItemDescription);
-    // A power already owned would take the orbs and give nothing.
-    game.Tap(Details + std::string("/buy"));
-    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    // A power already owned would take the orbs and give nothing, whoever asks for it.
+    EXPECT_FALSE(Driver::CanTap(Details + std::string("/buy")));
+    EXPECT_EQ(Driver::Text(Details + std::string("/requirement")), "You already own this power.");
+    ShopManager::Instance().PurchaseItem(Item("GreedPower"), "Shop", false, true, "paid", "armory");
     game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);

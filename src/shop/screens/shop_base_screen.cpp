@@ -36,6 +36,9 @@ void ShopBaseScreen::Buy(const ShopItemPtr& item) {
 Task<> ShopBaseScreen::FinishBuy() {
     // A confirmation may come after an earlier purchase has let go of its item.
     if (!buyingItem) co_return;
+    // Confirmed, the details close: from the purchase's result the player comes back to the shop itself, and the next
+    // tap belongs to it.
+    HideSelectedItemDetails();
     co_await ShopManager::Instance().PurchaseItem(buyingItem, GetContextId(), tutorialMode, true, "paid",
                                                   GetGameFeatureId());
     buyingItem = nullptr;
