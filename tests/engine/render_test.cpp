@@ -264,12 +264,21 @@ TEST_F(ArtTest, APaintingInBandsComesOutAsPaintedWhole) {
     }
 }
 
-/// Within two levels in every channel: a strip's moved view box rounds an edge's position a little differently.
+/// A strip's moved view box rounds an edge's position a little differently: a few pixels along edges may differ by a
+/// few levels, and no more.
 bool NearlySamePixels(const Bitmap& a, const Bitmap& b) {
-    return a.Size() == b.Size() && std::equal(a.Row(0), a.Row(a.Height()), b.Row(0), [](Pixel x, Pixel y) {
-               return std::abs(x.R - y.R) <= 2 && std::abs(x.G - y.G) <= 2 && std::abs(x.B - y.B) <= 2 &&
-                      std::abs(x.A - y.A) <= 2;
-           });
+    if (a.Size() != b.Size()) return false;
+    std::size_t differing = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Pixel p = a.At(x, y), q = b.At(x, y);
+            const int apart =
+                std::max({std::abs(p.R - q.R), std::abs(p.G - q.G), std::abs(p.B - q.B), std::abs(p.A - q.A)});
+            if (apart > 4) return false;
+            differing += apart > 0;
+        }
+    }
+    return differing * 100 < std::size_t(a.Width()) * a.Height();
 }
 
 TEST_F(ArtTest, AnSvgInStripsComesOutAsRasterisedInOnePiece) {
@@ -284,9 +293,9 @@ TEST_F(ArtTest, AnSvgInStripsComesOutAsRasterisedInOnePiece) {
                                              R"(<ellipse cx="70" cy="190" rx="30.5" ry="71" fill="#f80"/>)");
     const std::string scaled =
         R"(<svg width="100" height="100" viewBox="0 0 50 50"><circle cx="25" cy="25" r="20"/></svg>)";
-    // The width setting the scale, the height setting it, and a scaled view box, which is made in one piece.
+    // In strips where the width sets the scale; in one piece where the height does, or the view box is scaled.
     const std::tuple<std::string_view, glm::ivec2, bool> cases[] = {
-        {wide, {611, 245}, true}, {wide, {450, 300}, true}, {tall, {245, 611}, true}, {scaled, {300, 300}, false}};
+        {wide, {611, 245}, true}, {wide, {450, 300}, true}, {tall, {245, 611}, false}, {scaled, {300, 300}, false}};
     for (const auto& [text, size, inStrips] : cases) {
         SvgInStrips whole(text, size, INT_MAX);
         EXPECT_FALSE(whole.RasteriseSome());
@@ -298,8 +307,8 @@ TEST_F(ArtTest, AnSvgInStripsComesOutAsRasterisedInOnePiece) {
             }
             EXPECT_TRUE(strips.IsDone());
             if (!inStrips) EXPECT_EQ(pieces, 1);
-            if (inStrips && pixels == 1) EXPECT_EQ(pieces, size.x) << "a column at a time";
-            if (inStrips && pixels > 1) EXPECT_LT(pieces, size.x / 2);
+            if (inStrips && pixels == 1) EXPECT_EQ(pieces, size.y) << "a row at a time";
+            if (inStrips && pixels > 1) EXPECT_LT(pieces, size.y / 2);
             const Bitmap made = strips.Take();
             EXPECT_TRUE(NearlySamePixels(made, expected)) << text.substr(0, 60) << " in strips of " << pixels;
         }

@@ -94,8 +94,8 @@ Bitmap RasteriseSvg(std::string_view svg, glm::ivec2 size) {
 SvgInStrips::SvgInStrips(std::string_view svg, glm::ivec2 size, int stripPixels)
     : svg(svg), picture(glm::max(size, 1)), root(ReadRoot(svg, picture.Size())) {
     if (!root) return;
-    stripColumns = std::max(1, int(float(stripPixels) / (root->Units.y * root->Scale)));
-    if (picture.Width() <= stripColumns) root.reset();
+    stripRows = std::max(1, int(float(stripPixels) / (root->Units.x * root->Scale)));
+    if (picture.Height() <= stripRows) root.reset();
 }
 
 /// Only a root whose view box is as large as the picture it makes, so that moving the view box moves the picture and
@@ -131,18 +131,14 @@ std::optional<SvgInStrips::Root> SvgInStrips::ReadRoot(std::string_view svg, glm
         return std::nullopt;
     root.Origin = {box->x, box->y};
     root.Units = {*width, *height};
-    // The rasteriser takes the smaller of the scales that the asked width and height give. A strip is asked for a
-    // height alone, so where the width sets the scale the strip is made as tall as the picture is wide, and asked for
-    // the width as its height: the same division, and so the same scale to the last bit.
+    // The rasteriser takes the smaller of the scales that the asked width and height give. A strip is asked for the
+    // picture's width alone, which must then be what sets the scale: the same division, and so the same scale to the
+    // last bit. A picture whose height sets the scale is made in one piece.
     const glm::ivec2 asked = Asked(size);
     const glm::vec2 scales = glm::vec2(asked) / root.Units;
-    root.Height = asked.y;
-    if (scales.x < scales.y) {
-        if (root.Units.x < root.Units.y) return std::nullopt;
-        root.Units.y = root.Units.x;
-        root.Height = asked.x;
-    }
-    root.Scale = float(root.Height) / root.Units.y;
+    if (scales.y < scales.x) return std::nullopt;
+    root.Width = asked.x;
+    root.Scale = float(root.Width) / root.Units.x;
     return root;
 }
 
@@ -153,13 +149,13 @@ bool SvgInStrips::RasteriseSome() {
         done = 1;
         return false;
     }
-    const int first = done, last = std::min(done + stripColumns, picture.Width());
-    // A column more than is kept, so that the rasteriser rounding the strip's side down loses nothing.
-    const float width = float(last - first + 1) / root->Scale;
+    const int first = done, last = std::min(done + stripRows, picture.Height());
+    // A row more than is kept, so that the rasteriser rounding the strip's side down loses nothing.
+    const float height = float(last - first + 1) / root->Scale;
     const std::string strip =
-        fmt::format(R"({} width="{}" height="{}" viewBox="{} {} {} {}">{})", root->Opening, width, root->Units.y,
-                    root->Origin.x + float(first) / root->Scale, root->Origin.y, width, root->Units.y, root->Rest);
-    Copy(*Rasterised(strip, {Unbounded, root->Height}), picture, {first, 0}, {last - first, picture.Height()});
+        fmt::format(R"({} width="{}" height="{}" viewBox="{} {} {} {}">{})", root->Opening, root->Units.x, height,
+                    root->Origin.x, root->Origin.y + float(first) / root->Scale, root->Units.x, height, root->Rest);
+    Copy(*Rasterised(strip, {root->Width, Unbounded}), picture, {0, first}, {picture.Width(), last - first});
     done = last;
     return !IsDone();
 }
