@@ -30,6 +30,7 @@
 #include "engine/platform/video_player.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/paint_ahead.hpp"
+#include "engine/ui/canvas.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "framework/utility/utility.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
@@ -348,9 +349,13 @@ void StartupManager::KeepStartupArtNow() {
 }
 
 /// While a screen stands alone, the art that the last session painted is painted, a slice of each frame, so that the
-/// screens the player opens next find theirs ready instead of painting it in the frame that shows them.
+/// screens the player opens next find theirs ready instead of painting it in the frame that shows them. Before there
+/// was a last session, that of a typical one, whose sizes are those of the reference display.
 Task<> StartupManager::PaintSessionArtAhead() {
-    PaintAhead ahead(SessionArtFile(), PaintAhead::Pieces::Bands);
+    const bool isReference = Global<Display>().PixelSize() == glm::ivec2(Canvas::ReferenceSize);
+    std::error_code unreadable;
+    const bool hasOwn = std::filesystem::exists(SessionArtFile(), unreadable) || unreadable;
+    PaintAhead ahead(hasOwn || !isReference ? SessionArtFile() : TypicalSessionArtFile(), PaintAhead::Pieces::Bands);
     sessionArtKept = true;
     for (Seconds still{}; !ahead.IsDone();) {
         co_await NextFrame();
