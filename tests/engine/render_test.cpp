@@ -227,7 +227,11 @@ TEST_F(ArtTest, TheNextStartPaintsAheadWhatThisOneMadeInSlicesThatFitTheTimeLeft
 
     PaintAhead ahead(file);
     ahead.Paint(Seconds(0), Seconds(1));
-    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}})) << "a slice makes one at least";
+    EXPECT_EQ(traced.size(), 2) << "a slice makes one piece at least, and glyphs before paintings";
+    EXPECT_THAT(cache.Made(), IsEmpty());
+    ahead.Paint(Seconds(0), Seconds(1));
+    ahead.Paint(Seconds(0), Seconds(1));
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}}));
     ahead.Paint(Seconds(1), Seconds(1));
     EXPECT_TRUE(ahead.IsDone());
     EXPECT_EQ(cache.Made().size(), 2) << "faulty lines and unknown sprites are left out";

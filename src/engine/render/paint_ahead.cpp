@@ -93,6 +93,14 @@ void PaintAhead::Paint(Seconds slice, Seconds left) {
 void PaintAhead::MakeNext(Seconds slice, Seconds left) {
     if (banded) return PaintBand();
     const auto start = SteadyClock::now();
+    // Every screen has text, and a glyph is quick to trace.
+    if (nextGlyph < glyphs.size()) {
+        const GlyphOrder& glyph = glyphs[nextGlyph++];
+        if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
+        Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
+        tracing.Add(SteadyClock::now() - start, 1);
+        return;
+    }
     if (nextSprite < sprites.size()) {
         const SpriteOrder& order = sprites[nextSprite++];
         const Sprite sprite = Sprite::Find(order.Name);
@@ -105,12 +113,7 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         }
         Global<Display>().Upload(cache.Exactly(sprite, Vec2(order.Size)));
         painting.Add(SteadyClock::now() - start, Pixels(order));
-        return;
     }
-    const GlyphOrder& glyph = glyphs[nextGlyph++];
-    if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
-    Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
-    tracing.Add(SteadyClock::now() - start, 1);
 }
 
 void PaintAhead::PaintBand() {

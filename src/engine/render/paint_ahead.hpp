@@ -22,8 +22,8 @@ public:
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
     explicit PaintAhead(const std::filesystem::path& file, Pieces pieces = Pieces::Whole);
 
-    /// Paints the next sprites, copying each to the graphics card, then traces the glyphs, for about `slice`, and at
-    /// least one piece. What would likely take longer than `left` is passed over, to be made when it is needed.
+    /// Traces the next glyphs, then paints the next sprites, copying each to the graphics card, for about `slice`, and
+    /// at least one piece. What would likely take longer than `left` is passed over, to be made when it is needed.
     void Paint(Seconds slice, Seconds left);
     bool IsDone() const { return !banded && nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
 
