@@ -8,6 +8,7 @@
 namespace Halvery::Vantrel {
 
 inline constexpr char SessionArtName[] = "session-art.txt";
+inline constexpr char ResultsArtName[] = "results-art.txt";
 
 /// Lists the paintings of the last start, up to the main menu, for the next start to make while its logos stand still.
 inline std::filesystem::path StartupArtFile() {
@@ -19,10 +20,15 @@ inline std::filesystem::path SessionArtFile() {
     return Engine::Device().DataDirectory() / SessionArtName;
 }
 
-/// Lists the paintings of a typical session at the reference size, made when the game is built, for an install that
-/// has no session of its own yet.
-inline std::filesystem::path TypicalSessionArtFile() {
-    return Engine::Files::GeneratedDirectory() / SessionArtName;
+/// Lists the paintings of the last battle and its results, for the next battle to make while the player thinks.
+inline std::filesystem::path ResultsArtFile() {
+    return Engine::Device().DataDirectory() / ResultsArtName;
+}
+
+/// The lists that a typical session made, at the reference size, when the game was built: for an install that has not
+/// made its own yet. Each is a file of the same name as the list it stands in for.
+inline std::filesystem::path TypicalArtFile(const std::filesystem::path& own) {
+    return Engine::Files::GeneratedDirectory() / own.filename();
 }
 
 }  // namespace Halvery::Vantrel

@@ -131,11 +131,19 @@ void PaintAhead::Keep(const std::filesystem::path& file) {
     Write(file, Global<SpriteCache>().Made(), Global<FontLibrary>().Traced());
 }
 
-void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes) {
+PaintAhead::Mark PaintAhead::Reached() {
+    return {Global<SpriteCache>().Made().size(), Global<FontLibrary>().Traced().size()};
+}
+
+void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since) {
     Listing listing = Read(file);
+    const auto& made = Global<SpriteCache>().Made();
+    const auto& traced = Global<FontLibrary>().Traced();
     std::vector<SpriteOrder> sprites;
     std::size_t bytes = 0;
-    for (const auto& list : {Global<SpriteCache>().Made(), listing.Sprites}) {
+    for (const auto& list :
+         {std::vector(made.begin() + std::ptrdiff_t(std::min(since.Sprites, made.size())), made.end()),
+          listing.Sprites}) {
         for (const SpriteOrder& order : list) {
             if (std::ranges::find(sprites, order) != sprites.end()) continue;
             bytes += std::size_t(Pixels(order)) * sizeof(Pixel);
@@ -143,7 +151,8 @@ void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t 
             sprites.push_back(order);
         }
     }
-    std::vector<GlyphOrder> glyphs = Global<FontLibrary>().Traced();
+    std::vector<GlyphOrder> glyphs(traced.begin() + std::ptrdiff_t(std::min(since.Glyphs, traced.size())),
+                                   traced.end());
     for (const GlyphOrder& glyph : listing.Glyphs) {
         if (std::ranges::find(glyphs, glyph) == glyphs.end()) glyphs.push_back(glyph);
     }

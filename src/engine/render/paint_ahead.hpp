@@ -29,9 +29,15 @@ public:
 
     /// Lists in the file what has been painted and traced so far; leaves the file alone when it lists that already.
     static void Keep(const std::filesystem::path& file);
-    /// The same, followed by what the file listed before that was not made this time, up to `mostBytes` of paintings
-    /// in all: a short session does not undo what a longer one before it kept.
-    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes);
+    /// How far the paintings and glyphs made so far reach, so that those made after it can be kept apart.
+    struct Mark {
+        std::size_t Sprites;
+        std::size_t Glyphs;
+    };
+    static Mark Reached();
+    /// The same, of what was made since `since`, followed by what the file listed before that was not made this time,
+    /// up to `mostBytes` of paintings in all: a short session does not undo what a longer one before it kept.
+    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since = {0, 0});
 
 private:
     /// A painting under way, a band of rows at a time.

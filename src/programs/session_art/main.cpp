@@ -1,5 +1,6 @@
-// Plays a typical session, drawing every frame as a window does, and writes the list of what it painted: the list that
-// a fresh install paints ahead while its first screens stand still, as a warm one paints what its last session did.
+// Plays a typical session, drawing every frame as a window does, and writes the lists of what it painted: those that a
+// fresh install paints ahead while its first screens stand still and while its first battle goes on, as a warm one
+// paints what its last session did.
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -14,7 +15,8 @@ using namespace Halvery::Vantrel;
 
 namespace {
 
-void ListSessionArt(const std::filesystem::path& save, const std::filesystem::path& list) {
+/// Writes each list that the session kept into `folder`, under its own name.
+void ListSessionArt(const std::filesystem::path& save, const std::filesystem::path& folder) {
     const Engine::TemporaryDirectory data;
     Driver game({.DataDirectory = data.Path()});
     game.StartFrom(Driver::ReadSave(save));
@@ -23,21 +25,23 @@ void ListSessionArt(const std::filesystem::path& save, const std::filesystem::pa
     game.Wait(TypicalSession::MainMenu);
     TypicalSession::Play(game);
     game.Quit();
-    const std::optional<std::string> painted = Engine::Files::TryRead(data.Path() / SessionArtName);
-    if (!painted) throw DriverError("The session kept no list of its art");
-    Engine::Files::Replace(list, *painted);
+    for (const char* name : {SessionArtName, ResultsArtName}) {
+        const std::optional<std::string> painted = Engine::Files::TryRead(data.Path() / name);
+        if (!painted) throw DriverError(fmt::format("The session kept no {}", name));
+        Engine::Files::Replace(folder / name, *painted);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App command("Lists the art that a typical session paints, at the size of the reference display.");
-    std::filesystem::path save, list;
+    std::filesystem::path save, folder;
     command.add_option("--save", save, "The plain JSON save the session plays")->required()->check(CLI::ExistingFile);
-    command.add_option("list", list, "The list to write")->required();
+    command.add_option("folder", folder, "Where to write the lists")->required()->check(CLI::ExistingDirectory);
     try {
         command.parse(argc, argv);
-        ListSessionArt(save, list);
+        ListSessionArt(save, folder);
     } catch (const CLI::Error& error) {
         return command.exit(error);
     } catch (const std::exception& failure) {
