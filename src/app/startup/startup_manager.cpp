@@ -401,7 +401,8 @@ Task<> StartupManager::PaintResultsArtAhead() {
         Seconds last = ProcessorTime(), painting{};
         for (;;) {
             co_await NextFrame();
-            const bool shown = UI().IsActive(BattleResultsScreenParameters::GUIName);
+            // A soft restart takes the interface away in the middle of a battle.
+            const bool shown = IsInterfaceReady() && UI().IsActive(BattleResultsScreenParameters::GUIName);
             if ((resultsShown && !shown) || (!shown && !BattleScreen::Current())) break;
             resultsShown = resultsShown || shown;
             const Seconds now = ProcessorTime(), lastFrame = now - last - painting;
