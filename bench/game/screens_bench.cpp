@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../common/menu_screens.hpp"
+#include "driver/typical_session.hpp"
 #include "engine/input/event_system.hpp"
 #include "frame_timer.hpp"
 #include "framework/screens/ui_manager.hpp"
@@ -37,9 +37,6 @@ void MapFrames(benchmark::State& state) {
     ReportFrames(state, game.TakeMicroseconds());
 }
 BENCHMARK(MapFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-using Bench::MenuScreen;
-using Bench::MenuScreens;
 
 /// From the tap on its button to the screen taking input and settled, every opening after the first: the processor time
 /// of all those frames together, and of the longest of them.

@@ -17,20 +17,12 @@
 #include <sys/wait.h>
 
 #include "../common/child_process.hpp"
-#include "../common/menu_screens.hpp"
-#include "battle/scene/battle_screen.hpp"
-#include "driver/battle_pilot.hpp"
-#include "driver/driver.hpp"
-#include "engine/input/event_system.hpp"
+#include "driver/typical_session.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/texture_uploads.hpp"
 #include "engine/ui/canvas.hpp"
-#include "framework/screens/ui_manager.hpp"
-#include "framework/screens/ui_root.hpp"
-#include "player/model/player.hpp"
-#include "player/persistence/player_data_manager.hpp"
 
 extern char** environ;
 
@@ -40,14 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char MainMenu[] = "MainMenuScreen";
-constexpr char Map[] = "PelkAdventureWorldsScreen";
-constexpr char Opponents[] = "SelectOpponentScreen";
-constexpr char Results[] = "BattleResultsScreen";
 constexpr char Battle[] = "battle";
 
-using Bench::MenuScreen;
-using Bench::MenuScreens;
+using TypicalSession::MainMenu;
+using TypicalSession::Map;
+using TypicalSession::Results;
 
 double ThreadMilliseconds() {
     timespec now{};
@@ -113,13 +102,6 @@ private:
     bool recording = false;
 };
 
-/// Shown, done entering, and the input open.
-bool TakesInput(const std::string& guiName) {
-    if (!Driver::IsShown(guiName)) return false;
-    const UIRoot& gui = *UI().GetActiveGUI(guiName);
-    return !gui.IsEntering() && !gui.IsClosing() && Input().Enabled();
-}
-
 struct Opening {
     std::vector<double> Frames;
 
@@ -127,53 +109,8 @@ struct Opening {
     double Sum() const { return std::accumulate(Frames.begin(), Frames.end(), 0.0); }
 };
 
-void Settle(DrawingDriver& game) {
-    // Lists fill and layouts settle over the first frames.
-    game.Run(0.25s);
-}
-
 Opening OpenFromMenu(DrawingDriver& game, const MenuScreen& screen) {
-    const std::string guiName = screen.Gui;
-    return {game.Record([&] {
-        game.Tap(fmt::format("{}/{}", MainMenu, screen.Button));
-        game.RunUntil(guiName, [&] { return TakesInput(guiName); });
-        Settle(game);
-    })};
-}
-
-void BackToMenu(DrawingDriver& game, const std::string& guiName) {
-    // The first opening may bring a popup over the screen: the back key closes that first.
-    for (int presses = 0; presses < 4 && Driver::IsShown(guiName); ++presses) {
-        game.Back();
-        game.Run(0.5s);
-    }
-    game.Wait(MainMenu);
-}
-
-/// The first open location of the first map, and its strongest open boss chosen.
-void ChooseOpponent(DrawingDriver& game) {
-    if (!Driver::IsShown(Opponents)) {
-        const auto enter = Driver::FindAll(fmt::format("{}/enter", Map));
-        const auto open =
-            std::ranges::find_if(enter, [](const Ref<Node>& node) { return bool(InputInjector::Reach(*node)); });
-        if (open == enter.end()) throw DriverError("No location of the map can be entered");
-        game.Tap(*open);
-        game.Run(2s);
-        if (Driver::CanTap("DialogueScenePopup/skip")) game.Tap("DialogueScenePopup/skip");
-        game.Wait(Opponents);
-    }
-    for (int boss = 4; boss >= 0; --boss) {
-        const std::string path = fmt::format("{}/boss[{}]", Opponents, boss);
-        if (Driver::Find(path + "/padlock") || !Driver::CanTap(path + "/select")) continue;
-        game.Tap(path + "/select");
-        break;
-    }
-    if (CurrentPlayer().CurrentEnergy < 3) game.Away(1h);
-}
-
-bool HandTakesInput() {
-    return BattleScreen::Current() && !Driver::IsShown("BattleStartPopup") &&
-           (Driver::CanTap("keepHand") || Driver::CanTap("handCard0"));
+    return {game.Record([&] { TypicalSession::OpenFromMenu(game, screen); })};
 }
 
 /// From the tap on the battle button to the first hand taking input; then from the frame that shows the results to
@@ -183,44 +120,16 @@ struct BattleOpenings {
 };
 
 BattleOpenings FightOnce(DrawingDriver& game) {
-    ChooseOpponent(game);
+    TypicalSession::ChooseOpponent(game);
     BattleOpenings openings;
-    openings.Battle.Frames = game.Record([&] {
-        game.Tap(fmt::format("{}/battle", Opponents));
-        game.RunUntil("the first hand", HandTakesInput);
-        Settle(game);
-    });
-    openings.Play.Frames = game.Record([&] {
-        BattlePilot pilot(game);
-        while (!Driver::IsShown(Results)) pilot.Act();
-    });
+    openings.Battle.Frames = game.Record([&] { TypicalSession::StartBattle(game); });
+    openings.Play.Frames = game.Record([&] { TypicalSession::PlayToResults(game); });
     // The frame that first showed the results belongs to their opening.
     openings.Results.Frames = {openings.Play.Frames.back()};
     openings.Play.Frames.pop_back();
-    const std::vector<double> rest = game.Record([&] {
-        game.RunUntil(Results, [] { return TakesInput(Results); });
-        Settle(game);
-    });
+    const std::vector<double> rest = game.Record([&] { TypicalSession::SettleResults(game); });
     openings.Results.Frames.insert(openings.Results.Frames.end(), rest.begin(), rest.end());
     return openings;
-}
-
-/// Taps on through whatever follows the results until the choice of opponents or the map is alone.
-void LeaveResults(DrawingDriver& game) {
-    const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
-    const auto alone = [] {
-        return Driver::Guis().size() == 1 && (Driver::IsShown(Opponents) || Driver::IsShown(Map));
-    };
-    // A popup may follow the screen by a moment.
-    while (!alone() || (game.Run(3s), !alone())) {
-        if (Time().RealTime() > deadline) throw DriverError("Still not back from the results\n" + Driver::Tree());
-        std::vector<std::string> ways{"BattleResultsScreen/blue", "BattleResultsScreen/green",
-                                      "BattleResultsScreen/topBack", "DialogueScenePopup/skip"};
-        for (const std::string& gui : Driver::Guis()) ways.push_back(gui + "/close");
-        const auto way = std::ranges::find_if(ways, GuiDriver::CanTap);
-        if (way != ways.end()) game.Tap(*way);
-        game.Run(1s);
-    }
 }
 
 fs::path VeteranSave() {
@@ -266,7 +175,7 @@ void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh,
         const std::size_t madeBefore = Global<SpriteCache>().Made().size();
         const BattleOpenings first = FightOnce(game);
         if (std::getenv("OPENINGS_COSTS")) PrintCosts(madeBefore);
-        LeaveResults(game);
+        TypicalSession::LeaveResults(game);
         const BattleOpenings second = FightOnce(game);
         PrintOpening("BattleScreen", first.Battle, second.Battle);
         PrintOpening("BattlePlay", first.Play, second.Play);
@@ -277,7 +186,7 @@ void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh,
         const std::size_t madeBefore = Global<SpriteCache>().Made().size();
         const Opening first = OpenFromMenu(game, *screen);
         if (std::getenv("OPENINGS_COSTS")) PrintCosts(madeBefore);
-        BackToMenu(game, name);
+        TypicalSession::BackToMenu(game, name);
         const Opening second = OpenFromMenu(game, *screen);
         PrintOpening(name, first, second);
     }
@@ -291,14 +200,7 @@ void PrepareWarm(const fs::path& dataDirectory) {
     game.StartFrom(Driver::ReadSave(VeteranSave()));
     game.Draw();
     game.Wait(MainMenu);
-    for (const MenuScreen& screen : MenuScreens) {
-        OpenFromMenu(game, screen);
-        BackToMenu(game, screen.Gui);
-    }
-    game.Tap(fmt::format("{}/adventure", MainMenu));
-    game.Wait(Map);
-    FightOnce(game);
-    LeaveResults(game);
+    TypicalSession::Play(game);
     game.Quit();
     // The next start keeps what this session's start made.
     game.Start();

@@ -15,11 +15,10 @@
 #include <unistd.h>
 
 #include "../common/child_process.hpp"
-#include "../common/menu_screens.hpp"
 #include "app/game.hpp"
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
-#include "driver/driver.hpp"
+#include "driver/typical_session.hpp"
 #include "engine/application.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/scheduler.hpp"
@@ -46,9 +45,6 @@ constexpr char MainMenu[] = "MainMenuScreen";
 // Before each click: long enough for the game's work while the menu stands still.
 constexpr Seconds StillOnTheMenu{3};
 constexpr Seconds AfterOpening{1};
-
-using Bench::MenuScreen;
-using Bench::MenuScreens;
 
 double LoadAverage() {
     double load = 0;

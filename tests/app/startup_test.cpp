@@ -9,6 +9,7 @@
 #include "backend/loopback_server.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "driver/battle_pilot.hpp"
+#include "driver/typical_session.hpp"
 #include "engine/application.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/core/text.hpp"
@@ -141,6 +142,27 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
         painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
     EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
     EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
+}
+
+TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThinks) {
+    StartVeteran();
+    game.Tap("MainMenuScreen/adventure");
+    game.Wait(TypicalSession::Map);
+    TypicalSession::ChooseOpponent(game);
+    TypicalSession::StartBattle(game);
+    TypicalSession::PlayToResults(game);
+    TypicalSession::SettleResults(game);
+    const TemporaryDirectory pictures;
+    Driver::Shot(pictures.Path() / "results.png");
+    TypicalSession::LeaveResults(game);
+    EXPECT_THAT(Files::Read(ResultsArtFile()), HasSubstr(" Results/Backdrop\n"));
+
+    TypicalSession::ChooseOpponent(game);
+    Global<SpriteCache>() = SpriteCache();
+    TypicalSession::StartBattle(game);
+    game.Run(5s);
+    const auto& painted = Global<SpriteCache>().Made();
+    EXPECT_TRUE(std::ranges::find(painted, "Results/Backdrop", &SpriteOrder::Name) != painted.end());
 }
 
 TEST_F(Startup, TheLogosReadTheCachedGameDataAheadAndTheChainReadsAgainWhatChangedSince) {

@@ -227,7 +227,11 @@ TEST_F(ArtTest, TheNextStartPaintsAheadWhatThisOneMadeInSlicesThatFitTheTimeLeft
 
     PaintAhead ahead(file);
     ahead.Paint(Seconds(0), Seconds(1));
-    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}})) << "a slice makes one at least";
+    EXPECT_EQ(traced.size(), 2) << "a slice makes one piece at least, and glyphs before paintings";
+    EXPECT_THAT(cache.Made(), IsEmpty());
+    ahead.Paint(Seconds(0), Seconds(1));
+    ahead.Paint(Seconds(0), Seconds(1));
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}}));
     ahead.Paint(Seconds(1), Seconds(1));
     EXPECT_TRUE(ahead.IsDone());
     EXPECT_EQ(cache.Made().size(), 2) << "faulty lines and unknown sprites are left out";
@@ -242,11 +246,11 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 }
 
 TEST_F(ArtTest, APaintingInBandsComesOutAsPaintedWhole) {
-    // Gradients, stars, glows, inline SVG, drawings turned and mirrored, nested sprites, and bands that end mid-layer.
+    // Gradients, stars, glows, inline SVG large enough for strips, drawings turned and mirrored, nested sprites, and
+    // bands that end mid-layer.
     const std::pair<std::string_view, glm::ivec2> cases[] = {
-        {"Landscape/Dusk", {448, 192}}, {"Adventure/Maps/World1Map1", {300, 128}},
-        {"UI/Rays", {90, 90}},          {"UI/Circle", {33, 17}},
-        {"drawing/wolf", {40, 40}},
+        {"Landscape/Dusk", {448, 192}}, {"Landscape/Night", {896, 384}}, {"Adventure/Maps/World1Map1", {300, 128}},
+        {"UI/Rays", {90, 90}},          {"UI/Circle", {33, 17}},         {"drawing/wolf", {40, 40}},
     };
     for (const auto& [name, size] : cases) {
         const Sprite sprite = Sprite::Load(name);
@@ -260,6 +264,57 @@ TEST_F(ArtTest, APaintingInBandsComesOutAsPaintedWhole) {
             ASSERT_EQ(banded.Size(), size);
             EXPECT_TRUE(SamePixels(banded, whole)) << name << " in bands of " << rows;
             if (rows == 1) EXPECT_GE(pieces, size.y) << name;
+        }
+    }
+}
+
+/// A strip's moved view box rounds an edge's position a little differently: a few pixels along edges may differ by a
+/// few levels, and no more.
+bool NearlySamePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.Size() != b.Size()) return false;
+    std::size_t differing = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const Pixel p = a.At(x, y), q = b.At(x, y);
+            const int apart =
+                std::max({std::abs(p.R - q.R), std::abs(p.G - q.G), std::abs(p.B - q.B), std::abs(p.A - q.A)});
+            if (apart > 4) return false;
+            differing += apart > 0;
+        }
+    }
+    return differing * 100 < std::size_t(a.Width()) * a.Height();
+}
+
+TEST_F(ArtTest, AnSvgInStripsComesOutAsRasterisedInOnePiece) {
+    const auto svg = [](glm::vec2 units, std::string_view body) {
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="7 40 {0} {1}" )"
+                           R"(fill-opacity="0.8">{2}</svg>)",
+                           units.x, units.y, body);
+    };
+    const std::string wide = svg({300, 120}, R"(<path d="M7 60C60 40 120 90 307 70V160H7Z" fill="#3a6"/>)"
+                                             R"(<circle cx="150" cy="100.3" r="33.3" fill="#f80"/>)");
+    const std::string tall = svg({120, 300}, R"(<path d="M30 40C10 100 60 120 40 340H127V40Z" fill="#36a"/>)"
+                                             R"(<ellipse cx="70" cy="190" rx="30.5" ry="71" fill="#f80"/>)");
+    const std::string scaled =
+        R"(<svg width="100" height="100" viewBox="0 0 50 50"><circle cx="25" cy="25" r="20"/></svg>)";
+    // In strips where the width sets the scale; in one piece where the height does, or the view box is scaled.
+    const std::tuple<std::string_view, glm::ivec2, bool> cases[] = {
+        {wide, {611, 245}, true}, {wide, {450, 300}, true}, {tall, {245, 611}, false}, {scaled, {300, 300}, false}};
+    for (const auto& [text, size, inStrips] : cases) {
+        SvgInStrips whole(text, size, INT_MAX);
+        EXPECT_FALSE(whole.RasteriseSome());
+        const Bitmap expected = whole.Take();
+        for (const int pixels : {1, 5000}) {
+            SvgInStrips strips(text, size, pixels);
+            int pieces = 1;
+            for (; strips.RasteriseSome(); ++pieces) {
+            }
+            EXPECT_TRUE(strips.IsDone());
+            if (!inStrips) EXPECT_EQ(pieces, 1);
+            if (inStrips && pixels == 1) EXPECT_EQ(pieces, size.y) << "a row at a time";
+            if (inStrips && pixels > 1) EXPECT_LT(pieces, size.y / 2);
+            const Bitmap made = strips.Take();
+            EXPECT_TRUE(NearlySamePixels(made, expected)) << text.substr(0, 60) << " in strips of " << pixels;
         }
     }
 }

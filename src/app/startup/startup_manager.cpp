@@ -1,5 +1,7 @@
 #include "app/startup/startup_manager.hpp"
 
+#include <ctime>
+
 #include "accounts/account_manager.hpp"
 #include "accounts/legacy_login_manager.hpp"
 #include "accounts/login_rewards_manager.hpp"
@@ -17,7 +19,9 @@
 #include "app/startup/app_manager.hpp"
 #include "app/startup/game_manager.hpp"
 #include "app/startup/startup_art.hpp"
+#include "battle/results/battle_results_parameters.hpp"
 #include "battle/scene/battle_entry.hpp"
+#include "battle/scene/battle_hand_view.hpp"
 #include "battle/scene/battle_screen.hpp"
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
@@ -30,6 +34,7 @@
 #include "engine/platform/video_player.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/paint_ahead.hpp"
+#include "engine/ui/canvas.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "framework/utility/utility.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
@@ -47,6 +52,10 @@ constexpr Seconds IdlePaintingSlice{0.008};
 constexpr std::size_t SessionArtBytes = 128 << 20;
 // A screen that has just settled may still fill its lists and start its idling.
 constexpr Seconds StillBeforePainting{0.5};
+// In a battle, the slice for a frame after one whose own work took less than a quiet frame's.
+constexpr Seconds BattlePaintingSlice{0.004};
+constexpr Seconds QuietFrame{0.008};
+constexpr std::size_t ResultsArtBytes = 48 << 20;
 
 /// Little moves: one screen is shown, alone, has entered and takes input, nothing is held or dragged, and no battle is
 /// being fought.
@@ -61,6 +70,21 @@ bool ScreenStandsAlone() {
         shown = gui.Get();
     }
     return shown && !shown->IsEntering() && !shown->IsClosing();
+}
+
+/// The install's own list once it has made one, and until then that of a typical session, whose sizes are those of the
+/// reference display.
+std::filesystem::path OwnOrTypical(const std::filesystem::path& own) {
+    std::error_code unreadable;
+    const bool isReference = Global<Display>().PixelSize() == glm::ivec2(Canvas::ReferenceSize);
+    return std::filesystem::exists(own, unreadable) || unreadable || !isReference ? own : TypicalArtFile(own);
+}
+
+/// Of this thread: what a frame's own work took, leaving out the waits between frames.
+Seconds ProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return Seconds(double(now.tv_sec) + double(now.tv_nsec) * 1e-9);
 }
 
 bool IsInterfaceReady() {
@@ -130,6 +154,7 @@ Task<> StartupManager::InitTask(bool isRestart) {
             if (!isRestart) {
                 KeepStartupArt();
                 PaintSessionArtAhead();
+                PaintResultsArtAhead();
             }
         }
     } catch (const std::exception&) {
@@ -350,12 +375,50 @@ void StartupManager::KeepStartupArtNow() {
 /// While a screen stands alone, the art that the last session painted is painted, a slice of each frame, so that the
 /// screens the player opens next find theirs ready instead of painting it in the frame that shows them.
 Task<> StartupManager::PaintSessionArtAhead() {
-    PaintAhead ahead(SessionArtFile(), PaintAhead::Pieces::Bands);
+    PaintAhead ahead(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands);
     sessionArtKept = true;
     for (Seconds still{}; !ahead.IsDone();) {
         co_await NextFrame();
         still = ScreenStandsAlone() ? still + Seconds(Time().DeltaTime()) : Seconds();
         if (still >= StillBeforePainting) ahead.Paint(IdlePaintingSlice, Seconds::max());
+    }
+}
+
+/// No screen stands still between a battle and its results, so the art that the last results painted is painted in the
+/// battle's quiet frames, while the player thinks or an animation plays: a small slice of each frame whose own work was
+/// light. What this battle and its results paint is then kept for the next.
+Task<> StartupManager::PaintResultsArtAhead() {
+    for (;;) {
+        co_await WaitUntil([] { return bool(BattleScreen::Current()); });
+        const PaintAhead::Mark mark = PaintAhead::Reached();
+        // The battle's own opening comes first.
+        co_await WaitUntil([] {
+            const Ref<BattleScreen> battle = BattleScreen::Current();
+            return !battle || battle->Hand().IsTakingInput();
+        });
+        PaintAhead ahead(OwnOrTypical(ResultsArtFile()), PaintAhead::Pieces::Bands);
+        bool resultsShown = false;
+        Seconds last = ProcessorTime(), painting{};
+        for (;;) {
+            co_await NextFrame();
+            // A soft restart takes the interface away in the middle of a battle.
+            const bool shown = IsInterfaceReady() && UI().IsActive(BattleResultsScreenParameters::GUIName);
+            if ((resultsShown && !shown) || (!shown && !BattleScreen::Current())) break;
+            resultsShown = resultsShown || shown;
+            const Seconds now = ProcessorTime(), lastFrame = now - last - painting;
+            painting = {};
+            if (!shown && !ahead.IsDone() && !Input().PointerHeld() && lastFrame < QuietFrame) {
+                ahead.Paint(BattlePaintingSlice, Seconds::max());
+                painting = ProcessorTime() - now;
+            }
+            last = now;
+        }
+        if (!resultsShown) continue;
+        try {
+            PaintAhead::KeepWithEarlier(ResultsArtFile(), ResultsArtBytes, mark);
+        } catch (const FileError& failure) {
+            Log::Warning("{} The results' art is not kept: {}", LogTag(), failure.what());
+        }
     }
 }
 

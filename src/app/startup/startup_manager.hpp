@@ -66,6 +66,7 @@ private:
     Task<> KeepStartupArt();
     void KeepStartupArtNow();
     Task<> PaintSessionArtAhead();
+    Task<> PaintResultsArtAhead();
     void KeepSessionArt();
     Task<> Restart();
 

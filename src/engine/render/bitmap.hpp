@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,5 +53,44 @@ private:
 
 /// Throws std::runtime_error when the text is not SVG.
 Bitmap RasteriseSvg(std::string_view svg, glm::ivec2 size);
+
+/// A large SVG rasterised a strip of rows at a time, so that it can be spread over frames. It comes out as
+/// `RasteriseSvg` makes it, which uses it too; against a picture made in one piece, a few pixels along edges differ by
+/// a level or a few, where moving the view box rounds an edge a little differently. A picture too small for strips, or
+/// whose view box is scaled, is made in one piece.
+class SvgInStrips {
+public:
+    /// A few milliseconds of work at most.
+    static constexpr int StripPixels = 1 << 17;
+
+    /// Throws std::runtime_error when the text is not SVG. Each strip covers about `stripPixels`.
+    SvgInStrips(std::string_view svg, glm::ivec2 size, int stripPixels = StripPixels);
+
+    /// False once the picture is done.
+    bool RasteriseSome();
+    bool IsDone() const { return done >= (root ? picture.Height() : 1); }
+    Bitmap Take() { return std::move(picture); }
+
+private:
+    /// The outermost element, taken apart so that its view box can be moved down the picture.
+    struct Root {
+        std::string Opening;
+        std::string_view Rest;
+        glm::vec2 Origin;
+        glm::vec2 Units;
+        /// Pixels for a unit.
+        float Scale;
+        /// What is asked for as the width, which sets the scale.
+        int Width;
+    };
+
+    static std::optional<Root> ReadRoot(std::string_view svg, glm::ivec2 size);
+
+    std::string_view svg;
+    Bitmap picture;
+    std::optional<Root> root;
+    int stripRows = 0;
+    int done = 0;
+};
 
 }  // namespace Engine

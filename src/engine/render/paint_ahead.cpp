@@ -93,6 +93,14 @@ void PaintAhead::Paint(Seconds slice, Seconds left) {
 void PaintAhead::MakeNext(Seconds slice, Seconds left) {
     if (banded) return PaintBand();
     const auto start = SteadyClock::now();
+    // Every screen has text, and a glyph is quick to trace.
+    if (nextGlyph < glyphs.size()) {
+        const GlyphOrder& glyph = glyphs[nextGlyph++];
+        if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
+        Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
+        tracing.Add(SteadyClock::now() - start, 1);
+        return;
+    }
     if (nextSprite < sprites.size()) {
         const SpriteOrder& order = sprites[nextSprite++];
         const Sprite sprite = Sprite::Find(order.Name);
@@ -105,12 +113,7 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         }
         Global<Display>().Upload(cache.Exactly(sprite, Vec2(order.Size)));
         painting.Add(SteadyClock::now() - start, Pixels(order));
-        return;
     }
-    const GlyphOrder& glyph = glyphs[nextGlyph++];
-    if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
-    Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
-    tracing.Add(SteadyClock::now() - start, 1);
 }
 
 void PaintAhead::PaintBand() {
@@ -128,11 +131,19 @@ void PaintAhead::Keep(const std::filesystem::path& file) {
     Write(file, Global<SpriteCache>().Made(), Global<FontLibrary>().Traced());
 }
 
-void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes) {
+PaintAhead::Mark PaintAhead::Reached() {
+    return {Global<SpriteCache>().Made().size(), Global<FontLibrary>().Traced().size()};
+}
+
+void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since) {
     Listing listing = Read(file);
+    const auto& made = Global<SpriteCache>().Made();
+    const auto& traced = Global<FontLibrary>().Traced();
     std::vector<SpriteOrder> sprites;
     std::size_t bytes = 0;
-    for (const auto& list : {Global<SpriteCache>().Made(), listing.Sprites}) {
+    for (const auto& list :
+         {std::vector(made.begin() + std::ptrdiff_t(std::min(since.Sprites, made.size())), made.end()),
+          listing.Sprites}) {
         for (const SpriteOrder& order : list) {
             if (std::ranges::find(sprites, order) != sprites.end()) continue;
             bytes += std::size_t(Pixels(order)) * sizeof(Pixel);
@@ -140,7 +151,8 @@ void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t 
             sprites.push_back(order);
         }
     }
-    std::vector<GlyphOrder> glyphs = Global<FontLibrary>().Traced();
+    std::vector<GlyphOrder> glyphs(traced.begin() + std::ptrdiff_t(std::min(since.Glyphs, traced.size())),
+                                   traced.end());
     for (const GlyphOrder& glyph : listing.Glyphs) {
         if (std::ranges::find(glyphs, glyph) == glyphs.end()) glyphs.push_back(glyph);
     }

@@ -22,16 +22,22 @@ public:
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
     explicit PaintAhead(const std::filesystem::path& file, Pieces pieces = Pieces::Whole);
 
-    /// Paints the next sprites, copying each to the graphics card, then traces the glyphs, for about `slice`, and at
-    /// least one piece. What would likely take longer than `left` is passed over, to be made when it is needed.
+    /// Traces the next glyphs, then paints the next sprites, copying each to the graphics card, for about `slice`, and
+    /// at least one piece. What would likely take longer than `left` is passed over, to be made when it is needed.
     void Paint(Seconds slice, Seconds left);
     bool IsDone() const { return !banded && nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
 
     /// Lists in the file what has been painted and traced so far; leaves the file alone when it lists that already.
     static void Keep(const std::filesystem::path& file);
-    /// The same, followed by what the file listed before that was not made this time, up to `mostBytes` of paintings
-    /// in all: a short session does not undo what a longer one before it kept.
-    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes);
+    /// How far the paintings and glyphs made so far reach, so that those made after it can be kept apart.
+    struct Mark {
+        std::size_t Sprites;
+        std::size_t Glyphs;
+    };
+    static Mark Reached();
+    /// The same, of what was made since `since`, followed by what the file listed before that was not made this time,
+    /// up to `mostBytes` of paintings in all: a short session does not undo what a longer one before it kept.
+    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since = {0, 0});
 
 private:
     /// A painting under way, a band of rows at a time.

@@ -98,22 +98,24 @@ public:
     void operator()(const ArtLayer::Svg& svg) { Place(*source, Fit(svg.Size)); }
     void operator()(const ArtLayer::Nested& recipe) { Place(*source, Fit(recipe->Size)); }
 
-    /// What an inline SVG or a nested sprite is painted from, which the rows of the layer then sample; none for the
-    /// other layers.
-    std::optional<Bitmap> Source() const {
-        if (const auto* svg = std::get_if<ArtLayer::Svg>(&layer.Content)) {
-            const Vec2 fitted = Fit(svg->Size);
-            const float finest = std::max(density.x, density.y);
-            const bool stretched = std::min(density.x, density.y) < 0.99f * finest;
-            return RasteriseSvg(svg->Text, PixelsFor(fitted * (stretched ? Vec2(finest) : density)));
-        }
-        if (const auto* nested = std::get_if<ArtLayer::Nested>(&layer.Content)) {
-            return (*nested)->Paint(PixelsFor(Fit((*nested)->Size) * density));
-        }
-        return std::nullopt;
+    /// What an inline SVG is rasterised to, which the rows of the layer then sample; none for the other layers.
+    std::optional<SvgInStrips> SvgSource() const {
+        const auto* svg = std::get_if<ArtLayer::Svg>(&layer.Content);
+        if (!svg) return std::nullopt;
+        const Vec2 fitted = Fit(svg->Size);
+        const float finest = std::max(density.x, density.y);
+        const bool stretched = std::min(density.x, density.y) < 0.99f * finest;
+        return SvgInStrips(svg->Text, PixelsFor(fitted * (stretched ? Vec2(finest) : density)));
     }
 
-    /// Paints the layer's pixels in the rows from `begin` to `end`, from `Source()` where it has one.
+    /// What a nested sprite is painted to, in the same way.
+    std::optional<Bitmap> NestedSource() const {
+        const auto* nested = std::get_if<ArtLayer::Nested>(&layer.Content);
+        if (!nested) return std::nullopt;
+        return (*nested)->Paint(PixelsFor(Fit((*nested)->Size) * density));
+    }
+
+    /// Paints the layer's pixels in the rows from `begin` to `end`, from its source where it has one.
     void PaintRows(int begin, int end, const std::optional<Bitmap>& picture) {
         firstRow = begin;
         endRow = end;
@@ -205,8 +207,16 @@ bool PaintingInBands::PaintSome() {
             continue;
         }
         if (!sourceMade) {
+            if (!rasterising) rasterising = painter.SvgSource();
+            if (rasterising) {
+                if (rasterising->RasteriseSome()) return true;
+                source = rasterising->Take();
+                rasterising.reset();
+                sourceMade = true;
+                return true;
+            }
             sourceMade = true;
-            source = painter.Source();
+            source = painter.NestedSource();
             if (source) return true;
         }
         const int end = std::min(row + bandRows, picture.Height());

@@ -71,7 +71,8 @@ class PaintingInBands {
 public:
     PaintingInBands(const Recipe& recipe, glm::ivec2 pixels, int bandRows);
 
-    /// Paints one band of a layer, or what the next layer is drawn from. False once the painting is done.
+    /// Paints one band of a layer, or a strip or the whole of what the next layer is drawn from. False once the
+    /// painting is done.
     bool PaintSome();
     bool IsDone() const { return layer == recipe.Layers.size(); }
     Bitmap Take() { return std::move(picture); }
@@ -82,6 +83,7 @@ private:
     int bandRows;
     std::size_t layer = 0;
     int row = 0;
+    std::optional<SvgInStrips> rasterising;
     std::optional<Bitmap> source;
     bool sourceMade = false;
 };
