@@ -7,6 +7,7 @@
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
+#include "app/net/time_manager.hpp"
 #include "app/startup/startup_manager.hpp"
 #include "driver/in_process_http_client.hpp"
 #include "engine/core/text.hpp"
@@ -616,6 +617,30 @@ TEST_F(AccountsTest, MigrationByCodeMergesAndRewards) {
     EXPECT_EQ(CurrentPlayer().PlayerId, before->PlayerId);
     EXPECT_TRUE(CurrentPlayer().MigrationCompleted);
     EXPECT_EQ(game.Log().Count("ACDE234"), 0);
+}
+
+TEST_F(AccountsTest, ACodeSentOnceTransfersHaveEndedIsRefused) {
+    StartPlayer();
+    const PlayerPtr before = PlayerDataManager::Instance().Player();
+    const int gems = before->PremiumBalance;
+    game.Backend().AddMigrationCode("ACDE2346", before->GetSaveJSON());
+    UI().ActivateGUI("MigrationPopup");
+    game.Run(1s);
+    game.Tap("MigrationPopup/continue");
+    game.Tap("MigrationPopup/code");
+    game.Type("ACDE2346");
+
+    SettingsData& settings = GameDataManager::Instance().Settings();
+    const auto now = static_cast<int>(TimeManager::Instance().GetCurrentTime().UnixSeconds());
+    for (auto* migration : {&settings.MigrationSettings, &settings.MigrationSettingsBeta})
+        migration->EndTimestamp = now;
+    game.Tap("MigrationPopup/sendCode");
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("DataMigration_Ended"));
+    game.WaitUntilClosed("GenericSmallPopup");
+    EXPECT_EQ(PlayerDataManager::Instance().Player(), before);
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
+    EXPECT_TRUE(game.CanTap("MigrationPopup/decline"));
 }
 
 }  // namespace

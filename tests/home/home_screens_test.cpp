@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "app/data/game_data_manager.hpp"
+#include "app/data/settings_data.hpp"
+#include "app/net/time_manager.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
@@ -660,6 +662,26 @@ TEST_F(HomeScreens, TheOptionsSignInAndOfferToDeleteTheAccount) {
     game.Tap("OptionsPopup/privacyTab");
     game.Tap("OptionsPopup/deleteAccount");
     game.Wait("AccountDeletionPopup");
+}
+
+TEST_F(HomeScreens, TheOptionsOfferTheTransferOfProgressOnlyWhileItIsOffered) {
+    StartVeteran();
+    Open("options", "OptionsPopup");
+    game.Tap("OptionsPopup/migrate");
+    game.Wait("MigrationPopup");
+    EXPECT_EQ(game.Guis().back(), "MigrationPopup");
+    game.Run(1s);
+    game.Picture("MigrationPopup");
+    Close("MigrationPopup", "decline");
+
+    // The offer ends on the second the settings name, by the server's clock.
+    SettingsData& settings = GameDataManager::Instance().Settings();
+    const auto now = static_cast<int>(TimeManager::Instance().GetCurrentTime().UnixSeconds());
+    for (auto* migration : {&settings.MigrationSettings, &settings.MigrationSettingsBeta})
+        migration->PromptEndTimestamp = now;
+    Open("options", "OptionsPopup");
+    EXPECT_FALSE(game.Find("OptionsPopup/migrate"));
+    EXPECT_TRUE(game.CanTap("OptionsPopup/sync"));
 }
 
 TEST_F(HomeScreens, TheFusionIconShowsOnlyThePlayersType) {

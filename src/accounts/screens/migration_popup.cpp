@@ -1,6 +1,7 @@
 #include "accounts/screens/migration_popup_parameters.hpp"
 #include "app/analytics/analytics_manager.hpp"
 #include "app/audio/audio_manager.hpp"
+#include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/net/connectivity_manager.hpp"
@@ -195,6 +196,7 @@ private:
     }
 
     Task<> StartMigration() {
+        if (!Constants::IsMigrationEnabled()) co_return ShowError("DataMigration_Ended");
         ShowPanels(false);
         Analytics().SendCustomEvent(CorvexAnalyticProvider::Event_DataMigrationStart);
         ProcessingPopup::Show("DataMigration_InProgress");

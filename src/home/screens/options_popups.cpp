@@ -3,10 +3,12 @@
 #include "accounts/legacy_auth_helper.hpp"
 #include "accounts/legacy_login_manager.hpp"
 #include "accounts/login_rewards_manager.hpp"
+#include "accounts/screens/migration_popup_parameters.hpp"
 #include "app/analytics/analytics_manager.hpp"
 #include "app/audio/audio_manager.hpp"
 #include "app/config/app_info.hpp"
 #include "app/config/build_spec.hpp"
+#include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "engine/platform/browser.hpp"
@@ -85,12 +87,18 @@ class OptionsPopup : public BaseOptionsPopup {
         bind("loginRewardText", loginRewardText);
         bind("coin", coinImage);
         bind("gem", gemImage);
+        bind("migrate", migrateButton);
         bind("debug", debugButton);
         bind.Attribute("signedInSprite", signedInSprite);
         bind.Attribute("signedOutSprite", signedOutSprite);
         bind.OnClick("close", &OptionsPopup::OnBackButtonPressed);
         bind.OnClick("contact", [] { PlayerDataManager::Instance().ContactCustomerSupport(); });
         bind.OnClick("sync", &OptionsPopup::ToggleSignIn);
+        // A transfer replaces the player, whose settings this popup would go on showing.
+        bind.OnClick("migrate", [] {
+            UI().DeactivateGUI(OptionsGUIName);
+            UI().ActivateGUI(MigrationPopupParameters::GUIName);
+        });
     }
 
     void OnTamberUIInit() override {
@@ -105,6 +113,7 @@ class OptionsPopup : public BaseOptionsPopup {
         SetActive(contactUsButton, GameSettings().ContactUsVisibleForEveryone || player.IsPaying);
         SetActive(syncButton, !AccountManager::IsLinkingDisabled());
         FollowAccount();
+        SetActive(migrateButton, Constants::IsMigrationPromptEnabled());
         SetActive(debugButton, false);
         privacyView->Init();
         optionsTab->OnShowCallback = [](Tab&) { ReportTab("Options"); };
@@ -168,7 +177,7 @@ class OptionsPopup : public BaseOptionsPopup {
     Ref<Button> syncButton;
     Ref<Image> syncBackground;
     Ref<Label> versionText, syncLabel, loginRewardText;
-    Ref<Node> contactUsButton, syncIcon, loginRewardBadge, coinImage, gemImage, debugButton;
+    Ref<Node> contactUsButton, syncIcon, loginRewardBadge, coinImage, gemImage, migrateButton, debugButton;
     Sprite signedInSprite, signedOutSprite;
 };
 
