@@ -8,6 +8,7 @@
 #include "adventure/views/dialogue_controller.hpp"
 #include "adventure/views/older_views.hpp"
 #include "app/data/game_data_manager.hpp"
+#include "engine/render/display.hpp"
 #include "engine/scene/template_library.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -187,6 +188,14 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), HasSubstr("Wenkora"));
     game.WaitUntilClosed("GenericSmallPopup");
+    // The second map of the first world is locked too, and says what opens it. The driver taps no locked control,
+    // so the finger goes to the middle of it.
+    const Vec2 lockedMap = PixelRect(*game.Find("pager/MapPagerToggle[1]")).Center();
+    game.Tap(Vec2(lockedMap.x, static_cast<float>(Global<Display>().Height()) - lockedMap.y));
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("UI_AdventureMap_LocationLocked_Message"));
+    game.WaitUntilClosed("GenericSmallPopup");
+    EXPECT_EQ(game.Text("mapName"), "The Whispering Woods");
     game.Back();
     game.WaitUntilClosed(WorldMap);
 

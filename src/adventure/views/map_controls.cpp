@@ -3,10 +3,12 @@
 #include "adventure/pelk_adventure_manager.hpp"
 #include "adventure/pelk_goblin_manager.hpp"
 #include "adventure/screens/prize_popup_parameters.hpp"
+#include "app/audio/sound_id.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/scene/template.hpp"
 #include "events/portal_manager.hpp"
+#include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/options/native_in_app_review_helper.hpp"
 #include "player/model/player.hpp"
@@ -122,6 +124,12 @@ void MapToggleController::SetInteractable(bool value) {
 void MapToggleController::SetIsOn(bool value) {
     toggle->SetIsOnWithoutNotify(value);
     UpdateAnimationState();
+}
+
+void MapToggleController::OnPointerClick(PointerEvent&) {
+    if (toggle->Interactable()) return;
+    PlaySound(SoundId::Error);
+    ShowSmallPopup(Localized("UI_AdventureMap_LocationLocked_Message"));
 }
 
 void MapToggleController::UpdateAnimationState() {

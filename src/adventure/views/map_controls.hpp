@@ -58,7 +58,7 @@ private:
 };
 
 /// One map's number in the pager.
-class MapToggleController : public BaseComponent {
+class MapToggleController : public BaseComponent, public IPointerClickHandler {
 public:
     static constexpr const char* ON_STATE = "MapPagerToggle_Active";
     static constexpr const char* OFF_STATE = "MapPagerToggle_InActive";
@@ -69,6 +69,8 @@ public:
     void SetInteractable(bool value);
     /// Without raising `OnValueChanged`.
     void SetIsOn(bool value);
+    /// A locked map says what opens it.
+    void OnPointerClick(PointerEvent& event) override;
 
 private:
     void Bind(Binder& bind) override;

@@ -410,9 +410,11 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     Leave();
 
     UsePowers({"Poison"}, 12);
+    // The power asks an orb, as every final form's does in the game's data, so the popup shows what it spends.
+    for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 1;
     Open();
     expectMessage(TutorialManager::FTUEFinalFormCard, 1);
-    expectMessage(TutorialManager::FTUEFuseFFCard, 0);
+    expectMessage(TutorialManager::FTUEFuseFFCard, 1);
 }
 
 TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
