@@ -90,23 +90,51 @@ Rect BoxIn(const Node& space, const Rect& world) {
     return Rect::FromCorners(glm::min(a, b), glm::max(a, b));
 }
 
-/// The smallest move up or down, between `lowest` and `highest`, after which `box` covers none of `obstacles`; 0 when
-/// it covers none already or no such move exists.
+/// How much of `obstacles` `box` lies over.
+float CoveredArea(const Rect& box, const std::vector<Rect>& obstacles) {
+    float area = 0;
+    for (const Rect& obstacle : obstacles) {
+        const Vec2 low = glm::max(box.Min(), obstacle.Min()), high = glm::min(box.Max(), obstacle.Max());
+        if (high.x > low.x && high.y > low.y) area += (high.x - low.x) * (high.y - low.y);
+    }
+    return area;
+}
+
+/// The smallest move up or down, between `lowest` and `highest`, after which `box` covers none of `obstacles`. Where no
+/// such move exists, the move towards the nearer edge of the screen (so the bubble keeps its height) after which it
+/// covers the least of them: a target taller than the room left beside it still shows its rows at that edge. 0 when it
+/// covers none already or no move covers less.
 float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowest, float highest) {
-    const auto clearAfter = [&](float shift) {
-        const Rect moved{box.X, box.Y + shift, box.Width, box.Height};
-        return std::ranges::none_of(obstacles, [&moved](const Rect& obstacle) { return moved.Overlaps(obstacle); });
+    const auto coveredAfter = [&](float shift) {
+        return CoveredArea({box.X, box.Y + shift, box.Width, box.Height}, obstacles);
     };
-    if (clearAfter(0)) return 0;
-    std::optional<float> best;
+    if (coveredAfter(0) == 0) return 0;
+    std::optional<float> clearing;
     for (const Rect& obstacle : obstacles) {
         for (const float shift :
              {obstacle.Max().y + BubbleClearance - box.Y, obstacle.Y - BubbleClearance - box.Max().y}) {
-            if (shift < lowest || shift > highest || !clearAfter(shift)) continue;
-            if (!best || std::abs(shift) < std::abs(*best)) best = shift;
+            if (shift < lowest || shift > highest || coveredAfter(shift) > 0) continue;
+            if (!clearing || std::abs(shift) < std::abs(*clearing)) clearing = shift;
         }
     }
-    return best.value_or(0);
+    if (clearing) return *clearing;
+
+    // The box starts where the step places it, so `highest` and `-lowest` are its room towards the two edges; one in
+    // the middle keeps its place.
+    const float outward = highest < -lowest ? highest : lowest;
+    if (std::abs(outward) * 3 > highest - lowest) return 0;
+    float best = 0, leastCovered = coveredAfter(0);
+    for (const Rect& obstacle : obstacles) {
+        for (const float shift :
+             {outward, obstacle.Max().y + BubbleClearance - box.Y, obstacle.Y - BubbleClearance - box.Max().y}) {
+            if (shift * outward <= 0 || std::abs(shift) > std::abs(outward)) continue;
+            if (const float covered = coveredAfter(shift); covered < leastCovered) {
+                best = shift;
+                leastCovered = covered;
+            }
+        }
+    }
+    return best;
 }
 
 float DegreesOf(ArrowOrientation orientation) {

@@ -101,8 +101,10 @@ void ShopBaseScreen::FreeFromLayout(Node& content) {
 
 void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted,
                                             bool pointAtFirst, Action onContinue) {
-    // Where the overlay's low slim bubble reaches, from the middle of the screen.
-    constexpr float SlimBubbleTop = -150, SlimBubbleLeft = -399;
+    // Where the overlay's slim bubble reaches, from the middle of the screen: it makes way for what the step lifts
+    // down to the screen's edge margin, so the views rise only where even that leaves them covered, and no further:
+    // risen higher they would hide the balance that the step talks about.
+    constexpr float SlimBubbleLowestTop = -282, SlimBubbleLeft = -399, BubbleClearance = 12;
     constexpr float Clearance = 8, ArrowHalfWidth = 42;
     Layout::Flush();
     const auto onScreen = [this](float x, float y) { return GetNode().ToWorld(Vec3(x, y, 0)); };
@@ -110,8 +112,9 @@ void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, const std::v
     for (const Ref<Node>& view : highlighted) {
         if (view) lowest = std::min(lowest, view->WorldRect().Y);
     }
-    const float rise =
-        pointAtFirst && !highlighted.empty() ? std::max(0.0f, onScreen(0, SlimBubbleTop).y + Clearance - lowest) : 0;
+    const float rise = pointAtFirst && !highlighted.empty()
+                           ? std::max(0.0f, onScreen(0, SlimBubbleLowestTop).y + BubbleClearance + Clearance - lowest)
+                           : 0;
 
     TutorialMessage step;
     step.DialogueID = std::move(dialogueId);
