@@ -6,6 +6,7 @@
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/texture_uploads.hpp"
 #include "engine/text/font_library.hpp"
+#include "engine/text/painted_glyph.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
@@ -346,6 +347,31 @@ TEST_F(ArtTest, ASessionKeepsWhatItMadeThenWhatTheOneBeforeKeptWithinABound) {
     EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\n64 32 UI/Glow\n");
     PaintAhead::KeepWithEarlier(file, (40 * 40 + 20 * 20) * sizeof(Pixel));
     EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\n");
+}
+
+TEST_F(ArtTest, GlyphsArePaintedAheadAtTheSizesTextPaintedThemAndGoToTheCard) {
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file,
+                   "painted heading 81/0/160/0 81/0/160/0 81/5/160/0 82/0/99999/0 x 83/1/200/100x\n"
+                   "painted cursive 65/0/160/0\n");
+    std::vector<TexturePtr> uploaded;
+    Global<Display>().SetUploader([&](const TexturePtr& texture) { uploaded.push_back(texture); });
+    PaintAhead hurried(file);
+    hurried.Paint(Seconds(1), Seconds(0));
+    EXPECT_TRUE(hurried.IsDone());
+    EXPECT_THAT(PaintedGlyphs(), IsEmpty()) << "what would not fit in the time left is left for later";
+
+    PaintAhead ahead(file);
+    ahead.Paint(Seconds(1), Seconds(1));
+    EXPECT_TRUE(ahead.IsDone());
+    const PaintedGlyph q{Font::Heading, 'Q', 0, 160, 0};
+    EXPECT_EQ(PaintedGlyphs(), std::vector{q}) << "faulty entries and unknown fonts are left out, repeats painted once";
+    ASSERT_EQ(uploaded.size(), 1);
+    EXPECT_EQ(uploaded[0], PaintGlyph(q)) << "the page went to the card when the list ended";
+    Global<Display>().SetUploader({});
+
+    PaintAhead::Keep(file);
+    EXPECT_EQ(Files::Read(file), "glyphs heading 81\npainted heading 81/0/160/0\n");
 }
 
 /// Stands for a window's graphics card, counting what is copied to it.

@@ -1,6 +1,8 @@
 #include "engine/render/paint_ahead.hpp"
 
+#include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -16,27 +18,56 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int LargestSide = 4094;
 constexpr std::string_view GlyphsWord = "glyphs";
+constexpr std::string_view PaintedWord = "painted";
 // Before anything is measured: what a full-window landscape costs per pixel, and a glyph, on a busy machine.
 constexpr Seconds FirstGuessPerPixel{100e-9};
 constexpr Seconds FirstGuessPerGlyph{1e-3};
+constexpr Seconds FirstGuessPerPaintedGlyph{0.5e-3};
+/// Of glyphs as painted, a file keeps this many: those of a few sessions' screens.
+constexpr std::size_t MostPaintedGlyphs = 4096;
 
 struct Listing {
     std::vector<SpriteOrder> Sprites;
     std::vector<GlyphOrder> Glyphs;
+    std::vector<PaintedGlyph> Painted;
 };
 
 double Pixels(const SpriteOrder& order) {
     return double(order.Size.x) * order.Size.y;
 }
 
-/// A line "width height name" for each painting, then a line "glyphs font code..." for each font.
-std::string Listed(const std::vector<SpriteOrder>& sprites, const std::vector<GlyphOrder>& glyphs) {
+/// A line "width height name" for each painting, then a line "glyphs font code..." for each font, then a line
+/// "painted font code/phase/quarter-pixels/outline..." for each font.
+std::string Listed(const Listing& listing) {
     std::string text;
-    for (const SpriteOrder& order : sprites) text += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
+    for (const SpriteOrder& order : listing.Sprites)
+        text += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
     std::map<Font, std::string> codes;
-    for (const GlyphOrder& glyph : glyphs) codes[glyph.Typeface] += fmt::format(" {}", std::uint32_t(glyph.Code));
+    for (const GlyphOrder& glyph : listing.Glyphs)
+        codes[glyph.Typeface] += fmt::format(" {}", std::uint32_t(glyph.Code));
     for (const auto& [font, list] : codes) text += fmt::format("{} {}{}\n", GlyphsWord, FontName(font), list);
+    std::map<Font, std::string> painted;
+    for (const PaintedGlyph& glyph : listing.Painted) {
+        painted[glyph.Typeface] += fmt::format(" {}/{}/{}/{}", std::uint32_t(glyph.Code), glyph.Phase,
+                                               glyph.QuarterPixels, glyph.OutlineThousandths);
+    }
+    for (const auto& [font, list] : painted) text += fmt::format("{} {}{}\n", PaintedWord, FontName(font), list);
     return text;
+}
+
+std::uint64_t Packed(const PaintedGlyph& glyph) {
+    return std::uint64_t(glyph.Code) | std::uint64_t(glyph.Typeface) << 24 | std::uint64_t(glyph.Phase) << 28 |
+           std::uint64_t(glyph.QuarterPixels) << 32 | std::uint64_t(glyph.OutlineThousandths) << 48;
+}
+
+std::optional<PaintedGlyph> ReadPainted(Font font, const std::string& word) {
+    std::uint32_t code = 0, phase = 0, quarterPixels = 0, outline = 0;
+    char end = 0;
+    if (std::sscanf(word.c_str(), "%u/%u/%u/%u%c", &code, &phase, &quarterPixels, &outline, &end) != 4 ||
+        code > 0x10FFFF || phase > 0xFF || quarterPixels > 0xFFFF || outline > 0xFFFF)
+        return std::nullopt;
+    return PaintedGlyph{font, char32_t(code), std::uint8_t(phase), std::uint16_t(quarterPixels),
+                        std::uint16_t(outline)};
 }
 
 /// A band of a painting covers about this many pixels, a millisecond or two of work.
@@ -66,6 +97,16 @@ Listing Read(const std::filesystem::path& file) {
             }
             continue;
         }
+        if (line.starts_with(PaintedWord)) {
+            std::string word, name;
+            fields >> word >> name;
+            const std::optional<Font> font = FindFont(name);
+            while (font && fields >> word) {
+                if (const std::optional<PaintedGlyph> glyph = ReadPainted(*font, word))
+                    listing.Painted.push_back(*glyph);
+            }
+            continue;
+        }
         SpriteOrder order;
         if (!(fields >> order.Size.x >> order.Size.y >> std::ws)) continue;
         std::getline(fields, order.Name);
@@ -75,12 +116,18 @@ Listing Read(const std::filesystem::path& file) {
     return listing;
 }
 
+void Write(const std::filesystem::path& file, const Listing& listing) {
+    const std::string text = Listed(listing);
+    if (!text.empty() && Files::TryRead(file) != text) Files::Replace(file, text);
+}
+
 }  // namespace
 
 PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces) : pieces(pieces) {
     Listing listing = Read(file);
     sprites = std::move(listing.Sprites);
     glyphs = std::move(listing.Glyphs);
+    painted = std::move(listing.Painted);
 }
 
 void PaintAhead::Paint(Seconds slice, Seconds left) {
@@ -99,6 +146,21 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
         Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
         tracing.Add(SteadyClock::now() - start, 1);
+        return;
+    }
+    // Then the glyphs as text painted them, each at its size: screens full of text find it ready.
+    // A page of glyphs goes to the graphics card once it is full, and the last when the list ends, so that the first
+    // text drawn from it does not copy it.
+    if (nextPainted < painted.size()) {
+        const PaintedGlyph& glyph = painted[nextPainted++];
+        if (paintingGlyphs.Likely(1, FirstGuessPerPaintedGlyph) <= left) {
+            if (TexturePtr page = PaintGlyph(glyph); page && page != glyphPage) {
+                if (glyphPage) Global<Display>().Upload(glyphPage);
+                glyphPage = std::move(page);
+            }
+            paintingGlyphs.Add(SteadyClock::now() - start, 1);
+        }
+        if (nextPainted == painted.size() && glyphPage) Global<Display>().Upload(std::exchange(glyphPage, nullptr));
         return;
     }
     if (nextSprite < sprites.size()) {
@@ -128,11 +190,11 @@ void PaintAhead::PaintBand() {
 }
 
 void PaintAhead::Keep(const std::filesystem::path& file) {
-    Write(file, Global<SpriteCache>().Made(), Global<FontLibrary>().Traced());
+    Write(file, {Global<SpriteCache>().Made(), Global<FontLibrary>().Traced(), PaintedGlyphs()});
 }
 
 PaintAhead::Mark PaintAhead::Reached() {
-    return {Global<SpriteCache>().Made().size(), Global<FontLibrary>().Traced().size()};
+    return {Global<SpriteCache>().Made().size(), Global<FontLibrary>().Traced().size(), PaintedGlyphs().size()};
 }
 
 void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since) {
@@ -156,13 +218,16 @@ void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t 
     for (const GlyphOrder& glyph : listing.Glyphs) {
         if (std::ranges::find(glyphs, glyph) == glyphs.end()) glyphs.push_back(glyph);
     }
-    Write(file, sprites, glyphs);
-}
-
-void PaintAhead::Write(const std::filesystem::path& file, const std::vector<SpriteOrder>& sprites,
-                       const std::vector<GlyphOrder>& glyphs) {
-    const std::string text = Listed(sprites, glyphs);
-    if (!text.empty() && Files::TryRead(file) != text) Files::Replace(file, text);
+    const auto& paintedSoFar = PaintedGlyphs();
+    std::vector<PaintedGlyph> painted(
+        paintedSoFar.begin() + std::ptrdiff_t(std::min(since.Painted, paintedSoFar.size())), paintedSoFar.end());
+    std::set<std::uint64_t> listed;
+    for (const PaintedGlyph& glyph : painted) listed.insert(Packed(glyph));
+    for (const PaintedGlyph& glyph : listing.Painted) {
+        if (painted.size() >= MostPaintedGlyphs) break;
+        if (listed.insert(Packed(glyph)).second) painted.push_back(glyph);
+    }
+    Write(file, {std::move(sprites), std::move(glyphs), std::move(painted)});
 }
 
 }  // namespace Engine

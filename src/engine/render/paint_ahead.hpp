@@ -8,11 +8,12 @@
 #include "engine/render/recipe.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/text/font_library.hpp"
+#include "engine/text/painted_glyph.hpp"
 
 namespace Engine {
 
-/// The paintings and glyph shapes that a start-up made, kept in a file from one start to the next, so that the next
-/// start can make them ahead of need while what is on screen asks little of the frame.
+/// The paintings, glyph shapes and glyphs as painted that a start-up made, kept in a file from one start to the next,
+/// so that the next start can make them ahead of need while what is on screen asks little of the frame.
 class PaintAhead {
 public:
     /// Whether a painting that takes longer than a slice is made in one piece, as while nothing is shown that could
@@ -22,10 +23,13 @@ public:
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out.
     explicit PaintAhead(const std::filesystem::path& file, Pieces pieces = Pieces::Whole);
 
-    /// Traces the next glyphs, then paints the next sprites, copying each to the graphics card, for about `slice`, and
-    /// at least one piece. What would likely take longer than `left` is passed over, to be made when it is needed.
+    /// Traces the next glyphs, then paints them at the sizes listed, then paints the next sprites, copying each to the
+    /// graphics card, for about `slice`, and at least one piece. What would likely take longer than `left` is passed
+    /// over, to be made when it is needed.
     void Paint(Seconds slice, Seconds left);
-    bool IsDone() const { return !banded && nextSprite == sprites.size() && nextGlyph == glyphs.size(); }
+    bool IsDone() const {
+        return !banded && nextSprite == sprites.size() && nextGlyph == glyphs.size() && nextPainted == painted.size();
+    }
 
     /// Lists in the file what has been painted and traced so far; leaves the file alone when it lists that already.
     static void Keep(const std::filesystem::path& file);
@@ -33,11 +37,12 @@ public:
     struct Mark {
         std::size_t Sprites;
         std::size_t Glyphs;
+        std::size_t Painted;
     };
     static Mark Reached();
     /// The same, of what was made since `since`, followed by what the file listed before that was not made this time,
     /// up to `mostBytes` of paintings in all: a short session does not undo what a longer one before it kept.
-    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since = {0, 0});
+    static void KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since = {0, 0, 0});
 
 private:
     /// A painting under way, a band of rows at a time.
@@ -47,8 +52,6 @@ private:
         Seconds Spent{};
     };
 
-    static void Write(const std::filesystem::path& file, const std::vector<SpriteOrder>& sprites,
-                      const std::vector<GlyphOrder>& glyphs);
     void MakeNext(Seconds slice, Seconds left);
     void PaintBand();
 
@@ -56,11 +59,16 @@ private:
     std::optional<Banded> banded;
     std::vector<SpriteOrder> sprites;
     std::vector<GlyphOrder> glyphs;
+    std::vector<PaintedGlyph> painted;
     std::size_t nextSprite = 0;
     std::size_t nextGlyph = 0;
-    /// By the pixel, and by the glyph.
+    std::size_t nextPainted = 0;
+    /// The page that the glyphs painted last lie on, until it goes to the graphics card.
+    TexturePtr glyphPage;
+    /// By the pixel, by the glyph traced, and by the glyph painted.
     WorkPace painting;
     WorkPace tracing;
+    WorkPace paintingGlyphs;
 };
 
 }  // namespace Engine

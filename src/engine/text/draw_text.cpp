@@ -1,6 +1,7 @@
 #include "engine/core/global.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/text/font_library.hpp"
+#include "engine/text/painted_glyph.hpp"
 #include "engine/text/text_layout.hpp"
 
 namespace Engine {
@@ -30,8 +31,14 @@ public:
         const auto packed = std::bit_cast<std::uint64_t>(key);
         if (const auto found = glyphs.find(packed); found != glyphs.end()) return found->second;
         Glyph glyph = Paint(key);
+        // Painting them all ahead must leave room for the rest, as a full atlas starts afresh.
+        if (pages <= MostPages / 2)
+            painted.push_back({Font(key.Typeface), char32_t(key.Code), std::uint8_t(key.Phase),
+                               std::uint16_t(key.QuarterPixels), std::uint16_t(key.OutlineThousandths)});
         return glyphs.emplace(packed, std::move(glyph)).first->second;
     }
+
+    const std::vector<PaintedGlyph>& Painted() const { return painted; }
 
 private:
     Glyph Paint(GlyphKey key) {
@@ -72,6 +79,7 @@ private:
     }
 
     std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::vector<PaintedGlyph> painted;
     std::shared_ptr<Texture> page;
     std::size_t pages = 0;
     glm::ivec2 cursor{};
@@ -113,6 +121,19 @@ private:
 };
 
 }  // namespace
+
+const std::vector<PaintedGlyph>& PaintedGlyphs() {
+    return Global<GlyphAtlas>().Painted();
+}
+
+TexturePtr PaintGlyph(const PaintedGlyph& glyph) {
+    if (glyph.Phase >= Phases || glyph.QuarterPixels < 4 || glyph.QuarterPixels > LargestGlyph * 4 ||
+        glyph.OutlineThousandths > 0.8f * GlyphShape::Reach * 1000)
+        return nullptr;
+    return Global<GlyphAtlas>()
+        .Get({glyph.Code, std::uint64_t(glyph.Typeface), glyph.Phase, glyph.QuarterPixels, glyph.OutlineThousandths})
+        .Page;
+}
 
 void DrawText(Painter& painter, const TextLayout& layout, const TextStyle& style, Color fill,
               const CharacterWarp& warp) {
