@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "../common/child_process.hpp"
+#include "../common/program.hpp"
 #include "driver/typical_session.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
@@ -28,6 +29,8 @@ extern char** environ;
 
 namespace Halvery::Vantrel {
 namespace {
+
+using Bench::LoadAverage;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -42,12 +45,6 @@ double ThreadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double LoadAverage() {
-    double load = 0;
-    getloadavg(&load, 1);
-    return load;
 }
 
 /// The processor's side of a graphics card: each texture is copied out when first drawn and again when it changed, as
@@ -279,8 +276,7 @@ int main(int argc, char** argv) {
     command.add_option("--measure", measure, "NAME DIR fresh|warm SECONDS: one process's openings (used by itself)")
         ->expected(4);
     command.add_option("--prepare", prepare, "Prepares a warm install there (used by itself)")->type_name("DIR");
-    try {
-        command.parse(argc, argv);
+    return Halvery::Vantrel::Bench::RunProgram(command, argc, argv, "bench_openings", [&] {
         if (!prepare.empty()) {
             Halvery::Vantrel::PrepareWarm(prepare);
         } else if (!measure.empty()) {
@@ -289,10 +285,5 @@ int main(int argc, char** argv) {
         } else {
             Halvery::Vantrel::MeasureAll(only, idle);
         }
-    } catch (const CLI::Error& error) {
-        return command.exit(error);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "bench_openings: %s\n", failure.what());
-        return 1;
-    }
+    });
 }

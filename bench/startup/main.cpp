@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include "../common/child_process.hpp"
+#include "../common/program.hpp"
 #include "app/game.hpp"
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
 #include "driver/driver.hpp"
+#include "driver/typical_session.hpp"
 #include "engine/application.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/scheduler.hpp"
@@ -39,12 +41,14 @@ extern char** environ;
 namespace Halvery::Vantrel {
 namespace {
 
+using Bench::LoadAverage;
+
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr char LogoScene[] = "LogoScene";
-constexpr char MainMenu[] = "MainMenuScreen";
+using TypicalSession::MainMenu;
 
 std::int64_t Nanoseconds(SteadyClock::duration duration) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
@@ -227,12 +231,6 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double LoadAverage() {
-    double load = 0;
-    getloadavg(&load, 1);
-    return load;
-}
-
 /// Processor time of the process, user and system.
 Seconds ProcessorTime(pid_t process) {
     const std::string stat = Files::Read(fmt::format("/proc/{}/stat", process));
@@ -344,17 +342,11 @@ int main(int argc, char** argv) {
     command.add_option("--play", play, "Plays the game in that data directory (used by the benchmark itself)")
         ->type_name("DIR");
     command.add_flag("--stay", stay, "Goes on after the main menu (with --play)");
-    try {
-        command.parse(argc, argv);
+    return Halvery::Vantrel::Bench::RunProgram(command, argc, argv, "bench_startup", [&] {
         if (!play.empty()) {
             Halvery::Vantrel::Play(play, stay);
         } else {
             Halvery::Vantrel::Measure(runs, dataDirectory);
         }
-    } catch (const CLI::Error& error) {
-        return command.exit(error);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "bench_startup: %s\n", failure.what());
-        return 1;
-    }
+    });
 }

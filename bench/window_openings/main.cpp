@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "../common/child_process.hpp"
+#include "../common/program.hpp"
 #include "app/game.hpp"
 #include "backend/backend.hpp"
 #include "backend/loopback_server.hpp"
@@ -37,20 +38,16 @@ extern char** environ;
 namespace Halvery::Vantrel {
 namespace {
 
+using Bench::LoadAverage;
+
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr char MainMenu[] = "MainMenuScreen";
+using TypicalSession::MainMenu;
 // Before each click: long enough for the game's work while the menu stands still.
 constexpr Seconds StillOnTheMenu{3};
 constexpr Seconds AfterOpening{1};
-
-double LoadAverage() {
-    double load = 0;
-    getloadavg(&load, 1);
-    return load;
-}
 
 /// Runs xdotool on this process's window, without waiting for it: the frame goes on.
 void Xdotool(const std::string& command) {
@@ -232,8 +229,7 @@ int main(int argc, char** argv) {
     command.add_option("--only", only, "One screen's GUI name");
     command.add_option("--play", play, "DIR GUI: plays in that data directory (used by the benchmark itself)")
         ->expected(2);
-    try {
-        command.parse(argc, argv);
+    return Halvery::Vantrel::Bench::RunProgram(command, argc, argv, "bench_window_openings", [&] {
         if (!play.empty()) {
             const auto screen =
                 std::ranges::find(Halvery::Vantrel::MenuScreens, play[1], &Halvery::Vantrel::MenuScreen::Gui);
@@ -243,10 +239,5 @@ int main(int argc, char** argv) {
         } else {
             Halvery::Vantrel::MeasureAll(only);
         }
-    } catch (const CLI::Error& error) {
-        return command.exit(error);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "bench_window_openings: %s\n", failure.what());
-        return 1;
-    }
+    });
 }
