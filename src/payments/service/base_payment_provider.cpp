@@ -53,11 +53,14 @@ private:
     TransactionPtr owned;
 };
 
-Task<PurchaseResult> BasePaymentProvider::PurchaseAsync(TransactionPtr transaction) {
-    if (HasPendingTransaction()) {
+void BasePaymentProvider::RefuseWhilePending(std::string_view operation) const {
+    if (HasPendingTransaction())
         throw PaymentException(ErrorCode::TransactionPending,
-                               "Cannot PurchaseAsync a new Transaction while there is one pending");
-    }
+                               fmt::format("Cannot {} a new Transaction while there is one pending", operation));
+}
+
+Task<PurchaseResult> BasePaymentProvider::PurchaseAsync(TransactionPtr transaction) {
+    RefuseWhilePending("PurchaseAsync");
     const PendingRelease release(pendingTransaction, transaction);
     if (const auto refusal = AuthorizePurchase(*transaction)) {
         pendingTransaction.reset();
@@ -84,10 +87,7 @@ Task<PurchaseResult> BasePaymentProvider::PurchaseAsync(TransactionPtr transacti
 }
 
 Task<PurchaseResult> BasePaymentProvider::RetryTransactionAsync(TransactionPtr transaction) {
-    if (HasPendingTransaction()) {
-        throw PaymentException(ErrorCode::TransactionPending,
-                               "Cannot RetryTransactionAsync a new Transaction while there is one pending");
-    }
+    RefuseWhilePending("RetryTransactionAsync");
     const PendingRelease release(pendingTransaction, transaction);
     if (const auto refusal = AuthorizeRetry(*transaction)) {
         pendingTransaction.reset();

@@ -88,6 +88,8 @@ protected:
     }
 
 private:
+    /// A second transaction waits until the pending one has closed.
+    void RefuseWhilePending(std::string_view operation) const;
     class PendingRelease;
 
     Task<RequestedAction> InitiateTransactionAsync(TransactionPtr transaction);

@@ -33,26 +33,26 @@ void PlexaroPaymentProvider::OnItemList(bool success, const std::vector<CatalogI
     SetReadyFlag(true);
 }
 
+namespace {
+
+/// A product's entry in one of the provider's tables; when it has none, `error` says which table lacked it.
+template <class Table>
+auto FindProduct(const Table& table, const std::string& productId, std::string_view lookup, std::string_view tableName,
+                 Error& error) {
+    const auto* entry = table.Find(productId);
+    LogDebug("PlexaroPaymentProvider.{} {}", lookup, entry ? "Success" : "Failed");
+    if (!entry) error = {ErrorCode::ProductUnknown, fmt::format("{} not found in {}", productId, tableName)};
+    return entry;
+}
+
+}  // namespace
+
 const ProductInfo* PlexaroPaymentProvider::GetProductInfo(const std::string& productId, Error& error) const {
-    const ProductInfo* productInfo = config->ConsumableProducts.Find(productId);
-    if (productInfo) {
-        LogDebug("PlexaroPaymentProvider.GetProductInfo Success");
-    } else {
-        LogDebug("PlexaroPaymentProvider.GetProductInfo Failed");
-        error = {ErrorCode::ProductUnknown, productId + " not found in product info lookup"};
-    }
-    return productInfo;
+    return FindProduct(config->ConsumableProducts, productId, "GetProductInfo", "product info lookup", error);
 }
 
 const CatalogItem* PlexaroPaymentProvider::GetCatalogItem(const std::string& productId, Error& error) const {
-    const CatalogItem* catalogItem = catalog.Find(productId);
-    if (catalogItem) {
-        LogDebug("PlexaroPaymentProvider.GetCatalogItem Success");
-    } else {
-        LogDebug("PlexaroPaymentProvider.GetCatalogItem Failed");
-        error = {ErrorCode::ProductUnknown, productId + " not found in catalog"};
-    }
-    return catalogItem;
+    return FindProduct(catalog, productId, "GetCatalogItem", "catalog", error);
 }
 
 Price PlexaroPaymentProvider::GetPrice(const std::string& productId) const {
