@@ -548,6 +548,14 @@ protected:
                 {"image", "drawing/wrapped-gift"},
                 {"credit", JsonArray{JsonObject{{"type", "gems"}, {"amount", "25"}}}}};
     }
+    /// The veteran's gems before a credit of 40 that the back end holds for them; a faulty link may log errors.
+    int StartWithFortyGemsOwed() {
+        StartVeteran();
+        game.AllowError("");
+        const int gems = CurrentPlayer().PremiumBalance;
+        Credit({{"type", "gems"}, {"amount", "40"}});
+        return gems;
+    }
     static void CheckMessages() { MessagesManager::Instance().CheckServerMessages(); }
     void CloseMessages() {
         while (game.CanTap("ServerMessagePopup/ok")) game.Tap("ServerMessagePopup/ok");
@@ -588,10 +596,7 @@ TEST_F(Messages, AMessageAndCreditsAreShownInTurnAndGrantedOnceEvenWhenKilledBef
 }
 
 TEST_F(Messages, ACreditsReplyOvertakenByALaterCheckAndItsClaimGrantsNothingMore) {
-    StartVeteran();
-    game.AllowError("");
-    const int gems = CurrentPlayer().PremiumBalance;
-    Credit({{"type", "gems"}, {"amount", "40"}});
+    const int gems = StartWithFortyGemsOwed();
     Link().Inject(Fault::DelayReply, "getPlayerCredits", 1, 10s);
 
     CheckMessages();
@@ -605,10 +610,7 @@ TEST_F(Messages, ACreditsReplyOvertakenByALaterCheckAndItsClaimGrantsNothingMore
 }
 
 TEST_F(Messages, AClaimAnsweredAfterALaterGrantLeavesThatGrantOwedUntilItsOwnClaimArrives) {
-    StartVeteran();
-    game.AllowError("");
-    const int gems = CurrentPlayer().PremiumBalance;
-    Credit({{"type", "gems"}, {"amount", "40"}});
+    const int gems = StartWithFortyGemsOwed();
     Link().Inject(Fault::DelayReply, "claimPlayerCredits", 1, 20s);
     CheckMessages();
     game.Run(1s);

@@ -26,6 +26,14 @@ protected:
     static CurrenciesManager& Wallet() { return CurrenciesManager::Instance(); }
 
     static void Open() { UI().ActivateGUI(TrialScreen, FlowModeEnter::CLOSE_OTHERS); }
+    /// With no tickets left, so the trial offers a refill.
+    void TapBattleWithoutTickets() {
+        CurrentPlayer().HeroicEnergy = 0;
+        Await(Trial().SaveHeroicEnergy());
+        Open();
+        game.Wait(TrialScreen);
+        game.Tap("HeroicTrialScreen/battle");
+    }
 
     void Await(const auto& task) {
         game.RunUntil("the server's reply", [&] { return task.IsDone(); });
@@ -159,11 +167,7 @@ TEST_F(HeroicTrial, AScoreThatWasNotDeliveredIsKeptAndSentOnce) {
 }
 
 TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
-    CurrentPlayer().HeroicEnergy = 0;
-    Await(Trial().SaveHeroicEnergy());
-    Open();
-    game.Wait(TrialScreen);
-    game.Tap("HeroicTrialScreen/battle");
+    TapBattleWithoutTickets();
     LoseReports();
     Buy("HeroicRefillPopup");
     game.Run(2s);
@@ -178,11 +182,7 @@ TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
 }
 
 TEST_F(HeroicTrial, ARefusedTicketReportWaitsForTheNextScoreReply) {
-    CurrentPlayer().HeroicEnergy = 0;
-    Await(Trial().SaveHeroicEnergy());
-    Open();
-    game.Wait(TrialScreen);
-    game.Tap("HeroicTrialScreen/battle");
+    TapBattleWithoutTickets();
     game.AllowError(Report);
     Link().Inject(Server::Fault::Refuse, Report, Server::FaultyLink::Always);
     Buy("HeroicRefillPopup");

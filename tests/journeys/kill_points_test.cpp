@@ -106,6 +106,15 @@ protected:
         }
     }
 
+    /// Buys, and kills the game at the moment the store's hook runs.
+    void KillWhenTheStoreCloses(std::function<void()>& moment) {
+        moment = [&] { freeze.Take(game.DataDirectory(), Link()); };
+        StartBuying();
+        game.RunUntil("the store to close the purchase", [&] { return freeze.IsTaken(); });
+        KillAndStart();
+        ExpectGrantedOnce();
+    }
+
     /// The purchase gave its gems once, also across another start and a second purchase of the same product.
     void ExpectGrantedOnce() {
         TakeOffers();
@@ -159,19 +168,11 @@ TEST_F(KilledAt, TheMomentTheBackEndHasFinalisedAndItsAnswerIsOnTheWay) {
 }
 
 TEST_F(KilledAt, TheMomentTheStoreHasClosedThePurchase) {
-    WatchStore().AfterClosing = [&] { freeze.Take(game.DataDirectory(), Link()); };
-    StartBuying();
-    game.RunUntil("the store to close the purchase", [&] { return freeze.IsTaken(); });
-    KillAndStart();
-    ExpectGrantedOnce();
+    KillWhenTheStoreCloses(WatchStore().AfterClosing);
 }
 
 TEST_F(KilledAt, TheMomentBeforeTheStoreClosesThePurchase) {
-    WatchStore().BeforeClosing = [&] { freeze.Take(game.DataDirectory(), Link()); };
-    StartBuying();
-    game.RunUntil("the store to close the purchase", [&] { return freeze.IsTaken(); });
-    KillAndStart();
-    ExpectGrantedOnce();
+    KillWhenTheStoreCloses(WatchStore().BeforeClosing);
 }
 
 TEST_F(KilledAt, ASoftRestartThatHoldsTheGrantBack) {
