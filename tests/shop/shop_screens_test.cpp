@@ -367,6 +367,10 @@ TEST_F(ShopScreens, ARevealWithoutCardsCanBeClosedAndBuyAgainWaitsForTheResetNot
     Open("RevealPackPopup", reveal);
     game.Run(3s);
     game.Picture("RevealPackPopup-again");
+    const auto paper = Driver::FindAll("RevealPackPopup/paper");
+    ASSERT_EQ(paper.size(), 1u) << "the Dragon throws paper, the boost none";
+    EXPECT_TRUE(paper.front()->IsWithin(*Driver::Find("RevealPackPopup/slots")))
+        << "the paper flies from the row of slots, which is drawn under every card";
     Dismiss("RevealPackPopup", "buyMore");
     EXPECT_EQ(Purse().CurrencyBalance(), coins);
     game.Tap("ConfirmationPopup/confirm");

@@ -165,6 +165,8 @@ class RevealPackPopup : public BasePurchaseRevealPopup {
             view->SetActive(false);
             view->Populate(card, IsNewInPack(card->CardName(), cards), startFlip, endFlip,
                            WhileAlive([this] { CardFlipEnded(); }));
+            view->PaperThrown.Subscribe(this,
+                                        [slot = anchor] { SetActive(Ref<Node>(slot->FindDescendant("paper")), true); });
             cardViews.push_back(view);
         }
     }

@@ -28,6 +28,7 @@ void CardRevealView::Bind(Binder& bind) {
     CardView::Bind(bind);
     bind.Self(_revealFXAnimator);
     bind("newTag", _newCardTag);
+    bind.Method("ThrowPaper", [this](const Message&) { PaperThrown.Raise(); });
 }
 
 void CardRevealView::Populate(CardPtr cardModel, bool showsNewTag, SimpleTweenConfig flipStart,

@@ -30,6 +30,9 @@ public:
     /// Also drops a flip in progress, without its callback.
     void DisableRevealFXs();
 
+    /// The front's effect throws paper, which the holder of the card draws where it crosses no card.
+    Event<> PaperThrown;
+
 private:
     void Bind(Binder& bind) override;
     void InternalPopulate(const SettingsData* settings) override;
