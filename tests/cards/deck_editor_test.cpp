@@ -63,9 +63,17 @@ TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
     game.Tap("chooser");
     game.Tap("addDeck");
     const int slot = CurrentPlayer().CurrentDeckSaveIndex;
-    game.Tap(fmt::format("DeckDropdownOption[{}]/nameField", slot));
+    const std::string nameField = fmt::format("DeckDropdownOption[{}]/nameField", slot);
+    game.Tap(nameField);
     for (int i = 0; i < 6; ++i) game.PressKey(Key::Backspace);
     game.Type("Ember wolves");
+    game.PressKey(Key::Return);
+    EXPECT_EQ(CurrentPlayer().GetDeckNameForIndex(slot), "Ember wolv") << "a name keeps to its ten characters";
+    // Seeing the end cut off, the player picks a name that fits.
+    game.Tap(nameField);
+    game.PressKey(Key::End);
+    for (int i = 0; i < 4; ++i) game.PressKey(Key::Backspace);
+    game.Type("wolf");
     game.PressKey(Key::Return);
     game.Picture("PelkEditDeckScreen-slots");
     game.Tap({700, 400});
@@ -86,7 +94,7 @@ TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
     RestartToMenu();
     EXPECT_EQ(NamesOf(CurrentPlayer().SavedDecks[slot]), edited);
     EXPECT_EQ(NamesOf(CurrentPlayer().SavedDecks[0]), first);
-    EXPECT_EQ(CurrentPlayer().GetDeckNameForIndex(slot), "Ember wolv");
+    EXPECT_EQ(CurrentPlayer().GetDeckNameForIndex(slot), "Ember wolf");
 }
 
 TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
