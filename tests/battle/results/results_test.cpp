@@ -213,7 +213,11 @@ TEST_F(BattleResults, AnAdventureWinRollsUpItsRewardsAndTheLevelUp) {
     WeakenCollection();
     StandJustBelowLevel(14);
     Open(Adventure(Won, {{"Coins", 120}, {"Gems", 5}, {"Dust", 30}, {"Card", "Lion:Onyx"}}));
-    game.Run(1700ms);
+    const auto* verdict = game.Find("BattleResultsScreen/victoryState")->GetComponent<Animator>();
+    game.RunUntil("the verdict", [&] { return verdict->IsInState("Won"); });
+    // The cross has struck and the crown has landed; the banner fades out only later.
+    game.Run(700ms);
+    ASSERT_TRUE(verdict->IsInState("Won"));
     game.Picture("BattleResultsVerdict");
     game.RunUntil("the buttons", HasButtons);
     game.Run(800ms);
