@@ -279,8 +279,15 @@ TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill
     EXPECT_TRUE(refill.RewardsDict->contains(RewardTypes::Energy));
     EXPECT_GT(refill.BarEndingPercentage, 0);
     SuggestNothing();
+    // A player at the top level is most of the way to a refill as often as not; the veteran's save starts from none.
+    const int needed = GameDataManager::Instance().Settings().ExperiencePerEnergyRefill;
+    Me().ExperienceForEnergyRefill = needed * 2 / 3;
     Show(Adventure(Won));
     game.Picture("BattleResultsEnergyRefill");
+    EXPECT_FLOAT_EQ(game.Find("ExperienceEntry/progressiveFill")->GetComponent<Image>()->FillAmount(),
+                    static_cast<float>(Me().ExperienceForEnergyRefill) / static_cast<float>(needed));
+    EXPECT_EQ(game.Text("ExperienceEntry/prizeAmount"), std::to_string(Me().GetMaxEnergy()))
+        << "the refill's energy is told under its bolt";
 }
 
 TEST_F(BattleResults, AnUpgradeIsPaidOnceHoweverOftenItIsPressed) {
