@@ -93,6 +93,12 @@ protected:
         game.Tap("play");
     }
 
+    /// Orbs as earlier turns would have left them, on the player's meter as well as in the rules.
+    void GiveOrbs(int orbs) {
+        Own().SetComboCount(orbs);
+        Scene().PlayerCombatantHUD().RefreshOrbs();
+    }
+
     void PictureAfter(double seconds, const std::string& name) {
         game.Run(Seconds(seconds));
         game.Picture(name);
@@ -203,7 +209,7 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     UsePowers({"Poison"}, 12);
     Data().Settings().FinalFormOrbCosts = costs;
     Open();
-    Own().SetComboCount(5);
+    GiveOrbs(5);
     game.Tap("handCard0");
     PictureAfter(0.6, "BattleFinalFormPopup");
     const int cost = Own().GetOrbCostOfPlay(Own().Hand.at(0));
@@ -380,7 +386,7 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     const auto expectMessage = [&](const char* key, int orbs, std::size_t subjects = 1) {
         battle->BattleMode().IsTestBattle = false;
         tutorials.SaveFTUEProgress(key, 0);
-        Own().SetComboCount(orbs);
+        GiveOrbs(orbs);
         game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
@@ -423,7 +429,7 @@ TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
     Data().Settings().DrawRules["SparringMode"].DeadHandCost = 2;
     Open();
     EXPECT_FALSE(game.Find("keepHand")) << "An empty pile offers no mulligan";
-    Own().SetComboCount(5);
+    GiveOrbs(5);
     PlayHandCard(0);
     WaitForChoice();
     game.Picture("BattleScene-DeadHand");
