@@ -28,6 +28,8 @@ using Names = std::vector<std::string>;
 
 class BattleSceneTest : public GameTest {
 protected:
+    explicit BattleSceneTest(DriverOptions options = {}) : GameTest(std::move(options)) {}
+
     void SetUp() override {
         game.Log().CountAsError("using fallback");
         game.Log().CountAsError("Animation waiting terminated");
@@ -97,6 +99,19 @@ protected:
     void GiveOrbs(int orbs) {
         Own().SetComboCount(orbs);
         Scene().PlayerCombatantHUD().RefreshOrbs();
+    }
+
+    /// Ten cards, the most a hand holds.
+    void FillHand() {
+        Open();
+        game.Tap("keepHand");
+        for (int wave = 0; wave < 2; ++wave) {
+            Own().NextHandAdditionalCards = Own().TakeFromDeck(4);
+            Scene().MoveAdditionalCardsToHandFromPowers(Own());
+            game.Run(Seconds(1.5));
+            ExpectHandInStep();
+        }
+        ASSERT_EQ(Own().Hand.size(), 10u);
     }
 
     void PictureAfter(double seconds, const std::string& name) {
@@ -444,15 +459,7 @@ TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
 }
 
 TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
-    Open();
-    game.Tap("keepHand");
-    for (int wave = 0; wave < 2; ++wave) {
-        Own().NextHandAdditionalCards = Own().TakeFromDeck(4);
-        Scene().MoveAdditionalCardsToHandFromPowers(Own());
-        game.Run(Seconds(1.5));
-        ExpectHandInStep();
-    }
-    EXPECT_EQ(Own().Hand.size(), 10u);
+    FillHand();
     game.Picture("BattleScene-FullHand");
     const Rect screen = Scene().GetNode().WorldRect();
     // A small card's text stays at 13 units of the 768-unit-high screen or more.
@@ -482,6 +489,22 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
         const Node& below = leftOnTop ? *right : *left;
         for (const char* text : {"cardName", "typeText"})
             EXPECT_FALSE(above.WorldRect().Overlaps(textOf(below, text))) << index << ": " << text;
+    }
+}
+
+class WideBattleSceneTest : public BattleSceneTest {
+protected:
+    WideBattleSceneTest() : BattleSceneTest({.Size = {2560, 1080}}) { game.LeaveGallery(); }
+};
+
+TEST_F(WideBattleSceneTest, AFullHandInAWideWindowKeepsItsCardsWholeAndApart) {
+    FillHand();
+    const float unit = Scene().GetNode().WorldRect().Height / UI().ReferenceScreenHeight();
+    for (int index = 0; index + 1 < 10; ++index) {
+        const Rect left = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        const Rect right = Scene().Hand().GetCardView(index + 1)->GetNode().WorldRect();
+        EXPECT_NEAR(left.Width / unit, 147, 0.5) << index;
+        EXPECT_NEAR((right.Center().x - left.Center().x) / unit, 146, 0.5) << index;
     }
 }
 
