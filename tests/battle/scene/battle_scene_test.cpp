@@ -297,6 +297,27 @@ TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
     EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
 }
 
+TEST_F(BattleSceneTest, APowerIsOfferedOnlyToAPlayerWhoCanPayItsOrbs) {
+    UsePowers({"Poison"}, 12);
+    for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 2;
+    Open();
+    for (const int orbs : {1, 2}) {
+        GiveOrbs(orbs);
+        game.Tap("handCard0");
+        game.Run(Seconds(0.4));
+        EXPECT_EQ(game.Find("usePower") != nullptr, orbs == 2) << orbs;
+        EXPECT_EQ(game.Text("BattleFinalFormPopup/cost"), orbs == 2 ? "-2" : "x2");
+        game.Tap("cancel");
+        WaitForChoice();
+    }
+    GiveOrbs(1);
+    game.Tap("handCard0");
+    game.Run(Seconds(0.4));
+    game.Tap("play");
+    WaitForChoice();
+    EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
+}
+
 TEST_F(BattleSceneTest, ABlockedAttackSaysSoTheRightWayRound) {
     UsePowers({"Shell"}, 12);
     Open();
