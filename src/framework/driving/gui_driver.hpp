@@ -67,6 +67,8 @@ public:
     static void Shot(const std::filesystem::path& file);
     /// Writes <name>.png into the folder that VANTREL_GALLERY names, if it names one.
     void Picture(const std::string& name) const;
+    /// For a run at another display size than the others', whose pictures would not compare with theirs.
+    void LeaveGallery() { gallery.reset(); }
 
 private:
     Ref<Node> Reachable(std::string_view path);

@@ -213,7 +213,11 @@ TEST_F(BattleResults, AnAdventureWinRollsUpItsRewardsAndTheLevelUp) {
     WeakenCollection();
     StandJustBelowLevel(14);
     Open(Adventure(Won, {{"Coins", 120}, {"Gems", 5}, {"Dust", 30}, {"Card", "Lion:Onyx"}}));
-    game.Run(1700ms);
+    const auto* verdict = game.Find("BattleResultsScreen/victoryState")->GetComponent<Animator>();
+    game.RunUntil("the verdict", [&] { return verdict->IsInState("Won"); });
+    // The cross has struck and the crown has landed; the banner fades out only later.
+    game.Run(700ms);
+    ASSERT_TRUE(verdict->IsInState("Won"));
     game.Picture("BattleResultsVerdict");
     game.RunUntil("the buttons", HasButtons);
     game.Run(800ms);
@@ -275,8 +279,15 @@ TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill
     EXPECT_TRUE(refill.RewardsDict->contains(RewardTypes::Energy));
     EXPECT_GT(refill.BarEndingPercentage, 0);
     SuggestNothing();
+    // A player at the top level is most of the way to a refill as often as not; the veteran's save starts from none.
+    const int needed = GameDataManager::Instance().Settings().ExperiencePerEnergyRefill;
+    Me().ExperienceForEnergyRefill = needed * 2 / 3;
     Show(Adventure(Won));
     game.Picture("BattleResultsEnergyRefill");
+    EXPECT_FLOAT_EQ(game.Find("ExperienceEntry/progressiveFill")->GetComponent<Image>()->FillAmount(),
+                    static_cast<float>(Me().ExperienceForEnergyRefill) / static_cast<float>(needed));
+    EXPECT_EQ(game.Text("ExperienceEntry/prizeAmount"), std::to_string(Me().GetMaxEnergy()))
+        << "the refill's energy is told under its bolt";
 }
 
 TEST_F(BattleResults, AnUpgradeIsPaidOnceHoweverOftenItIsPressed) {

@@ -28,6 +28,8 @@ using Names = std::vector<std::string>;
 
 class BattleSceneTest : public GameTest {
 protected:
+    explicit BattleSceneTest(DriverOptions options = {}) : GameTest(std::move(options)) {}
+
     void SetUp() override {
         game.Log().CountAsError("using fallback");
         game.Log().CountAsError("Animation waiting terminated");
@@ -91,6 +93,25 @@ protected:
         game.Tap(fmt::format("handCard{}", index));
         game.Run(Seconds(0.4));
         game.Tap("play");
+    }
+
+    /// Orbs as earlier turns would have left them, on the player's meter as well as in the rules.
+    void GiveOrbs(int orbs) {
+        Own().SetComboCount(orbs);
+        Scene().PlayerCombatantHUD().RefreshOrbs();
+    }
+
+    /// Ten cards, the most a hand holds.
+    void FillHand() {
+        Open();
+        game.Tap("keepHand");
+        for (int wave = 0; wave < 2; ++wave) {
+            Own().NextHandAdditionalCards = Own().TakeFromDeck(4);
+            Scene().MoveAdditionalCardsToHandFromPowers(Own());
+            game.Run(Seconds(1.5));
+            ExpectHandInStep();
+        }
+        ASSERT_EQ(Own().Hand.size(), 10u);
     }
 
     void PictureAfter(double seconds, const std::string& name) {
@@ -203,7 +224,7 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     UsePowers({"Poison"}, 12);
     Data().Settings().FinalFormOrbCosts = costs;
     Open();
-    Own().SetComboCount(5);
+    GiveOrbs(5);
     game.Tap("handCard0");
     PictureAfter(0.6, "BattleFinalFormPopup");
     const int cost = Own().GetOrbCostOfPlay(Own().Hand.at(0));
@@ -271,6 +292,27 @@ TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
     game.Run(Seconds(0.4));
     game.Tap("usePower");
     EXPECT_EQ(game.Text("BattleFinalFormPopup/cost"), "x0");
+    game.Tap("play");
+    WaitForChoice();
+    EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
+}
+
+TEST_F(BattleSceneTest, APowerIsOfferedOnlyToAPlayerWhoCanPayItsOrbs) {
+    UsePowers({"Poison"}, 12);
+    for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 2;
+    Open();
+    for (const int orbs : {1, 2}) {
+        GiveOrbs(orbs);
+        game.Tap("handCard0");
+        game.Run(Seconds(0.4));
+        EXPECT_EQ(game.Find("usePower") != nullptr, orbs == 2) << orbs;
+        EXPECT_EQ(game.Text("BattleFinalFormPopup/cost"), orbs == 2 ? "-2" : "x2");
+        game.Tap("cancel");
+        WaitForChoice();
+    }
+    GiveOrbs(1);
+    game.Tap("handCard0");
+    game.Run(Seconds(0.4));
     game.Tap("play");
     WaitForChoice();
     EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
@@ -380,7 +422,7 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     const auto expectMessage = [&](const char* key, int orbs, std::size_t subjects = 1) {
         battle->BattleMode().IsTestBattle = false;
         tutorials.SaveFTUEProgress(key, 0);
-        Own().SetComboCount(orbs);
+        GiveOrbs(orbs);
         game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
@@ -423,7 +465,7 @@ TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
     Data().Settings().DrawRules["SparringMode"].DeadHandCost = 2;
     Open();
     EXPECT_FALSE(game.Find("keepHand")) << "An empty pile offers no mulligan";
-    Own().SetComboCount(5);
+    GiveOrbs(5);
     PlayHandCard(0);
     WaitForChoice();
     game.Picture("BattleScene-DeadHand");
@@ -438,15 +480,7 @@ TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
 }
 
 TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
-    Open();
-    game.Tap("keepHand");
-    for (int wave = 0; wave < 2; ++wave) {
-        Own().NextHandAdditionalCards = Own().TakeFromDeck(4);
-        Scene().MoveAdditionalCardsToHandFromPowers(Own());
-        game.Run(Seconds(1.5));
-        ExpectHandInStep();
-    }
-    EXPECT_EQ(Own().Hand.size(), 10u);
+    FillHand();
     game.Picture("BattleScene-FullHand");
     const Rect screen = Scene().GetNode().WorldRect();
     // A small card's text stays at 13 units of the 768-unit-high screen or more.
@@ -460,6 +494,38 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
             const float shown = label->Layout().FontSize * label->GetNode().WorldScale().y / unit;
             EXPECT_GE(shown, 13) << index << ": " << label->GetNode().Name() << " \"" << label->Text() << '"';
         }
+    }
+    // Which card is which stays readable: no card lies over the name or kind of the one beside it.
+    const auto textOf = [](const Node& view, const char* name) {
+        const Label& label = *view.FindDescendant(name)->GetComponent<Label>();
+        const Rect box = label.GetNode().WorldRect();
+        const float width = label.Layout().Size.x * label.GetNode().WorldScale().x;
+        return Rect{box.Center().x - width / 2, box.Y, width, box.Height};
+    };
+    for (int index = 0; index + 1 < 10; ++index) {
+        const Node* left = &Scene().Hand().GetCardView(index)->GetNode();
+        const Node* right = &Scene().Hand().GetCardView(index + 1)->GetNode();
+        const bool leftOnTop = left->SiblingIndex() > right->SiblingIndex();
+        const Node& above = leftOnTop ? *left : *right;
+        const Node& below = leftOnTop ? *right : *left;
+        for (const char* text : {"cardName", "typeText"})
+            EXPECT_FALSE(above.WorldRect().Overlaps(textOf(below, text))) << index << ": " << text;
+    }
+}
+
+class WideBattleSceneTest : public BattleSceneTest {
+protected:
+    WideBattleSceneTest() : BattleSceneTest({.Size = {2560, 1080}}) { game.LeaveGallery(); }
+};
+
+TEST_F(WideBattleSceneTest, AFullHandInAWideWindowKeepsItsCardsWholeAndApart) {
+    FillHand();
+    const float unit = Scene().GetNode().WorldRect().Height / UI().ReferenceScreenHeight();
+    for (int index = 0; index + 1 < 10; ++index) {
+        const Rect left = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        const Rect right = Scene().Hand().GetCardView(index + 1)->GetNode().WorldRect();
+        EXPECT_NEAR(left.Width / unit, 147, 0.5) << index;
+        EXPECT_NEAR((right.Center().x - left.Center().x) / unit, 146, 0.5) << index;
     }
 }
 

@@ -107,8 +107,10 @@ SoundId ProgressBoxRewardView::ShowReward(RewardTypes type, const std::string& v
         SetActive(icon, true);
         return sound;
     };
-    // What the next level brings is told before the bar fills, and rolls into the balance once it has.
-    if (type == RewardTypes::Gems || type == RewardTypes::Coins) SetText(prizeAmountText, value);
+    // What the next level or refill brings is told before the bar fills; coins and gems roll into the balance once
+    // it has.
+    if (type == RewardTypes::Gems || type == RewardTypes::Coins || type == RewardTypes::Energy)
+        SetText(prizeAmountText, value);
     switch (type) {
         case RewardTypes::Gems: return show(gemsIcon, SoundId::Gem);
         case RewardTypes::Coins: return show(coinsIcon, SoundId::Coin);
