@@ -41,6 +41,9 @@ namespace Halvery::Vantrel {
 namespace {
 
 constexpr const char* HeroicScreenName = "HeroicTrialScreen";
+/// The share of the way back to the first entry a row covers in a second, easing out.
+constexpr float ReturnToFirstEntryRate = 6;
+constexpr float FirstEntryReached = 0.002F;
 
 void AdvanceTutorialFrom(MainTutorialStep step) {
     TutorialManager& tutorials = TutorialManager::Instance();
@@ -153,6 +156,8 @@ private:
     std::optional<ArenaStanding> preMatchStanding;
     int starsChange = 0;
     bool animatingEntries = false;
+    /// Once every entry is in, a row wider than the screen goes back to its first entry, where reading starts.
+    bool returningToFirstEntry = false;
     bool heroicDataError = false;
     bool battleAgain = false;
 };
@@ -212,6 +217,18 @@ void BattleResultsScreen::Update() {
     if (animatingEntries && rowWidth > area.Width()) {
         rewardsScroll->SetHorizontalNormalizedPosition(
             std::midpoint(rewardsScroll->HorizontalNormalizedPosition(), 1.0f));
+    } else if (returningToFirstEntry) {
+        const float position = rewardsScroll->HorizontalNormalizedPosition();
+        if (rowWidth <= area.Width() || Utility::IsScreenPressedThisFrame()) {
+            // The player's own scrolling ends it.
+            returningToFirstEntry = false;
+        } else if (position <= FirstEntryReached) {
+            rewardsScroll->SetHorizontalNormalizedPosition(0);
+            returningToFirstEntry = false;
+        } else {
+            const float share = std::min(Time().DeltaTime() * ReturnToFirstEntryRate, 1.0f);
+            rewardsScroll->SetHorizontalNormalizedPosition(position * (1 - share));
+        }
     }
 }
 
@@ -301,6 +318,7 @@ void BattleResultsScreen::ShowNextEntry() {
     }
     skippable = {};
     animatingEntries = false;
+    returningToFirstEntry = true;
     rewardsScroll->SetDirection(ScrollView::Direction::Horizontal);
     AllRewardCellsAnimationsCompleted.Raise();
     if (IsWin()) AdvanceTutorialFrom(MainTutorialStep::BattleResultStart_13);
