@@ -18,6 +18,7 @@
 #include "events/battle/portal_mode.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "events/portal_manager.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/model/player.hpp"
@@ -254,6 +255,9 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
     Settle();
     game.Picture("BattleResultsGoblin");
     EXPECT_THAT(Entries(), ElementsAre("CurrencyEntry", "CurrencyEntry", "CardEntry", "CardEntry", "CardEntry"));
+    const auto& row = *game.Find("BattleResultsScreen/rewards")->GetComponent<ScrollView>();
+    EXPECT_GT(row.Content().Width(), row.GetNode().Width()) << "five entries are wider than the screen";
+    EXPECT_EQ(row.HorizontalNormalizedPosition(), 0) << "the row ends at its first entry, which the newest hid";
     EXPECT_EQ(game.Text("CurrencyEntry/total"), std::to_string(Me().CurrencyBalance));
     game.Tap("CardEntry[0]/cardContainer");
     game.Wait("CardInfoPopup");

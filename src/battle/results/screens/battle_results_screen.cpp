@@ -158,6 +158,7 @@ private:
     bool animatingEntries = false;
     /// Once every entry is in, a row wider than the screen goes back to its first entry, where reading starts.
     bool returningToFirstEntry = false;
+    std::optional<float> returnedTo;
     bool heroicDataError = false;
     bool battleAgain = false;
 };
@@ -219,16 +220,12 @@ void BattleResultsScreen::Update() {
             std::midpoint(rewardsScroll->HorizontalNormalizedPosition(), 1.0f));
     } else if (returningToFirstEntry) {
         const float position = rewardsScroll->HorizontalNormalizedPosition();
-        if (rowWidth <= area.Width() || Utility::IsScreenPressedThisFrame()) {
-            // The player's own scrolling ends it.
-            returningToFirstEntry = false;
-        } else if (position <= FirstEntryReached) {
-            rewardsScroll->SetHorizontalNormalizedPosition(0);
-            returningToFirstEntry = false;
-        } else {
-            const float share = std::min(Time().DeltaTime() * ReturnToFirstEntryRate, 1.0f);
-            rewardsScroll->SetHorizontalNormalizedPosition(position * (1 - share));
-        }
+        // The player's own scrolling ends it.
+        const bool scrolledByPlayer = returnedTo && std::abs(position - *returnedTo) > FirstEntryReached;
+        const float share = std::min(Time().DeltaTime() * ReturnToFirstEntryRate, 1.0f);
+        returnedTo = position <= FirstEntryReached ? 0 : position * (1 - share);
+        returningToFirstEntry = rowWidth > area.Width() && !scrolledByPlayer && *returnedTo > 0;
+        if (!scrolledByPlayer) rewardsScroll->SetHorizontalNormalizedPosition(*returnedTo);
     }
 }
 
@@ -319,6 +316,7 @@ void BattleResultsScreen::ShowNextEntry() {
     skippable = {};
     animatingEntries = false;
     returningToFirstEntry = true;
+    returnedTo.reset();
     rewardsScroll->SetDirection(ScrollView::Direction::Horizontal);
     AllRewardCellsAnimationsCompleted.Raise();
     if (IsWin()) AdvanceTutorialFrom(MainTutorialStep::BattleResultStart_13);
