@@ -271,6 +271,13 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     GoOn();
     game.Run(0.6s);
     game.Picture("DailyLoginTutorialReward");
+    // The bubble leaves whole the popup it points into, heading and all, and the counters that the popup lifts.
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+        if (!bubble->ActiveInHierarchy()) continue;
+        for (const char* part :
+             {"CurrencyRewardPopup/window", "CurrencyRewardPopup/titlePlate", "MainMenuScreen/counters"})
+            EXPECT_FALSE(bubble->WorldRect().Overlaps(game.Find(part)->WorldRect())) << part;
+    }
     // The top bar rises over the reward popup, yet beside the highlighted button nothing takes a tap.
     const auto shown = game.Guis();
     const int step = TutorialManager::Instance().DailyRewardsTutorialCurrentStep();

@@ -137,6 +137,14 @@ float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowe
     return best;
 }
 
+/// The frame of the popup that `node` lies in, if it lies in one.
+const Node* PopupWindowAround(const Node& node) {
+    for (const Node* at = &node; at; at = at->Parent()) {
+        if (at->Name() == "window" && at->FindChild("body")) return at;
+    }
+    return nullptr;
+}
+
 float DegreesOf(ArrowOrientation orientation) {
     switch (orientation) {
         case ArrowOrientation::Up: return 180;
@@ -359,14 +367,37 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
 }
 
 void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
-    // The step's height is where the bubble would rather be; what the step lifts must stay in view.
+    // The step's height is where the bubble would rather be; what the step lifts must stay in view, and so must what a
+    // popup lifts over itself (its counters roll as it pays).
     Node& space = *bubble.Parent();
     std::vector<Rect> lifted;
+    const auto add = [&](std::vector<Rect>& rects, const Node& node) {
+        if (node.ActiveInHierarchy()) rects.push_back(BoxIn(space, node.WorldRect()));
+    };
     for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
-        for (const auto& object : objects)
-            if (object->ActiveInHierarchy()) lifted.push_back(BoxIn(space, object->WorldRect()));
+        for (const auto& object : objects) add(lifted, *object);
+    for (const auto& hud : UI().LiftedHud())
+        for (const auto& part : hud->Children()) add(lifted, *part);
+
+    // Better still, it leaves whole the popup that holds what it points at, heading and all, where there is room.
+    std::vector<Rect> withPopups = lifted;
+    for (const auto& homes : {highlightedObjects.Homes(), interactiveObjects.Homes()}) {
+        for (const auto& home : homes) {
+            const Node* window = PopupWindowAround(*home);
+            if (!window) continue;
+            add(withPopups, *window);
+            for (const auto& part : window->Children()) add(withPopups, *part);
+        }
+    }
     const float y = bubble.AnchoredPosition().y;
-    const float shift = ShiftClear(BoxIn(space, bubble.WorldRect()), lifted, -reach - y, reach - y);
+    const Rect box = BoxIn(space, bubble.WorldRect());
+    const auto coveredAfter = [&](float shift, const std::vector<Rect>& obstacles) {
+        return CoveredArea({box.X, box.Y + shift, box.Width, box.Height}, obstacles);
+    };
+    float shift = 0;
+    if (withPopups.size() > lifted.size()) shift = ShiftClear(box, withPopups, -reach - y, reach - y);
+    if (withPopups.size() == lifted.size() || coveredAfter(shift, withPopups) > 0)
+        shift = ShiftClear(box, lifted, -reach - y, reach - y);
     bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
 }
 
