@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 #include "app/data/game_data_manager.hpp"
 #include "engine/animation/animator.hpp"
@@ -11,7 +12,9 @@
 #include "engine/ui/input_field.hpp"
 #include "framework/animation/motion.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/panel.hpp"
 #include "framework/screens/safe_area.hpp"
+#include "framework/screens/ui_root.hpp"
 #include "framework/transform_utils.hpp"
 #include "home/screens/main_menu_screen.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -141,6 +144,19 @@ float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowe
 const Node* PopupWindowAround(const Node& node) {
     for (const Node* at = &node; at; at = at->Parent()) {
         if (at->Name() == "window" && at->FindChild("body")) return at;
+    }
+    return nullptr;
+}
+
+/// The frame of the popup shown last, when the GUI on top below the overlay is a popup.
+const Node* TopPopupWindow() {
+    for (const auto& [name, root] : UI().GetActiveGUIs() | std::views::reverse) {
+        if (name == TutorialScreen::GUIName || !root || !root->GetNode().ActiveInHierarchy()) continue;
+        for (const auto& panel : root->Panels()) {
+            const Node* window = panel ? panel->GetNode().FindDescendant("window") : nullptr;
+            if (window && window->ActiveInHierarchy() && window->FindChild("body")) return window;
+        }
+        return nullptr;
     }
     return nullptr;
 }
@@ -363,7 +379,18 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
     bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
     bubble.SetContinues(step.ContinueCallback != nullptr);
+    bubblePlace = {.Bubble = node, .Preferred = node.AnchoredPosition(), .Reach = reach};
     KeepClearOfLifted(node, reach);
+}
+
+void TutorialScreen::LateUpdate() {
+    // A popup that the step's own action opens comes in under a bubble already shown; it makes way for that too.
+    Node* bubble = bubblePlace.Bubble.Get();
+    if (!bubble || !bubble->ActiveInHierarchy()) return;
+    const Vec2 shown = bubble->AnchoredPosition();
+    bubble->SetAnchoredPosition(bubblePlace.Preferred);
+    KeepClearOfLifted(*bubble, bubblePlace.Reach);
+    if (glm::distance(bubble->AnchoredPosition(), shown) < 1) bubble->SetAnchoredPosition(shown);
 }
 
 void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
@@ -380,14 +407,18 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
         for (const auto& part : hud->Children()) add(lifted, *part);
 
     // Better still, it leaves whole the popup that holds what it points at, heading and all, where there is room.
+    // A step that lifts nothing speaks about the popup on top, if one is.
+    std::vector<const Node*> windows;
+    for (const auto& homes : {highlightedObjects.Homes(), interactiveObjects.Homes()})
+        for (const auto& home : homes)
+            if (const Node* window = PopupWindowAround(*home)) windows.push_back(window);
+    if (highlightedObjects.Nodes().empty() && interactiveObjects.Nodes().empty()) {
+        if (const Node* window = TopPopupWindow()) windows.push_back(window);
+    }
     std::vector<Rect> withPopups = lifted;
-    for (const auto& homes : {highlightedObjects.Homes(), interactiveObjects.Homes()}) {
-        for (const auto& home : homes) {
-            const Node* window = PopupWindowAround(*home);
-            if (!window) continue;
-            add(withPopups, *window);
-            for (const auto& part : window->Children()) add(withPopups, *part);
-        }
+    for (const Node* window : windows) {
+        add(withPopups, *window);
+        for (const auto& part : window->Children()) add(withPopups, *part);
     }
     const float y = bubble.AnchoredPosition().y;
     const Rect box = BoxIn(space, bubble.WorldRect());
@@ -413,6 +444,7 @@ void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {
 }
 
 void TutorialScreen::HideBubbles() {
+    bubblePlace = {};
     for (const auto& bubble : bubbles) bubble->SetActive(false);
 }
 
