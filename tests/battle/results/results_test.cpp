@@ -255,12 +255,17 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
     Settle();
     game.Picture("BattleResultsGoblin");
     EXPECT_THAT(Entries(), ElementsAre("CurrencyEntry", "CurrencyEntry", "CardEntry", "CardEntry", "CardEntry"));
-    const auto& row = *game.Find("BattleResultsScreen/rewards")->GetComponent<ScrollView>();
-    EXPECT_GT(row.Content().Width(), row.GetNode().Width()) << "five entries are wider than the screen";
-    EXPECT_EQ(row.HorizontalNormalizedPosition(), 0) << "the row ends at its first entry, which the newest hid";
     EXPECT_EQ(game.Text("CurrencyEntry/total"), std::to_string(Me().CurrencyBalance));
     game.Tap("CardEntry[0]/cardContainer");
     game.Wait("CardInfoPopup");
+}
+
+TEST_F(BattleResults, ARowWiderThanTheScreenEndsAtItsFirstEntry) {
+    Open(Goblin({{"Coins", 500}, {"Gems", 5}, {"Upgrade", "Rare"}, {"Cards", JsonArray{"Bear", "Wolf"}}}));
+    const auto& row = *game.Find("BattleResultsScreen/rewards")->GetComponent<ScrollView>();
+    Settle();
+    ASSERT_GT(row.Content().Width(), row.GetNode().Width()) << "five entries are wider than the screen";
+    EXPECT_EQ(row.HorizontalNormalizedPosition(), 0) << "once all are in, the row is back at its first";
 }
 
 TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill) {
