@@ -149,11 +149,11 @@ const Node* PopupWindowAround(const Node& node) {
 }
 
 /// The frame of the popup shown last, when the GUI on top below the overlay is a popup.
-const Node* TopPopupWindow() {
+Node* TopPopupWindow() {
     for (const auto& [name, root] : UI().GetActiveGUIs() | std::views::reverse) {
         if (name == TutorialScreen::GUIName || !root || !root->GetNode().ActiveInHierarchy()) continue;
         for (const auto& panel : root->Panels()) {
-            const Node* window = panel ? panel->GetNode().FindDescendant("window") : nullptr;
+            Node* window = panel ? panel->GetNode().FindDescendant("window") : nullptr;
             if (window && window->ActiveInHierarchy() && window->FindChild("body")) return window;
         }
         return nullptr;
@@ -379,18 +379,27 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
     bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
     bubble.SetContinues(step.ContinueCallback != nullptr);
-    bubblePlace = {.Bubble = node, .Preferred = node.AnchoredPosition(), .Reach = reach};
+    const Ref<Node> window = TopPopupWindow();
+    bubblePlace = {.Bubble = node,
+                   .Preferred = node.AnchoredPosition(),
+                   .Reach = reach,
+                   .Window = window,
+                   .WindowRect = window ? window->WorldRect() : Rect{}};
     KeepClearOfLifted(node, reach);
 }
 
 void TutorialScreen::LateUpdate() {
-    // A popup that the step's own action opens comes in under a bubble already shown; it makes way for that too.
+    // A popup that the step's own action opens comes in under a bubble already shown; it makes way for that too, as
+    // the popup eases in. Otherwise the bubble stays put, so a lifted object that pulses does not shake it.
     Node* bubble = bubblePlace.Bubble.Get();
     if (!bubble || !bubble->ActiveInHierarchy()) return;
-    const Vec2 shown = bubble->AnchoredPosition();
+    const Ref<Node> window = TopPopupWindow();
+    const Rect windowRect = window ? window->WorldRect() : Rect{};
+    if (window == bubblePlace.Window && windowRect == bubblePlace.WindowRect) return;
+    bubblePlace.Window = window;
+    bubblePlace.WindowRect = windowRect;
     bubble->SetAnchoredPosition(bubblePlace.Preferred);
     KeepClearOfLifted(*bubble, bubblePlace.Reach);
-    if (glm::distance(bubble->AnchoredPosition(), shown) < 1) bubble->SetAnchoredPosition(shown);
 }
 
 void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {

@@ -95,6 +95,9 @@ private:
         Ref<Node> Bubble;
         Vec2 Preferred;
         float Reach = 0;
+        /// The popup on top when it was last placed, and where that was.
+        Ref<Node> Window;
+        Rect WindowRect;
     };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
