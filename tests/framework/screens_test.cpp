@@ -379,6 +379,19 @@ TEST_F(ScreensTest, APopupOnItsWayOutLetsATapThroughToWhatItUncovers) {
     EXPECT_THAT(Calls(), ElementsAre("confirmed", "deck"));
 }
 
+TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButton) {
+    Open("FixtureNote", Offer());
+    ASSERT_TRUE(ui.CanTap("FixtureNote/close"));
+    Open("ConfirmationPopup", Question());
+    EXPECT_FALSE(ui.Find("FixtureNote/close")) << "the popup below is under the shade";
+    EXPECT_TRUE(ui.CanTap("ConfirmationPopup/close"));
+    ui.Back();
+    EXPECT_TRUE(ui.Find("FixtureNote/close")) << "on top again as soon as the other starts to leave";
+    ui.WaitUntilClosed("ConfirmationPopup");
+    ui.Tap("FixtureNote/close");
+    EXPECT_THAT(ui.Guis(), ElementsAre());
+}
+
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {
     TextEntryPopupParameters entry;
     entry.Message = "What shall this deck be called?";

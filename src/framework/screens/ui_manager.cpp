@@ -1,6 +1,7 @@
 #include "framework/screens/ui_manager.hpp"
 
 #include <algorithm>
+#include <ranges>
 
 #include "engine/core/text.hpp"
 #include "engine/input/event_system.hpp"
@@ -116,6 +117,7 @@ Task<> UIManager::Activate(std::string guiName, bool forceInit, AnyParameters pa
             gui->OnEnter(useTransition);
             gui->OnFocus();
         }
+        RefreshCoveredPopups();
     }
     Trace("Activate GUI", guiName, "End");
 }
@@ -134,6 +136,7 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
     }
     if (exitMode == FlowModeExit::RESTORE_ALL) RestoreAllGUIs();
     if (exitMode == FlowModeExit::RESTORE_LAST) RestoreLastGUI();
+    RefreshCoveredPopups();
 
     co_await close;
     if (gui) FinishClosing(*gui);
@@ -143,10 +146,23 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
         RestoreLastGUI();
     }
 
+    RefreshCoveredPopups();
     for (const auto& [name, other] : Snapshot()) {
         if (other && other->IsActive()) other->DispatchAnyGUIDeactivatedEvent();
     }
     Trace("Deactivate GUI", guiName, "End");
+}
+
+void UIManager::RefreshCoveredPopups() {
+    std::optional<PanelSortLayer> highestShade;
+    for (const std::string& name : std::views::reverse(screensQueue)) {
+        UIRoot* gui = GetActiveGUI(name);
+        auto* popup = gui && gui->IsActive() && !gui->IsClosing() ? gui->GetComponent<BasePopup>() : nullptr;
+        if (!popup || gui->Panels().empty() || !gui->Panels().front()) continue;
+        const PanelSortLayer layer = gui->Panels().front()->SortLayer;
+        popup->SetCovered(highestShade && *highestShade >= layer);
+        if (popup->Shades()) highestShade = std::max(highestShade.value_or(layer), layer);
+    }
 }
 
 void UIManager::ActivateGUIWithInternet(std::string guiName, bool forceInit, AnyParameters parameters,
