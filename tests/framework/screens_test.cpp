@@ -382,11 +382,12 @@ TEST_F(ScreensTest, APopupOnItsWayOutLetsATapThroughToWhatItUncovers) {
 TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButton) {
     Open("FixtureNote", Offer());
     ASSERT_TRUE(ui.CanTap("FixtureNote/close"));
+    const auto drawnSize = [this] { return ui.Find("FixtureNote/close")->WorldRect().Size(); };
     Open("ConfirmationPopup", Question());
-    EXPECT_FALSE(ui.Find("FixtureNote/close")) << "the popup below is under the shade";
+    EXPECT_EQ(drawnSize(), Vec2(0)) << "the popup below is under the shade";
     EXPECT_TRUE(ui.CanTap("ConfirmationPopup/close"));
     ui.Back();
-    EXPECT_TRUE(ui.Find("FixtureNote/close")) << "on top again as soon as the other starts to leave";
+    EXPECT_NE(drawnSize(), Vec2(0)) << "on top again as soon as the other starts to leave";
     ui.WaitUntilClosed("ConfirmationPopup");
     ui.Tap("FixtureNote/close");
     EXPECT_THAT(ui.Guis(), ElementsAre());

@@ -48,21 +48,6 @@ void BasePopup::OnUIDestroy() {
     UI().UnregisterShowHudOver(Root());
 }
 
-void BasePopup::ShowCloseButton(bool show) {
-    closeButtonShown = show;
-    SetActive(closeButton, show && !covered);
-}
-
-void BasePopup::SetCovered(bool value) {
-    if (std::exchange(covered, value) == value || !closeButton) return;
-    if (value) closeButtonShown = closeButton->GetNode().ActiveSelf();
-    SetActive(closeButton, closeButtonShown && !covered);
-}
-
-bool BasePopup::Shades() const {
-    return backgroundButton && backgroundButton->GetNode().ActiveInHierarchy();
-}
-
 void BasePopup::Close() {
     Deactivate();
     PlayButtonClick();

@@ -10,11 +10,7 @@ public:
     using BasePopupParameters = Tamber::BasePopupParameters;
 
     std::string LogTag() const { return "[" + SimpleTypeName(typeid(*this)) + "]"; }
-    void ShowCloseButton(bool show);
-    /// Under the shade of a popup opened over it, a popup hides its close button until it is on top again.
-    void SetCovered(bool value);
-    /// Whether it dims what lies beneath it.
-    bool Shades() const;
+    void ShowCloseButton(bool show) { SetActive(closeButton, show); }
     /// Closes with the click sound.
     virtual void Close();
 
@@ -39,9 +35,6 @@ protected:
 private:
     std::shared_ptr<BasePopupParameters> popupParameters;
     bool showHudOnTop = false;
-    bool covered = false;
-    /// What the close button shows once the popup is uncovered.
-    bool closeButtonShown = false;
 };
 
 }  // namespace Ostrell::Tamber

@@ -15,6 +15,9 @@
 namespace Ostrell::Tamber {
 namespace {
 
+/// The frame that popups share: a shade over what lies beneath, and a window with its close button.
+constexpr std::string_view PopupFrameName = "PopupFrame";
+
 template <class T>
 bool AddOnce(std::vector<Ref<T>>& set, T& item) {
     std::erase(set, nullptr);
@@ -154,14 +157,20 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
 }
 
 void UIManager::RefreshCoveredPopups() {
+    // From the top of the stack down: a popup frame lies under the shade of any frame above it on its layer or higher.
     std::optional<PanelSortLayer> highestShade;
     for (const std::string& name : std::views::reverse(screensQueue)) {
-        UIRoot* gui = GetActiveGUI(name);
-        auto* popup = gui && gui->IsActive() && !gui->IsClosing() ? gui->GetComponent<BasePopup>() : nullptr;
-        if (!popup || gui->Panels().empty() || !gui->Panels().front()) continue;
-        const PanelSortLayer layer = gui->Panels().front()->SortLayer;
-        popup->SetCovered(highestShade && *highestShade >= layer);
-        if (popup->Shades()) highestShade = std::max(highestShade.value_or(layer), layer);
+        const UIRoot* gui = GetActiveGUI(name);
+        if (!gui || !gui->IsActive() || gui->IsClosing()) continue;
+        for (const auto& panel : gui->Panels()) {
+            Node* frame = panel ? panel->GetNode().FindChild(PopupFrameName) : nullptr;
+            if (!frame || !frame->ActiveInHierarchy()) continue;
+            const bool covered = highestShade && *highestShade >= panel->SortLayer;
+            // By its size, so that whoever shows or hides the button keeps that say.
+            if (Node* close = frame->FindChild("window/close")) close->SetLocalScale(covered ? 0.0f : 1.0f);
+            if (const Node* shade = frame->FindChild("background"); shade && shade->ActiveInHierarchy())
+                highestShade = std::max(highestShade.value_or(panel->SortLayer), panel->SortLayer);
+        }
     }
 }
 

@@ -138,7 +138,7 @@ class RevealPackPopup : public BasePurchaseRevealPopup {
     bool MayFollowUp() const { return TutorialManager::Instance().MainTutorialCompleted() && parameters->ShowBuyMore; }
 
     void ShowButtons(bool showBuyMore) {
-        ShowCloseButton(!showBuyMore);
+        SetActive(closeButton, !showBuyMore);
         SetActive(backButton, showBuyMore);
         SetActive(buyMoreButton, showBuyMore);
         SetActive(recycleButton, showBuyMore && !parameters->ItemData->IsGacha);
