@@ -221,10 +221,10 @@ Task<AuthenticationTokenResult> AccountManager::ObtainTransientAccount(int playe
     const auto result = co_await _legacyAuthHelper->LoginWithLegacyPlatform(platformPlayerId, playerId, false, false);
     if (result.IsError()) {
         Log::Error("{} Error connecting (has player ID) with JWT from legacy platform ({}) account: {}", LogTag(),
-                   Device().Platform, result.Error());
+                   Device().PlatformName(), result.Error());
     } else {
         Log::Info("{} successfully connected (has player ID) with JWT from legacy platform ({})", LogTag(),
-                  Device().Platform);
+                  Device().PlatformName());
     }
     co_return result;
 }

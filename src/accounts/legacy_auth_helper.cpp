@@ -139,7 +139,7 @@ auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int
 
     const std::optional<LegacyLoginParameters> proof = co_await GetServerLegacyHash(platformPlayerId, playerId);
     if (!proof) {
-        Log::Error("{} Error getting legacy hash ({})", Tag, Device().Platform);
+        Log::Error("{} Error getting legacy hash ({})", Tag, Device().PlatformName());
         co_return TokenResult(AuthProvider::Legacy, "Unable to get legacy hash");
     }
 
@@ -149,10 +149,10 @@ auto LegacyAuthHelper::LoginWithLegacyPlatform(std::string platformPlayerId, int
                                                          *proof, analyticsId, saveAndUseTokensOnSuccess, loginOnly));
     if (result.IsError()) {
         Log::Write(loginOnly ? Log::Level::Warning : Log::Level::Error,
-                   fmt::format("{} Error connecting legacy platform ({}) account: {}", Tag, Device().Platform,
+                   fmt::format("{} Error connecting legacy platform ({}) account: {}", Tag, Device().PlatformName(),
                                result.Error()));
     } else {
-        Log::Info("{} successfully connected with JWT from legacy platform ({})", Tag, Device().Platform);
+        Log::Info("{} successfully connected with JWT from legacy platform ({})", Tag, Device().PlatformName());
     }
     co_return result;
 }

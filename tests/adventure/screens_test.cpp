@@ -211,6 +211,31 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     EXPECT_TRUE(game.CanTap("SeashellShore/enter"));
 }
 
+TEST_F(AdventureScreensTest, AStoryFlagSaysWhatOpensItUntilThePlaceIsFinished) {
+    OpenMap();
+    if (!game.Find("MossyGlade/outro")) game.Tap("dialogues");
+    // The driver taps no locked control, so the finger goes to the middle of it.
+    const Vec2 flag = PixelRect(*game.Find("MossyGlade/outro")).Center();
+    game.Tap(Vec2(flag.x, static_cast<float>(Global<Display>().Height()) - flag.y));
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("UI_AdventureMap_OutroLocked_Message"));
+    game.Run(0.5s);
+    game.Picture("GenericSmallPopup-storyFlag");
+    game.WaitUntilClosed("GenericSmallPopup");
+    EXPECT_FALSE(game.IsShown(Dialogue));
+
+    const Place mossyGlade{"World1", 0, "MossyGlade"};
+    Map().GetOrCreateLocationProgress(mossyGlade)->BossesMastery[Map().GetLocationData("MossyGlade").Opponents.back()] =
+        1;
+    game.Back();
+    game.WaitUntilClosed(WorldMap);
+    OpenMap();
+    if (!game.Find("MossyGlade/outro")) game.Tap("dialogues");
+    game.Tap("MossyGlade/outro");
+    Read("World1Map1MossyGladeOutroDialogue");
+    EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
+}
+
 TEST_F(AdventureScreensTest, ADialogueThatChangesSpeakersEndsAfterItsLastLine) {
     GameDataManager::Instance().DialoguesData().at("World1Map1MossyGladeIntroDialogue").Type = DialogueType::Random;
     int completions = 0;

@@ -96,9 +96,40 @@ TEST_F(PlatformTest, AutomaticSignInWaitsForThePlayersFirst) {
 TEST_F(PlatformTest, OnlyWebMailAndStoreAddressesAreOpened) {
     const auto browser = std::make_shared<DetachedBrowser>();
     Provide<Browser>(browser);
+    std::vector<bool> answers;
     for (const char* url : {"", "file:///etc/passwd", "--help", "/bin/sh", "https://a.example", "mailto:a@b"})
-        OpenUrl(url);
+        answers.push_back(OpenUrl(url).Result());
     EXPECT_THAT(browser->Opened, ElementsAre("https://a.example", "mailto:a@b"));
+    EXPECT_THAT(answers, ElementsAre(false, false, false, false, true, true));
+}
+
+TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
+    const TemporaryDirectory programs;
+    struct OwnPath {
+        std::string kept = std::getenv("PATH");
+        ~OwnPath() { setenv("PATH", kept.c_str(), 1); }
+    } path;
+    setenv("PATH", programs.Path().c_str(), 1);
+    const auto browser = Browser::CreateSystem();
+    const auto opened = [&](std::optional<int> exitStatus) {
+        if (exitStatus) {
+            Files::Replace(programs.Path() / "xdg-open", fmt::format("#!/bin/sh\nexit {}\n", *exitStatus));
+            std::filesystem::permissions(programs.Path() / "xdg-open", std::filesystem::perms::owner_all);
+        } else {
+            std::filesystem::remove(programs.Path() / "xdg-open");
+        }
+        const Task<bool> answer = browser->Open("mailto:help@vantrel.example");
+        // The opener is a real process: give it real time to end.
+        RunUntil([&] {
+            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
+            return answer.IsDone();
+        });
+        return answer.Result();
+    };
+    EXPECT_TRUE(opened(0));
+    EXPECT_FALSE(opened(4));
+    EXPECT_FALSE(opened(std::nullopt));
+    EXPECT_EQ(log.Count("Cannot open mailto:help@vantrel.example: xdg-open is not installed"), 1);
 }
 
 TEST_F(PlatformTest, NotificationsArriveOnTimeUnlessCancelled) {

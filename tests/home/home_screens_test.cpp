@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "app/analytics/analytics_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/views/card_ui_view.hpp"
+#include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/input_field.hpp"
@@ -99,6 +101,9 @@ TEST_F(HomeScreens, LockedButtonsNameTheirLevelAndTheBackKeyAsksBeforeQuitting) 
         save["arenaRequirementsMet"] = save["researcRequirementsMet"] = false;
     });
     EXPECT_FALSE(game.Find("MainMenuScreen/events"));
+    // Nothing calls the player to a feature that is still locked.
+    EXPECT_FALSE(game.Find("MainMenuScreen/daily/claimable"));
+    game.Picture("MainMenuScreen-levelOne");
     for (const auto& [button, feature] : {std::pair{"arena", "Arena"}, {"research", "Research"}, {"daily", "Daily"}}) {
         game.Tap(std::string("MainMenuScreen/") + button);
         EXPECT_THAT(ReadSmallPopup(), HasSubstr(feature));
@@ -261,6 +266,7 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     StartVeteran();
     TutorialManager::Instance().RestartFTUDailyLoginRewards();
     const int coins = CurrentPlayer().CurrencyBalance;
+    EXPECT_TRUE(game.Find("MainMenuScreen/daily/claimable"));
     game.Tap("MainMenuScreen/daily");
     GoOn();
     game.Back();
@@ -356,6 +362,33 @@ TEST_F(HomeScreens, AFailedClaimKeepsItsMessageAndStillShowsTheOthers) {
     EXPECT_EQ(InboxMessageManager::Instance().Messages().size(), 1u);
 }
 
+TEST_F(HomeScreens, AnAddressNothingOpensIsGivenToThePlayer) {
+    StartVeteran();
+    const auto desktop = std::make_shared<DetachedBrowser>();
+    desktop->TakesAddresses = false;
+    Provide<Browser>(desktop);
+    Open("options", "OptionsPopup");
+    game.Run(0.5s);
+    const std::pair<std::string, std::string> links[] = {{"contact", GameSettings().SupportData.Email},
+                                                         {"policy", AnalyticsManager::PrivacyPolicyURL()}};
+    for (const auto& [button, address] : links) {
+        if (button == "policy") game.Tap("OptionsPopup/privacyTab");
+        game.Tap("OptionsPopup/" + button);
+        game.Wait("GenericSmallPopup");
+        EXPECT_THAT(game.Text("GenericSmallPopup/message"), HasSubstr(address));
+        // Long enough to copy the address out.
+        game.Run(10s);
+        game.Picture("GenericSmallPopup-" + button + "-unopened");
+        Close("GenericSmallPopup");
+    }
+    EXPECT_EQ(desktop->Opened.size(), 2u);
+
+    desktop->TakesAddresses = true;
+    game.Tap("OptionsPopup/policy");
+    game.Run(1s);
+    EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
+}
+
 TEST_F(HomeScreens, OptionsTakeEffectAndLast) {
     StartVeteran();
     const bool music = CurrentPlayer().MusicOn;
@@ -420,6 +453,19 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     Retype("ProfileScreen/name", "Juniper");
     Close("ProfileScreen");
     EXPECT_EQ(game.Text("MainMenuScreen/profile/name"), "Juniper");
+}
+
+TEST_F(HomeScreens, AGoalWithoutACountShowsNoEmptyBar) {
+    StartVeteran([](JsonObject& save) { save["achievementList"].as_object().erase("GreedPower"); });
+    Open("goals", "AchievementScreen");
+    game.Run(1s);
+    ASSERT_TRUE(game.Find("AchievementScreen/~Buy Greed I in the armory."));
+    for (int page = 0; page < 4; ++page) game.Drag("AchievementScreen/slots", Vec2(0, -900));
+    game.Run(1s);
+    game.Picture("AchievementScreen-purchaseGoal");
+    const auto bars = game.FindAll("AchievementScreen/progress/label");
+    EXPECT_FALSE(bars.empty());
+    for (const Ref<Node>& bar : bars) EXPECT_NE(bar->GetComponent<Label>()->VisibleText(), "0/0");
 }
 
 TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {

@@ -232,14 +232,14 @@ TEST_F(Persistence, APlayerIdCountsOnlyWithItsHash) {
     EXPECT_TRUE(log.TakeError("Failed to parse a valid player ID"));
 }
 
-TEST_F(Persistence, TheSupportMailCannotBeGivenFurtherFields) {
+TEST_F(Persistence, TheSupportMailNamesThePlatformAndCannotBeGivenFurtherFields) {
     const auto browser = std::make_shared<DetachedBrowser>();
     Provide<Browser>(browser);
     GameData().Settings().SupportData.Email = "help@vantrel.example";
     Data().ContactCustomerSupport("A&B", "x&bcc=me?#");
     ASSERT_EQ(browser->Opened.size(), 1);
     EXPECT_TRUE(
-        browser->Opened[0].starts_with("mailto:help@vantrel.example?subject=A%26B&body=Version%3A%20Android%20v"));
+        browser->Opened[0].starts_with("mailto:help@vantrel.example?subject=A%26B&body=Version%3A%20Linux%20v"));
     EXPECT_TRUE(browser->Opened[0].ends_with("%0APlayerID%3A%207%0A%0Ax%26bcc%3Dme%3F%23"));
 }
 

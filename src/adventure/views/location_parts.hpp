@@ -6,6 +6,12 @@
 #include "framework/base_component.hpp"
 #include "framework/widgets/progress_bar.hpp"
 
+namespace Halvery::Vantrel {
+
+class DisabledClickHandler;
+
+}  // namespace Halvery::Vantrel
+
 namespace Halvery::Zelvora::Views {
 
 /// A location's name and the stars won there.
@@ -59,9 +65,11 @@ private:
     void Bind(Binder& bind) override;
     void PlayIntro();
     void PlayOutro();
+    void ExplainLockedOutro();
 
     Ref<Button> introButton;
     Ref<Button> outroButton;
+    Ref<Vantrel::DisabledClickHandler> outroLockedTap;
     PelkAdventureProgressIdentifier progressId;
 };
 

@@ -4,8 +4,9 @@
 #include "engine/core/settings.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/analytics_services.hpp"
-#include "engine/platform/browser.hpp"
 #include "engine/platform/preferences.hpp"
+#include "framework/popups/popup_parameters.hpp"
+#include "framework/strings/strings_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "shop/data/card_pack_shop_item.hpp"
@@ -287,7 +288,8 @@ void AnalyticsManager::UpdateAnalyticsUserId(const std::string& newUserId) {
 }
 
 void AnalyticsManager::ShowPrivacyPage() const {
-    OpenUrl(PrivacyPolicyURL());
+    const std::string page = PrivacyPolicyURL();
+    OpenUrlOrTell(page, Localized("Privacy_PolicyNotOpened", {{"address", page}}), Localized("Privacy_Policy"));
 }
 
 void AnalyticsManager::SendD0BundleEvent(D0BundleEvents bundleEvent) {

@@ -1,5 +1,6 @@
 #include "engine/platform/browser.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,24 +11,51 @@
 namespace Engine {
 namespace {
 
+using namespace std::chrono_literals;
+
+/// An opener still running by then has started a program that stays in front, which took the address.
+constexpr auto OpenerAnswerTime = 3s;
+
+using Openers = std::shared_ptr<std::vector<pid_t>>;
+
+Task<bool> AwaitOpener(pid_t opener, Openers unfinished) {
+    // The opener is a process of the machine, so it is timed by the machine's clock, whatever the game's clock does.
+    const auto giveUp = std::chrono::steady_clock::now() + OpenerAnswerTime;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        int status = 0;
+        const pid_t ended = waitpid(opener, &status, WNOHANG);
+        if (ended == opener) co_return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0) co_return false;
+        co_await NextFrame();
+    }
+    unfinished->push_back(opener);
+    co_return true;
+}
+
 class SystemBrowser final : public Browser {
 public:
-    void Open(const std::string& url) override {
-        std::erase_if(openers, [](pid_t opener) { return waitpid(opener, nullptr, WNOHANG) != 0; });
+    Task<bool> Open(const std::string& url) override {
+        std::erase_if(*unfinished, [](pid_t opener) { return waitpid(opener, nullptr, WNOHANG) != 0; });
         std::string program = "xdg-open";
         std::string argument = url;
         char* const arguments[] = {program.data(), argument.data(), nullptr};
+        // Without a desktop it may fall back to a text browser, which would wait on the game's own input.
+        posix_spawn_file_actions_t actions{};
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         pid_t opener = 0;
-        if (posix_spawnp(&opener, program.c_str(), nullptr, nullptr, arguments, environ) == 0) {
-            openers.push_back(opener);
-        } else {
+        const int failure = posix_spawnp(&opener, program.c_str(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failure != 0) {
             // The query may hold a sign-in token.
             Log::Warning("Cannot open {}: xdg-open is not installed", Split(url, '?').front());
+            return Finished(false);
         }
+        return AwaitOpener(opener, unfinished);
     }
 
 private:
-    std::vector<pid_t> openers;
+    Openers unfinished = std::make_shared<std::vector<pid_t>>();
 };
 
 }  // namespace
@@ -40,15 +68,16 @@ std::shared_ptr<Browser> Browser::CreateSystem() {
     return std::make_shared<SystemBrowser>();
 }
 
-void OpenUrl(std::string_view url) {
-    if (url.empty()) return;
+Task<bool> OpenUrl(std::string_view url) {
+    if (url.empty()) return Finished(false);
     // Some addresses come from a server, and the desktop would just as gladly open a local file or run a launcher.
     constexpr std::string_view Allowed[] = {"https://", "http://", "mailto:", "market://"};
     const std::string lower = ToLower(url);
     if (std::ranges::none_of(Allowed, [&](std::string_view scheme) { return lower.starts_with(scheme); })) {
-        return Log::Warning("Refusing to open an address that is not a web, mail or store address");
+        Log::Warning("Refusing to open an address that is not a web, mail or store address");
+        return Finished(false);
     }
-    Provided<Browser>().Open(std::string(url));
+    return Provided<Browser>().Open(std::string(url));
 }
 
 }  // namespace Engine

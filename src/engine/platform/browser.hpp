@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/task.hpp"
 #include "engine/platform/provided.hpp"
 
 namespace Engine {
@@ -18,18 +19,25 @@ public:
     static std::shared_ptr<Browser> CreateSystem();
 
     virtual ~Browser() = default;
-    virtual void Open(const std::string& url) = 0;
+    /// True once a program has taken the address, false when none would.
+    virtual Task<bool> Open(const std::string& url) = 0;
 };
 
 /// For a run without a desktop: it only notes what was asked for.
 class DetachedBrowser final : public Browser {
 public:
-    void Open(const std::string& url) override { Opened.push_back(url); }
+    Task<bool> Open(const std::string& url) override {
+        Opened.push_back(url);
+        return Finished(TakesAddresses);
+    }
 
     std::vector<std::string> Opened;
+    /// Whether it answers as a desktop that has a program for every address would.
+    bool TakesAddresses = true;
 };
 
-/// Opens a web, mail or store address. An empty one does nothing; any other kind is refused with a warning.
-void OpenUrl(std::string_view url);
+/// Opens a web, mail or store address. An empty one does nothing; any other kind is refused with a warning. Either way
+/// the answer is false, as it is when nothing on the machine takes the address.
+Task<bool> OpenUrl(std::string_view url);
 
 }  // namespace Engine

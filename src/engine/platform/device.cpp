@@ -28,6 +28,22 @@ DeviceInfo::DeviceInfo()
     OperatingSystem = fmt::format("{} {}", system.sysname, system.release);
 }
 
+std::string DeviceInfo::PlatformName() const {
+    if (Platform == RuntimePlatform::IPhonePlayer) return "iOS";
+    if (Platform == RuntimePlatform::WebGLPlayer) return "Web";
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(__linux__)
+    return "Linux";
+#elif defined(__APPLE__)
+    return "macOS";
+#elif defined(_WIN32)
+    return "Windows";
+#else
+    return "Unknown";
+#endif
+}
+
 float DeviceInfo::BatteryLevel() const {
     int percent = -1;
     SDL_GetPowerInfo(nullptr, &percent);

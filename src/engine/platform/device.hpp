@@ -29,6 +29,8 @@ public:
     /// A tag such as "en-US".
     std::string Locale;
 
+    /// The system the game runs on, as a person names it ("Android", "Linux" ...), which the store flavour need not be.
+    std::string PlatformName() const;
     /// From 0 to 1, or -1 without a battery.
     float BatteryLevel() const;
     /// 32 hexadecimal digits, drawn once per data directory. It says nothing about the machine.

@@ -1,4 +1,5 @@
 #include "engine/input/event_system.hpp"
+#include "engine/platform/browser.hpp"
 #include "framework/popups/base_popup.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/services.hpp"
@@ -65,6 +66,23 @@ void ShowSmallPopup(std::string message, std::string title) {
     parameters.Title = std::move(title);
     parameters.Message = std::move(message);
     UI().ActivateGUI(GenericSmallPopup::GUIName, parameters);
+}
+
+namespace {
+
+Task<> TellWhenUnopened(std::string url, std::string unopenedMessage, std::string title) {
+    if (co_await OpenUrl(url)) co_return;
+    GenericSmallPopupParameters parameters;
+    parameters.Title = std::move(title);
+    parameters.Message = std::move(unopenedMessage);
+    parameters.CloseButtonEnabled = true;
+    UI().ActivateGUI(GenericSmallPopup::GUIName, parameters);
+}
+
+}  // namespace
+
+void OpenUrlOrTell(std::string url, std::string unopenedMessage, std::string title) {
+    TellWhenUnopened(std::move(url), std::move(unopenedMessage), std::move(title));
 }
 
 }  // namespace Halvery::Vantrel

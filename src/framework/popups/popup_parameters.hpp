@@ -64,4 +64,8 @@ struct TextEntryPopupParameters : BasePopupParameters {
 /// Opens "GenericSmallPopup" with a message that closes itself.
 void ShowSmallPopup(std::string message, std::string title = {});
 
+/// Opens a web or mail address. When nothing on the machine takes it, "GenericSmallPopup" says `unopenedMessage` and
+/// stays until the player closes it, so that an address it gives can be copied out.
+void OpenUrlOrTell(std::string url, std::string unopenedMessage, std::string title = {});
+
 }  // namespace Halvery::Vantrel

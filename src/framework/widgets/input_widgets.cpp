@@ -67,6 +67,14 @@ void ClickSound::OnPointerClick(PointerEvent&) {
     if (sounds && selectable && selectable->Interactable()) sounds->Play(sound);
 }
 
+void DisabledClickHandler::Bind(Binder& bind) {
+    bind.Self(selectable);
+}
+
+void DisabledClickHandler::OnPointerClick(PointerEvent&) {
+    if (selectable && selectable->IsActiveAndEnabled() && !selectable->IsInteractable()) ClickedWhileDisabled.Raise();
+}
+
 void MultiGraphicToggle::Bind(Binder& bind) {
     bind.Self(toggle);
     bind.All("onElements", onElements);
@@ -159,6 +167,7 @@ class OscillateOpacity : public Component {
 };
 
 REGISTER_COMPONENT(ClickSound);
+REGISTER_COMPONENT(DisabledClickHandler);
 REGISTER_COMPONENT(MultiGraphicToggle);
 REGISTER_COMPONENT(MultiTargetGraphics);
 REGISTER_COMPONENT(MultiGraphicsButton);

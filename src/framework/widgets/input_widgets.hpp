@@ -58,6 +58,20 @@ private:
     Ref<Selectable> selectable;
 };
 
+/// Lets the control on its node answer a tap while it cannot be used, so that it can say why.
+class DisabledClickHandler : public Component, public IPointerClickHandler {
+public:
+    Event<> ClickedWhileDisabled;
+
+    void OnPointerClick(PointerEvent& event) override;
+
+protected:
+    void Bind(Binder& bind) override;
+
+private:
+    Ref<Selectable> selectable;
+};
+
 /// Shows the graphics named "onElements" while the toggle on its node is on, and "offElements" while it is off.
 class MultiGraphicToggle : public Component {
 public:

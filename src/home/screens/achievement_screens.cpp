@@ -60,7 +60,8 @@ private:
         const auto& achievements = AchievementManager::Instance();
         const int progress = achievements.GetAchievementProgress(achievement);
         const int goal = achievements.GetAchievementGoal(achievement);
-        SetActive(barContainer, achievement.Type() != AchievementTypes::League);
+        // A goal of 0 means a kind without a count, such as a purchase: a bar would only read 0/0.
+        SetActive(barContainer, achievement.Type() != AchievementTypes::League && goal > 0);
         barImage->SetFillAmount(goal > 0 ? static_cast<float>(progress) / static_cast<float>(goal) : 0);
         SetText(barText, StaticUtility::ConvertNumberToStringShortenedForm(progress) + "/" +
                              StaticUtility::ConvertNumberToStringShortenedForm(goal));

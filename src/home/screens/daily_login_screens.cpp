@@ -69,7 +69,7 @@ class DailyLoginRewardsCauldron : public BaseComponent {
     void Bind(Binder& bind) override {
         bind.Self(ctaButton);
         bind("wait", waitTimerText);
-        bind("claimable", claimMarker);
+        bind("claimable", claimTextContainer);
         bind("bubbling", slimeDecoration);
         bind("expires", resetTimerText);
     }
@@ -84,7 +84,8 @@ class DailyLoginRewardsCauldron : public BaseComponent {
 
     void UpdateCauldronUI(CauldronState state) {
         SetActive(waitTimerText, state == CauldronState::Charging);
-        SetActive(claimMarker, state != CauldronState::Charging);
+        // A padlock sits on it below the unlock level, and nothing there can be claimed yet.
+        SetActive(claimTextContainer, state != CauldronState::Charging && !IsLocked());
         SetActive(slimeDecoration, state != CauldronState::Charging);
         SetActive(resetTimerText, state == CauldronState::ReadyTimer);
         ShowTime(DailyRewards().TimeRemaining());
@@ -99,16 +100,18 @@ class DailyLoginRewardsCauldron : public BaseComponent {
         }
     }
 
+    static bool IsLocked() { return CurrentPlayer().Level < GameSettings().DailyLoginRewardsUnlockLevel; }
+
     void Open() {
-        const int unlockLevel = GameSettings().DailyLoginRewardsUnlockLevel;
-        if (CurrentPlayer().Level < unlockLevel) return ShowLevelLocking(unlockLevel, "UI_QuorvelRewardsScreen_Title");
+        if (IsLocked())
+            return ShowLevelLocking(GameSettings().DailyLoginRewardsUnlockLevel, "UI_QuorvelRewardsScreen_Title");
         UI().ActivateGUI(PopupGUIName);
         ReportAction("LobbyClick");
     }
 
     Ref<Button> ctaButton;
     Ref<Label> waitTimerText, resetTimerText;
-    Ref<Node> claimMarker, slimeDecoration;
+    Ref<Node> claimTextContainer, slimeDecoration;
 };
 
 /// The tile of one day of the track.

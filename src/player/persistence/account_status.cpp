@@ -6,9 +6,10 @@
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "engine/core/text.hpp"
-#include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
+#include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
+#include "framework/strings/strings_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -97,11 +98,13 @@ Task<> PlayerDataManager::DeleteAccountOnServer(JsonObject parameters) {
 void PlayerDataManager::ContactCustomerSupport(const std::optional<std::string>& subject,
                                                const std::optional<std::string>& message) {
     const std::string playerId = player ? std::to_string(player->PlayerId) : GetLastLoadedPlayerID();
-    const std::string body = fmt::format("Version: {} {}\nPlayerID: {}\n\n{}", Device().Platform, BuildSpec::Version(),
-                                         playerId, OrDefault(message, Support().GenericBody));
+    const std::string body = fmt::format("Version: {} {}\nPlayerID: {}\n\n{}", Device().PlatformName(),
+                                         BuildSpec::Version(), playerId, OrDefault(message, Support().GenericBody));
     const std::string address = ReplaceAll(UrlEscape(Support().Email), "%40", "@");
-    OpenUrl(fmt::format("mailto:{}?subject={}&body={}", address,
-                        UrlEscape(OrDefault(subject, Support().GenericSubject)), UrlEscape(body)));
+    OpenUrlOrTell(fmt::format("mailto:{}?subject={}&body={}", address,
+                              UrlEscape(OrDefault(subject, Support().GenericSubject)), UrlEscape(body)),
+                  Localized("UI_ContactUs_MailNotOpened", {{"address", Support().Email}}),
+                  Localized("UI_OptionsPopup_ContactUs"));
 }
 
 std::optional<ServiceRequest> PlayerDataManager::GetSavePVPStatsRequest() {
