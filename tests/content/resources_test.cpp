@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -9,6 +11,7 @@
 #include "cards/views/base_card_view.hpp"
 #include "content/content_files.hpp"
 #include "engine/core/files.hpp"
+#include "engine/core/text.hpp"
 #include "engine/render/bitmap.hpp"
 #include "engine/render/sprite.hpp"
 #include "framework/strings/strings_manager.hpp"
@@ -93,6 +96,33 @@ TEST_F(ContentResources, EveryStringThatTheGameBuildsExists) {
         expect(fmt::format("ShopItemCurrencyData_{}_Color", currency));
     }
     for (const auto* form : {"Singular", "Plural"}) expect(fmt::format("ShopItemCurrencyData_Dusts_{}", form));
+}
+
+// The type choice names heroes in the plural, and the player meets them in the first battle's hand.
+TEST_F(ContentResources, TheTypeChoiceNamesOnlyHeroesOfTheFirstHand) {
+    std::string table;
+    for (const auto& file : Files::List(Files::ContentDirectory() / "strings", ".csv")) table += Files::Read(file);
+    StringsManager::Load(table);
+    std::set<std::string> heroes;
+    for (const Entry& card : Select("AlchemyCardData/*")) {
+        if (card["CardType"].Text() == "Hero") heroes.insert(Engine::ToLower(card.Key));
+    }
+    const std::map<std::string, std::string> deckOfText{{"FTUE_SelectThaumer_Power_Healer", "Water"},
+                                                        {"FTUE_SelectThaumer_Power_Elementalist", "Fire"},
+                                                        {"FTUE_SelectThaumer_Power_Enchanter", "Earth"}};
+    for (const auto& [id, deck] : deckOfText) {
+        std::set<std::string> hand;
+        for (const Entry& card : Select(fmt::format("StarterDecks/{}/TutorialCards/*", deck)))
+            hand.insert(Engine::ToLower(card.Text()));
+        std::string text = Engine::ToLower(StringsManager::Instance().GetString(id));
+        std::ranges::replace_if(text, [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); }, ' ');
+        for (const std::string& word : Engine::Split(text, ' ', Engine::EmptyParts::Drop)) {
+            for (const std::string& singular : {word.substr(0, word.size() - 1), word.substr(0, word.size() - 2)}) {
+                if (heroes.contains(singular))
+                    EXPECT_TRUE(hand.contains(singular)) << id << " names " << word << ", not in the first hand";
+            }
+        }
+    }
 }
 
 TEST_F(ContentResources, EverySoundThatIsNamedExists) {
