@@ -512,7 +512,12 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     const int gems = Purse().PremiumBalance();
     OpenLab();
     Tap("ResearchScreen/slot[0]");
-    for (int step = 0; step < 2; ++step) FollowGuide();
+    FollowGuide();
+    // Pointing at the second card, the bubble leaves the picked hero's numbers in view.
+    const Node* bubble = GuiDriver::Find("TutorialScreen/bubble");
+    ASSERT_TRUE(bubble);
+    EXPECT_FALSE(bubble->WorldRect().Overlaps(GuiDriver::Find("ResearchScreen/championPlace/card")->WorldRect()));
+    FollowGuide();
     SaveAndRestart();
 
     OpenLab();
