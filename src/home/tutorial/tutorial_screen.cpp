@@ -355,16 +355,16 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
     bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
     bubble.SetContinues(step.ContinueCallback != nullptr);
-    KeepClearOfLifted(node, reach);
+    KeepClearOfLifted(node, reach, step.KeepInView);
 }
 
-void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
+void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView) {
     // The step's height is where the bubble would rather be; what the step lifts must stay in view.
     Node& space = *bubble.Parent();
     std::vector<Rect> lifted;
-    for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
+    for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes(), keptInView})
         for (const auto& object : objects)
-            if (object->ActiveInHierarchy()) lifted.push_back(BoxIn(space, object->WorldRect()));
+            if (object && object->ActiveInHierarchy()) lifted.push_back(BoxIn(space, object->WorldRect()));
     const float y = bubble.AnchoredPosition().y;
     const float shift = ShiftClear(BoxIn(space, bubble.WorldRect()), lifted, -reach - y, reach - y);
     bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
