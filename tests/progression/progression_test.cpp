@@ -341,7 +341,7 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     SaveAndRestart();
 
     OpenForge();
-    int pointsAtUpgrade = 0;
+    int pointsAtUpgrade = 0, spokenBesideTheBar = 0;
     for (int step = 0; step < 6; ++step) {
         // The arrow comes down on the upgrade button beside its question, which stays readable.
         const Node* arrow = GuiDriver::Find("TutorialScreen/singleArrow");
@@ -349,9 +349,16 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
             ++pointsAtUpgrade;
             EXPECT_FALSE(arrow->WorldRect().Overlaps(TextRect("UpgradeRecycleScreen/bar/message"))) << step;
         }
+        // Nor does the guide's bubble hide the bar's question.
+        const Node* bubble = GuiDriver::Find("TutorialScreen/bubble");
+        if (bubble && GuiDriver::Find("UpgradeRecycleScreen/bar/message")) {
+            ++spokenBesideTheBar;
+            EXPECT_FALSE(bubble->WorldRect().Overlaps(TextRect("UpgradeRecycleScreen/bar/message"))) << step;
+        }
         FollowGuide(fmt::format("TutorialUpgrade{}", step));
     }
     EXPECT_EQ(pointsAtUpgrade, 2);
+    EXPECT_GE(spokenBesideTheBar, 2);
     EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive());
     for (int step = 0; step < 2; ++step) FollowGuide(fmt::format("TutorialRecycle{}", step));
     EXPECT_EQ(CurrentPlayer().Library.size(), cards - 1);
@@ -512,7 +519,12 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     const int gems = Purse().PremiumBalance();
     OpenLab();
     Tap("ResearchScreen/slot[0]");
-    for (int step = 0; step < 2; ++step) FollowGuide();
+    FollowGuide();
+    // Pointing at the second card, the bubble leaves the picked hero's numbers in view.
+    const Node* bubble = GuiDriver::Find("TutorialScreen/bubble");
+    ASSERT_TRUE(bubble);
+    EXPECT_FALSE(bubble->WorldRect().Overlaps(GuiDriver::Find("ResearchScreen/championPlace/card")->WorldRect()));
+    FollowGuide();
     SaveAndRestart();
 
     OpenLab();

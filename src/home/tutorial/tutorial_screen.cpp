@@ -384,8 +384,9 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
                    .Preferred = node.AnchoredPosition(),
                    .Reach = reach,
                    .Window = window,
-                   .WindowRect = window ? window->WorldRect() : Rect{}};
-    KeepClearOfLifted(node, reach);
+                   .WindowRect = window ? window->WorldRect() : Rect{},
+                   .KeptInView = step.KeepInView};
+    KeepClearOfLifted(node, reach, step.KeepInView);
 }
 
 void TutorialScreen::LateUpdate() {
@@ -399,10 +400,10 @@ void TutorialScreen::LateUpdate() {
     bubblePlace.Window = window;
     bubblePlace.WindowRect = windowRect;
     bubble->SetAnchoredPosition(bubblePlace.Preferred);
-    KeepClearOfLifted(*bubble, bubblePlace.Reach);
+    KeepClearOfLifted(*bubble, bubblePlace.Reach, bubblePlace.KeptInView);
 }
 
-void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
+void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView) {
     // The step's height is where the bubble would rather be; what the step lifts must stay in view, and so must what a
     // popup lifts over itself (its counters roll as it pays).
     Node& space = *bubble.Parent();
@@ -412,6 +413,8 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
     };
     for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
         for (const auto& object : objects) add(lifted, *object);
+    for (const auto& object : keptInView)
+        if (object) add(lifted, *object);
     for (const auto& hud : UI().LiftedHud())
         for (const auto& part : hud->Children()) add(lifted, *part);
 

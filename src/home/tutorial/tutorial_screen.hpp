@@ -52,6 +52,8 @@ struct TutorialMessage {
     Action CharacterTransitionCallback;
     Halvery::DialogueVerticalPosition DialogueVerticalPosition = DialogueVerticalPosition::Low;
     TutorialDialogueType DialogueType = TutorialDialogueType::Normal;
+    /// Left in the shade but kept readable: the bubble makes way for them as it does for what the step lifts.
+    std::vector<Ref<Node>> KeepInView;
 };
 
 /// The overlay that dims the game, lifts what a step points at and lets the guide speak.
@@ -89,7 +91,7 @@ private:
     void ShowBubble(const TutorialMessage& step);
     /// Slides the bubble up or down, as little as it can and no further than `reach` from the middle, off the lifted
     /// objects.
-    void KeepClearOfLifted(Node& bubble, float reach);
+    void KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView);
     /// Where the step puts the bubble shown, before it makes way.
     struct BubblePlace {
         Ref<Node> Bubble;
@@ -98,6 +100,7 @@ private:
         /// The popup on top when it was last placed, and where that was.
         Ref<Node> Window;
         Rect WindowRect;
+        std::vector<Ref<Node>> KeptInView;
     };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();

@@ -331,13 +331,15 @@ void UpgradeContentView::ShowTutorialStep(int step) {
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_3",
                                 .Replacements = {{"level", std::to_string(FirstFusionLevel())}},
                                 .HorizontalPosition = HorizontalPosition::Right,
-                                .ContinueCallback = ContinueTutorial()},
+                                .ContinueCallback = ContinueTutorial(),
+                                .KeepInView = {screen->OptionsHud().Message()}},
                                screen->AbilityInfoTutorial());
             break;
         case 6:
             TutorialSteps::PointAt(screen->RecycleButtonTransform(), {.DialogueID = "UpgradeTutorial_4",
                                                                       .HorizontalPosition = HorizontalPosition::Right,
-                                                                      .ArrowOrientation = ArrowOrientation::Left});
+                                                                      .ArrowOrientation = ArrowOrientation::Left,
+                                                                      .KeepInView = {screen->OptionsHud().Message()}});
             break;
         default: break;
     }

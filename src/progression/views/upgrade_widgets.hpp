@@ -39,6 +39,8 @@ public:
     void Hide();
     Node& ConfirmButtonTutorial() const { return confirmButton->GetNode(); }
     Node& CancelButtonTutorial() const { return cancelButton->GetNode(); }
+    /// The question the bar asks.
+    Node& Message() const { return messageText->GetNode(); }
 
 private:
     void Bind(Binder& bind) override;
