@@ -6,6 +6,7 @@
 #include "engine/application.hpp"
 #include "engine/core/global.hpp"
 #include "engine/core/no_copies.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/window.hpp"
@@ -54,7 +55,11 @@ void RunMainLoop(Application& application, Window& window) {
     };
     auto drawn = SteadyClock::time_point();
     for (auto last = SteadyClock::now(); !application.IsQuitRequested();) {
-        for (const WindowEvent event : window.Poll()) Handle(event, application);
+        for (const WindowEvent event : window.Poll()) {
+            // A minimised game may never come back, and pausing saves the preferences.
+            if (event == WindowEvent::Minimised) RememberWindowPlacement(Prefs(), window.Placement());
+            Handle(event, application);
+        }
         const auto now = SteadyClock::now();
         const Seconds elapsed = now - std::exchange(last, now);
         if (application.IsPaused()) {
@@ -68,6 +73,7 @@ void RunMainLoop(Application& application, Window& window) {
             if (!application.IsLoading()) std::this_thread::sleep_until(now + ShortestFrame);
         }
     }
+    RememberWindowPlacement(Prefs(), window.Placement());
     application.Quit();
 }
 

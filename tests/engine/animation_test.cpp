@@ -381,6 +381,25 @@ TEST_F(EffectTest, EveryReadyMadeEffectEmits) {
     SavePicture("Particles");
 }
 
+TEST_F(EffectTest, APieceFadesAsItNearsTheEdgeOfItsClipInsteadOfBeingCutThere) {
+    // Straight up into the top edge, as a burst of paper flies at a popup's heading.
+    Show(R"(<image color="#000"/><node class="RectMask" size="400 300">
+              <particles colors="white" burst="1" life="20" speed="60 60" direction="90" spread="0" sizes="16" y="-130"/>
+            </node>)");
+    const auto brightest = [] {
+        const Bitmap picture = CaptureDisplay();
+        std::uint8_t most = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) most = std::max(most, picture.At(x, y).R);
+        return most;
+    };
+    RunFor(1s);
+    const int far = brightest();
+    EXPECT_GT(far, 200) << "far from the edge the piece is drawn whole";
+    RunFor(3.55s);
+    EXPECT_LT(brightest(), far / 2) << "a few units short of the edge it has all but faded";
+}
+
 TEST_F(EffectTest, TheIntroPlaysToItsEndAndAMissingFilmDoesNotStart) {
     Show(R"(<video id="intro" clip="IntroVideo"/><video id="lost" clip="NoSuchFilm"/>)");
     EXPECT_FALSE(Get<VideoPlayer>("lost").Play());

@@ -15,6 +15,7 @@
 #include "engine/platform/notifications.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/sign_in.hpp"
+#include "engine/render/window_placement.hpp"
 #include "support/engine/engine_test.hpp"
 
 namespace Engine {
@@ -63,6 +64,39 @@ TEST_F(PlatformTest, PausingSavesThePreferences) {
     Prefs().SetInt("level", 4);
     application->SetPaused(true);
     EXPECT_EQ(Preferences().GetInt("level"), 4);
+}
+
+TEST_F(PlatformTest, TheWindowOpensAsTheLastRunLeftIt) {
+    EXPECT_EQ(RememberedWindowPlacement(Prefs()), WindowPlacement{});
+    EXPECT_EQ(WindowPlacement{}.Size, glm::ivec2(1024, 768));
+
+    const WindowPlacement left{.Size = {1733, 911}, .Maximised = true};
+    RememberWindowPlacement(Prefs(), left);
+    Restart();
+    EXPECT_EQ(RememberedWindowPlacement(Prefs()), left);
+    // The game reads it before its application exists.
+    application.reset();
+    EXPECT_EQ(RememberedWindowPlacement(Preferences(data.Path() / Preferences::FileName)), left);
+    Restart();
+
+    Prefs().SetInt("WindowWidth", -4);
+    EXPECT_EQ(RememberedWindowPlacement(Prefs()).Size, WindowPlacement::DefaultSize);
+}
+
+TEST(WindowPlacementTest, AWindowFitsTheScreenItOpensOn) {
+    constexpr glm::ivec2 smallest{480, 360};
+    struct Case {
+        glm::ivec2 Size, Room, Expected;
+    };
+    for (const auto& [size, room, expected] : {
+             Case{{1024, 768}, {1920, 1050}, {1024, 768}},
+             Case{{2560, 1080}, {1920, 1050}, {1920, 1050}},
+             Case{{1400, 1200}, {1920, 1050}, {1400, 1050}},
+             Case{{200, 100}, {1920, 1050}, {480, 360}},
+             Case{{1600, 900}, {0, 0}, {1600, 900}},
+         }) {
+        EXPECT_EQ(FitWithin(size, room, smallest), expected) << size.x << "x" << size.y;
+    }
 }
 
 TEST_F(PlatformTest, TokensAreEncryptedAndOutliveThePreferences) {

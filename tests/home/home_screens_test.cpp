@@ -273,10 +273,23 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     game.Run(0.6s);
     game.Picture("DailyLoginTutorial");
     GoOn();
+    // The bubble leaves the reward popup whole, heading and all, and the counters that the popup lifts: when it points
+    // into it, and when it is already showing as the claim opens the popup under it.
+    const auto expectRewardInView = [&](const char* moment) {
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+            if (!bubble->ActiveInHierarchy()) continue;
+            for (const char* part :
+                 {"CurrencyRewardPopup/window", "CurrencyRewardPopup/titlePlate", "MainMenuScreen/counters"})
+                EXPECT_FALSE(bubble->WorldRect().Overlaps(game.Find(part)->WorldRect())) << moment << ": " << part;
+        }
+    };
     game.Tap("TutorialScreen/claim");
+    game.Run(1.2s);
+    expectRewardInView("after the claim");
     GoOn();
     game.Run(0.6s);
     game.Picture("DailyLoginTutorialReward");
+    expectRewardInView("pointing at its button");
     // The top bar rises over the reward popup, yet beside the highlighted button nothing takes a tap.
     const auto shown = game.Guis();
     const int step = TutorialManager::Instance().DailyRewardsTutorialCurrentStep();

@@ -5,9 +5,13 @@
 #include "engine/core/random.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/scene/binder.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace Engine {
 namespace {
+
+/// How far inside a clipping rectangle a particle starts to fade.
+constexpr float ClipEdgeFade = 36;
 
 constexpr std::size_t MostParticles = 600;
 constexpr float WarmUpStep = 0.05f;
@@ -153,23 +157,32 @@ void ParticleEmitter::Spawn(int count) {
     }
 }
 
+std::optional<Rect> ParticleEmitter::ClipArea() const {
+    const auto* mask = GetNode().GetComponentInParent<RectMask>();
+    if (!mask) return std::nullopt;
+    const Rect world = mask->GetNode().WorldRect();
+    const Vec2 a = GetNode().FromWorld({world.Min(), 0}), b = GetNode().FromWorld({world.Max(), 0});
+    return Rect::FromCorners(glm::min(a, b), glm::max(a, b));
+}
+
 void ParticleEmitter::Draw(Painter& painter) const {
+    const std::optional<Rect> clip = ClipArea();
     for (std::size_t picture = 0; picture < std::max<std::size_t>(settings.Sprites.size(), 1); ++picture) {
         const Sprite sprite = settings.Sprites.empty() ? Sprite() : settings.Sprites[picture];
         const Vec2 shape = sprite ? sprite.Size() / std::max(sprite.Size().x, sprite.Size().y) : Vec2(1);
         Mesh mesh;
         for (const Particle& particle : particles) {
-            if (particle.Picture == picture) AddQuad(mesh, particle, shape);
+            if (particle.Picture == picture) AddQuad(mesh, particle, shape, clip);
         }
         if (!mesh.Vertices.empty())
             painter.DrawMesh(mesh, sprite, shape * settings.Size.y * std::max(settings.Grow, 1.0f));
     }
 }
 
-void ParticleEmitter::AddQuad(Mesh& mesh, const Particle& particle, Vec2 shape) const {
+void ParticleEmitter::AddQuad(Mesh& mesh, const Particle& particle, Vec2 shape, const std::optional<Rect>& clip) const {
     const float lived = InverseLerp(0, particle.Life, particle.Age);
     const auto ramp = [](float progress, float share) { return share > 0 ? Clamp01(progress / share) : 1; };
-    const float opacity = ramp(lived, settings.FadeIn) * ramp(1 - lived, settings.FadeOut);
+    float opacity = ramp(lived, settings.FadeIn) * ramp(1 - lived, settings.FadeOut);
 
     // Growth is quick at first, like a puff.
     Vec2 half = shape * particle.Size / 2.0f * std::lerp(1.0f, settings.Grow, lived * (2 - lived));
@@ -181,6 +194,11 @@ void ParticleEmitter::AddQuad(Mesh& mesh, const Particle& particle, Vec2 shape) 
     const Rect area = GetNode().LocalRect();
     const Vec2 centre = area.Min() + area.Size() * particle.Spot + particle.Position +
                         (settings.Trail ? Vec2(GetNode().FromWorld(particle.WorldOrigin)) : Vec2());
+    if (clip) {
+        // Cut along a straight line, a burst of pieces reads as a band; they fade as they near the edge instead.
+        const Vec2 inside = glm::min(centre - clip->Min(), clip->Max() - centre);
+        opacity *= Clamp01(std::min(inside.x, inside.y) / ClipEdgeFade);
+    }
     mesh.AddQuad(Rect::FromCorners(-half, half), particle.Tint * GetColor() * Color::White.WithAlpha(opacity));
     for (MeshVertex& corner : std::span(mesh.Vertices).last(4)) {
         corner.Position = centre + along * corner.Position.x + Vec2(-along.y, along.x) * corner.Position.y;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/sprite.hpp"
@@ -84,7 +85,9 @@ private:
     void Simulate(float seconds);
     void Emit(float seconds);
     void Spawn(int count);
-    void AddQuad(Mesh& mesh, const Particle& particle, Vec2 shape) const;
+    /// The clipping rectangle above, in this node's space.
+    std::optional<Rect> ClipArea() const;
+    void AddQuad(Mesh& mesh, const Particle& particle, Vec2 shape, const std::optional<Rect>& clip) const;
     std::vector<Ref<ParticleEmitter>> Family() const;
 
     Settings settings;

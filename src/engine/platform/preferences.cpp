@@ -22,7 +22,7 @@ JsonObject ParseValues(std::string_view text, const std::filesystem::path& file)
 
 }  // namespace
 
-Preferences::Preferences() : Preferences(Device().DataDirectory() / "preferences.json") {}
+Preferences::Preferences() : Preferences(Device().DataDirectory() / FileName) {}
 
 Preferences::Preferences(std::filesystem::path file) : file(std::move(file)) {
     if (const auto text = Files::TryRead(this->file)) values = saved = ParseValues(*text, this->file);

@@ -16,6 +16,9 @@ namespace Engine {
 /// Changes reach the disk at `Save`, and when the application pauses or ends.
 class Preferences : private NoCopies {
 public:
+    /// In the data directory.
+    static constexpr const char* FileName = "preferences.json";
+
     Preferences();
     explicit Preferences(std::filesystem::path file);
     ~Preferences();

@@ -108,7 +108,15 @@ struct Window::Native {
     TextureUploads<GraphicsCard> Uploads{Card};
     bool Accelerated = false;
     bool Minimised = false;
+    WindowPlacement Placement;
     glm::vec2 Pointer{};
+
+    void NotePlacement() {
+        const Uint32 state = SDL_GetWindowFlags(Frame.get());
+        if (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN)) return;
+        Placement.Maximised = (state & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!Placement.Maximised) SDL_GetWindowSize(Frame.get(), &Placement.Size.x, &Placement.Size.y);
+    }
 
     glm::ivec2 PixelSize() const {
         glm::ivec2 size{};
@@ -171,11 +179,17 @@ struct Window::Native {
 
 Window::Window(const Options& options) : native(std::make_unique<Native>()) {
     if (FellBackToInvisibleDriver()) throw std::runtime_error("Cannot open a window: there is no display");
-    const Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    native->Frame.reset(Checked(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                 options.Size.x, options.Size.y, flags),
-                                "open a window"));
+    SDL_Rect room{};
+    if (SDL_GetDisplayUsableBounds(0, &room) != 0) room = {};
+    native->Placement = {.Size = FitWithin(options.Placement.Size, {room.w, room.h}, SmallestWindow),
+                         .Maximised = options.Placement.Maximised};
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                         (native->Placement.Maximised ? SDL_WINDOW_MAXIMIZED : 0);
+    const glm::ivec2 size = native->Placement.Size;
+    native->Frame.reset(Checked(
+        SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags),
+        "open a window"));
     SDL_SetWindowMinimumSize(native->Frame.get(), SmallestWindow.x, SmallestWindow.y);
     native->Renderer.reset(
         Checked(SDL_CreateRenderer(native->Frame.get(), -1, SDL_RENDERER_PRESENTVSYNC), "draw in the window"));
@@ -198,6 +212,7 @@ std::vector<WindowEvent> Window::Poll() {
     if (const bool minimised = IsMinimised(); std::exchange(native->Minimised, minimised) != minimised) {
         happened.push_back(minimised ? WindowEvent::Minimised : WindowEvent::Restored);
     }
+    native->NotePlacement();
     display.Resize(PixelSize());
     if (const bool neverSleep = display.SleepTimeout < Seconds(0); SDL_IsScreenSaverEnabled() == neverSleep) {
         neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
@@ -221,6 +236,10 @@ void Window::Present(const DrawList& frame) {
 
 glm::ivec2 Window::PixelSize() const {
     return native->PixelSize();
+}
+
+WindowPlacement Window::Placement() const {
+    return native->Placement;
 }
 
 bool Window::IsMinimised() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/input_event.hpp"
+#include "engine/render/window_placement.hpp"
 
 namespace Engine {
 
@@ -18,7 +19,8 @@ class Window {
 public:
     struct Options {
         std::string Title;
-        glm::ivec2 Size{1024, 768};
+        /// Shrunk to fit the screen.
+        WindowPlacement Placement;
         bool Fullscreen = false;
     };
 
@@ -35,6 +37,9 @@ public:
 
     glm::ivec2 PixelSize() const;
     bool IsMinimised() const;
+    /// How to open the window again as the player left it: the size it last had when it filled nothing, and whether
+    /// it is maximised. Filling the screen and minimising change neither.
+    WindowPlacement Placement() const;
 
 private:
     struct Native;

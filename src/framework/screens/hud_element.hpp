@@ -9,6 +9,8 @@ class HudElement : public Component {
 public:
     void MoveHudLayer(bool toOriginal);
     void SetPassesTaps(bool value) { panel->SetPassesTaps(value); }
+    /// Above the popups, on the top layer.
+    bool IsLifted() const { return panel->SortLayer != originalLayer; }
 
     /// True when the panel is back on its own layer.
     Event<bool> MovedPanel;

@@ -296,6 +296,14 @@ void UIManager::PrecreateGUIs() {
     }
 }
 
+std::vector<Ref<Node>> UIManager::LiftedHud() const {
+    std::vector<Ref<Node>> lifted;
+    for (const auto& element : hudElements)
+        if (element && element->IsLifted() && element->GetNode().ActiveInHierarchy())
+            lifted.emplace_back(element->GetNode());
+    return lifted;
+}
+
 void UIManager::RegisterHudElement(HudElement& element) {
     AddOnce(hudElements, element);
     element.SetPassesTaps(IsHudInputHeld());

@@ -59,6 +59,8 @@ public:
     void SetIgnoreBackButton(bool ignore) { ignoreBackButton = ignore; }
 
     void RegisterHudElement(HudElement& element);
+    /// The HUD panels that a popup has lifted above itself, shown over every other GUI.
+    std::vector<Ref<Node>> LiftedHud() const;
     void UnregisterHudElement(HudElement& element);
     void RegisterShowHudOver(UIRoot& root);
     void UnregisterShowHudOver(UIRoot& root);

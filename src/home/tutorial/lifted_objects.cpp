@@ -44,6 +44,14 @@ void LiftedObjects::Restore() {
     for (const auto& batch : lifted | std::views::reverse) std::ranges::for_each(batch, PutBack);
 }
 
+std::vector<Ref<Node>> LiftedObjects::Homes() const {
+    std::vector<Ref<Node>> homes;
+    for (const auto& batch : batches)
+        for (const auto& entry : batch)
+            if (entry.ObjectTransform && entry.ParentTransform) homes.push_back(entry.ParentTransform);
+    return homes;
+}
+
 std::vector<Ref<Node>> LiftedObjects::Nodes() const {
     std::vector<Ref<Node>> nodes;
     for (const auto& batch : batches)

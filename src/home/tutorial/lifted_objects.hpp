@@ -16,6 +16,8 @@ public:
     void Restore();
     /// Those still alive, in the order they were lifted.
     std::vector<Ref<Node>> Nodes() const;
+    /// Where those still alive came from, in the same order.
+    std::vector<Ref<Node>> Homes() const;
 
 private:
     struct ReparentedObjectData {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 #include "app/data/game_data_manager.hpp"
 #include "engine/animation/animator.hpp"
@@ -11,7 +12,9 @@
 #include "engine/ui/input_field.hpp"
 #include "framework/animation/motion.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/panel.hpp"
 #include "framework/screens/safe_area.hpp"
+#include "framework/screens/ui_root.hpp"
 #include "framework/transform_utils.hpp"
 #include "home/screens/main_menu_screen.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -135,6 +138,27 @@ float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowe
         }
     }
     return best;
+}
+
+/// The frame of the popup that `node` lies in, if it lies in one.
+const Node* PopupWindowAround(const Node& node) {
+    for (const Node* at = &node; at; at = at->Parent()) {
+        if (at->Name() == "window" && at->FindChild("body")) return at;
+    }
+    return nullptr;
+}
+
+/// The frame of the popup shown last, when the GUI on top below the overlay is a popup.
+Node* TopPopupWindow() {
+    for (const auto& [name, root] : UI().GetActiveGUIs() | std::views::reverse) {
+        if (name == TutorialScreen::GUIName || !root || !root->GetNode().ActiveInHierarchy()) continue;
+        for (const auto& panel : root->Panels()) {
+            Node* window = panel ? panel->GetNode().FindDescendant("window") : nullptr;
+            if (window && window->ActiveInHierarchy() && window->FindChild("body")) return window;
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 float DegreesOf(ArrowOrientation orientation) {
@@ -355,18 +379,65 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
     bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
     bubble.SetContinues(step.ContinueCallback != nullptr);
+    const Ref<Node> window = TopPopupWindow();
+    bubblePlace = {.Bubble = node,
+                   .Preferred = node.AnchoredPosition(),
+                   .Reach = reach,
+                   .Window = window,
+                   .WindowRect = window ? window->WorldRect() : Rect{}};
     KeepClearOfLifted(node, reach);
 }
 
+void TutorialScreen::LateUpdate() {
+    // A popup that the step's own action opens comes in under a bubble already shown; it makes way for that too, as
+    // the popup eases in. Otherwise the bubble stays put, so a lifted object that pulses does not shake it.
+    Node* bubble = bubblePlace.Bubble.Get();
+    if (!bubble || !bubble->ActiveInHierarchy()) return;
+    const Ref<Node> window = TopPopupWindow();
+    const Rect windowRect = window ? window->WorldRect() : Rect{};
+    if (window == bubblePlace.Window && windowRect == bubblePlace.WindowRect) return;
+    bubblePlace.Window = window;
+    bubblePlace.WindowRect = windowRect;
+    bubble->SetAnchoredPosition(bubblePlace.Preferred);
+    KeepClearOfLifted(*bubble, bubblePlace.Reach);
+}
+
 void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach) {
-    // The step's height is where the bubble would rather be; what the step lifts must stay in view.
+    // The step's height is where the bubble would rather be; what the step lifts must stay in view, and so must what a
+    // popup lifts over itself (its counters roll as it pays).
     Node& space = *bubble.Parent();
     std::vector<Rect> lifted;
+    const auto add = [&](std::vector<Rect>& rects, const Node& node) {
+        if (node.ActiveInHierarchy()) rects.push_back(BoxIn(space, node.WorldRect()));
+    };
     for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
-        for (const auto& object : objects)
-            if (object->ActiveInHierarchy()) lifted.push_back(BoxIn(space, object->WorldRect()));
+        for (const auto& object : objects) add(lifted, *object);
+    for (const auto& hud : UI().LiftedHud())
+        for (const auto& part : hud->Children()) add(lifted, *part);
+
+    // Better still, it leaves whole the popup that holds what it points at, heading and all, where there is room.
+    // A step that lifts nothing speaks about the popup on top, if one is.
+    std::vector<const Node*> windows;
+    for (const auto& homes : {highlightedObjects.Homes(), interactiveObjects.Homes()})
+        for (const auto& home : homes)
+            if (const Node* window = PopupWindowAround(*home)) windows.push_back(window);
+    if (highlightedObjects.Nodes().empty() && interactiveObjects.Nodes().empty()) {
+        if (const Node* window = TopPopupWindow()) windows.push_back(window);
+    }
+    std::vector<Rect> withPopups = lifted;
+    for (const Node* window : windows) {
+        add(withPopups, *window);
+        for (const auto& part : window->Children()) add(withPopups, *part);
+    }
     const float y = bubble.AnchoredPosition().y;
-    const float shift = ShiftClear(BoxIn(space, bubble.WorldRect()), lifted, -reach - y, reach - y);
+    const Rect box = BoxIn(space, bubble.WorldRect());
+    const auto coveredAfter = [&](float shift, const std::vector<Rect>& obstacles) {
+        return CoveredArea({box.X, box.Y + shift, box.Width, box.Height}, obstacles);
+    };
+    float shift = 0;
+    if (withPopups.size() > lifted.size()) shift = ShiftClear(box, withPopups, -reach - y, reach - y);
+    if (withPopups.size() == lifted.size() || coveredAfter(shift, withPopups) > 0)
+        shift = ShiftClear(box, lifted, -reach - y, reach - y);
     bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
 }
 
@@ -382,6 +453,7 @@ void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {
 }
 
 void TutorialScreen::HideBubbles() {
+    bubblePlace = {};
     for (const auto& bubble : bubbles) bubble->SetActive(false);
 }
 

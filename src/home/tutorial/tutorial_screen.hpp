@@ -79,6 +79,7 @@ private:
     void OnTamberUIInit() override;
     void OnAboutToBeClosed() override;
     void OnUIDestroy() override;
+    void LateUpdate() override;
 
     Task<> Populate(TutorialMessage step, CancellationToken token);
     Task<> AnimateCharacter(CharacterStatus status, std::string trigger, CancellationToken token);
@@ -89,6 +90,15 @@ private:
     /// Slides the bubble up or down, as little as it can and no further than `reach` from the middle, off the lifted
     /// objects.
     void KeepClearOfLifted(Node& bubble, float reach);
+    /// Where the step puts the bubble shown, before it makes way.
+    struct BubblePlace {
+        Ref<Node> Bubble;
+        Vec2 Preferred;
+        float Reach = 0;
+        /// The popup on top when it was last placed, and where that was.
+        Ref<Node> Window;
+        Rect WindowRect;
+    };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
     void Continue();
@@ -114,6 +124,7 @@ private:
     float backgroundFadeTime = 0.5f;
 
     Action onContinueCallback;
+    BubblePlace bubblePlace;
     LiftedObjects highlightedObjects, interactiveObjects;
     CancellationSource population;
     std::optional<TaskSource<std::string>> namePrompt;

@@ -13,6 +13,7 @@
 #include "engine/main_loop.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/platform/provided.hpp"
 #include "engine/render/window.hpp"
 #include "protocol/access.hpp"
@@ -49,7 +50,10 @@ void Play(const Options& options) {
     } catch (const FileError& failure) {
         throw CannotStart(failure.what());
     }
-    Window window({.Title = "Vantrel", .Fullscreen = options.Fullscreen});
+    // Read ahead of the game's own preferences, which come with the application: that must not outlive the window.
+    Window window({.Title = "Vantrel",
+                   .Placement = RememberedWindowPlacement(Preferences(options.DataDirectory / Preferences::FileName)),
+                   .Fullscreen = options.Fullscreen});
 
     std::optional<Server::Backend> backend;
     std::optional<Server::LoopbackServer> server;

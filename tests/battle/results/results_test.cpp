@@ -14,6 +14,7 @@
 #include "battle/scene/battle_screen.hpp"
 #include "cards/decks/edit_deck_manager.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "events/battle/heroic_mode.hpp"
 #include "events/battle/portal_mode.hpp"
 #include "events/heroic_events_manager.hpp"
@@ -261,6 +262,14 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
     EXPECT_EQ(game.Text("CurrencyEntry/total"), std::to_string(Me().CurrencyBalance));
     game.Tap("CardEntry[0]/cardContainer");
     game.Wait("CardInfoPopup");
+}
+
+TEST_F(BattleResults, ARowWiderThanTheScreenEndsAtItsFirstEntry) {
+    Open(Goblin({{"Coins", 500}, {"Gems", 5}, {"Upgrade", "Rare"}, {"Cards", JsonArray{"Bear", "Wolf"}}}));
+    const auto& row = *game.Find("BattleResultsScreen/rewards")->GetComponent<ScrollView>();
+    Settle();
+    ASSERT_GT(row.Content().Width(), row.GetNode().Width()) << "five entries are wider than the screen";
+    EXPECT_EQ(row.HorizontalNormalizedPosition(), 0) << "once all are in, the row is back at its first";
 }
 
 TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill) {

@@ -41,6 +41,9 @@ namespace Halvery::Vantrel {
 namespace {
 
 constexpr const char* HeroicScreenName = "HeroicTrialScreen";
+/// The share of the way back to the first entry a row covers in a second, easing out.
+constexpr float ReturnToFirstEntryRate = 6;
+constexpr float FirstEntryReached = 0.002F;
 
 void AdvanceTutorialFrom(MainTutorialStep step) {
     TutorialManager& tutorials = TutorialManager::Instance();
@@ -153,6 +156,9 @@ private:
     std::optional<ArenaStanding> preMatchStanding;
     int starsChange = 0;
     bool animatingEntries = false;
+    /// Once every entry is in, a row wider than the screen goes back to its first entry, where reading starts.
+    bool returningToFirstEntry = false;
+    std::optional<float> returnedTo;
     bool heroicDataError = false;
     bool battleAgain = false;
 };
@@ -212,6 +218,14 @@ void BattleResultsScreen::Update() {
     if (animatingEntries && rowWidth > area.Width()) {
         rewardsScroll->SetHorizontalNormalizedPosition(
             std::midpoint(rewardsScroll->HorizontalNormalizedPosition(), 1.0f));
+    } else if (returningToFirstEntry) {
+        const float position = rewardsScroll->HorizontalNormalizedPosition();
+        // The player's own scrolling ends it.
+        const bool scrolledByPlayer = returnedTo && std::abs(position - *returnedTo) > FirstEntryReached;
+        const float share = std::min(Time().DeltaTime() * ReturnToFirstEntryRate, 1.0f);
+        returnedTo = position <= FirstEntryReached ? 0 : position * (1 - share);
+        returningToFirstEntry = rowWidth > area.Width() && !scrolledByPlayer && *returnedTo > 0;
+        if (!scrolledByPlayer) rewardsScroll->SetHorizontalNormalizedPosition(*returnedTo);
     }
 }
 
@@ -301,6 +315,8 @@ void BattleResultsScreen::ShowNextEntry() {
     }
     skippable = {};
     animatingEntries = false;
+    returningToFirstEntry = true;
+    returnedTo.reset();
     rewardsScroll->SetDirection(ScrollView::Direction::Horizontal);
     AllRewardCellsAnimationsCompleted.Raise();
     if (IsWin()) AdvanceTutorialFrom(MainTutorialStep::BattleResultStart_13);
