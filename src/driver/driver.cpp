@@ -33,6 +33,8 @@ DateTime FirstStart(const DriverOptions& options) {
 
 Driver::Driver(DriverOptions driverOptions) : options(std::move(driverOptions)), log(options.Echo) {
     log.CountAsError("Missing String ID");
+    // A sound asked for by a name that no sound has; the few ids that are declared without a sound only warn.
+    log.CountAsError("No SoundId matching");
     if (options.DataDirectory.empty()) options.DataDirectory = temporary.emplace().Path();
     lock.emplace(options.DataDirectory);
     Files::RequireRoom(options.DataDirectory);

@@ -236,6 +236,18 @@ TEST_F(AdventureScreensTest, AStoryFlagSaysWhatOpensItUntilThePlaceIsFinished) {
     EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
 }
 
+TEST_F(AdventureScreensTest, TheStoryButtonShowsTheBooksThatRetellAPlacesIntro) {
+    OpenMap();
+    if (game.Find("MossyGlade/intro")) game.Tap("dialogues");
+    EXPECT_FALSE(game.Find("MossyGlade/intro"));
+    game.Tap("dialogues");
+    game.Tap("MossyGlade/intro");
+    Read("World1Map1MossyGladeIntroDialogue");
+    EXPECT_TRUE(Map().WasLocationIntroDialogueShown({"World1", 0, "MossyGlade"}));
+    ASSERT_FALSE(Map().IsLocationUnlocked({"World1", 0, "TrollBridge"}));
+    EXPECT_FALSE(game.Find("TrollBridge/intro")) << "a locked place has no book";
+}
+
 TEST_F(AdventureScreensTest, ADialogueThatChangesSpeakersEndsAfterItsLastLine) {
     GameDataManager::Instance().DialoguesData().at("World1Map1MossyGladeIntroDialogue").Type = DialogueType::Random;
     int completions = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <regex>
 #include <set>
 
 #include <fmt/format.h>
@@ -165,6 +166,14 @@ TEST_F(ContentResources, EverySoundThatIsNamedExists) {
     for (const Entry& sound :
          Select("BattleEffectConfigData/*/BattlegroundEffects/*/EffectParameters/ActivatedSoundName")) {
         expectPlayable(sound.Text(), sound.Where);
+    }
+    // Animation events and click sounds name theirs in the templates.
+    const std::regex named(R"re(\bsound(?:\(|=")([^)"$]+)[)"])re");
+    for (const auto& file : Files::List(Files::AssetsDirectory() / "templates", ".xml")) {
+        const std::string text = Files::Read(file);
+        for (std::sregex_iterator found(text.begin(), text.end(), named), end; found != end; ++found) {
+            expectPlayable((*found)[1].str(), file.filename().string());
+        }
     }
     const auto currencies = ParseJson(Files::Read(Files::AssetsDirectory() / "config/currency_config.json"));
     ASSERT_TRUE(currencies);

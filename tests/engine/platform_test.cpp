@@ -200,6 +200,23 @@ TEST_F(PlatformTest, AJournalStaysWithinItsSize) {
     for (const auto& file : Files::List(data.Path())) EXPECT_LE(std::filesystem::file_size(file), 300);
 }
 
+TEST_F(PlatformTest, AJournalIsReadableByThePlayerAlone) {
+    namespace fs = std::filesystem;
+    constexpr auto OwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::path older = data.Path() / CrashReporter::JournalName;
+    Files::Replace(older, "{\"n\":0}\n");
+    fs::permissions(older, OwnerOnly | fs::perms::group_read | fs::perms::others_read);
+
+    Journal(AnalyticsJournalName).Append({{"n", 1}});
+    Journal(CrashReporter::JournalName).Append({{"n", 1}});
+
+    EXPECT_EQ(fs::status(data.Path() / AnalyticsJournalName).permissions(), OwnerOnly);
+    EXPECT_EQ(fs::status(older).permissions(), OwnerOnly);
+    const auto kept = Journal(CrashReporter::JournalName).Entries();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].at("n"), 0);
+}
+
 TEST_F(PlatformTest, CrashReportsKeepWhatPassesTheirFilters) {
     CrashReports().Start(
         {.TracesSampler = [](const auto& context) { return context.TransactionName == "traced" ? 1 : 0; },

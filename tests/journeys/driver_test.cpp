@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/loopback_server.hpp"
+#include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -17,6 +18,17 @@ TEST(Driver, RefusesADamagedClockInsteadOfGoingBackInTime) {
     Files::Replace(data.Path() / "driver_clock", "soon");
     EXPECT_THAT([&] { const Driver driver({.DataDirectory = data.Path()}); },
                 testing::ThrowsMessage<DriverError>(testing::HasSubstr("driver_clock is damaged")));
+}
+
+TEST(Driver, FailsTheRunOnASoundThatNoSoundIsNamed) {
+    Driver game({});
+    game.Start();
+    game.Step();
+    ASSERT_TRUE(Global<FrameworkServices>().Sounds);
+    Global<FrameworkServices>().Sounds->Play("ButtonClick");
+    game.Step();
+    Global<FrameworkServices>().Sounds->Play("ButtonClik");
+    EXPECT_THAT([&] { game.Step(); }, testing::ThrowsMessage<DriverError>(testing::HasSubstr("ButtonClik")));
 }
 
 // The second run installs the save over one that has been played on, which the back end has kept.

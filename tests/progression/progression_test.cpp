@@ -3,6 +3,7 @@
 #include "app/data/starter_deck_info.hpp"
 #include "engine/ui/label.hpp"
 #include "home/data/achievement_info.hpp"
+#include "home/screens/achievement_complete_popup_parameters.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "progression/research_rules.hpp"
@@ -259,6 +260,20 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
     game.Picture("UpgradeRecycleScreenLevels");
     const int cost = card->GetDustNeededForUpgrade(3);
     EXPECT_EQ(game.Text("UpgradeRecycleScreen/cost"), std::to_string(cost));
+    // An achievement earned here is announced without hiding the chosen card's name or the screen's other words.
+    AchievementCompletePopupParameters earned;
+    earned.Achievement = Achievement("Upgrade1");
+    UI().ActivateGUI("AchievementCompletePopup", earned);
+    game.Run(0.5s);
+    game.Picture("UpgradeRecycleScreen-achievement");
+    const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
+    for (const Ref<Label>& label : game.Find("UpgradeRecycleScreen")->GetComponentsInChildren<Label>()) {
+        if (label->IsActiveAndEnabled() && !label->VisibleText().empty()) {
+            EXPECT_FALSE(toast.Overlaps(label->GetNode().WorldRect())) << label->VisibleText();
+        }
+    }
+    UI().DeactivateGUI("AchievementCompletePopup");
+    game.WaitUntilClosed("AchievementCompletePopup");
     Tap("UpgradeRecycleScreen/confirm", 4s);
     EXPECT_EQ(Purse().DustBalance(), spare->GetDustValue() - cost);
     FollowGuide("TutorialFusion");

@@ -94,6 +94,14 @@ void Files::Replace(const fs::path& file, std::string_view bytes) {
     SyncDirectoryOf(file);
 }
 
+void Files::AppendPrivate(const fs::path& file, std::string_view bytes) {
+    const Descriptor target(open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+    struct stat status{};
+    if (!target.IsOpen() || fstat(target.Number(), &status) != 0) Fail("write", file);
+    if ((status.st_mode & 077) != 0 && fchmod(target.Number(), status.st_mode & 0700) != 0) Fail("protect", file);
+    if (!WriteAll(target, bytes)) Fail("write", file);
+}
+
 namespace {
 
 /// As `mkostemp` names it: the target's name, a dot and six letters or digits.

@@ -26,6 +26,10 @@ std::optional<std::string> TryRead(const std::filesystem::path& file);
 /// on disk. Throws FileError, also when the folder is missing.
 void Replace(const std::filesystem::path& file, std::string_view bytes);
 
+/// Adds to the end of a file that only its owner can read, creating it when it is missing; a file that others could
+/// read keeps its contents and loses their access. Throws FileError.
+void AppendPrivate(const std::filesystem::path& file, std::string_view bytes);
+
 /// Removes what `Replace` leaves in the folder when the program dies while writing: a file of its own named after one
 /// in the folder, with a dot and six letters or digits added ("pdatafile.Xa3k9Q"). Call it only while no other
 /// program can be writing there. Nothing else, and nothing in folders below, is touched. Answers how many it removed.

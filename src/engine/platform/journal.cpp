@@ -1,7 +1,5 @@
 #include "engine/platform/journal.hpp"
 
-#include <fstream>
-
 #include "engine/core/clock.hpp"
 #include "engine/core/text.hpp"
 #include "engine/platform/device.hpp"
@@ -17,7 +15,11 @@ void Journal::Append(JsonObject entry) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size + line.size() > maxSize) std::filesystem::rename(file, file.string() + ".old", error);
-    std::ofstream(file, std::ios::app) << line;
+    try {
+        Files::AppendPrivate(file, line);
+    } catch (const FileError&) {
+        // A full or read-only disk loses the line; logging it here would only ask for another.
+    }
 }
 
 std::vector<JsonObject> Journal::Entries() const {

@@ -115,14 +115,52 @@ class AchievementCompletePopup : public Screen {
     void Update() override { Place(); }
 
     /// Under the top bar and the screen's title. Over a popup it goes below the popup's frame when there is room, and
-    /// otherwise below the frame's title, so that the popup's title stays in view too.
+    /// otherwise below the frame's title, so that the popup's title stays in view too. Where it would still hide words
+    /// of the screen beneath, such as the name of the card just upgraded, it drops to the first place that hides none.
     void Place() {
         window->SetAnchoredPosition({window->AnchoredPosition().x, underTopBarY});
-        const Rect screen = Root().GetNode().WorldRect();
-        if (const Node* frame = PopupPartUnder("window")) {
-            if (MoveBelow(*frame, screen)) return;
+        const Rect screen = window->Parent()->WorldRect();
+        if (const Node* frame = PopupPartUnder("window"); !frame || !MoveBelow(*frame, screen)) {
+            if (const Node* title = PopupPartUnder("titlePlate")) MoveBelow(*title, screen);
         }
-        if (const Node* title = PopupPartUnder("titlePlate")) MoveBelow(*title, screen);
+        DropClearOfWords(screen);
+    }
+
+    void DropClearOfWords(const Rect& screen) {
+        const std::vector<Rect> words = WordsOfOtherGUIs();
+        const Vec3 start = window->WorldPosition();
+        const float step = WordsStep * window->WorldScale().y;
+        for (float drop = 0; window->WorldRect().Y - drop >= screen.Y; drop += step) {
+            Rect own = window->WorldRect();
+            const float gap = FrameGap * window->WorldScale().y;
+            own = {own.X - gap, own.Y - drop - gap, own.Width + 2 * gap, own.Height + 2 * gap};
+            if (std::ranges::none_of(words, [&](const Rect& word) { return word.Overlaps(own); })) {
+                window->SetWorldPosition(start - Vec3(0, drop, 0));
+                return;
+            }
+        }
+    }
+
+    /// Where the visible characters of the other open GUIs lie.
+    std::vector<Rect> WordsOfOtherGUIs() const {
+        std::vector<Rect> words;
+        for (const auto& [guiName, gui] : UI().GetActiveGUIs()) {
+            if (!gui || gui.Get() == &Root()) continue;
+            for (const auto& panel : gui->Panels()) {
+                for (const Ref<Label>& label : panel->GetNode().GetComponentsInChildren<Label>()) {
+                    if (!label->IsActiveAndEnabled() || label->GetColor().A <= 0) continue;
+                    for (const PlacedCharacter& character : label->Layout().Characters) {
+                        if (!character.IsVisible()) continue;
+                        const Rect box = character.Bounds();
+                        const Vec3 low = label->GetNode().ToWorld({box.X, box.Y, 0});
+                        const Vec3 high = label->GetNode().ToWorld({box.X + box.Width, box.Y + box.Height, 0});
+                        words.push_back(
+                            Rect::FromCorners(glm::min(Vec2(low), Vec2(high)), glm::max(Vec2(low), Vec2(high))));
+                    }
+                }
+            }
+        }
+        return words;
     }
 
     bool MoveBelow(const Node& part, const Rect& screen) {
@@ -179,6 +217,7 @@ class AchievementCompletePopup : public Screen {
     }
 
     static constexpr float FrameGap = 12;
+    static constexpr float WordsStep = 8;
 
     Ref<PortraitAvatarView> portrait;
     Ref<Label> achievementText;
