@@ -98,6 +98,8 @@ private:
         /// The popup on top when it was last placed, and where that was.
         Ref<Node> Window;
         Rect WindowRect;
+        /// The control under the arrow's tip on a step that lifts nothing: the bubble leaves it in view.
+        Ref<Node> PointedAt;
     };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
