@@ -271,6 +271,7 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     // The welcome lifts nothing, and the popup is too tall to leave whole: the bubble still keeps the week of presents
     // in view, every day's name, picture and caption.
     game.Run(0.6s);
+    game.Picture("DailyLoginTutorialWelcome");
     for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
         if (!bubble->ActiveInHierarchy()) continue;
         for (const char* part : {"day", "reward", "details"}) {
