@@ -85,6 +85,20 @@ struct ScreensTest : GuiTest {
         return question;
     }
 
+    /// Shows a deck button that notes its presses, and gives a tap on it as the window would hand it over.
+    std::function<void()> OpenDeckButton() {
+        Open("FixtureDeckButton");
+        Node& deck = *ui.Find("FixtureDeckButton/deck");
+        deck.GetComponent<Button>()->OnClick.Subscribe(&deck, [] { Note("deck"); });
+        // From one look at the queue: the pointer arrives, presses and lets go.
+        return [this, pixel = *InputInjector::Reach(deck)] {
+            for (const auto kind :
+                 {InputEvent::Kind::PointerMove, InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp})
+                Global<Display>().Input.push_back({.Type = kind, .Position = pixel});
+            ui.Run(0.1s);
+        };
+    }
+
     /// A popup over which the HUD rises.
     static BasePopupParameters Offer() {
         BasePopupParameters offer;
@@ -335,17 +349,7 @@ TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
 }
 
 TEST_F(ScreensTest, ATapOnItsWayToASmallPopupThatClosesItselfPressesNothingBeneathIt) {
-    Open("FixtureDeckButton");
-    Node& deck = *ui.Find("FixtureDeckButton/deck");
-    deck.GetComponent<Button>()->OnClick.Subscribe(&deck, [] { Note("deck"); });
-    const Vec2 pixel = *InputInjector::Reach(deck);
-    // As the window hands them over from one look at the queue: the pointer arrives, presses and lets go.
-    const auto tapDeck = [&] {
-        for (const auto kind :
-             {InputEvent::Kind::PointerMove, InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp})
-            Global<Display>().Input.push_back({.Type = kind, .Position = pixel});
-        ui.Run(0.1s);
-    };
+    const auto tapDeck = OpenDeckButton();
 
     ShowSmallPopup("Reach level 5 to unlock Daily Rewards!");
     ui.Wait("GenericSmallPopup");
@@ -363,6 +367,30 @@ TEST_F(ScreensTest, ATapOnItsWayToASmallPopupThatClosesItselfPressesNothingBenea
     ui.Run(0.5s);
     tapDeck();
     EXPECT_THAT(Calls(), ElementsAre("deck"));
+}
+
+TEST_F(ScreensTest, APopupOnItsWayOutLetsATapThroughToWhatItUncovers) {
+    const auto tapDeck = OpenDeckButton();
+    Open("ConfirmationPopup", Question());
+    ui.Tap("ConfirmationPopup/confirm");
+    ASSERT_TRUE(ui.Find("confirm")) << "it fades out";
+    EXPECT_FALSE(ui.CanTap("confirm"));
+    tapDeck();
+    EXPECT_THAT(Calls(), ElementsAre("confirmed", "deck"));
+}
+
+TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButton) {
+    Open("FixtureNote", Offer());
+    ASSERT_TRUE(ui.CanTap("FixtureNote/close"));
+    const auto drawnSize = [this] { return ui.Find("FixtureNote/close")->WorldRect().Size(); };
+    Open("ConfirmationPopup", Question());
+    EXPECT_EQ(drawnSize(), Vec2(0)) << "the popup below is under the shade";
+    EXPECT_TRUE(ui.CanTap("ConfirmationPopup/close"));
+    ui.Back();
+    EXPECT_NE(drawnSize(), Vec2(0)) << "on top again as soon as the other starts to leave";
+    ui.WaitUntilClosed("ConfirmationPopup");
+    ui.Tap("FixtureNote/close");
+    EXPECT_THAT(ui.Guis(), ElementsAre());
 }
 
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {

@@ -44,8 +44,18 @@ void Panel::SetTakesInput(bool value) {
 }
 
 void Panel::SetPassesTaps(bool value) {
+    passesTaps = value;
+    UpdateRaycasts();
+}
+
+void Panel::SetLeaving(bool value) {
+    leaving = value;
+    UpdateRaycasts();
+}
+
+void Panel::UpdateRaycasts() {
     PrepareCanvasGroup();
-    canvasGroup->SetBlocksRaycasts(!value);
+    canvasGroup->SetBlocksRaycasts(!passesTaps && !leaving);
 }
 
 void Panel::SetVisible(bool value) {

@@ -29,16 +29,22 @@ public:
     void SetTakesInput(bool value);
     /// Passing taps, the panel is touched as if it were not there.
     void SetPassesTaps(bool value);
+    /// On its way out, the panel is looked through: a tap meant for what it uncovers lands there, and none can
+    /// press the panel's own controls a second time.
+    void SetLeaving(bool value);
     void SetVisible(bool value);
 
 private:
     void Bind(Binder& bind) override;
     void Awake() override { PrepareCanvasGroup(); }
     void PrepareCanvasGroup();
+    void UpdateRaycasts();
 
     Ref<CanvasGroup> canvasGroup;
     Ref<UIRoot> tamberUI;
     Ref<Node> inputBlocker;
+    bool passesTaps = false;
+    bool leaving = false;
 };
 
 }  // namespace Ostrell::Tamber

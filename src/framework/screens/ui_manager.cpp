@@ -1,6 +1,7 @@
 #include "framework/screens/ui_manager.hpp"
 
 #include <algorithm>
+#include <ranges>
 
 #include "engine/core/text.hpp"
 #include "engine/input/event_system.hpp"
@@ -13,6 +14,9 @@
 
 namespace Ostrell::Tamber {
 namespace {
+
+/// The frame that popups share: a shade over what lies beneath, and a window with its close button.
+constexpr std::string_view PopupFrameName = "PopupFrame";
 
 template <class T>
 bool AddOnce(std::vector<Ref<T>>& set, T& item) {
@@ -116,6 +120,7 @@ Task<> UIManager::Activate(std::string guiName, bool forceInit, AnyParameters pa
             gui->OnEnter(useTransition);
             gui->OnFocus();
         }
+        RefreshCoveredPopups();
     }
     Trace("Activate GUI", guiName, "End");
 }
@@ -134,6 +139,7 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
     }
     if (exitMode == FlowModeExit::RESTORE_ALL) RestoreAllGUIs();
     if (exitMode == FlowModeExit::RESTORE_LAST) RestoreLastGUI();
+    RefreshCoveredPopups();
 
     co_await close;
     if (gui) FinishClosing(*gui);
@@ -143,10 +149,29 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
         RestoreLastGUI();
     }
 
+    RefreshCoveredPopups();
     for (const auto& [name, other] : Snapshot()) {
         if (other && other->IsActive()) other->DispatchAnyGUIDeactivatedEvent();
     }
     Trace("Deactivate GUI", guiName, "End");
+}
+
+void UIManager::RefreshCoveredPopups() {
+    // From the top of the stack down: a popup frame lies under the shade of any frame above it on its layer or higher.
+    std::optional<PanelSortLayer> highestShade;
+    for (const std::string& name : std::views::reverse(screensQueue)) {
+        const UIRoot* gui = GetActiveGUI(name);
+        if (!gui || !gui->IsActive() || gui->IsClosing()) continue;
+        for (const auto& panel : gui->Panels()) {
+            Node* frame = panel ? panel->GetNode().FindChild(PopupFrameName) : nullptr;
+            if (!frame || !frame->ActiveInHierarchy()) continue;
+            const bool covered = highestShade && *highestShade >= panel->SortLayer;
+            // By its size, so that whoever shows or hides the button keeps that say.
+            if (Node* close = frame->FindChild("window/close")) close->SetLocalScale(covered ? 0.0f : 1.0f);
+            if (const Node* shade = frame->FindChild("background"); shade && shade->ActiveInHierarchy())
+                highestShade = std::max(highestShade.value_or(panel->SortLayer), panel->SortLayer);
+        }
+    }
 }
 
 void UIManager::ActivateGUIWithInternet(std::string guiName, bool forceInit, AnyParameters parameters,

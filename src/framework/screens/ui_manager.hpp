@@ -97,6 +97,8 @@ private:
     Task<> CloseMatching(std::string operation, GuiFilter shouldClose, bool traceSpared = false);
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
+    /// A popup under the shade of one opened over it keeps its close button out of sight: only the top one's counts.
+    void RefreshCoveredPopups();
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
     /// Every registered HUD element to the top layer, or back to its own.
     void MoveHud(bool toOriginal);

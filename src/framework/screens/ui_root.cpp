@@ -50,7 +50,7 @@ void UIRoot::SetActive(bool active) {
 void UIRoot::SetClosing(bool value) {
     closing = value;
     for (const auto& panel : panels) {
-        if (panel) panel->SetTakesInput(!value);
+        if (panel) panel->SetLeaving(value);
     }
 }
 
