@@ -206,6 +206,11 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); }, 3s);
     game.Run(1s);
     game.Picture(WorldMap + "-WorldOpened");
+    // The arrow shows the way to the new world's first place; the bubble leaves that place, name and stars, in view.
+    const Rect place = game.Find("CoralGardens/enter")->WorldRect();
+    ASSERT_TRUE(place.Contains(Vec2(game.Find("TutorialScreen/arrowContainer")->WorldPosition()) - Vec2(0, 16)));
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+        if (bubble->ActiveInHierarchy()) EXPECT_FALSE(bubble->WorldRect().Overlaps(place));
     game.Tap("TutorialScreen/background");
     game.WaitUntilClosed("TutorialScreen");
     EXPECT_TRUE(game.CanTap("SeashellShore/enter"));

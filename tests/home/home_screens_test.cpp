@@ -268,6 +268,18 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     const int coins = CurrentPlayer().CurrencyBalance;
     EXPECT_TRUE(game.Find("MainMenuScreen/daily/claimable"));
     game.Tap("MainMenuScreen/daily");
+    // The welcome lifts nothing, and the popup is too tall to leave whole: the bubble still keeps the week of presents
+    // in view, every day's name, picture and caption.
+    game.Run(0.6s);
+    game.Picture("DailyLoginTutorialWelcome");
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+        if (!bubble->ActiveInHierarchy()) continue;
+        for (const char* part : {"day", "reward", "details"}) {
+            const auto days = game.FindAll(fmt::format("DailyLoginRewardsPopup/{}", part));
+            ASSERT_EQ(days.size(), 7u) << part;
+            for (const auto& day : days) EXPECT_FALSE(bubble->WorldRect().Overlaps(day->WorldRect())) << part;
+        }
+    }
     GoOn();
     game.Back();
     game.Run(0.6s);

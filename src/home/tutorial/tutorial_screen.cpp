@@ -161,6 +161,39 @@ Node* TopPopupWindow() {
     return nullptr;
 }
 
+/// The smallest control shown below the overlay that holds `point`, when it is small enough to be a target rather than
+/// a screen's backdrop.
+Ref<Node> ControlAt(Vec2 point, const Rect& screen) {
+    Ref<Node> found;
+    float foundArea = screen.Width * screen.Height / 4;
+    for (const auto& [name, root] : UI().GetActiveGUIs()) {
+        if (name == TutorialScreen::GUIName || !root || !root->GetNode().ActiveInHierarchy()) continue;
+        for (const auto& panel : root->Panels()) {
+            if (!panel) continue;
+            for (const auto& button : panel->GetNode().GetComponentsInChildren<Button>()) {
+                Node& node = button->GetNode();
+                const Rect rect = node.WorldRect();
+                if (!rect.Contains(point) || rect.Width * rect.Height >= foundArea) continue;
+                found = node;
+                foundArea = rect.Width * rect.Height;
+            }
+        }
+    }
+    return found;
+}
+
+/// A little past the tip of an arrow, where what it points at lies.
+Vec2 PointedSpot(Vec3 position, ArrowOrientation orientation) {
+    constexpr float Past = 16;
+    switch (orientation) {
+        case ArrowOrientation::Down: return {position.x, position.y - Past};
+        case ArrowOrientation::Up: return {position.x, position.y + Past};
+        case ArrowOrientation::Left: return {position.x - Past, position.y};
+        case ArrowOrientation::Right: return {position.x + Past, position.y};
+        default: return {position.x, position.y};
+    }
+}
+
 float DegreesOf(ArrowOrientation orientation) {
     switch (orientation) {
         case ArrowOrientation::Up: return 180;
@@ -328,8 +361,8 @@ Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {
     }
 
     backgroundButton->SetInteractable(onContinueCallback != nullptr);
-    if (speaks) ShowBubble(step);
     if (step.ArrowPosition) ShowArrow(*step.ArrowPosition, step.ArrowOrientation);
+    if (speaks) ShowBubble(step);
 }
 
 void TutorialScreen::PlaceCharacter(const TutorialMessage& step) {
@@ -386,6 +419,9 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
                    .Window = window,
                    .WindowRect = window ? window->WorldRect() : Rect{},
                    .KeptInView = step.KeepInView};
+    if (step.ArrowPosition && step.HighlightObjectsList.empty() && step.InteractiveObjectsList.empty())
+        bubblePlace.PointedAt =
+            ControlAt(PointedSpot(*step.ArrowPosition, step.ArrowOrientation), node.Parent()->WorldRect());
     KeepClearOfLifted(node, reach, step.KeepInView);
 }
 
@@ -417,6 +453,10 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
         if (object) add(lifted, *object);
     for (const auto& hud : UI().LiftedHud())
         for (const auto& part : hud->Children()) add(lifted, *part);
+    if (const Node* pointed = bubblePlace.PointedAt.Get()) {
+        add(lifted, *pointed);
+        for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(lifted, *drawn);
+    }
 
     // Better still, it leaves whole the popup that holds what it points at, heading and all, where there is room.
     // A step that lifts nothing speaks about the popup on top, if one is.
@@ -437,10 +477,24 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
     const auto coveredAfter = [&](float shift, const std::vector<Rect>& obstacles) {
         return CoveredArea({box.X, box.Y + shift, box.Width, box.Height}, obstacles);
     };
+    // A popup too tall to leave whole still keeps in view as much of what it shows as the room allows: its heading,
+    // its rows and its buttons, each a part of its body.
+    std::vector<Rect> withContent = lifted;
+    for (const Node* window : windows) {
+        for (const auto& part : window->Children()) {
+            if (part->Name() != "body") add(withContent, *part);
+        }
+        if (const Node* body = window->FindChild("body"))
+            for (const auto& part : body->Children()) add(withContent, *part);
+    }
     float shift = 0;
     if (withPopups.size() > lifted.size()) shift = ShiftClear(box, withPopups, -reach - y, reach - y);
-    if (withPopups.size() == lifted.size() || coveredAfter(shift, withPopups) > 0)
+    if (withPopups.size() > lifted.size() && coveredAfter(shift, withPopups) > 0) {
+        shift = ShiftClear(box, withContent, -reach - y, reach - y);
+        if (coveredAfter(shift, lifted) > 0) shift = ShiftClear(box, lifted, -reach - y, reach - y);
+    } else if (withPopups.size() == lifted.size()) {
         shift = ShiftClear(box, lifted, -reach - y, reach - y);
+    }
     bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
 }
 

@@ -101,6 +101,8 @@ private:
         Ref<Node> Window;
         Rect WindowRect;
         std::vector<Ref<Node>> KeptInView;
+        /// The control under the arrow's tip on a step that lifts nothing: the bubble leaves it in view.
+        Ref<Node> PointedAt;
     };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
