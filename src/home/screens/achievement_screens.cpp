@@ -10,6 +10,7 @@
 #include "home/achievements/achievement_manager.hpp"
 #include "home/profile/portrait_avatar_view.hpp"
 #include "home/screens/achievement_complete_popup_parameters.hpp"
+#include "home/tutorial/tutorial_screen.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -141,9 +142,10 @@ class AchievementCompletePopup : public Screen {
         }
     }
 
-    /// Where the visible characters of the other open GUIs lie.
+    /// Where the visible characters of the other open GUIs lie, and a tutorial's bubble and arrow.
     std::vector<Rect> WordsOfOtherGUIs() const {
         std::vector<Rect> words;
+        if (const TutorialScreen* tutorial = TutorialScreen::TryGetScreen()) words = tutorial->GuideRects();
         for (const auto& [guiName, gui] : UI().GetActiveGUIs()) {
             if (!gui || gui.Get() == &Root()) continue;
             for (const auto& panel : gui->Panels()) {

@@ -213,6 +213,13 @@ TutorialScreen* TutorialScreen::TryGetScreen() {
     return UI().GetActiveGUIComponent<TutorialScreen>(GUIName);
 }
 
+std::vector<Rect> TutorialScreen::GuideRects() const {
+    std::vector<Rect> rects;
+    for (const Node* shown : {bubblePlace.Bubble.Get(), singleArrow.Get(), doubleArrow.Get()})
+        if (shown && shown->ActiveInHierarchy()) rects.push_back(shown->WorldRect());
+    return rects;
+}
+
 void TutorialScreen::Show(TutorialStep step) {
     const int index =
         step.FtueStep < 0 ? TutorialManager::Instance().GetTutorialCurrentStep(step.FtueKey) : step.FtueStep;

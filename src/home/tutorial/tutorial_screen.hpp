@@ -70,6 +70,8 @@ public:
     static void RestoreInteractiveObjects();
     /// Null while the overlay is closed.
     static TutorialScreen* TryGetScreen();
+    /// Where the shown speech bubble and arrow lie, for what must not cover them.
+    std::vector<Rect> GuideRects() const;
 
     void UpdateMessage(const std::string& message);
     /// Ends once the server has accepted a name.
