@@ -194,7 +194,11 @@ TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr("only 0 copies"));
     game.WaitUntilClosed("GenericSmallPopup");
 
-    Limits().MinimumActionsAmount = 99;
+    // One more action than the deck holds: the warning names a number a player could reach.
+    Limits().MinimumActionsAmount =
+        static_cast<int>(
+            std::ranges::count_if(Editor().EditingDeck(), [](const CardPtr& card) { return card->IsActionCard(); })) +
+        1;
     game.Carry("entries/template[1]", {500, 0});
     Limits().MinimumDeckSize = 5;
     game.Back();
