@@ -106,8 +106,9 @@ ArenaProgressRewardData GetArenaProgress(ArenaStanding beforeMatch, int starsCha
     const ArenaStanding now = CurrentArenaStanding();
     const bool isTopLeague = now.League == arena.TopLeague();
     const bool promoted = beforeMatch.League < now.League;
-    // Promoted into the top league, the league before it would be named as the one reached.
-    const int shownLeague = isTopLeague ? now.League : std::min(beforeMatch.League + 1, arena.TopLeague());
+    // A promotion names the league reached: the first ranked match can pass over several leagues, and the one after
+    // the league left would then be one the player has already passed.
+    const int shownLeague = promoted || isTopLeague ? now.League : std::min(beforeMatch.League + 1, arena.TopLeague());
     return {.StarsChange = starsChange,
             .IsRanked = arena.HasPlayerReachedArenaWeeklyThreshold(),
             .PreMatchArenaRank = beforeMatch.Rank,

@@ -428,8 +428,11 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
         Show(ArenaMatch(Won));
         EXPECT_TRUE(game.Find("ArenaProgressEntry/battleMore"));
     }
+    const ArenaStanding unranked = CurrentArenaStanding();
     Show(ArenaMatch(Won));
     game.Picture("BattleResultsArena");
+    ASSERT_GT(Arena().CurrentLeague(), unranked.League + 1) << "the first ranked match passes over a league";
+    EXPECT_EQ(game.Text("ArenaProgressEntry/nextLeague"), Arena().GetNameForLeague(Arena().CurrentLeague()));
     EXPECT_EQ(Entries().back(), "CurrencyEntry");
     EXPECT_EQ(game.Text("ArenaProgressEntry/newRank"), fmt::format("New Rank {}", Arena().ArenaRank()));
 
