@@ -557,6 +557,19 @@ protected:
         return gems;
     }
     static void CheckMessages() { MessagesManager::Instance().CheckServerMessages(); }
+    /// Forty gems owed, the first answer to `call` held back by `delay`, and a second check a second after the first,
+    /// which answers before it; the messages then read and closed once `settle` has passed. Returns the gems before.
+    int CheckTwiceWhileTheFirstIsHeldBack(const std::string& call, std::chrono::seconds delay,
+                                          std::chrono::seconds settle) {
+        const int gems = StartWithFortyGemsOwed();
+        Link().Inject(Fault::DelayReply, call, 1, delay);
+        CheckMessages();
+        game.Run(1s);
+        CheckMessages();
+        game.Run(settle);
+        CloseMessages();
+        return gems;
+    }
     void CloseMessages() {
         while (game.CanTap("ServerMessagePopup/ok")) game.Tap("ServerMessagePopup/ok");
     }
@@ -596,28 +609,15 @@ TEST_F(Messages, AMessageAndCreditsAreShownInTurnAndGrantedOnceEvenWhenKilledBef
 }
 
 TEST_F(Messages, ACreditsReplyOvertakenByALaterCheckAndItsClaimGrantsNothingMore) {
-    const int gems = StartWithFortyGemsOwed();
-    Link().Inject(Fault::DelayReply, "getPlayerCredits", 1, 10s);
-
-    CheckMessages();
-    game.Run(1s);
-    CheckMessages();
-    game.Run(15s);
-    CloseMessages();
+    const int gems = CheckTwiceWhileTheFirstIsHeldBack("getPlayerCredits", 10s, 15s);
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 40);
     EXPECT_FALSE(ShowsPopupAfterResume());
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems + 40);
 }
 
 TEST_F(Messages, AClaimAnsweredAfterALaterGrantLeavesThatGrantOwedUntilItsOwnClaimArrives) {
-    const int gems = StartWithFortyGemsOwed();
-    Link().Inject(Fault::DelayReply, "claimPlayerCredits", 1, 20s);
-    CheckMessages();
-    game.Run(1s);
     // The owed claim is sent again, and its answer arrives first.
-    CheckMessages();
-    game.Run(1s);
-    CloseMessages();
+    const int gems = CheckTwiceWhileTheFirstIsHeldBack("claimPlayerCredits", 20s, 1s);
     ASSERT_FALSE(CurrentPlayer().GetUserFlag<bool>(MessagesManager::PlayerCreditsClaimOwed));
 
     Credit({{"type", "gems"}, {"amount", "500"}});
