@@ -224,6 +224,23 @@ TEST_F(Controls, RowsHugShareAndFollowTheirChildren) {
     EXPECT_EQ(Box("hug"), (Rect{-45, -20, 90, 40}));
 }
 
+TEST_F(Controls, AStackKeepsTheSizeOfItsLargestChildWhicheverIsShown) {
+    Show(R"(<column id="frame" anchor="center" gap="10">
+              <stack id="pages"><column id="tall"><node size="200 120"/></column>
+                <column id="short" active="false"><node id="line" size="100 40"/></column></stack>
+              <node id="foot" size="50 10"/></column>)");
+    const Rect frame = Box("frame");
+    EXPECT_EQ(frame, (Rect{-100, -70, 200, 140}));
+
+    At("tall").SetActive(false);
+    At("short").SetActive(true);
+    Step();
+    EXPECT_EQ(Box("frame"), frame);
+    EXPECT_EQ(Box("short"), (Rect{-100, -50, 200, 120}));
+    EXPECT_EQ(Box("line"), (Rect{-50, -10, 100, 40}));
+    EXPECT_EQ(Box("foot"), (Rect{-25, -70, 50, 10}));
+}
+
 TEST_F(Controls, TextPushesNestedLayoutsApart) {
     Show(
         R"(<column id="page" width="200"><column><label id="story" text="Short"/></column><node id="below" size="20"/></column>)");

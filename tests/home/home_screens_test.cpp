@@ -419,16 +419,23 @@ TEST_F(HomeScreens, OptionsTakeEffectAndLast) {
     const bool music = CurrentPlayer().MusicOn;
     const bool sound = CurrentPlayer().SoundOn;
     Open("options", "OptionsPopup");
-    game.Run(1s);
+    // Past the picture the gallery takes of a popup at rest, which would show the next tab.
+    game.Run(2s);
     game.Picture("OptionsPopup");
+    const auto frame = [&] { return game.Find("OptionsPopup/window")->WorldRect(); };
+    const Rect onFirstPage = frame();
     for (const char* control : {"music", "sound", "speedFastest", "privacyTab"})
         game.Tap(std::string("OptionsPopup/") + control);
     game.Run(0.3s);
     game.Picture("OptionsPopupPrivacy");
+    EXPECT_EQ(frame(), onFirstPage);
     game.Tap("OptionsPopup/optOut");
     game.Tap("ConfirmationPopup/confirm");
     game.WaitUntilClosed("ConfirmationPopup");
     EXPECT_FALSE(game.Find("OptionsPopup/optOut"));
+    game.Tap("OptionsPopup/optionsTab");
+    game.Run(0.3s);
+    EXPECT_EQ(frame(), onFirstPage);
     Close("OptionsPopup");
 
     RestartToMenu();

@@ -204,6 +204,15 @@ void LayoutGroup::Place(Node& child, Axis axis, float start, float length, float
     if (position != child.LocalPosition()) child.SetLocalPosition(position);
 }
 
+void LayoutGroup::PlaceAcross(Node& child, Axis axis, bool stretch, float scale) const {
+    const auto* element = Working<LayoutElement>(child);
+    const bool sized = HasOwnSize(child, axis) || HasFitter(child, axis) || (element && element->Preferred(axis));
+    const bool fills = stretch || !sized;
+    const float length = fills ? Room(axis) : Layout::PreferredSize(child, axis);
+    if (fills) scale = 1;
+    Place(child, axis, AlignedStart(axis, length * scale), length, scale);
+}
+
 void LinearLayout::Bind(Binder& bind) {
     LayoutGroup::Bind(bind);
     bind.Attribute("gap", spacing);
@@ -271,14 +280,19 @@ void LinearLayout::ArrangeAlong() {
 }
 
 void LinearLayout::ArrangeAcross(Axis axis) {
-    for (Node* child : Members()) {
-        const auto* element = Working<LayoutElement>(*child);
-        const bool sized = HasOwnSize(*child, axis) || HasFitter(*child, axis) || (element && element->Preferred(axis));
-        const bool fills = stretch || !sized;
-        const float length = fills ? Room(axis) : Layout::PreferredSize(*child, axis);
-        const float scale = fills ? 1 : ScaleOf(*child, axis);
-        Place(*child, axis, AlignedStart(axis, length * scale), length, scale);
+    for (Node* child : Members()) PlaceAcross(*child, axis, stretch, ScaleOf(*child, axis));
+}
+
+float StackLayout::ContentSize(Axis axis) const {
+    float largest = 0;
+    for (const auto& child : GetNode().Children()) {
+        if (!IsIgnored(*child)) largest = std::max(largest, Layout::PreferredSize(*child, axis));
     }
+    return largest + PaddingSum(axis);
+}
+
+void StackLayout::Arrange(Axis axis) {
+    for (Node* child : Members()) PlaceAcross(*child, axis, false, 1);
 }
 
 void GridLayout::Bind(Binder& bind) {
@@ -333,6 +347,7 @@ REGISTER_COMPONENT(LayoutElement);
 REGISTER_COMPONENT(SizeFitter);
 REGISTER_COMPONENT(HorizontalLayout);
 REGISTER_COMPONENT(VerticalLayout);
+REGISTER_COMPONENT(StackLayout);
 REGISTER_COMPONENT(GridLayout);
 
 }  // namespace Engine

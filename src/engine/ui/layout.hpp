@@ -112,6 +112,8 @@ protected:
     float AlignedStart(Axis axis, float length) const;
     /// `start` counts from the left or the top edge; the child shows `scale` times as long as `length`.
     void Place(Node& child, Axis axis, float start, float length, float scale = 1) const;
+    /// Aligned at its own length, or filling the room when it has none or `stretch` asks for it.
+    void PlaceAcross(Node& child, Axis axis, bool stretch, float scale) const;
 
 private:
     Edges padding;
@@ -154,6 +156,15 @@ public:
 class VerticalLayout : public LinearLayout {
 public:
     VerticalLayout() : LinearLayout(Axis::Vertical) {}
+};
+
+/// Lays its shown children over one another, each placed on both axes as a row places them across. It is as large as
+/// the largest of its children, shown or hidden, so that showing another of them, as tabs do with their pages, leaves
+/// its size and the layout around it as they were.
+class StackLayout : public LayoutGroup {
+public:
+    float ContentSize(Axis axis) const override;
+    void Arrange(Axis axis) override;
 };
 
 /// Gives every child the same cell, from the top left.
