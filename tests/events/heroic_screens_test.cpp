@@ -7,6 +7,7 @@
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "player/views/currency_hud.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -241,6 +242,8 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     game.Tap("ConfirmationPopup/confirm");
     TapIn("HeroicWeeklyRewardPopup", "confirm");
     game.Wait(TrialScreen);
+    // The counters have the prize to roll up first.
+    game.Run(game.Find("coins")->GetComponent<CurrencyHUD>()->ChangeAnimationDuration());
     game.Picture("HeroicTrialScreen.closed");
     game.Tap("HeroicTrialScreen/lastWeek");
     game.Wait("HeroicLeaderboardPopup");
