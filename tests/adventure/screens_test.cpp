@@ -534,6 +534,32 @@ TEST_F(AdventureScreensTest, AWinIsFollowedByTheFirstSuggestionThatApplies) {
     EXPECT_TRUE(game.IsShown("ArenaScreen"));
 }
 
+TEST_F(AdventureScreensTest, AClosedPackOfferIsNotMadeAgainUntilTheGameStartsAgain) {
+    const auto offerPacksOnly = [] {
+        GameDataManager::Instance().PrioritySettings().PostBattleWinPriority = {PopupTypes::GoShop};
+    };
+    const auto win = [&](int masteryAfterwards) {
+        ReturnFromWin(masteryAfterwards);
+        game.RunUntil(
+            "the offer or the bosses",
+            [&] { return GuiDriver::IsShown("PostBattlePopup") || game.CanTap(Bosses + "/battle"); }, 15s);
+        game.Run(1s);
+        const bool offered = GuiDriver::IsShown("PostBattlePopup");
+        if (offered) Dismiss("PostBattlePopup");
+        AwaitInput();
+        game.Tap(Bosses + "/home");
+        game.WaitUntilClosed(Bosses);
+        return offered;
+    };
+    offerPacksOnly();
+    EXPECT_TRUE(win(2));
+    EXPECT_FALSE(win(3));
+
+    RestartToMenu();
+    offerPacksOnly();
+    EXPECT_TRUE(win(4));
+}
+
 TEST_F(AdventureScreensTest, TheMapReturnsWhenTheEventsAreLeft) {
     OpenMap();
     game.Tap(WorldMap + "/events");
