@@ -150,6 +150,13 @@ TEST_F(HomeScreens, OneOfferIsShownPerCooldownAndADeclinedOneDoesNotReturn) {
     }
     EXPECT_EQ(offers.size(), 2u);
     EXPECT_EQ(EnterMenu(), "MainMenuScreen");
+
+    // What was closed is forgotten when the game starts again.
+    RestartToMenu();
+    game.Run(1s);
+    const std::string popup = game.Guis().back();
+    ASSERT_NE(popup, "MainMenuScreen");
+    EXPECT_TRUE(offers.contains(game.Text(popup + "/title")));
 }
 
 TEST_F(HomeScreens, AnOverlayLeftOnAnotherScreenDoesNotCoverTheOffersAtHome) {
