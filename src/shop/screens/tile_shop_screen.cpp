@@ -148,7 +148,9 @@ class TileShopScreen : public CatalogueScreen {
         SetActive(gemsCounter, config.ShowGemCurrency);
         SetActive(orbsCounter, config.ShowArmoryCurrency);
         if (!snapTo) return;
-        SnapTo(section.Marker(), -currentList->Viewport().Width() / 2);
+        // A fixed way left of the middle: at the shape the layout was made for, the left edge. A wider window shows
+        // the end of the section before, rather than a band of nothing after a short last section.
+        SnapTo(section.Marker(), -UI().ReferenceScreenWidth() / 2);
         SendClickShopEvent(config.Name);
     }
 
@@ -169,7 +171,7 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void ProgressArenaStep() override {
-        // The section's first tile already lies at the left edge, so the tiles move only to clear the bubble.
+        // The section's first tile already lies in view at the left, so the tiles move only to clear the bubble.
         ShowArenaStep(armoryItems);
         currentList->Content().SetActive(false);
     }
