@@ -379,15 +379,18 @@ TEST_F(ScreensTest, APopupOnItsWayOutLetsATapThroughToWhatItUncovers) {
     EXPECT_THAT(Calls(), ElementsAre("confirmed", "deck"));
 }
 
-TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButton) {
+TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButtonAndTitle) {
     Open("FixtureNote", Offer());
     ASSERT_TRUE(ui.CanTap("FixtureNote/close"));
-    const auto drawnSize = [this] { return ui.Find("FixtureNote/close")->WorldRect().Size(); };
+    // Two title plates, one a little above the other, would read as one popup with two titles.
+    const auto drawn = [this](const char* part) { return ui.Find(part)->WorldRect().Size() != Vec2(0); };
+    const char* parts[] = {"FixtureNote/close", "FixtureNote/titlePlate"};
     Open("ConfirmationPopup", Question());
-    EXPECT_EQ(drawnSize(), Vec2(0)) << "the popup below is under the shade";
+    for (const char* part : parts) EXPECT_FALSE(drawn(part)) << part << ": the popup below is under the shade";
     EXPECT_TRUE(ui.CanTap("ConfirmationPopup/close"));
+    EXPECT_TRUE(drawn("ConfirmationPopup/titlePlate"));
     ui.Back();
-    EXPECT_NE(drawnSize(), Vec2(0)) << "on top again as soon as the other starts to leave";
+    for (const char* part : parts) EXPECT_TRUE(drawn(part)) << part << ": on top again as soon as the other leaves";
     ui.WaitUntilClosed("ConfirmationPopup");
     ui.Tap("FixtureNote/close");
     EXPECT_THAT(ui.Guis(), ElementsAre());

@@ -243,6 +243,17 @@ TEST_F(ShopRulesTest, TheCountdownShowsDaysThenTicksAndEndsOnce) {
     RunFor(Seconds(1));
     EXPECT_EQ(text.Text(), "2 Days");
 
+    // Whole days left, as a popup opened later counts them: the count drops the moment a day has passed, and the
+    // last day ticks.
+    timer.Initialize(Now().AddDays(3));
+    EXPECT_EQ(text.Text(), "3 Days");
+    RunFor(Seconds(1.5));
+    EXPECT_EQ(text.Text(), "2 Days");
+    timer.Initialize(Now().AddSeconds(86'401));
+    EXPECT_EQ(text.Text(), "1 Day");
+    RunFor(Seconds(2.5));
+    EXPECT_THAT(text.Text(), testing::StartsWith("23:59:5"));
+
     timer.Initialize(Now().AddSeconds(2.5), [&] { ++ends; });
     EXPECT_EQ(text.Text(), "00:02");
     RunFor(Seconds(4));

@@ -2,6 +2,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "cards/model/alchemy_card.hpp"
+#include "engine/render/display.hpp"
 #include "engine/ui/scroll_snap.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "framework/pools/pool_manager.hpp"
@@ -143,6 +144,34 @@ TEST_F(ShopScreens, TheSectionFollowsJumpsTabsAndScrolling) {
     EXPECT_NE(Driver::Text("TileShopScreen/title"), "ARMORY");
     game.Back();
     game.Wait("MainMenuScreen");
+}
+
+TEST_F(ShopScreens, AtEveryShapeTheLastSectionReachesTheRightEdgeAndTheTabsKeepClearOfTheTiles) {
+    CurrentPlayer().ArenaRequirementsMet = false;  // so that the short resources section comes last
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Global<Display>().Resize({width, height});
+        OpenShop(ShopSections::RESOURCES);
+        const Rect view = Driver::Find("TileShopScreen/strip")->WorldRect();
+        float left = view.Max().x, right = view.X;
+        const auto& tiles = Driver::Find("TileShopScreen/RESOURCES")->GetComponent<Views::ShopSectionTab>()->Tiles();
+        for (const auto& tile : tiles) {
+            left = std::min(left, tile->GetNode().WorldRect().X);
+            right = std::max(right, tile->GetNode().WorldRect().Max().x);
+        }
+        EXPECT_GE(left, view.X) << "the section starts in view";
+        // A wide window shows the end of the section before rather than a band of nothing after this one.
+        EXPECT_GE(right, view.Max().x);
+        for (const auto& tab : Driver::Find("TileShopScreen/sections")->ChildRefs()) {
+            for (const auto& tile : tiles) {
+                EXPECT_FALSE(tab->WorldRect().Overlaps(tile->GetNode().WorldRect()))
+                    << tab->Name() << " over " << tile->ItemData()->ItemKey;
+            }
+        }
+        UI().CloseAllGUIs();
+        game.Run(1s);
+    }
+    Global<Display>().Resize({1024, 768});
 }
 
 TEST_F(ShopScreens, AFirstVisitKeepsTheSectionItWasOpenedAtWhileTheStarterPacksArrive) {

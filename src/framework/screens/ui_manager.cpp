@@ -166,8 +166,11 @@ void UIManager::RefreshCoveredPopups() {
             Node* frame = panel ? panel->GetNode().FindChild(PopupFrameName) : nullptr;
             if (!frame || !frame->ActiveInHierarchy()) continue;
             const bool covered = highestShade && *highestShade >= panel->SortLayer;
-            // By its size, so that whoever shows or hides the button keeps that say.
-            if (Node* close = frame->FindChild("window/close")) close->SetLocalScale(covered ? 0.0f : 1.0f);
+            // By their size, so that whoever shows or hides them keeps that say. The title goes too: two plates
+            // stacked one over the other would read as one popup with two titles.
+            for (const char* part : {"window/close", "window/titlePlate"}) {
+                if (Node* node = frame->FindChild(part)) node->SetLocalScale(covered ? 0.0f : 1.0f);
+            }
             if (const Node* shade = frame->FindChild("background"); shade && shade->ActiveInHierarchy())
                 highestShade = std::max(highestShade.value_or(panel->SortLayer), panel->SortLayer);
         }

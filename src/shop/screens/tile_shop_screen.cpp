@@ -2,6 +2,7 @@
 
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
+#include "engine/ui/layout.hpp"
 #include "events/portal_manager.hpp"
 #include "framework/pools/pool_manager.hpp"
 #include "shop/screens/catalogue_screen.hpp"
@@ -148,7 +149,9 @@ class TileShopScreen : public CatalogueScreen {
         SetActive(gemsCounter, config.ShowGemCurrency);
         SetActive(orbsCounter, config.ShowArmoryCurrency);
         if (!snapTo) return;
-        SnapTo(section.Marker(), -currentList->Viewport().Width() / 2);
+        // A fixed way left of the middle: at the shape the layout was made for, the left edge. A wider window shows
+        // the end of the section before, rather than a band of nothing after a short last section.
+        SnapTo(section.Marker(), -UI().ReferenceScreenWidth() / 2);
         SendClickShopEvent(config.Name);
     }
 
@@ -169,7 +172,12 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void ProgressArenaStep() override {
-        // The section's first tile already lies at the left edge, so the tiles move only to clear the bubble.
+        // The step hides the rest of the strip, so the tiles move left by what a window wider than the layout's own
+        // shape put before them, and lie where the layout means the section to start.
+        Layout::Flush();
+        const float beyond = std::max(0.0f, (currentList->Viewport().Width() - UI().ReferenceScreenWidth()) / 2);
+        const float shift = GetNode().ToWorld(Vec3(beyond, 0, 0)).x - GetNode().ToWorld(Vec3(0)).x;
+        for (const Ref<Node>& tile : armoryItems) tile->SetWorldPosition(tile->WorldPosition() - Vec3(shift, 0, 0));
         ShowArenaStep(armoryItems);
         currentList->Content().SetActive(false);
     }

@@ -56,6 +56,14 @@ void CountdownTimerController::StartCountdown() {
     }
     const int days = seconds / SECONDS_IN_ONE_DAY;
     timeText->SetText(fmt::format("{} {}{}", days, Utility::IsPlural("Day", days), useShorterText ? "" : " Left"));
+    // Written again once the count drops, so that a tile shown since the offer began names no more days than a popup
+    // that opens from it later, and starts ticking when less than a day is left.
+    RestartAfter(Seconds(seconds - days * SECONDS_IN_ONE_DAY + 1), ticking.Restart());
+}
+
+Routine CountdownTimerController::RestartAfter(Seconds wait, CancellationToken paused) {
+    co_await Delay(wait, paused);
+    if (!paused.IsCancelled()) StartCountdown();
 }
 
 Routine CountdownTimerController::Tick(CancellationToken paused) {

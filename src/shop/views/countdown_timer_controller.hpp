@@ -34,6 +34,7 @@ private:
     void OnDisable() override { PauseTimer(); }
     void StartCountdown();
     Routine Tick(CancellationToken paused);
+    Routine RestartAfter(Seconds wait, CancellationToken paused);
     void OnTimeUp();
 
     Ref<Node> timeContainer;
