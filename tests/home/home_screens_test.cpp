@@ -10,7 +10,9 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/achievements/achievement_manager.hpp"
@@ -229,6 +231,28 @@ TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
     EXPECT_FALSE(continued);
     game.Run(0.1s);
     EXPECT_TRUE(continued);
+}
+
+TEST_F(HomeScreens, TheGuideComesInBeforeItSpeaks) {
+    StartFresh();
+    game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); });
+    game.Run(0.1s);
+    const auto shownBubble = [&]() -> const Node* {
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+            if (bubble->ActiveInHierarchy()) return bubble.Get();
+        return nullptr;
+    };
+    EXPECT_TRUE(game.Find("TutorialScreen/character"));
+    EXPECT_LT(game.Find("TutorialScreen/dim")->GetComponent<CanvasGroup>()->Alpha(), 1) << "The shade fades in";
+    EXPECT_FALSE(shownBubble()) << "The guide speaks once it has come in";
+
+    game.RunUntil("the speech", [&] { return shownBubble() != nullptr; }, 3s);
+    const Node& bubble = *shownBubble();
+    EXPECT_TRUE(bubble.FindDescendant("talking")->ActiveInHierarchy());
+    EXPECT_FALSE(bubble.FindDescendant("floating")->ActiveInHierarchy());
+    game.Run(0.6s);
+    EXPECT_EQ(game.Find("TutorialScreen/dim")->GetComponent<CanvasGroup>()->Alpha(), 1);
+    game.Picture("TutorialScreen");
 }
 
 // Each welcome speech is continued by a tap on it; with a speech missing there would be nothing to tap, and the
@@ -452,10 +476,24 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
         EXPECT_NEAR(arrow->WorldRect().Center().x, subject.Center().x, 1);
         EXPECT_GT(arrow->WorldRect().Center().y, subject.Center().y);
     };
+    // Too tall for the room left beside what it points at, the bubble holds its words in less and leaves the
+    // player's figures readable.
+    const auto expectFiguresInView = [&] {
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+            if (!bubble->ActiveInHierarchy()) continue;
+            for (const char* figure : {"wins", "arenaWins", "cards", "combos"})
+                EXPECT_FALSE(
+                    bubble->WorldRect().Overlaps(game.Find(fmt::format("ProfileScreen/{}", figure))->WorldRect()))
+                    << figure;
+            EXPECT_FALSE(bubble->FindDescendant("text")->GetComponent<Label>()->Layout().Overflows);
+        }
+    };
     expectArrowOver(lifted);
+    expectFiguresInView();
     GoOn();
     game.Run(0.6s);
     expectArrowOver(game.Find("TutorialScreen/changeAvatar")->WorldRect());
+    expectFiguresInView();
     game.Picture("ProfileTutorial");
     game.Tap("TutorialScreen/changeAvatar");
     EXPECT_EQ(TutorialManager::Instance().ProfileTutorialCurrentStep(), 101);
