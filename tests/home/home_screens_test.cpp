@@ -10,8 +10,11 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/popups/popup_parameters.hpp"
+#include "framework/screens/panel.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/achievements/achievement_manager.hpp"
 #include "home/daily_login/daily_login_rewards_manager.hpp"
@@ -236,6 +239,75 @@ TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
     EXPECT_FALSE(continued);
     game.Run(0.1s);
     EXPECT_TRUE(continued);
+}
+
+TEST_F(HomeScreens, TheGuideComesInBeforeItSpeaks) {
+    StartFresh();
+    game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); });
+    game.Run(0.1s);
+    const auto shownBubble = [&]() -> const Node* {
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+            if (bubble->ActiveInHierarchy()) return bubble.Get();
+        return nullptr;
+    };
+    EXPECT_TRUE(game.Find("TutorialScreen/character"));
+    EXPECT_LT(game.Find("TutorialScreen/dim")->GetComponent<CanvasGroup>()->Alpha(), 1) << "The shade fades in";
+    EXPECT_FALSE(shownBubble()) << "The guide speaks once it has come in";
+
+    game.RunUntil("the speech", [&] { return shownBubble() != nullptr; }, 3s);
+    const Node& bubble = *shownBubble();
+    EXPECT_TRUE(bubble.FindDescendant("talking")->ActiveInHierarchy());
+    EXPECT_FALSE(bubble.FindDescendant("floating")->ActiveInHierarchy());
+    game.Run(0.6s);
+    EXPECT_EQ(game.Find("TutorialScreen/dim")->GetComponent<CanvasGroup>()->Alpha(), 1);
+    game.Picture("TutorialScreen");
+}
+
+// The player has just won the first battle and is sent on to the map: guide, speech and arrow leave every word of the
+// home screen that they do not cover whole readable, and the guide keeps above the row of buttons.
+TEST_F(HomeScreens, TheGuidesLastWordAtHomeCutsNoLabel) {
+    StartFresh();
+    game.RunUntil("the first speech", [&] { return game.CanTap("TutorialScreen/background"); });
+    TutorialManager::Instance().SetMainTutorialCurrentStep(MainTutorialStep::BattleOpponentDefeated_12);
+    PlayerDataManager::Instance().SaveGame();
+    RestartToMenu();
+    game.RunUntil("the last step", [&] { return game.CanTap("TutorialScreen/adventure"); });
+    game.Run(0.6s);
+
+    const auto inkOf = [](const Label& label) {
+        std::optional<Rect> ink;
+        for (const PlacedCharacter& character : label.Layout().Characters) {
+            if (!character.IsVisible()) continue;
+            const Rect box = character.Bounds();
+            const Node& node = label.GetNode();
+            const Vec3 a = node.ToWorld({box.Min(), 0}), b = node.ToWorld({box.Max(), 0});
+            const Rect world = Rect::FromCorners(glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a), Vec2(b)));
+            ink = ink ? Rect::FromCorners(glm::min(ink->Min(), world.Min()), glm::max(ink->Max(), world.Max())) : world;
+        }
+        return ink;
+    };
+    const auto cuts = [](const Rect& cover, const Rect& ink) {
+        return cover.Overlaps(ink) && !(cover.Contains(ink.Min()) && cover.Contains(ink.Max()));
+    };
+    std::vector<Rect> covers;
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+        if (bubble->ActiveInHierarchy()) covers.push_back(bubble->WorldRect());
+    covers.push_back(game.Find("TutorialScreen/singleArrow")->WorldRect());
+    ASSERT_EQ(covers.size(), 2u);
+    int labels = 0;
+    for (const auto& panel : UI().GetActiveGUI("MainMenuScreen")->Panels()) {
+        for (const auto& label : panel->GetNode().GetComponentsInChildren<Label>()) {
+            if (!label->GetNode().ActiveInHierarchy()) continue;
+            const auto ink = inkOf(*label);
+            if (!ink) continue;
+            ++labels;
+            for (const Rect& cover : covers) EXPECT_FALSE(cuts(cover, *ink)) << label->VisibleText();
+        }
+    }
+    EXPECT_GT(labels, 10);
+    const Rect guide = game.Find("TutorialScreen/character")->WorldRect();
+    for (const char* button : {"arena", "research", "deck", "upgrade", "shop"})
+        EXPECT_FALSE(guide.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", button))->WorldRect())) << button;
 }
 
 // Each welcome speech is continued by a tap on it; with a speech missing there would be nothing to tap, and the
@@ -466,10 +538,24 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
         EXPECT_NEAR(arrow->WorldRect().Center().x, subject.Center().x, 1);
         EXPECT_GT(arrow->WorldRect().Center().y, subject.Center().y);
     };
+    // Too tall for the room left beside what it points at, the bubble holds its words in less and leaves the
+    // player's figures readable.
+    const auto expectFiguresInView = [&] {
+        for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+            if (!bubble->ActiveInHierarchy()) continue;
+            for (const char* figure : {"wins", "arenaWins", "cards", "combos"})
+                EXPECT_FALSE(
+                    bubble->WorldRect().Overlaps(game.Find(fmt::format("ProfileScreen/{}", figure))->WorldRect()))
+                    << figure;
+            EXPECT_FALSE(bubble->FindDescendant("text")->GetComponent<Label>()->Layout().Overflows);
+        }
+    };
     expectArrowOver(lifted);
+    expectFiguresInView();
     GoOn();
     game.Run(0.6s);
     expectArrowOver(game.Find("TutorialScreen/changeAvatar")->WorldRect());
+    expectFiguresInView();
     game.Picture("ProfileTutorial");
     game.Tap("TutorialScreen/changeAvatar");
     EXPECT_EQ(TutorialManager::Instance().ProfileTutorialCurrentStep(), 101);

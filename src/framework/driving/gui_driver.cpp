@@ -267,7 +267,7 @@ void GuiDriver::KeepGallery() {
     const auto shown = Guis();
     const std::string newest = shown.empty() || !IsReady(shown.back()) ? "" : shown.back();
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
-    if (newest.empty()) return;
+    if (newest.empty() || UI().GetActiveGUI(newest)->PicturedByHand) return;
     // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
     if (framesAsNewest == Settled) pictureIsOurs = Files::CreateIfAbsent(*gallery / ".claimed" / newest);
     if (pictureIsOurs && (framesAsNewest == Settled || framesAsNewest == AtRest)) Picture(newest);

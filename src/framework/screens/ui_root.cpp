@@ -13,6 +13,7 @@ void UIRoot::Bind(Binder& bind) {
     bind.Attribute("restorePanelsOnHide", RestorePanelsOnHide);
     bind.Attribute("precreate", Precreate);
     bind.Attribute("destroyOnClose", DestroyOnClose);
+    bind.Attribute("picturedByHand", PicturedByHand);
     bind.Method("DispatchBackButtonPressed", &UIRoot::DispatchBackButtonPressed);
 }
 

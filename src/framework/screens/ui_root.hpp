@@ -20,6 +20,9 @@ public:
     bool RestorePanelsOnHide = true;
     bool Precreate = false;
     bool DestroyOnClose = true;
+    /// The driver's gallery leaves its picture to the one run that takes it at the moment that shows it: an overlay
+    /// looks like whatever happens to lie under it.
+    bool PicturedByHand = false;
 
     Event<AnyParameters> InitEvent;
     Event<> EnterEvent;

@@ -49,6 +49,12 @@ public:
     /// Drawn over what the step lifts, it takes the tap that continues rather than let it reach a lifted control.
     void SetContinues(bool continues) { SetActive(continueArea, continues); }
     Button& ContinueArea() const { return *continueArea; }
+    /// The least height that still holds the whole text at its full size, with room about it.
+    float FittedHeight() const {
+        constexpr float Padding = 12;
+        const Node& box = text->GetNode();
+        return text->PreferredSize(box.Width()).y + GetNode().Height() - box.Height() + 2 * Padding;
+    }
 
 private:
     void Bind(Binder& bind) override {
@@ -425,7 +431,9 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
                    .Reach = reach,
                    .Window = window,
                    .WindowRect = window ? window->WorldRect() : Rect{},
-                   .KeptInView = step.KeepInView};
+                   .KeptInView = step.KeepInView,
+                   .FullHeight = node.Height(),
+                   .FittedHeight = bubble.FittedHeight()};
     if (step.ArrowPosition && step.HighlightObjectsList.empty() && step.InteractiveObjectsList.empty())
         bubblePlace.PointedAt =
             ControlAt(PointedSpot(*step.ArrowPosition, step.ArrowOrientation), node.Parent()->WorldRect());
@@ -449,6 +457,7 @@ void TutorialScreen::LateUpdate() {
 void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView) {
     // The step's height is where the bubble would rather be; what the step lifts must stay in view, and so must what a
     // popup lifts over itself (its counters roll as it pays).
+    bubble.SetSize({bubble.Width(), bubblePlace.FullHeight});
     Node& space = *bubble.Parent();
     std::vector<Rect> lifted;
     const auto add = [&](std::vector<Rect>& rects, const Node& node) {
@@ -479,11 +488,6 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
         add(withPopups, *window);
         for (const auto& part : window->Children()) add(withPopups, *part);
     }
-    const float y = bubble.AnchoredPosition().y;
-    const Rect box = BoxIn(space, bubble.WorldRect());
-    const auto coveredAfter = [&](float shift, const std::vector<Rect>& obstacles) {
-        return CoveredArea({box.X, box.Y + shift, box.Width, box.Height}, obstacles);
-    };
     // A popup too tall to leave whole still keeps in view as much of what it shows as the room allows: its heading,
     // its rows and its buttons, each a part of its body.
     std::vector<Rect> withContent = lifted;
@@ -494,13 +498,33 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
         if (const Node* body = window->FindChild("body"))
             for (const auto& part : body->Children()) add(withContent, *part);
     }
-    float shift = 0;
-    if (withPopups.size() > lifted.size()) shift = ShiftClear(box, withPopups, -reach - y, reach - y);
-    if (withPopups.size() > lifted.size() && coveredAfter(shift, withPopups) > 0) {
-        shift = ShiftClear(box, withContent, -reach - y, reach - y);
-        if (coveredAfter(shift, lifted) > 0) shift = ShiftClear(box, lifted, -reach - y, reach - y);
-    } else if (withPopups.size() == lifted.size()) {
-        shift = ShiftClear(box, lifted, -reach - y, reach - y);
+    const bool aboutPopups = withPopups.size() > lifted.size();
+    const std::vector<Rect>& mustShow = aboutPopups ? withContent : lifted;
+    const float y = bubble.AnchoredPosition().y;
+    const auto covered = [](const Rect& from, float shift, const std::vector<Rect>& obstacles) {
+        return CoveredArea({from.X, from.Y + shift, from.Width, from.Height}, obstacles);
+    };
+    const auto slide = [&](const Rect& from, float room) {
+        const auto clear = [&](const std::vector<Rect>& obstacles) {
+            return ShiftClear(from, obstacles, -room - y, room - y);
+        };
+        if (!aboutPopups) return clear(lifted);
+        if (const float shift = clear(withPopups); covered(from, shift, withPopups) == 0) return shift;
+        const float shift = clear(withContent);
+        return covered(from, shift, lifted) > 0 ? clear(lifted) : shift;
+    };
+
+    const Rect box = BoxIn(space, bubble.WorldRect());
+    float shift = slide(box, reach);
+    // Where its full height finds no room, a bubble that holds its words in less still leaves everything in view.
+    const float fullHeight = bubble.Height(), fitted = bubblePlace.FittedHeight;
+    if (covered(box, shift, mustShow) > 0 && fitted > 0 && fitted < fullHeight) {
+        const float spared = (fullHeight - fitted) / 2, scale = box.Height / fullHeight;
+        const Rect shorter{box.X, box.Y + spared * scale, box.Width, fitted * scale};
+        if (const float shorterShift = slide(shorter, reach + spared); covered(shorter, shorterShift, mustShow) == 0) {
+            bubble.SetSize({bubble.Width(), fitted});
+            shift = shorterShift;
+        }
     }
     bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
 }
@@ -517,6 +541,7 @@ void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {
 }
 
 void TutorialScreen::HideBubbles() {
+    if (Node* shown = bubblePlace.Bubble.Get()) shown->SetSize({shown->Width(), bubblePlace.FullHeight});
     bubblePlace = {};
     for (const auto& bubble : bubbles) bubble->SetActive(false);
 }

@@ -92,7 +92,7 @@ private:
     void PlaceCharacter(const TutorialMessage& step);
     void ShowBubble(const TutorialMessage& step);
     /// Slides the bubble up or down, as little as it can and no further than `reach` from the middle, off the lifted
-    /// objects.
+    /// objects; where that leaves them covered, it makes itself as short as its words allow, if that clears them.
     void KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView);
     /// Where the step puts the bubble shown, before it makes way.
     struct BubblePlace {
@@ -105,6 +105,8 @@ private:
         std::vector<Ref<Node>> KeptInView;
         /// The control under the arrow's tip on a step that lifts nothing: the bubble leaves it in view.
         Ref<Node> PointedAt;
+        /// Its height as authored, and the least that holds its words.
+        float FullHeight = 0, FittedHeight = 0;
     };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
