@@ -292,6 +292,20 @@ TEST_F(DeckEditor, TheTutorialsNextArrowGoesOnEvenWhereItLiesOverTheCollection) 
     EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
 }
 
+TEST_F(DeckEditor, ATapOnACardTheTutorialLiftsGoesOnWithTheTutorial) {
+    CurrentPlayer().SetUserFlag("FTUEDeckEditing", 0);
+    Open();
+    for (int taps = 0; game.IsShown("TutorialScreen") && taps < 10; ++taps) {
+        game.Run(1.5s);
+        game.Tap(taps % 2 ? "grid/CardUIView[1]" : "entries/template[1]");
+        game.Run(1s);
+        ASSERT_FALSE(game.IsShown("CardInfoPopup")) << "the details opened beneath the overlay, step " << taps;
+    }
+    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
+    game.Tap("grid/CardUIView[1]");
+    game.Wait("CardInfoPopup");
+}
+
 TEST_F(DeckEditor, ThePlainChooserSwitchesSlotsOnlyOnceChangesAreSettled) {
     std::erase(GameDataManager::Instance().Settings().HiddenFeaturesEnabled, "DeckSelectAndNaming");
     const auto size = CurrentPlayer().Deck().size();

@@ -374,6 +374,15 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
                 EXPECT_FALSE(bubble->WorldRect().Overlaps(game.Find(part)->WorldRect())) << moment << ": " << part;
         }
     };
+    // The arrow comes down on Claim through the gap under the days, over none of their names, pictures and captions.
+    game.Run(0.6s);
+    game.Picture("DailyLoginTutorialClaim");
+    const Node* arrow = game.Find("TutorialScreen/singleArrow");
+    ASSERT_TRUE(arrow && arrow->ActiveInHierarchy());
+    for (const char* part : {"day", "reward", "amount", "details"}) {
+        for (const auto& day : game.FindAll(fmt::format("DailyLoginRewardsPopup/{}", part)))
+            EXPECT_FALSE(arrow->WorldRect().Overlaps(day->WorldRect())) << part;
+    }
     game.Tap("TutorialScreen/claim");
     game.Run(1.2s);
     expectRewardInView("after the claim");

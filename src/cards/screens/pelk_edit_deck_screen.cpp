@@ -71,6 +71,8 @@ class PelkEditDeckScreen : public Screen {
     void OnTapAndHoldDrag(Vec2 point);
     void OnTapAndHoldFinished(const CardPtr& card, Vec2 point);
 
+    void OnCardClicked(const CardPtr& card);
+
     void StartTutorials();
     void SetTutorialMode(bool value);
     void ShowTutorialStep(const char* tutorial, std::vector<Ref<Node>> highlights, const Ref<Node>& arrowAnchor,
@@ -97,6 +99,8 @@ class PelkEditDeckScreen : public Screen {
     bool namesDecks = false;
     bool screenInitialized = false;
     bool tutorialMode = false;
+    /// The progress of the tutorial on show, which a tap on the overlay runs.
+    void (PelkEditDeckScreen::*tutorialProgress)() = nullptr;
 };
 
 REGISTER_COMPONENT(PelkEditDeckScreen);
@@ -183,11 +187,7 @@ void PelkEditDeckScreen::InitSortAndFilter() {
 
 CardInputCallbacks PelkEditDeckScreen::InputCallbacks() {
     return {
-        .OnClick =
-            [](const CardPtr& card) {
-                CloseFilterPanelIfOpened();
-                ShowCardInfo(card);
-            },
+        .OnClick = WhileAlive([this](const CardPtr& card) { OnCardClicked(card); }),
         .OnTapAndHoldStarted =
             WhileAlive([this](const CardPtr& card, Vec2 point) { OnTapAndHoldStarted(card, point); }),
         .OnTapAndHoldDrag = WhileAlive([this](Vec2 point) { OnTapAndHoldDrag(point); }),
@@ -407,6 +407,14 @@ void PelkEditDeckScreen::OnTapAndHoldFinished(const CardPtr& card, Vec2 point) {
     RefreshDeckAndLibrary();
 }
 
+void PelkEditDeckScreen::OnCardClicked(const CardPtr& card) {
+    // A card that the tutorial lifts over its shade is part of the overlay: a tap on it goes on with the tutorial,
+    // where the card's details would open beneath the overlay.
+    if (tutorialMode && tutorialProgress) return (this->*tutorialProgress)();
+    CloseFilterPanelIfOpened();
+    ShowCardInfo(card);
+}
+
 void PelkEditDeckScreen::StartTutorials() {
     TutorialManager& tutorials = TutorialManager::Instance();
     if (tutorials.CheckDeckEditTutorial()) {
@@ -425,6 +433,7 @@ void PelkEditDeckScreen::SetTutorialMode(bool value) {
 
 void PelkEditDeckScreen::ShowTutorialStep(const char* tutorial, std::vector<Ref<Node>> highlights,
                                           const Ref<Node>& arrowAnchor, void (PelkEditDeckScreen::*progress)()) {
+    tutorialProgress = progress;
     TutorialScreen::Show(
         TutorialStep{.FtueKey = tutorial,
                      .HighlightObjectsList = std::move(highlights),
