@@ -5,6 +5,11 @@
 
 namespace Engine {
 
+std::string RunningTestName() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return test ? fmt::format("{}.{}", test->test_suite_name(), test->name()) : "";
+}
+
 EngineTest::EngineTest() {
     application.emplace();
 }

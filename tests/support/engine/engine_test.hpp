@@ -11,6 +11,10 @@
 
 namespace Engine {
 
+/// "Suite.Name" of the running test, a parameterised one's with its instance: "Tiers/Suite.Name/2". Empty between
+/// tests.
+std::string RunningTestName();
+
 /// An application without a window, stepped by hand. An error line that the test does not take fails it.
 class EngineTest : public testing::Test {
 protected:
