@@ -414,7 +414,7 @@ TEST_F(Progression, AResearchRunsAcrossARestartAndIsCollected) {
     game.Wait("ResearchScreen");
     game.Picture("ResearchScreenReady");
     Tap("ResearchScreen/slot[0]", 3s);
-    game.Picture("ResearchFinishedPopup");
+    game.Picture("ResearchFinishedPopup-restart");
     Tap("ResearchFinishedPopup/background");
     EXPECT_TRUE(KnowsTutorialPair());
 }
@@ -428,7 +428,7 @@ TEST_F(Progression, ASpeedUpAndASlotCostWhatTheyShow) {
     StartResearchOfTutorialPair();
     CurrentPlayer().Research[0].ResearchData->ResearchTime = 2 * 3600 - 100;
     game.Step();
-    game.Picture("ResearchScreen");
+    game.Picture("ResearchScreen-speedUp");
 
     Tap("ResearchScreen/slot[0]");
     EXPECT_THAT(game.Text("FinishResearchPopup/finish"), testing::HasSubstr("12"));
@@ -473,7 +473,7 @@ TEST_F(Progression, CraftsAndRaisesAFragmentCard) {
     CurrentPlayer().Fragments = {};
     CurrentPlayer().AddFragmentsForCard(name, AlchemyCard::GetFragmentsNeededToReachLevel(2), "earned", "test");
     OpenForge();
-    game.Picture("UpgradeRecycleScreen");
+    game.Picture("UpgradeRecycleScreen-fragment");
     TapCardNamed(name);
     game.Picture("UpgradeRecycleScreenCraft");
     Tap("UpgradeRecycleScreen/confirm", 3s);
