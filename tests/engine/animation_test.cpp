@@ -1,7 +1,6 @@
 #include "engine/animation/animator.hpp"
 #include "engine/animation/particle_emitter.hpp"
 #include "engine/animation/tween.hpp"
-#include "engine/core/files.hpp"
 #include "engine/platform/video_player.hpp"
 #include "engine/render/bitmap.hpp"
 #include "engine/scene/binder.hpp"
@@ -16,8 +15,10 @@ using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// Into the gallery that VANTREL_GALLERY names, as the interface's pictures are.
 void SavePicture(const std::string& name) {
-    CaptureDisplay().SavePng(Files::InstallDirectory().parent_path() / "gallery" / (name + ".png"));
+    if (const char* gallery = std::getenv("VANTREL_GALLERY"))
+        CaptureDisplay().SavePng(std::filesystem::path(gallery) / (name + ".png"));
 }
 
 class TweenTest : public EngineTest {
