@@ -15,10 +15,8 @@ using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// Into the gallery that VANTREL_GALLERY names, as the interface's pictures are.
 void SavePicture(const std::string& name) {
-    if (const char* gallery = std::getenv("VANTREL_GALLERY"))
-        CaptureDisplay().SavePng(std::filesystem::path(gallery) / (name + ".png"));
+    SaveToGallery(CaptureDisplay(), name);
 }
 
 class TweenTest : public EngineTest {

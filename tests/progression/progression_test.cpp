@@ -209,11 +209,12 @@ protected:
         game.Run(3500ms);
     }
 
-    void StartResearchOfTutorialPair() {
+    /// Leaves the gallery its picture of the pair picked under that name, if one is given.
+    void StartResearchOfTutorialPair(const std::string& picture = {}) {
         Tap("ResearchScreen/slot[0]");
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard2);
-        game.Picture("ResearchScreenPicked");
+        if (!picture.empty()) game.Picture(picture);
         const ResearchFTUEInfo& pair = Starter().ResearchFTUEInfo;
         Tap("ResearchScreen/start");
         EXPECT_EQ(game.Text("ConfirmResearchPopup/card1/cardName"), MakeCard(pair.ResearchFTUECard1)->DisplayName);
@@ -403,7 +404,7 @@ TEST_F(Progression, AResearchRunsAcrossARestartAndIsCollected) {
     Start();
     for (const CardPtr& card : CurrentPlayer().Library) card->SetCardLevel(9);
     OpenLab();
-    StartResearchOfTutorialPair();
+    StartResearchOfTutorialPair("ResearchScreenPicked");
     SaveAndRestart();
     EXPECT_FALSE(GuiDriver::Find("MainMenuScreen/research/dot"));
     game.Away(49h);

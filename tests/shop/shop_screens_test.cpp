@@ -554,7 +554,7 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     Open("ShopGenericScreen", vault);
     TapShopTile(game, "VaultPack");
     game.Run(1s);
-    game.Picture("ShopGenericScreen");
+    game.Picture("ShopGenericScreen-vault");
     game.Tap("ShopGenericScreen/buy");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     game.Run(1s);
@@ -567,7 +567,7 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     Open("ArenaArmoryScreen");
     TapShopTile(game, "Greed3Power");
     game.Run(1s);
-    game.Picture("ArenaArmoryScreen");
+    game.Picture("ArenaArmoryScreen-locked");
     EXPECT_FALSE(Driver::CanTap("ArenaArmoryScreen/buy"));
     EXPECT_THAT(Driver::Text("requirement"), HasSubstr("league"));
 }

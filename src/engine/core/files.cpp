@@ -134,6 +134,8 @@ int Files::RemoveStaleTemporaries(const fs::path& directory) {
 
 bool Files::CreateIfAbsent(const fs::path& file, std::string_view contents) {
     std::error_code ignored;
+    // Most calls find the name taken, and need not write anything to learn it.
+    if (fs::exists(file, ignored)) return false;
     fs::create_directories(file.parent_path(), ignored);
     // Written beside and linked into place, which fails when the name is taken.
     std::string temporary = file.string() + ".XXXXXX";
