@@ -111,18 +111,18 @@ TEST_F(AdventureScreensTest, ALocationTellsItsIntroOnceAndLeadsToItsBosses) {
     CurrentPlayer().LastPlayedMap = 9;
     OpenMap();
     EXPECT_EQ(game.Text("mapName"), "The Whispering Woods");
-    game.Picture(WorldMap);
+    game.Picture(WorldMap + "-Woods");
     game.Tap("TrollBridge/enter");
     game.Wait("GenericSmallPopup");
     game.WaitUntilClosed("GenericSmallPopup");
 
     game.Tap("MossyGlade/enter");
     game.Run(1s);
-    game.Picture(Dialogue);
+    game.Picture(Dialogue + "-intro");
     Read("World1Map1MossyGladeIntroDialogue");
     game.RunUntil("clouds", [&] { return game.IsShown("WorldMapToLocationTransition"); });
     game.Run(0.15s);
-    game.Picture("WorldMapToLocationTransition");
+    game.Picture("WorldMapToLocationTransition-clouds");
     game.Wait(Bosses);
     game.Tap(Bosses + "/boss[1]/select");
     game.Wait("GenericSmallPopup");
@@ -302,7 +302,7 @@ TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
     EXPECT_EQ(starsOnDiamondCard(), 3u);
     AwaitInput();
     EXPECT_EQ(starsOnDiamondCard(), 2u);
-    game.Picture(Bosses);
+    game.Picture(Bosses + "-prizes");
 
     game.Tap("prizeSlot[0]/front");
     game.Wait("PrizePoolCurrencyPopup");

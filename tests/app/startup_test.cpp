@@ -93,7 +93,7 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_TRUE(StartupManager::Instance().IsVideoPlaying());
     EXPECT_FALSE(Application::Current().IsLoading()) << "the intro video plays at the display's pace";
     game.Wait("SplashScreen");
-    game.Picture("SplashScreen");
+    game.Picture("SplashScreen-freshInstall");
     EXPECT_TRUE(Application::Current().IsLoading());
     WaitForStartup();
     game.Run(0.1s);

@@ -121,15 +121,15 @@ TEST_F(ArenaScreens, AnUnrankedPlayerLooksAroundAndIsSentToBattle) {
     EXPECT_THAT(game.Text("ArenaScreen/nextTarget"), HasSubstr("5 more"));
 
     game.Tap("ArenaScreen/help");
-    Show("ArenaInfoPopup", "ArenaInfoPopup");
+    Show("ArenaInfoPopup", "ArenaInfoPopup-unranked");
     game.Back();
     game.Tap("ArenaScreen/runes/button");
-    Show("ArenaRunesInfoPopup", "ArenaRunesInfoPopup");
+    Show("ArenaRunesInfoPopup", "ArenaRunesInfoPopup-unranked");
     game.Back();
 
     game.Tap("ArenaScreen/leaderboard");
     game.Tap("ArenaLeaderboardPopup/unavailableButton");
-    Show("AsynchOpponentPopup", "AsynchOpponentPopup");
+    Show("AsynchOpponentPopup", "AsynchOpponentPopup-unranked");
     EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ArenaScreens, ARankedPlayerSeesTheBoardsAndLadders) {
     StartRegular();
     Win(5);
     OpenArena();
-    Show("ArenaScreen", "ArenaScreen");
+    Show("ArenaScreen", "ArenaScreen-ranked");
     EXPECT_EQ(game.Text("ArenaScreen/ranking/stars"), "50");
     EXPECT_EQ(game.Text("ArenaScreen/ranking/league"), "Copper League");
     EXPECT_THAT(game.Text("ArenaScreen/nextTarget"), HasSubstr("Bronze League"));
@@ -155,7 +155,7 @@ TEST_F(ArenaScreens, ARankedPlayerSeesTheBoardsAndLadders) {
     game.Tap("ArenaLeaderboardPopup/secondRewardsTab");
     Show("ArenaLeaderboardPopup", "ArenaLeaderboardPopup-season");
     game.Tap("ArenaLeaderboardPopup/help");
-    Show("ArenaHelpPopup", "ArenaHelpPopup");
+    Show("ArenaHelpPopup", "ArenaHelpPopup-ranked");
     EXPECT_EQ(game.Text("ArenaHelpPopup/title"), "Season Prizes");
 }
 
@@ -165,7 +165,7 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     const int gems = CurrentPlayer().PremiumBalance;
     OpenArena();
     game.Tap("ArenaScreen/battle");
-    Show("BuyPVPTokenPopup", "BuyPVPTokenPopup");
+    Show("BuyPVPTokenPopup", "BuyPVPTokenPopup-gems");
     game.Tap("BuyPVPTokenPopup/notify");
     Break("savePVPEnergyChange");
     game.Tap("BuyPVPTokenPopup/buy");
@@ -222,12 +222,12 @@ TEST_F(ArenaScreens, TheSeasonsAndTheWeeksPrizesAreEachCollectedOnce) {
 
     Show("ArenaSeasonCompletePopup", "ArenaSeasonCompletePopup-rank");
     game.Tap("ArenaSeasonCompletePopup/next");
-    Show("ArenaSeasonCompletePopup", "ArenaSeasonCompletePopup");
+    Show("ArenaSeasonCompletePopup", "ArenaSeasonCompletePopup-prize");
     game.Back();
     game.Tap("ArenaSeasonCompletePopup/next");
-    Show("ArenaWeeklyRewardPopup", "ArenaWeeklyRewardPopup");
+    Show("ArenaWeeklyRewardPopup", "ArenaWeeklyRewardPopup-prize");
     game.Back();
-    Show("ArenaNewWeekPopup", "ArenaNewWeekPopup");
+    Show("ArenaNewWeekPopup", "ArenaNewWeekPopup-prize");
     EXPECT_EQ(game.Text("ArenaNewWeekPopup/cost/amount"), "50");
     const int league =
         ArenaManager::CalculateArenaSeasonLeague(Manager().UnclaimedArenaPrize->LastRank, Manager().ArenaSeasonRanks);
@@ -367,7 +367,7 @@ TEST_F(ArenaScreens, NoBattleStartsOnceTheRoundIsOver) {
     Break("getWeeklyLeaderboardTimeLeft");
     game.Tap("ArenaScreen/battle");
     game.Tap("ArenaNewWeekPopup/enter");
-    Show("ArenaMessagePopup", "ArenaMessagePopup");
+    Show("ArenaMessagePopup", "ArenaMessagePopup-roundOver");
 }
 
 TEST_F(ArenaScreens, NoBattleLoadsWhenMaintenanceBeginsBeforeTheServerAnswers) {
@@ -457,7 +457,7 @@ TEST_F(ArenaScreens, TheFifthDailyWinOpensTheChest) {
     award.Gems = 5;
     UI().ActivateGUI("PVPRewardPopup", award);
     game.Run(2s);
-    Show("PVPRewardPopup", "PVPRewardPopup");
+    Show("PVPRewardPopup", "PVPRewardPopup-chest");
     EXPECT_EQ(game.Text("PVPRewardPopup/message"), "The chest held 5 gems!");
     game.Back();
     game.WaitUntilClosed("PVPRewardPopup");
@@ -476,7 +476,7 @@ TEST_F(ArenaScreens, TheInvitationClosesAndRunsItsCallback) {
     GoToPvPPopupParameters invitation;
     invitation.ConfirmCallback = [&] { accepted = true; };
     UI().ActivateGUI("GoToPvPPopup", invitation);
-    Show("GoToPvPPopup", "GoToPvPPopup");
+    Show("GoToPvPPopup", "GoToPvPPopup-invitation");
     game.Tap("GoToPvPPopup/goToArena");
     game.WaitUntilClosed("GoToPvPPopup");
     EXPECT_TRUE(accepted);

@@ -34,7 +34,8 @@ protected:
     /// Opens a screen with these children and gives the node that holds them.
     Node& Stage(const std::string& children = {}) {
         Global<TemplateLibrary>().Add(
-            R"(<gui><backdrop sprite="Landscape/Hall"/><node id="stage">)" + children + "</node></gui>",
+            R"(<gui picturedByHand="true"><backdrop sprite="Landscape/Hall"/><node id="stage">)" + children +
+                "</node></gui>",
             "SheetCards.xml");
         UI().ActivateGUI("SheetCards");
         ui.Wait("SheetCards");
@@ -310,7 +311,7 @@ TEST_F(CardViews, TheInfoPopupShowsCombosAndPowers) {
     ui.Run(Seconds(0.5));
     EXPECT_EQ(ui.Text("CardInfoPopup/name"), "Wolf");
     EXPECT_TRUE(ui.Find("orvyLogo"));
-    ui.Picture("CardInfoPopup");
+    ui.Picture("CardInfoPopup-powers");
 
     ui.Tap("combosTab");
     ui.Tap("partners/1");
@@ -346,7 +347,7 @@ TEST_F(CardViews, TheInfoPopupWithoutACardClosesAtOnce) {
 TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
     UI().ActivateGUI("GlossaryPopup");
     ui.Wait("GlossaryPopup");
-    ui.Picture("GlossaryPopup");
+    ui.Picture("GlossaryPopup-terms");
     ui.Back();
     ui.WaitUntilClosed("GlossaryPopup");
 
@@ -360,7 +361,7 @@ TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
     ui.Wait("CardRewardPopup");
     ui.Run(Seconds(1));
     EXPECT_EQ(ui.Text("CardRewardPopup/cardName"), "Ember Wolf");
-    ui.Picture("CardRewardPopup");
+    ui.Picture("CardRewardPopup-card");
     ui.Tap("collect");
     ui.RunUntil("the popup's exit", [&] { return completed; });
 }

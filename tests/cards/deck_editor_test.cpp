@@ -118,7 +118,7 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     EXPECT_EQ(CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).Levels, std::vector{HighestCardLevel()});
     game.Tap("reset");
     game.Tap("rarities/RarityToggleView[2]");
-    game.Picture("FilterPanelScreen");
+    game.Picture("FilterPanelScreen-scrolled");
     game.Back();
     game.WaitUntilClosed("FilterPanelScreen");
     ASSERT_FALSE(CardsInSight().empty());

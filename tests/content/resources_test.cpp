@@ -267,7 +267,7 @@ TEST_F(ContentResources, NoPictureIsBlankOrRepeated) {
             EXPECT_TRUE(isNew) << names[i] << " repeats " << twin->second;
             PasteOver(sheet, picture, cell * glm::ivec2(i % columns, i / columns));
         }
-        sheet.SavePng(Files::InstallDirectory().parent_path() / "gallery" / fmt::format("Sheet{}.png", title));
+        SaveToGallery(sheet, fmt::format("Sheet{}", title));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/animation/animator.hpp"
 #include "engine/animation/particle_emitter.hpp"
 #include "engine/animation/tween.hpp"
-#include "engine/core/files.hpp"
 #include "engine/platform/video_player.hpp"
 #include "engine/render/bitmap.hpp"
 #include "engine/scene/binder.hpp"
@@ -17,7 +16,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 void SavePicture(const std::string& name) {
-    CaptureDisplay().SavePng(Files::InstallDirectory().parent_path() / "gallery" / (name + ".png"));
+    SaveToGallery(CaptureDisplay(), name);
 }
 
 class TweenTest : public EngineTest {

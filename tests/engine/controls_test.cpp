@@ -1,4 +1,3 @@
-#include "engine/core/files.hpp"
 #include "engine/input/event_system.hpp"
 #include "engine/render/bitmap.hpp"
 #include "engine/render/display.hpp"
@@ -396,7 +395,7 @@ TEST_F(Controls, EveryThemedControlBuildsAndDraws) {
     hand.Type("Wren <b>");
     Get<Dropdown>("sort").Show();
     Step(10);
-    CaptureDisplay().SavePng(Files::InstallDirectory().parent_path() / "gallery" / "Controls.png");
+    SaveToGallery(CaptureDisplay(), "Controls");
 }
 
 }  // namespace

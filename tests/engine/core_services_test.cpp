@@ -319,22 +319,25 @@ TEST(Files, ADirectoryIsLockedByOneHolderAtATime) {
     EXPECT_NO_THROW(DirectoryLock{directory});
 }
 
-TEST(Files, OfProcessesThatRaceForOneNameExactlyOneCreatesIt) {
+TEST(Files, OfProcessesThatRaceForOneNameExactlyOneCreatesItWithItsContents) {
     const TemporaryDirectory directory;
     const fs::path claim = directory.Path() / "claims" / "MainMenuScreen";
     std::array<pid_t, 6> racers{};
-    for (pid_t& racer : racers) {
-        racer = fork();
-        if (racer == 0) _exit(Files::CreateIfAbsent(claim) ? 0 : 1);
+    for (std::size_t i = 0; i < racers.size(); ++i) {
+        racers[i] = fork();
+        if (racers[i] == 0) _exit(Files::CreateIfAbsent(claim, fmt::format("racer {}", i)) ? 0 : 1);
     }
-    int winners = 0;
-    for (const pid_t racer : racers) {
+    std::vector<std::string> winners;
+    for (std::size_t i = 0; i < racers.size(); ++i) {
         int status = 0;
-        waitpid(racer, &status, 0);
-        winners += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        waitpid(racers[i], &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) winners.push_back(fmt::format("racer {}", i));
     }
-    EXPECT_EQ(winners, 1);
-    EXPECT_FALSE(Files::CreateIfAbsent(claim));
+    ASSERT_EQ(winners.size(), 1u);
+    EXPECT_EQ(Files::Read(claim), winners.front()) << "the losers leave the winner's contents alone";
+    EXPECT_FALSE(Files::CreateIfAbsent(claim, "late"));
+    EXPECT_EQ(Files::Read(claim), winners.front());
+    EXPECT_THAT(Files::List(claim.parent_path()), ElementsAre(claim)) << "no temporary file is left behind";
     EXPECT_THROW(Files::CreateIfAbsent(directory.Path() / "claims" / "MainMenuScreen" / "below"), FileError);
 }
 

@@ -62,7 +62,6 @@ protected:
 
     void TapIn(const std::string& gui, const std::string& button) {
         game.Wait(gui);
-        game.Picture(gui);
         game.Tap(gui + "/" + button);
     }
 
@@ -108,7 +107,7 @@ TEST_F(HeroicTrial, ALostAttemptIsContinuedOnceAndThenPaidOut) {
     game.Wait(TrialScreen);
     EXPECT_EQ(Wallet().PremiumBalance(), gems - 10);
     EXPECT_EQ(game.Text("HeroicTrialScreen/bossNumber"), "Boss 3");
-    game.Picture(TrialScreen);
+    game.Picture(fmt::format("{}.continued", TrialScreen));
 
     game.Tap("HeroicTrialScreen/dailyScore");
     game.Wait("HeroicAttemptScorePopup");

@@ -34,7 +34,6 @@ protected:
 
     void TapIn(const std::string& gui, const std::string& button) {
         game.Wait(gui);
-        game.Picture(gui);
         game.Tap(gui + "/" + button);
     }
 
@@ -98,7 +97,7 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     EXPECT_FALSE(game.Find("PortalScreen/track/free[0]/icon"));
     game.Drag("PortalScreen/track", {300, 0});
     game.Run(2s);
-    game.Picture("PortalScreen");
+    game.Picture("PortalScreen.claimed");
     game.Tap("PortalScreen/track/free");
     game.Tap("PortalScreen/track/free");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 1);
@@ -255,7 +254,7 @@ TEST_F(PortalEvents, WonCardsAreShownAndTheMirrorCountsTheDays) {
     Portals().ShowTierRewardsEarned(4, EventpassType::PaidPass);
     game.Wait("PortalRewardPopup");
     EXPECT_THAT(game.Text("PortalRewardPopup/message"), StartsWith("You won 3 "));
-    game.Picture("PortalRewardPopup");
+    game.Picture("PortalRewardPopup.cards");
 
     Template::Find("AdventureMirrorView").Instantiate(game.Find("PortalRewardPopup/window"));
     game.Run(0.1s);

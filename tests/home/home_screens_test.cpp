@@ -411,7 +411,7 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     TutorialManager::Instance().RestartFTUDailyLoginRewards();
     Open("daily", "DailyLoginRewardsPopup");
     game.Run(1s);
-    game.Picture("DailyLoginRewardsPopup");
+    game.Picture("DailyLoginRewardsPopup-secondDay");
     EXPECT_FALSE(game.CanTap("DailyLoginRewardsPopup/claim"));
     Close("DailyLoginRewardsPopup");
 
@@ -442,7 +442,7 @@ TEST_F(HomeScreens, ClaimingAllSumsWhatWasGrantedAndNothingReturns) {
     EXPECT_EQ(game.Text("MainMenuScreen/inbox/count"), "3");
     game.Tap("InboxPopup/~For all");
     game.Run(0.5s);
-    game.Picture("InboxPopup");
+    game.Picture("InboxPopup-claimAll");
 
     game.Tap("InboxPopup/claimAll");
     game.Wait("InboxClaimedRewardsPopup");
@@ -509,7 +509,7 @@ TEST_F(HomeScreens, OptionsTakeEffectAndLast) {
     Open("options", "OptionsPopup");
     // Past the picture the gallery takes of a popup at rest, which would show the next tab.
     game.Run(2s);
-    game.Picture("OptionsPopup");
+    game.Picture("OptionsPopup-changed");
     const auto frame = [&] { return game.Find("OptionsPopup/window")->WorldRect(); };
     const Rect onFirstPage = frame();
     for (const char* control : {"music", "sound", "speedFastest", "privacyTab"})
@@ -573,7 +573,7 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     EXPECT_NEAR(lifted.Center().y, atHome.Center().y, 1);
     EXPECT_NEAR(lifted.Width, atHome.Width, 1);
     game.Run(1s);
-    game.Picture("ProfileScreen");
+    game.Picture("ProfileScreen-named");
 
     const std::string before = CurrentPlayer().PlayerName;
     Retype("ProfileScreen/name", "Bollocks");
@@ -615,7 +615,7 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     CurrentPlayer().FusedCards = 1000;
     ASSERT_TRUE(AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Fuse));
     game.Run(1s);
-    game.Picture("AchievementCompletePopup");
+    game.Picture("AchievementCompletePopup-earned");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
     const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
     for (const char* counter : {"profile", "energy", "coins", "gems"}) {
@@ -688,7 +688,7 @@ TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {
     game.Wait("ThaumerTypeSelectionScreen");
     game.Tap("ThaumerTypeSelectionScreen/Greed");
     game.Run(1s);
-    game.Picture("ThaumerTypeSelectionScreen");
+    game.Picture("ThaumerTypeSelectionScreen-locked");
     EXPECT_EQ(CurrentPlayer().PVPPowerName, "Greed");
     EXPECT_EQ(CurrentPlayer().ThaumerType, ThaumerType::Item);
 
@@ -705,10 +705,10 @@ TEST_F(HomeScreens, TheOnyxExplainerHasFourPages) {
     StartVeteran();
     UI().ActivateGUI("OnyxTutorialPopup");
     game.Wait("OnyxTutorialPopup");
-    for (const std::size_t cards : {1, 0, 3, 3}) {
+    for (int page = 1; const std::size_t cards : {1, 0, 3, 3}) {
         game.Run(1s);
         EXPECT_EQ(game.Find("OnyxTutorialPopup/cards")->GetComponentsInChildren<CardUIView>().size(), cards);
-        game.Picture(cards == 3 ? "OnyxTutorialPopup" : fmt::format("OnyxTutorialPopup{}", cards));
+        game.Picture(fmt::format("OnyxTutorialPopup-page{}", page++));
         game.Tap("OnyxTutorialPopup/ok");
     }
     game.WaitUntilClosed("OnyxTutorialPopup");
@@ -851,7 +851,7 @@ TEST_F(HomeScreens, TheOptionsOfferTheTransferOfProgressOnlyWhileItIsOffered) {
     game.Wait("MigrationPopup");
     EXPECT_EQ(game.Guis().back(), "MigrationPopup");
     game.Run(1s);
-    game.Picture("MigrationPopup");
+    game.Picture("MigrationPopup-offered");
     Close("MigrationPopup", "decline");
 
     // The offer ends on the second the settings name, by the server's clock.

@@ -65,6 +65,8 @@ TYPED_TEST_SUITE(FailingDisk, Failures);
 
 TYPED_TEST(FailingDisk, TheFailedSaveIsToldOnceAndTheOldOneStaysWhole) {
     Driver& game = this->game;
+    // The failure reaches every file the process writes, the gallery's too.
+    game.LeaveGallery();
     this->StartVeteran();
     PlayerDataManager& saves = PlayerDataManager::Instance();
     const auto file = PlayerDataManager::SAVE_FILE_PATH();

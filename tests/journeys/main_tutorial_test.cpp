@@ -25,6 +25,9 @@ struct ClassChoice {
 
 class MainTutorial : public GameTest {
 protected:
+    /// Several runs walk the same steps; only one of them leaves the gallery its pictures.
+    bool takesPictures = false;
+
     void HearTheWelcome() {
         while (!game.IsShown("TutorialThaumerTypeScreen")) game.Tap("TutorialScreen/background");
         game.Wait("TutorialThaumerTypeScreen");
@@ -42,7 +45,7 @@ protected:
         for (MainTutorialStep read = CurrentStep(); !done(); pilot.Act()) {
             if (std::exchange(read, CurrentStep()) == CurrentStep() || !game.IsShown("TutorialScreen")) continue;
             game.Run(1.2s);
-            game.Picture(fmt::format("MainTutorial{}", static_cast<int>(read) - 1));
+            if (takesPictures) game.Picture(fmt::format("MainTutorial{}", static_cast<int>(read) - 1));
         }
     }
 
@@ -52,7 +55,7 @@ protected:
         while (!game.IsShown(MapScreen)) {
             ASSERT_LT(Time().RealTime(), deadline) << game.Tree();
             game.Run(1s);
-            if (game.CanTap("TutorialScreen/adventure")) game.Picture("MainTutorial15");
+            if (takesPictures && game.CanTap("TutorialScreen/adventure")) game.Picture("MainTutorial15");
             for (const char* way : {"TutorialScreen/adventure", "BattleResultsScreen/green"}) {
                 if (game.CanTap(way)) game.Tap(way);
             }
@@ -64,6 +67,7 @@ protected:
 class MainTutorialByClass : public MainTutorial, public testing::WithParamInterface<ClassChoice> {};
 
 TEST_P(MainTutorialByClass, LeadsFromAFreshInstallToTheMap) {
+    takesPictures = GetParam().Type == ThaumerType::Healing;
     StartFresh();
     HearTheWelcome();
     Choose(GetParam().Button);

@@ -156,7 +156,7 @@ TEST_F(StorePurchase, AnUnpaidPurchaseGrantsNothingAndLeavesTheShopUsable) {
     Store().ApproveDeferred();
     game.Wait(Offer);
     game.Run(1s);
-    game.Picture(Offer);
+    game.Picture(Offer + "-deferred");
     game.Back();
     game.Tap(Vec2(20, 400));
     game.Run(1s);

@@ -54,7 +54,7 @@ REGISTER_COMPONENT(SampleBoard);
 REGISTER_COMPONENT(SampleScreen);
 
 constexpr const char* Templates = R"(<templates>
-  <gui id="SharedWidgets" class="SampleScreen">
+  <gui id="SharedWidgets" class="SampleScreen" picturedByHand="true">
     <backdrop sprite="Landscape/Dusk"/>
     <use template="TopBar" into="/" energy="true" dust="true" orbs="true"/>
     <use template="CurrencyHUD" id="skulls" currency="Skulls" pos="-200 180"/>
@@ -252,7 +252,7 @@ TEST_F(Widgets, ATutorialRewardClosesOnlyByItsButton) {
     ui.Tap(Vec2(20, 700));
     ui.Run(Seconds(1));
     EXPECT_EQ(ui.Text("CurrencyRewardPopup/amount"), "25");
-    ui.Picture("CurrencyRewardPopup");
+    ui.Picture("CurrencyRewardPopup-tutorial");
     ui.Tap("CurrencyRewardPopup/close");
     ui.WaitUntilClosed("CurrencyRewardPopup");
     EXPECT_TRUE(completed);
@@ -294,7 +294,7 @@ TEST_F(Widgets, AnUnrankedPlayerIsSentToBattle) {
     LeaderboardPopupParameters parameters;
     parameters.OnLeaderboardUnavailableButton = [&] { sent = true; };
     Open("SampleBoard", parameters);
-    ui.Picture("SampleBoard");
+    ui.Picture("SampleBoard-unranked");
     ui.Tap("unavailableButton");
     ui.WaitUntilClosed("SampleBoard");
     EXPECT_TRUE(sent);

@@ -209,11 +209,12 @@ protected:
         game.Run(3500ms);
     }
 
-    void StartResearchOfTutorialPair() {
+    /// Leaves the gallery its picture of the pair picked under that name, if one is given.
+    void StartResearchOfTutorialPair(const std::string& picture = {}) {
         Tap("ResearchScreen/slot[0]");
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard2);
-        game.Picture("ResearchScreenPicked");
+        if (!picture.empty()) game.Picture(picture);
         const ResearchFTUEInfo& pair = Starter().ResearchFTUEInfo;
         Tap("ResearchScreen/start");
         EXPECT_EQ(game.Text("ConfirmResearchPopup/card1/cardName"), MakeCard(pair.ResearchFTUECard1)->DisplayName);
@@ -403,7 +404,7 @@ TEST_F(Progression, AResearchRunsAcrossARestartAndIsCollected) {
     Start();
     for (const CardPtr& card : CurrentPlayer().Library) card->SetCardLevel(9);
     OpenLab();
-    StartResearchOfTutorialPair();
+    StartResearchOfTutorialPair("ResearchScreenPicked");
     SaveAndRestart();
     EXPECT_FALSE(GuiDriver::Find("MainMenuScreen/research/dot"));
     game.Away(49h);
@@ -414,7 +415,7 @@ TEST_F(Progression, AResearchRunsAcrossARestartAndIsCollected) {
     game.Wait("ResearchScreen");
     game.Picture("ResearchScreenReady");
     Tap("ResearchScreen/slot[0]", 3s);
-    game.Picture("ResearchFinishedPopup");
+    game.Picture("ResearchFinishedPopup-restart");
     Tap("ResearchFinishedPopup/background");
     EXPECT_TRUE(KnowsTutorialPair());
 }
@@ -428,7 +429,7 @@ TEST_F(Progression, ASpeedUpAndASlotCostWhatTheyShow) {
     StartResearchOfTutorialPair();
     CurrentPlayer().Research[0].ResearchData->ResearchTime = 2 * 3600 - 100;
     game.Step();
-    game.Picture("ResearchScreen");
+    game.Picture("ResearchScreen-speedUp");
 
     Tap("ResearchScreen/slot[0]");
     EXPECT_THAT(game.Text("FinishResearchPopup/finish"), testing::HasSubstr("12"));
@@ -473,7 +474,7 @@ TEST_F(Progression, CraftsAndRaisesAFragmentCard) {
     CurrentPlayer().Fragments = {};
     CurrentPlayer().AddFragmentsForCard(name, AlchemyCard::GetFragmentsNeededToReachLevel(2), "earned", "test");
     OpenForge();
-    game.Picture("UpgradeRecycleScreen");
+    game.Picture("UpgradeRecycleScreen-fragment");
     TapCardNamed(name);
     game.Picture("UpgradeRecycleScreenCraft");
     Tap("UpgradeRecycleScreen/confirm", 3s);

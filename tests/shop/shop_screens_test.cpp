@@ -93,7 +93,7 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     game.Tap("MainMenuScreen/shop");
     game.Wait("TileShopScreen");
     game.Run(1s);
-    game.Picture("TileShopScreen");
+    game.Picture("TileShopScreen-packs");
     TapShopTile(game, "New Rare Pack");
     game.Wait(Details);
     game.Run(1s);
@@ -114,7 +114,7 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     ASSERT_TRUE(Driver::IsShown("RevealPackPopup"));
     game.Picture("RevealPackPopup-turning");
     game.Run(3s);
-    game.Picture("RevealPackPopup");
+    game.Picture("RevealPackPopup-revealed");
     EXPECT_EQ(Driver::Text("RevealPackPopup/message"), "You obtained 5 Cards!");
     EXPECT_FALSE(Driver::Find("RevealPackPopup/cards/scrollbar")) << "five cards fit";
     Dismiss("RevealPackPopup", "close");
@@ -268,7 +268,7 @@ TEST_F(ShopScreens, AStarterPackIsSoldOnce) {
     TapShopTile(game, "StarterPack1");
     game.Wait("ShopItemBundleDetailsPopup");
     game.Run(1s);
-    game.Picture("ShopItemBundleDetailsPopup");
+    game.Picture("ShopItemBundleDetailsPopup-starter");
     EXPECT_EQ(Driver::Text("ShopItemBundleDetailsPopup/storePrice"), "$1.99");
     EXPECT_EQ(Driver::Text("ShopItemBundleDetailsPopup/discountText"), "$3.98");
     game.Tap("ShopItemBundleDetailsPopup/buy");
@@ -361,7 +361,7 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     const std::string first = Driver::Text("detailsName");
     game.Drag("ShopItemGachaDetailsPopup/carousel", {-400, 0});
     game.Run(2s);
-    game.Picture("ShopItemGachaDetailsPopup");
+    game.Picture("ShopItemGachaDetailsPopup-odds");
     EXPECT_NE(Driver::Text("detailsName"), first);
     game.Tap("dropRates");
     game.Wait("DropRatesPopup");
@@ -554,7 +554,7 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     Open("ShopGenericScreen", vault);
     TapShopTile(game, "VaultPack");
     game.Run(1s);
-    game.Picture("ShopGenericScreen");
+    game.Picture("ShopGenericScreen-vault");
     game.Tap("ShopGenericScreen/buy");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     game.Run(1s);
@@ -567,14 +567,14 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     Open("ArenaArmoryScreen");
     TapShopTile(game, "Greed3Power");
     game.Run(1s);
-    game.Picture("ArenaArmoryScreen");
+    game.Picture("ArenaArmoryScreen-locked");
     EXPECT_FALSE(Driver::CanTap("ArenaArmoryScreen/buy"));
     EXPECT_THAT(Driver::Text("requirement"), HasSubstr("league"));
 }
 
 TEST_F(ShopScreens, TheTabbedShopOpensBundlesAndSales) {
     Open("ShopScreen", ShopScreenParameters());
-    game.Picture("ShopScreen");
+    game.Picture("ShopScreen-bundles");
     TapShopTile(game, "StarterPack1");
     Dismiss("ShopItemBundleDetailsPopup", "close");
     game.Tap("tabGems");
@@ -607,7 +607,7 @@ TEST_F(ShopScreens, TheCardPoolReturnsToItsSaleAndMayCloseWhileZoomed) {
     pool.ItemData = Item("WishingWell");
     pool.ShowPackResetPopup = true;
     Open("CardPoolPopup", pool);
-    game.Picture("CardPoolPopup");
+    game.Picture("CardPoolPopup-sale");
     game.Tap("CardPoolPopup/cell");
     game.Run(0.5s);
     game.Tap("CardPoolPopup/zoom");

@@ -75,7 +75,11 @@ quit() {
 
 picture() {
     import -window "$window" "$work/$1.png"
-    [[ -z ${VANTREL_GALLERY:-} ]] || install -D "$work/$1.png" "$VANTREL_GALLERY/Window-$1.png"
+    # Copied beside and renamed, so that a reader of the gallery never meets half a picture.
+    [[ -z ${VANTREL_GALLERY:-} ]] || {
+        install -D "$work/$1.png" "$VANTREL_GALLERY/Window-$1.png.partial"
+        mv "$VANTREL_GALLERY/Window-$1.png.partial" "$VANTREL_GALLERY/Window-$1.png"
+    }
 }
 
 start "$work/fresh"

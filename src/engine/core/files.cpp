@@ -132,13 +132,21 @@ int Files::RemoveStaleTemporaries(const fs::path& directory) {
     return removed;
 }
 
-bool Files::CreateIfAbsent(const fs::path& file) {
+bool Files::CreateIfAbsent(const fs::path& file, std::string_view contents) {
     std::error_code ignored;
+    // Most calls find the name taken, and need not write anything to learn it.
+    if (fs::exists(file, ignored)) return false;
     fs::create_directories(file.parent_path(), ignored);
-    const Descriptor created(open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (created.IsOpen()) return true;
-    if (errno == EEXIST) return false;
-    Fail("create", file);
+    // Written beside and linked into place, which fails when the name is taken.
+    std::string temporary = file.string() + ".XXXXXX";
+    const Descriptor written(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!written.IsOpen()) Fail("create", file);
+    const bool linked = WriteAll(written, contents) && link(temporary.c_str(), file.c_str()) == 0;
+    const int error = errno;
+    unlink(temporary.c_str());
+    if (linked) return true;
+    if (error == EEXIST) return false;
+    Fail("create", file, error);
 }
 
 void Files::CreatePrivateDirectory(const fs::path& directory) {

@@ -35,9 +35,10 @@ void AppendPrivate(const std::filesystem::path& file, std::string_view bytes);
 /// program can be writing there. Nothing else, and nothing in folders below, is touched. Answers how many it removed.
 int RemoveStaleTemporaries(const std::filesystem::path& directory);
 
-/// Creates an empty file, with its folder, unless the file exists: true when this call created it, so of several
-/// processes that race for one name exactly one wins. Throws FileError when the file cannot be created.
-bool CreateIfAbsent(const std::filesystem::path& file);
+/// Creates a file that only its owner can read, with its folder, unless the file exists: true when this call created
+/// it, so of several processes that race for one name exactly one wins. A reader finds the winner's contents whole,
+/// never an empty or half-written file. Throws FileError when the file cannot be created.
+bool CreateIfAbsent(const std::filesystem::path& file, std::string_view contents = {});
 
 /// Creates a folder, with its parents, that only its owner can enter. Throws FileError.
 void CreatePrivateDirectory(const std::filesystem::path& directory);

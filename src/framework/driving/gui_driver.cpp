@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "engine/application.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/random.hpp"
@@ -20,6 +22,9 @@ namespace Ostrell::Tamber {
 namespace {
 
 constexpr Seconds ReachLimit{15};
+
+/// Marks the claim of a GUI's automatic picture, which every test that shows the GUI makes.
+constexpr std::string_view Automatic = " (the GUI's own picture)";
 
 using Nodes = std::vector<Ref<Node>>;
 
@@ -95,7 +100,7 @@ bool IsReady(const std::string& guiName) {
 
 }  // namespace
 
-GuiDriver::GuiDriver() : input([this] { Step(); }) {
+GuiDriver::GuiDriver() : input([this] { Step(); }), writer(fmt::format("process {}", getpid())) {
     if (const char* folder = std::getenv("VANTREL_GALLERY")) gallery = folder;
 }
 
@@ -258,7 +263,26 @@ void GuiDriver::Shot(const std::filesystem::path& file) {
 }
 
 void GuiDriver::Picture(const std::string& name) const {
-    if (gallery) Shot(*gallery / (name + ".png"));
+    if (!gallery) return;
+    if (IsShown(name) && !UI().GetActiveGUI(name)->PicturedByHand) {
+        throw DriverError(
+            fmt::format("{} takes a picture named {}, which is that GUI's own picture in the gallery: "
+                        "give it a name of its own",
+                        writer, name));
+    }
+    Claim(name, false);
+    Shot(*gallery / (name + ".png"));
+}
+
+bool GuiDriver::Claim(const std::string& name, bool automatic) const {
+    const std::filesystem::path claim = *gallery / ".claimed" / name;
+    const std::string claimant = automatic ? writer + std::string(Automatic) : writer;
+    if (Files::CreateIfAbsent(claim, claimant)) return true;
+    const std::string holder = Files::Read(claim);
+    // The first test to show a GUI keeps its picture; a picture by hand may be taken again by the same test.
+    if (automatic && (holder.ends_with(Automatic) || holder == writer)) return false;
+    if (holder == claimant) return true;
+    throw DriverError(fmt::format("The gallery's picture {} has two writers: {} and {}", name, holder, claimant));
 }
 
 void GuiDriver::KeepGallery() {
@@ -269,8 +293,8 @@ void GuiDriver::KeepGallery() {
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
     if (newest.empty() || UI().GetActiveGUI(newest)->PicturedByHand) return;
     // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
-    if (framesAsNewest == Settled) pictureIsOurs = Files::CreateIfAbsent(*gallery / ".claimed" / newest);
-    if (pictureIsOurs && (framesAsNewest == Settled || framesAsNewest == AtRest)) Picture(newest);
+    if (framesAsNewest == Settled) pictureIsOurs = Claim(newest, true);
+    if (pictureIsOurs && (framesAsNewest == Settled || framesAsNewest == AtRest)) Shot(*gallery / (newest + ".png"));
 }
 
 }  // namespace Ostrell::Tamber

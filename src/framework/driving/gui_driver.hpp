@@ -65,18 +65,24 @@ public:
     void Monkey(int inputs, std::uint64_t seed);
 
     static void Shot(const std::filesystem::path& file);
-    /// Writes <name>.png into the folder that VANTREL_GALLERY names, if it names one.
+    /// Writes <name>.png into the folder that VANTREL_GALLERY names, if it names one. Tests run side by side write one
+    /// gallery, so a name has one writer: the first claims it, and a second throws `DriverError` naming both. A shown
+    /// GUI's own name is the automatic picture's, unless the GUI is pictured by hand.
     void Picture(const std::string& name) const;
+    /// Who takes this driver's pictures, as a conflict names them: the running test. The process, when not told.
+    void SetGalleryWriter(std::string name) { writer = std::move(name); }
     /// For a run at another display size than the others', whose pictures would not compare with theirs.
     void LeaveGallery() { gallery.reset(); }
 
 private:
     Ref<Node> Reachable(std::string_view path);
     void KeepGallery();
+    bool Claim(const std::string& name, bool automatic) const;
 
     InputInjector input;
     std::function<void()> drawing;
     std::optional<std::filesystem::path> gallery;
+    std::string writer;
     std::string newestGui;
     int framesAsNewest = 0;
     bool pictureIsOurs = false;

@@ -222,7 +222,7 @@ TEST_F(BattleResults, AnAdventureWinRollsUpItsRewardsAndTheLevelUp) {
     game.Picture("BattleResultsVerdict");
     game.RunUntil("the buttons", HasButtons);
     game.Run(800ms);
-    game.Picture(Results);
+    game.Picture(fmt::format("{}-adventureWin", Results));
     Settle();
 
     EXPECT_THAT(Entries(), ElementsAre("CurrencyTilesEntry", "CardEntry", "ExperienceEntry"));
@@ -615,7 +615,7 @@ TEST_F(BattleResults, ThePopupRemembersADeclineAndFromLevelThirtyAnOptOut) {
     EXPECT_TRUE(Me().HasDeclinedPopup("Recycle"));
 
     open(PostBattlePopupType::Shop, 30);
-    game.Picture("PostBattlePopup");
+    game.Picture("PostBattlePopup-offer");
     game.Tap("PostBattlePopup/doNotShow");
     game.Tap("PostBattlePopup/close");
     game.WaitUntilClosed("PostBattlePopup");

@@ -177,7 +177,7 @@ protected:
 TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
     Load();
-    PictureAfter(1.2, "BattleStartPopup");
+    PictureAfter(1.2, "BattleStartPopup-intro");
     game.Back();
     WaitForChoice();
     EXPECT_FALSE(game.IsShown("BattleMenuPopup"));
@@ -200,7 +200,7 @@ TEST_F(BattleSceneTest, AComboTurnIsShownFromTheIntroToTheRefill) {
     EXPECT_EQ(battle->TurnCount(), 0);
 
     game.Tap(hinted);
-    PictureAfter(0.6, "BattleComboablePopup");
+    PictureAfter(0.6, "BattleComboablePopup-combo");
     game.Tap("BattleComboablePopup/play");
     EXPECT_EQ(battle->ComboCount, 1);
     PictureAfter(0.75, "BattleScene-Fusion");
@@ -226,7 +226,7 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     Open();
     GiveOrbs(5);
     game.Tap("handCard0");
-    PictureAfter(0.6, "BattleFinalFormPopup");
+    PictureAfter(0.6, "BattleFinalFormPopup-power");
     const int cost = Own().GetOrbCostOfPlay(Own().Hand.at(0));
     ASSERT_GT(cost, 0);
     EXPECT_EQ(game.Text("BattleFinalFormPopup/cost"), fmt::format("-{}", cost));
@@ -541,7 +541,7 @@ TEST_F(BattleSceneTest, TheBackKeyClosesTheGlossaryAndOpensTheMenu) {
     game.Back();
     game.Wait("BattleMenuPopup");
     game.Tap("speedFastest");
-    PictureAfter(0.3, "BattleMenuPopup");
+    PictureAfter(0.3, "BattleMenuPopup-back");
     game.Tap("BattleMenuPopup/quit");
     game.Tap("ConfirmationPopup/cancel");
     WaitForChoice();
@@ -693,6 +693,8 @@ protected:
 class TutorialBattleByType : public TutorialBattleTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
+    // The guide says the same for every type: one of them leaves the gallery its pictures.
+    const bool takesPictures = std::string_view(GetParam()) == "healer";
     PlayToTheBattle(GetParam());
     const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
     std::vector<int> steps{6};
@@ -702,7 +704,7 @@ TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
         if (step == steps.back()) continue;
         steps.push_back(step);
         game.Run(Seconds(1.2));
-        game.Picture(fmt::format("BattleScene-Tutorial{}", step - 1));
+        if (takesPictures) game.Picture(fmt::format("BattleScene-Tutorial{}", step - 1));
         EXPECT_FALSE(game.Find("keepHand"));
     }
     EXPECT_THAT(steps, testing::ElementsAre(6, 7, 8, 9, 10, 11, 12));

@@ -1,9 +1,21 @@
 #include "support/engine/engine_test.hpp"
 
+#include <cstdlib>
+
 #include "engine/scene/template.hpp"
 #include "engine/scene/template_library.hpp"
 
 namespace Engine {
+
+std::string RunningTestName() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return test ? fmt::format("{}.{}", test->test_suite_name(), test->name()) : "";
+}
+
+void SaveToGallery(const Bitmap& picture, std::string_view name) {
+    if (const char* gallery = std::getenv("VANTREL_GALLERY"))
+        picture.SavePng(std::filesystem::path(gallery) / fmt::format("{}.png", name));
+}
 
 EngineTest::EngineTest() {
     application.emplace();

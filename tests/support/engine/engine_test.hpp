@@ -7,9 +7,17 @@
 
 #include "engine/application.hpp"
 #include "engine/core/log_capture.hpp"
+#include "engine/render/bitmap.hpp"
 #include "engine/scene/node.hpp"
 
 namespace Engine {
+
+/// "Suite.Name" of the running test, a parameterised one's with its instance: "Tiers/Suite.Name/2". Empty between
+/// tests.
+std::string RunningTestName();
+
+/// Writes <name>.png into the folder that VANTREL_GALLERY names, if it names one, for pictures that no GUI shows.
+void SaveToGallery(const Bitmap& picture, std::string_view name);
 
 /// An application without a window, stepped by hand. An error line that the test does not take fails it.
 class EngineTest : public testing::Test {

@@ -7,6 +7,7 @@
 namespace Ostrell::Tamber {
 
 void StartInterface(GuiDriver& driver) {
+    driver.SetGalleryWriter(RunningTestName());
     Template::Find("Interface").Instantiate();
     driver.RunUntil("the screen manager", [] { return UI().IsInitialized(); });
 }

@@ -6,7 +6,8 @@
 
 namespace Ostrell::Tamber {
 
-/// Brings up the screen manager and the pools in the current application, without the game's start-up.
+/// Brings up the screen manager and the pools in the current application, without the game's start-up, and names the
+/// running test as the driver's gallery writer.
 void StartInterface(GuiDriver& driver);
 
 /// The interface with the game's strings, and nothing else of the game.

@@ -1,11 +1,14 @@
 #include "support/game/game_test.hpp"
 
 #include "app/startup/startup_manager.hpp"
+#include "support/engine/engine_test.hpp"
 
 namespace Halvery::Vantrel {
 
 GameTest::GameTest(DriverOptions options)
-    : game(WithNetwork(std::move(options))), network(std::make_shared<FaultyHttpClient>(game.Backend())) {}
+    : game(WithNetwork(std::move(options))), network(std::make_shared<FaultyHttpClient>(game.Backend())) {
+    game.SetGalleryWriter(RunningTestName());
+}
 
 DriverOptions GameTest::WithNetwork(DriverOptions options) {
     options.MakeNetwork = [this](Server::Backend&) { return network; };
