@@ -241,6 +241,33 @@ TEST_F(AdventureScreensTest, AStoryFlagSaysWhatOpensItUntilThePlaceIsFinished) {
     EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
 }
 
+TEST_F(AdventureScreensTest, ATapThatClosesTheLockedMapsNoticePressesNothingUnderIt) {
+    OpenMap();
+    const auto pixelOf = [&](const std::string& path) {
+        const Vec2 centre = PixelRect(*game.Find(path)).Center();
+        return Vec2(centre.x, static_cast<float>(Global<Display>().Height()) - centre.y);
+    };
+    const bool storyShown = game.Find("MossyGlade/intro") != nullptr;
+    // Any time before the notice closes by itself; a press just as it does is dropped.
+    for (const Seconds delay : {0.2s, 0.8s, 1.4s}) {
+        SCOPED_TRACE(delay.count());
+        game.Tap(pixelOf("pager/MapPagerToggle[1]"));
+        game.Wait("GenericSmallPopup");
+        game.Run(delay);
+        game.Tap(pixelOf("dialogues"));
+        game.WaitUntilClosed("GenericSmallPopup");
+        game.Run(0.7s);
+        EXPECT_EQ(game.Find("MossyGlade/intro") != nullptr, storyShown) << "the Story button took the tap";
+    }
+    // Once the notice has gone by itself, the same tap is the Story button's.
+    game.Tap(pixelOf("pager/MapPagerToggle[1]"));
+    game.WaitUntilClosed("GenericSmallPopup");
+    game.Run(0.7s);
+    game.Tap(pixelOf("dialogues"));
+    game.Run(0.5s);
+    EXPECT_NE(game.Find("MossyGlade/intro") != nullptr, storyShown);
+}
+
 TEST_F(AdventureScreensTest, TheStoryButtonShowsTheBooksThatRetellAPlacesIntro) {
     OpenMap();
     if (game.Find("MossyGlade/intro")) game.Tap("dialogues");
