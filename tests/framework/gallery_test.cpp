@@ -50,15 +50,17 @@ TEST_F(Gallery, ANamedPictureHasOneWriterWhoMayTakeItAgain) {
     EXPECT_THAT(Files::List(folder.Path()), testing::SizeIs(2 + 2)) << "two pictures, two claims, nothing partial";
 }
 
-TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
+TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToLetItRestAndByNoOneByHand) {
     GuiDriver first, second;
     first.SetGalleryWriter("Stage.First");
     second.SetGalleryWriter("Stage.Second");
     UI().ActivateGUI("FixtureStage");
     first.Wait("FixtureStage");
     first.Run(1s);
+    EXPECT_FALSE(Written("FixtureStage")) << "a GUI may still be animating a second after it opens";
+    first.Run(1s);
     EXPECT_TRUE(Written("FixtureStage"));
-    EXPECT_NO_THROW(second.Run(1s)) << "the next to show the GUI leaves its picture to the first";
+    EXPECT_NO_THROW(second.Run(2s)) << "the next to show the GUI leaves its picture to the first";
     EXPECT_THAT([&] { first.Picture("FixtureStage"); }, ThrowsMessage<DriverError>(HasSubstr("a name of its own")));
     UI().DeactivateGUI("FixtureStage");
     second.WaitUntilClosed("FixtureStage");
@@ -71,7 +73,7 @@ TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
     EXPECT_THAT(
         [&] {
             first.Wait("FixturePlain");
-            first.Run(1s);
+            first.Run(2s);
         },
         ThrowsMessage<DriverError>(AllOf(HasSubstr("Stage.Second and Stage.First (the GUI's own picture)"))))
         << "a picture by hand that a GUI's own picture meets later";
@@ -79,7 +81,7 @@ TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
     UI().ActivateGUI("FixtureSheet");
     second.Wait("FixtureSheet");
     EXPECT_NO_THROW(second.Picture("FixtureSheet")) << "a GUI pictured by hand leaves its name to the test";
-    EXPECT_NO_THROW(first.Run(1s));
+    EXPECT_NO_THROW(first.Run(2s));
 }
 
 }  // namespace

@@ -85,7 +85,6 @@ private:
     std::string writer;
     std::string newestGui;
     int framesAsNewest = 0;
-    bool pictureIsOurs = false;
 };
 
 }  // namespace Ostrell::Tamber
