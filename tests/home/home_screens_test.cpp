@@ -363,6 +363,12 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     game.Back();
     game.Run(0.6s);
     game.Picture("DailyLoginTutorial");
+    // The streak's lesson lifts the first day's present; the bubble leaves it in view.
+    const auto lifted = game.FindAll("TutorialScreen/day");
+    ASSERT_EQ(lifted.size(), 1u);
+    EXPECT_EQ(game.Text("TutorialScreen/day"), "Day 1");
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
+        if (bubble->ActiveInHierarchy()) EXPECT_FALSE(bubble->WorldRect().Overlaps(lifted.front()->WorldRect()));
     GoOn();
     // The bubble leaves the reward popup whole, heading and all, and the counters that the popup lifts: when it points
     // into it, and when it is already showing as the claim opens the popup under it.

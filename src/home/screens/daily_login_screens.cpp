@@ -324,10 +324,7 @@ class DailyLoginRewardsPopup : public Screen {
         };
 
         if (step == Welcome) PlaySound(SoundId::PoofAppear);
-        // The speech is about the whole week of presents, which must stay in view.
-        if (step == Track) {
-            for (const auto& day : dayRewards) message.HighlightObjectsList.emplace_back(day->GetNode());
-        }
+        if (step == Track && !dayRewards.empty()) message.HighlightObjectsList = {dayRewards.front()->GetNode()};
         if (step >= Claim) {
             TutorialScreen::RestoreHighlightedObjects();
             message.DialogueType = TutorialDialogueType::Slim;
