@@ -50,15 +50,15 @@ TEST_F(Gallery, ANamedPictureHasOneWriterWhoMayTakeItAgain) {
     EXPECT_THAT(Files::List(folder.Path()), testing::SizeIs(2 + 2)) << "two pictures, two claims, nothing partial";
 }
 
-TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToLetItRestAndByNoOneByHand) {
+TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
     GuiDriver first, second;
     first.SetGalleryWriter("Stage.First");
     second.SetGalleryWriter("Stage.Second");
     UI().ActivateGUI("FixtureStage");
     first.Wait("FixtureStage");
-    first.Run(1s);
-    EXPECT_FALSE(Written("FixtureStage")) << "a GUI may still be animating a second after it opens";
-    first.Run(1s);
+    first.Run(0.3s);
+    EXPECT_FALSE(Written("FixtureStage")) << "a GUI is still filling itself and coming in";
+    first.Run(0.7s);
     EXPECT_TRUE(Written("FixtureStage"));
     EXPECT_NO_THROW(second.Run(2s)) << "the next to show the GUI leaves its picture to the first";
     EXPECT_THAT([&] { first.Picture("FixtureStage"); }, ThrowsMessage<DriverError>(HasSubstr("a name of its own")));

@@ -286,15 +286,16 @@ bool GuiDriver::Claim(const std::string& name, bool automatic) const {
 }
 
 void GuiDriver::KeepGallery() {
-    // One picture once the GUI has stayed on top long enough to finish animating: a GUI left sooner is caught
-    // half-built or sliding in, so it waits for a test that lets it rest.
-    constexpr int AtRest = 110;
+    // One picture once the GUI has had the time to fill itself and come in, and a better one if it stays long
+    // enough to finish animating.
+    constexpr int Settled = 36, AtRest = 110;
     const auto shown = Guis();
     const std::string newest = shown.empty() || !IsReady(shown.back()) ? "" : shown.back();
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
-    if (newest.empty() || framesAsNewest != AtRest || UI().GetActiveGUI(newest)->PicturedByHand) return;
-    // Tests run side by side: the first to let a GUI rest claims its picture, and only it writes it.
-    if (Claim(newest, true)) Shot(*gallery / (newest + ".png"));
+    if (newest.empty() || UI().GetActiveGUI(newest)->PicturedByHand) return;
+    // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
+    if (framesAsNewest == Settled) pictureIsOurs = Claim(newest, true);
+    if (pictureIsOurs && (framesAsNewest == Settled || framesAsNewest == AtRest)) Shot(*gallery / (newest + ".png"));
 }
 
 }  // namespace Ostrell::Tamber

@@ -85,6 +85,7 @@ private:
     std::string writer;
     std::string newestGui;
     int framesAsNewest = 0;
+    bool pictureIsOurs = false;
 };
 
 }  // namespace Ostrell::Tamber
