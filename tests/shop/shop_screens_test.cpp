@@ -304,6 +304,11 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     ShopManager::Instance().PurchaseItem(Item("GreedPower"), "Shop", false, true, "paid", "armory");
     game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
+    // No battle earns what is already owned: the refusal only closes.
+    EXPECT_FALSE(Driver::CanTap("ArenaMessagePopup/battle"));
+    game.Tap("ArenaMessagePopup/confirm");
+    game.WaitUntilClosed("ArenaMessagePopup");
+    EXPECT_TRUE(Driver::IsShown("TileShopScreen"));
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
 }
 
