@@ -38,11 +38,11 @@ void ShowHeroicRefusal(std::string title, std::string message) {
     UI().ActivateGUI("HeroicPurchaseFailedPopup", std::move(parameters));
 }
 
-void ShowArenaRefusal(std::string title, std::string message) {
+void ShowArenaRefusal(std::string title, std::string message, bool showBattleButton = true) {
     ArenaMessagePopupParameters parameters;
     parameters.TitleStr = std::move(title);
     parameters.MessageStr = std::move(message);
-    parameters.ShowBattleButton = true;
+    parameters.ShowBattleButton = showBattleButton;
     UI().ActivateGUI("ArenaMessagePopup", std::move(parameters));
 }
 
@@ -221,7 +221,9 @@ bool ShopManager::IsPurchasePossible(const CardPackShopItem& itemData, float dis
     }
     if (itemData.IsArmoryItem()) {
         const auto unmet = GetArmoryUnreachedRequirementDescription(itemData);
-        if (unmet) ShowArenaRefusal("Unable to buy this item", *unmet);
+        // Battles earn the rank or the orbs an item asks for; they do nothing for a power already owned.
+        const bool owned = CurrentPlayer().HasUnlockedPVPPower(itemData.PVPPowerUnlock);
+        if (unmet) ShowArenaRefusal("Unable to buy this item", *unmet, !owned);
         return !unmet;
     }
     const int balance = itemData.IsPremium ? currencies.PremiumBalance() : currencies.CurrencyBalance();

@@ -9,6 +9,7 @@
 #include "player/persistence/player_data_manager.hpp"
 #include "player/views/currency_hud.hpp"
 #include "support/game/game_test.hpp"
+#include "support/game/turn_driver.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -40,12 +41,20 @@ protected:
         game.RunUntil("the server's reply", [&] { return task.IsDone(); });
     }
 
-    /// Decides the attempt's next battle without playing it, and reports it.
+    /// Decides the attempt's next battle and reports it. A win is played out, as the week's board shows the turns it
+    /// took; a loss adds no turns and is decided at once.
     void Fight(ResultTags result) {
         const auto battle = std::make_shared<BattleManager>(
             std::make_shared<HeroicMode>(Trial().GetNextHeroicOpponent(Trial().HeroicAttemptProgress(), 0)));
-        battle->StartGame();
-        battle->ConcludeBattle(result);
+        if (result == ResultTags::Won) {
+            const auto driver = std::make_shared<TurnDriver>(battle);
+            driver->Start();
+            ASSERT_TRUE(driver->PlayToEnd());
+            ASSERT_EQ(battle->Result, ResultTags::Won);
+        } else {
+            battle->StartGame();
+            battle->ConcludeBattle(result);
+        }
         Await(Trial().SaveHeroicScoreToServer(battle, {}));
     }
 

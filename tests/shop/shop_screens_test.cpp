@@ -304,7 +304,20 @@ TEST_F(ShopScreens, TheArmorySaysWhatItGaveAndSellsAPowerOnce) {
     ShopManager::Instance().PurchaseItem(Item("GreedPower"), "Shop", false, true, "paid", "armory");
     game.Wait("ArenaMessagePopup");
     EXPECT_EQ(Driver::Text("ArenaMessagePopup/message"), "You already own this power.");
+    // No battle earns what is already owned: the refusal only closes.
+    EXPECT_FALSE(Driver::CanTap("ArenaMessagePopup/battle"));
+    game.Tap("ArenaMessagePopup/confirm");
+    game.WaitUntilClosed("ArenaMessagePopup");
+    EXPECT_TRUE(Driver::IsShown("TileShopScreen"));
     EXPECT_EQ(Purse().PVPCurrencyBalance(), orbs - 450);
+
+    // Orbs are won in battle, so that refusal leads to one.
+    Purse().SetPVPCurrencyBalance(0);
+    EXPECT_FALSE(ShopManager::Instance().IsPurchasePossible(*Item("ArmoryFragments"), 0));
+    game.Wait("ArenaMessagePopup");
+    EXPECT_THAT(Driver::Text("ArenaMessagePopup/message"), HasSubstr("You need more dark orbs."));
+    EXPECT_TRUE(Driver::CanTap("ArenaMessagePopup/battle"));
+    EXPECT_FALSE(Driver::CanTap("ArenaMessagePopup/confirm"));
 }
 
 TEST_F(ShopScreens, ARevealCardTakenBackInTheMiddleOfItsTurnLeavesTheTurnBehind) {
