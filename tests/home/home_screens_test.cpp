@@ -689,6 +689,30 @@ TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {
     game.Tap("ThaumerTypeSelectionScreen/Greed");
     game.Run(1s);
     game.Picture("ThaumerTypeSelectionScreen-locked");
+    // A drag up or down never moves the row, so every "NEW" tag stays whole inside it; the chosen icon alone wears the
+    // selected look.
+    const auto tagsAreWhole = [&](const char* when) {
+        const Rect row = game.Find("ThaumerTypeSelectionScreen/icons/viewport")->WorldRect();
+        int tags = 0;
+        for (const char* name : {"Greed", "QuickLearner", "Lucky", "Tiebreaker"}) {
+            const Node* tag = game.Find(fmt::format("ThaumerTypeSelectionScreen/{}/new", name));
+            if (!tag || !tag->ActiveInHierarchy()) continue;
+            ++tags;
+            const Rect shown = tag->WorldRect();
+            EXPECT_TRUE(row.Contains(shown.Min()) && row.Contains(shown.Max())) << name << " " << when;
+        }
+        EXPECT_GT(tags, 0) << when;
+    };
+    tagsAreWhole("as it opens");
+    for (const float push : {-60.0f, 60.0f}) {
+        game.Drag("ThaumerTypeSelectionScreen/icons", {0, push});
+        tagsAreWhole(push < 0 ? "pushed up" : "pushed down");
+    }
+    for (const char* name : {"Healer", "Elementalist", "Enchanter", "Greed", "QuickLearner", "Lucky", "Tiebreaker"}) {
+        const Node* look = game.Find(fmt::format("ThaumerTypeSelectionScreen/{}/selected", name));
+        ASSERT_TRUE(game.Find(fmt::format("ThaumerTypeSelectionScreen/{}", name))) << name;
+        EXPECT_EQ(look && look->ActiveInHierarchy(), std::string_view(name) == "Greed") << name;
+    }
     EXPECT_EQ(CurrentPlayer().PVPPowerName, "Greed");
     EXPECT_EQ(CurrentPlayer().ThaumerType, ThaumerType::Item);
 
