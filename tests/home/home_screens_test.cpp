@@ -383,6 +383,16 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
         for (const auto& day : game.FindAll(fmt::format("DailyLoginRewardsPopup/{}", part)))
             EXPECT_FALSE(arrow->WorldRect().Overlaps(day->WorldRect())) << part;
     }
+    // The popup is too tall for the bubble to leave it whole, but the short bubble finds room under the heading, over
+    // the line that says what it says: the heading, the close button, the days, the arrow and Claim stay in view.
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+        if (!bubble->ActiveInHierarchy()) continue;
+        const Rect shown = bubble->WorldRect();
+        for (const char* part :
+             {"DailyLoginRewardsPopup/titlePlate", "DailyLoginRewardsPopup/close", "DailyLoginRewardsPopup/topRow",
+              "DailyLoginRewardsPopup/bottomRow", "TutorialScreen/claim", "TutorialScreen/singleArrow"})
+            EXPECT_FALSE(shown.Overlaps(game.Find(part)->WorldRect())) << part;
+    }
     game.Tap("TutorialScreen/claim");
     game.Run(1.2s);
     expectRewardInView("after the claim");
@@ -425,6 +435,7 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     GoOn();
     game.Wait("CardRewardPopup");
     EXPECT_EQ(TutorialManager::Instance().DailyRewardsTutorialCurrentStep(), 101);
+
     game.Back();
     game.WaitUntilClosed("DailyLoginRewardsPopup");
     EXPECT_EQ(DailyLoginRewardsManager::Instance().CurrentStreakDay(), 3);
