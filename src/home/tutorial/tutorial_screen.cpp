@@ -481,8 +481,10 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
         if (object) add(lifted, *object);
     for (const auto& hud : UI().LiftedHud())
         for (const auto& part : hud->Children()) add(lifted, *part);
-    if (const Node* pointed = bubblePlace.PointedAt.Get()) add(lifted, *pointed);
-    for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(lifted, *drawn);
+    if (const Node* pointed = bubblePlace.PointedAt.Get()) {
+        add(lifted, *pointed);
+        for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(lifted, *drawn);
+    }
 
     // Better still, it leaves whole the popup that holds what it points at, heading and all, where there is room.
     // A step that lifts nothing speaks about the popup on top, if one is.
@@ -493,7 +495,11 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
     if (highlightedObjects.Nodes().empty() && interactiveObjects.Nodes().empty()) {
         if (const Node* window = TopPopupWindow()) windows.push_back(window);
     }
-    std::vector<Rect> withPopups = lifted;
+    // Over a popup, the arrow that points into it stays in view with it.
+    std::vector<Rect> withArrow = lifted;
+    if (!windows.empty() && !bubblePlace.PointedAt)
+        for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(withArrow, *drawn);
+    std::vector<Rect> withPopups = withArrow;
     for (const Node* window : windows) {
         add(withPopups, *window);
         for (const auto& part : window->Children()) add(withPopups, *part);
@@ -502,7 +508,7 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
     // its rows and its buttons, each a part of its body.
     // Where even that finds no room, its heading, close button and pictures come first: they say which popup this is,
     // how to leave it and what it offers, while a line of its text may be what the bubble is saying anyway.
-    std::vector<Rect> withContent = lifted, withFrame = lifted;
+    std::vector<Rect> withContent = withArrow, withFrame = withArrow;
     for (const Node* window : windows) {
         for (const auto& part : window->Children()) {
             if (part->Name() != "body") add(withContent, *part), add(withFrame, *part);
@@ -513,7 +519,7 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
                 if (!part->GetComponent<Label>()) add(withFrame, *part);
             }
     }
-    const bool aboutPopups = withPopups.size() > lifted.size();
+    const bool aboutPopups = withPopups.size() > withArrow.size();
     const std::vector<Rect>& mustShow = aboutPopups ? withContent : lifted;
     const float y = bubble.AnchoredPosition().y;
     const auto covered = [](const Rect& from, float shift, const std::vector<Rect>& obstacles) {
