@@ -389,6 +389,16 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
         for (const auto& day : game.FindAll(fmt::format("DailyLoginRewardsPopup/{}", part)))
             EXPECT_FALSE(arrow->WorldRect().Overlaps(day->WorldRect())) << part;
     }
+    // The popup is too tall for the bubble to leave it whole, but the short bubble finds room under the heading, over
+    // the line that says what it says: the heading, the close button, the days, the arrow and Claim stay in view.
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+        if (!bubble->ActiveInHierarchy()) continue;
+        const Rect shown = bubble->WorldRect();
+        for (const char* part :
+             {"DailyLoginRewardsPopup/titlePlate", "DailyLoginRewardsPopup/close", "DailyLoginRewardsPopup/topRow",
+              "DailyLoginRewardsPopup/bottomRow", "TutorialScreen/claim", "TutorialScreen/singleArrow"})
+            EXPECT_FALSE(shown.Overlaps(game.Find(part)->WorldRect())) << part;
+    }
     game.Tap("TutorialScreen/claim");
     game.Run(1.2s);
     expectRewardInView("after the claim");
@@ -431,6 +441,7 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     GoOn();
     game.Wait("CardRewardPopup");
     EXPECT_EQ(TutorialManager::Instance().DailyRewardsTutorialCurrentStep(), 101);
+
     game.Back();
     game.WaitUntilClosed("DailyLoginRewardsPopup");
     EXPECT_EQ(DailyLoginRewardsManager::Instance().CurrentStreakDay(), 3);
@@ -695,6 +706,30 @@ TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {
     game.Tap("ThaumerTypeSelectionScreen/Greed");
     game.Run(1s);
     game.Picture("ThaumerTypeSelectionScreen-locked");
+    // A drag up or down never moves the row, so every "NEW" tag stays whole inside it; the chosen icon alone wears the
+    // selected look.
+    const auto tagsAreWhole = [&](const char* when) {
+        const Rect row = game.Find("ThaumerTypeSelectionScreen/icons/viewport")->WorldRect();
+        int tags = 0;
+        for (const char* name : {"Greed", "QuickLearner", "Lucky", "Tiebreaker"}) {
+            const Node* tag = game.Find(fmt::format("ThaumerTypeSelectionScreen/{}/new", name));
+            if (!tag || !tag->ActiveInHierarchy()) continue;
+            ++tags;
+            const Rect shown = tag->WorldRect();
+            EXPECT_TRUE(row.Contains(shown.Min()) && row.Contains(shown.Max())) << name << " " << when;
+        }
+        EXPECT_GT(tags, 0) << when;
+    };
+    tagsAreWhole("as it opens");
+    for (const float push : {-60.0f, 60.0f}) {
+        game.Drag("ThaumerTypeSelectionScreen/icons", {0, push});
+        tagsAreWhole(push < 0 ? "pushed up" : "pushed down");
+    }
+    for (const char* name : {"Healer", "Elementalist", "Enchanter", "Greed", "QuickLearner", "Lucky", "Tiebreaker"}) {
+        const Node* look = game.Find(fmt::format("ThaumerTypeSelectionScreen/{}/selected", name));
+        ASSERT_TRUE(game.Find(fmt::format("ThaumerTypeSelectionScreen/{}", name))) << name;
+        EXPECT_EQ(look && look->ActiveInHierarchy(), std::string_view(name) == "Greed") << name;
+    }
     EXPECT_EQ(CurrentPlayer().PVPPowerName, "Greed");
     EXPECT_EQ(CurrentPlayer().ThaumerType, ThaumerType::Item);
 

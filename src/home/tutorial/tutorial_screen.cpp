@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/animation/motion.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "framework/screens/panel.hpp"
@@ -122,6 +123,17 @@ float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowe
     for (const Rect& obstacle : obstacles) {
         for (const float shift :
              {obstacle.Max().y + BubbleClearance - box.Y, obstacle.Y - BubbleClearance - box.Max().y}) {
+            if (shift < lowest || shift > highest || coveredAfter(shift) > 0) continue;
+            if (!clearing || std::abs(shift) < std::abs(*clearing)) clearing = shift;
+        }
+    }
+    if (clearing) return *clearing;
+    // A gap narrower than the bubble and both clearances may still hold it, midway between what bounds it.
+    for (const Rect& below : obstacles) {
+        for (const Rect& above : obstacles) {
+            const float gap = above.Y - below.Max().y;
+            if (gap < box.Height) continue;
+            const float shift = below.Max().y + (gap - box.Height) / 2 - box.Y;
             if (shift < lowest || shift > highest || coveredAfter(shift) > 0) continue;
             if (!clearing || std::abs(shift) < std::abs(*clearing)) clearing = shift;
         }
@@ -483,22 +495,31 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
     if (highlightedObjects.Nodes().empty() && interactiveObjects.Nodes().empty()) {
         if (const Node* window = TopPopupWindow()) windows.push_back(window);
     }
-    std::vector<Rect> withPopups = lifted;
+    // Over a popup, the arrow that points into it stays in view with it.
+    std::vector<Rect> withArrow = lifted;
+    if (!windows.empty() && !bubblePlace.PointedAt)
+        for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(withArrow, *drawn);
+    std::vector<Rect> withPopups = withArrow;
     for (const Node* window : windows) {
         add(withPopups, *window);
         for (const auto& part : window->Children()) add(withPopups, *part);
     }
     // A popup too tall to leave whole still keeps in view as much of what it shows as the room allows: its heading,
     // its rows and its buttons, each a part of its body.
-    std::vector<Rect> withContent = lifted;
+    // Where even that finds no room, its heading, close button and pictures come first: they say which popup this is,
+    // how to leave it and what it offers, while a line of its text may be what the bubble is saying anyway.
+    std::vector<Rect> withContent = withArrow, withFrame = withArrow;
     for (const Node* window : windows) {
         for (const auto& part : window->Children()) {
-            if (part->Name() != "body") add(withContent, *part);
+            if (part->Name() != "body") add(withContent, *part), add(withFrame, *part);
         }
         if (const Node* body = window->FindChild("body"))
-            for (const auto& part : body->Children()) add(withContent, *part);
+            for (const auto& part : body->Children()) {
+                add(withContent, *part);
+                if (!part->GetComponent<Label>()) add(withFrame, *part);
+            }
     }
-    const bool aboutPopups = withPopups.size() > lifted.size();
+    const bool aboutPopups = withPopups.size() > withArrow.size();
     const std::vector<Rect>& mustShow = aboutPopups ? withContent : lifted;
     const float y = bubble.AnchoredPosition().y;
     const auto covered = [](const Rect& from, float shift, const std::vector<Rect>& obstacles) {
@@ -510,18 +531,25 @@ void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vec
         };
         if (!aboutPopups) return clear(lifted);
         if (const float shift = clear(withPopups); covered(from, shift, withPopups) == 0) return shift;
+        if (const float shift = clear(withContent); covered(from, shift, withContent) == 0) return shift;
+        if (const float shift = clear(withFrame); covered(from, shift, withFrame) == 0) return shift;
         const float shift = clear(withContent);
         return covered(from, shift, lifted) > 0 ? clear(lifted) : shift;
+    };
+    // How much of what it must show a place leaves out: nothing, only body lines, or the heading or close button too.
+    const auto missed = [&](const Rect& from, float shift) {
+        if (covered(from, shift, mustShow) == 0) return 0;
+        return aboutPopups && covered(from, shift, withFrame) == 0 ? 1 : 2;
     };
 
     const Rect box = BoxIn(space, bubble.WorldRect());
     float shift = slide(box, reach);
-    // Where its full height finds no room, a bubble that holds its words in less still leaves everything in view.
+    // Where its full height finds no room, a bubble that holds its words in less still leaves more in view.
     const float fullHeight = bubble.Height(), fitted = bubblePlace.FittedHeight;
-    if (covered(box, shift, mustShow) > 0 && fitted > 0 && fitted < fullHeight) {
+    if (const int missing = missed(box, shift); missing > 0 && fitted > 0 && fitted < fullHeight) {
         const float spared = (fullHeight - fitted) / 2, scale = box.Height / fullHeight;
         const Rect shorter{box.X, box.Y + spared * scale, box.Width, fitted * scale};
-        if (const float shorterShift = slide(shorter, reach + spared); covered(shorter, shorterShift, mustShow) == 0) {
+        if (const float shorterShift = slide(shorter, reach + spared); missed(shorter, shorterShift) < missing) {
             bubble.SetSize({bubble.Width(), fitted});
             shift = shorterShift;
         }
