@@ -189,9 +189,20 @@ TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     game.Run(3s);
 
     Limits().MaximumDeckSize = 99;
-    Limits().MaxHeroCardDuplicates = Limits().MaxActionCardDuplicates = Limits().MaxFinalFormCardDuplicates = 0;
-    CarryIntoDeck(any);
-    EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr("only 0 copies"));
+    // As many copies as the deck holds of a card the collection shows: one more of it is refused, naming that number.
+    const auto copiesInDeck = [](const CardPtr& card) {
+        return static_cast<int>(std::ranges::count_if(
+            Editor().EditingDeck(), [&](const CardPtr& held) { return held->CardName() == card->CardName(); }));
+    };
+    int most = 0;
+    for (const auto& view : game.FindAll("grid/CardUIView")) {
+        const CardPtr card = view->GetComponent<CardUIView>()->CurrentModel();
+        if (InputInjector::Reach(*view) && any(card)) most = std::max(most, copiesInDeck(card));
+    }
+    ASSERT_GE(most, 1);
+    Limits().MaxHeroCardDuplicates = Limits().MaxActionCardDuplicates = Limits().MaxFinalFormCardDuplicates = most;
+    CarryIntoDeck([&](const CardPtr& card) { return any(card) && copiesInDeck(card) == most; });
+    EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr(fmt::format("at most {} of this card", most)));
     game.WaitUntilClosed("GenericSmallPopup");
 
     // One more action than the deck holds: the warning names a number a player could reach.
