@@ -202,7 +202,8 @@ TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     ASSERT_GE(most, 1);
     Limits().MaxHeroCardDuplicates = Limits().MaxActionCardDuplicates = Limits().MaxFinalFormCardDuplicates = most;
     CarryIntoDeck([&](const CardPtr& card) { return any(card) && copiesInDeck(card) == most; });
-    EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr(fmt::format("at most {} of this card", most)));
+    EXPECT_THAT(game.Text("GenericSmallPopup/message"),
+                testing::HasSubstr(fmt::format("at most {} of this card", most)));
     game.WaitUntilClosed("GenericSmallPopup");
 
     // One more action than the deck holds: the warning names a number a player could reach.
