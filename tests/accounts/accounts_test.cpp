@@ -570,6 +570,8 @@ TEST_F(AccountsTest, DeletionNeedsTheExactNameAndWritesToSupport) {
     game.Run(1s);
     EXPECT_FALSE(game.CanTap("DeleteConfirmationPopup/confirm"));
     game.PressKey(Key::Backspace);
+    game.Run(1s);
+    EXPECT_TRUE(game.CanTap("DeleteConfirmationPopup/confirm"));
     game.Tap("DeleteConfirmationPopup/confirm");
     EXPECT_THAT(UrlUnescape(LastOpenedUrl()), HasSubstr("(" + name + ")"));
     EXPECT_TRUE(Accounts().IsAuthenticated());
