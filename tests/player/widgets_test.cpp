@@ -26,7 +26,7 @@ struct SampleRow : Component {
 using SampleEntries = DataList<SampleRow, LeaderboardEntry>;
 using SampleRewards = DataList<SampleRow, TierRewardSlotModel>;
 
-class SampleBoard : public BaseLeaderboardPopup {
+class FixtureBoard : public BaseLeaderboardPopup {
     void InitGlobalLeaderboard() override {
         globalLeaderboards = std::make_shared<Leaderboard>(LeaderboardType::Global);
     }
@@ -50,7 +50,7 @@ struct SampleScreen : Screen {};
 REGISTER_COMPONENT(SampleRow);
 REGISTER_COMPONENT(SampleEntries);
 REGISTER_COMPONENT(SampleRewards);
-REGISTER_COMPONENT(SampleBoard);
+REGISTER_COMPONENT(FixtureBoard);
 REGISTER_COMPONENT(SampleScreen);
 
 constexpr const char* Templates = R"(<templates>
@@ -68,7 +68,7 @@ constexpr const char* Templates = R"(<templates>
     </use>
   </gui>
   <label id="SampleRow" class="SampleRow" style="heading" size="820 64"/>
-  <use id="SampleBoard" template="LeaderboardFrame" class="SampleBoard" entryList="SampleEntries" entryRow="SampleRow"
+  <use id="FixtureBoard" template="LeaderboardFrame" class="FixtureBoard" picturedByHand="true" entryList="SampleEntries" entryRow="SampleRow"
        rewardList="SampleRewards" rewardRow="SampleRow" firstRewards="Weekly Rewards" secondRewards="Season Rewards">
     <set target="title" text="Leaderboard"/>
   </use>
@@ -269,7 +269,7 @@ TEST_F(Widgets, ALeaderboardShowsTheBoardLastAskedForAtThePlayersRow) {
     player->ArenaWeeklyPlays = 1;
     LeaderboardPopupParameters parameters;
     parameters.StartingTab = LeaderboardTab::SecondRewardsTab;
-    Open("SampleBoard", parameters);
+    Open("FixtureBoard", parameters);
     ui.Run(Seconds(0.2));
     // A sliver of the row above may show.
     EXPECT_NEAR(Get<SampleRewards>("secondRewards").GetTopVisibleElementIdx(), 18.5, 0.5);
@@ -293,10 +293,10 @@ TEST_F(Widgets, AnUnrankedPlayerIsSentToBattle) {
     bool sent = false;
     LeaderboardPopupParameters parameters;
     parameters.OnLeaderboardUnavailableButton = [&] { sent = true; };
-    Open("SampleBoard", parameters);
-    ui.Picture("SampleBoard-unranked");
+    Open("FixtureBoard", parameters);
+    ui.Picture("FixtureBoard-unranked");
     ui.Tap("unavailableButton");
-    ui.WaitUntilClosed("SampleBoard");
+    ui.WaitUntilClosed("FixtureBoard");
     EXPECT_TRUE(sent);
 }
 
