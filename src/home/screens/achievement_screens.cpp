@@ -118,17 +118,21 @@ class AchievementCompletePopup : public Screen {
     /// Under the top bar and the screen's title. Over a popup it goes below the popup's frame when there is room, and
     /// otherwise below the frame's title, so that the popup's title stays in view too. Where it would still hide words
     /// of the screen beneath, such as the name of the card just upgraded, it drops to the first place that hides none.
+    /// While a tutorial's guide speaks and no such place is left, it waits unseen, and its time does not run.
     void Place() {
         window->SetAnchoredPosition({window->AnchoredPosition().x, underTopBarY});
         const Rect screen = window->Parent()->WorldRect();
         if (const Node* frame = PopupPartUnder("window"); !frame || !MoveBelow(*frame, screen)) {
             if (const Node* title = PopupPartUnder("titlePlate")) MoveBelow(*title, screen);
         }
-        DropClearOfWords(screen);
+        const std::vector<Rect> guide = GuideRects();
+        SetActive(window, DropClearOfWords(screen, guide) || guide.empty());
     }
 
-    void DropClearOfWords(const Rect& screen) {
-        const std::vector<Rect> words = WordsOfOtherGUIs();
+    /// False where every place down to the screen's foot hides a word; the toast then stays where it was.
+    bool DropClearOfWords(const Rect& screen, const std::vector<Rect>& guide) {
+        std::vector<Rect> words = WordsOfOtherGUIs();
+        words.insert(words.end(), guide.begin(), guide.end());
         const Vec3 start = window->WorldPosition();
         const float step = WordsStep * window->WorldScale().y;
         for (float drop = 0; window->WorldRect().Y - drop >= screen.Y; drop += step) {
@@ -137,15 +141,21 @@ class AchievementCompletePopup : public Screen {
             own = {own.X - gap, own.Y - drop - gap, own.Width + 2 * gap, own.Height + 2 * gap};
             if (std::ranges::none_of(words, [&](const Rect& word) { return word.Overlaps(own); })) {
                 window->SetWorldPosition(start - Vec3(0, drop, 0));
-                return;
+                return true;
             }
         }
+        return false;
     }
 
-    /// Where the visible characters of the other open GUIs lie, and a tutorial's bubble and arrow.
+    /// A tutorial's bubble and arrow, and what they point at.
+    static std::vector<Rect> GuideRects() {
+        const TutorialScreen* tutorial = TutorialScreen::TryGetScreen();
+        return tutorial ? tutorial->GuideRects() : std::vector<Rect>{};
+    }
+
+    /// Where the visible characters of the other open GUIs lie.
     std::vector<Rect> WordsOfOtherGUIs() const {
         std::vector<Rect> words;
-        if (const TutorialScreen* tutorial = TutorialScreen::TryGetScreen()) words = tutorial->GuideRects();
         for (const auto& [guiName, gui] : UI().GetActiveGUIs()) {
             if (!gui || gui.Get() == &Root()) continue;
             for (const auto& panel : gui->Panels()) {
@@ -210,7 +220,10 @@ class AchievementCompletePopup : public Screen {
 
     Routine CloseLater() {
         for (;;) {
-            co_await Delay(Seconds(closeDelay));
+            for (float shown = 0; shown < closeDelay;) {
+                co_await NextFrame();
+                if (window->ActiveSelf()) shown += Time().DeltaTime();
+            }
             if (!waiting.empty()) waiting.pop_front();
             if (waiting.empty()) break;
             Announce(waiting.front());

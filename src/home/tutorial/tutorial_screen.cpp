@@ -233,8 +233,13 @@ TutorialScreen* TutorialScreen::TryGetScreen() {
 
 std::vector<Rect> TutorialScreen::GuideRects() const {
     std::vector<Rect> rects;
-    for (const Node* shown : {bubblePlace.Bubble.Get(), singleArrow.Get(), doubleArrow.Get()})
+    const auto add = [&](const Node* shown) {
         if (shown && shown->ActiveInHierarchy()) rects.push_back(shown->WorldRect());
+    };
+    for (const Node* shown : {bubblePlace.Bubble.Get(), singleArrow.Get(), doubleArrow.Get()}) add(shown);
+    for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
+        for (const auto& object : objects) add(object.Get());
+    add(bubblePlace.PointedAt.Get());
     return rects;
 }
 

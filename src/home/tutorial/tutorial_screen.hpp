@@ -70,7 +70,7 @@ public:
     static void RestoreInteractiveObjects();
     /// Null while the overlay is closed.
     static TutorialScreen* TryGetScreen();
-    /// Where the shown speech bubble and arrow lie, for what must not cover them.
+    /// Where the shown speech bubble and arrow lie, and what the step lifts or points at, for what must not cover them.
     std::vector<Rect> GuideRects() const;
 
     void UpdateMessage(const std::string& message);
