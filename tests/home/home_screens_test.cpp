@@ -698,45 +698,23 @@ TEST_F(HomeScreens, TheAchievementToastMakesWayForAPopup) {
     toastOver("DailyLoginRewardsPopup", "title");
 }
 
-// Over a lesson the toast hides neither the guide nor what the guide shows; with no such place left it waits unseen,
-// and is shown for its whole delay once the lesson moves on.
-TEST_F(HomeScreens, TheAchievementToastKeepsClearOfTheGuideOrWaitsForIt) {
+// Over a lesson the toast hides neither the guide nor what the guide lifts.
+TEST_F(HomeScreens, TheAchievementToastKeepsClearOfTheGuide) {
     StartVeteran();
-    const auto announce = [&] {
-        AchievementCompletePopupParameters toast;
-        toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
-        UI().ActivateGUI("AchievementCompletePopup", toast);
-        game.Run(0.5s);
-        return game.Find("AchievementCompletePopup")->FindDescendant("window");
-    };
-    const Ref<Node> row = game.Find("MainMenuScreen/shop")->Parent();
-
-    TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_1",
-                                         .HighlightObjectsList = {row->ChildRefs()[2]},
-                                         .DialogueVerticalPosition = DialogueVerticalPosition::Top});
+    TutorialScreen::Show(
+        TutorialMessage{.DialogueID = "MainTutorial_1",
+                        .HighlightObjectsList = {game.Find("MainMenuScreen/shop")->Parent()->ChildRefs()[2]},
+                        .DialogueVerticalPosition = DialogueVerticalPosition::Top});
     game.Run(0.5s);
-    const Node* window = announce();
-    ASSERT_TRUE(window->ActiveInHierarchy());
+    AchievementCompletePopupParameters toast;
+    toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
+    UI().ActivateGUI("AchievementCompletePopup", toast);
+    game.Run(0.5s);
+    const Rect shown = game.Find("AchievementCompletePopup/window")->WorldRect();
     const std::vector<Rect> guide = TutorialScreen::TryGetScreen()->GuideRects();
     ASSERT_EQ(guide.size(), 2) << "The bubble and the lifted tile";
-    for (const Rect& shown : guide) EXPECT_FALSE(window->WorldRect().Overlaps(shown));
-    UI().DeactivateGUI("AchievementCompletePopup");
-    game.WaitUntilClosed("AchievementCompletePopup");
-
-    TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_1",
-                                         .HighlightObjectsList = {row->Parent()},
-                                         .DialogueVerticalPosition = DialogueVerticalPosition::Top});
-    game.Run(0.5s);
-    window = announce();
-    EXPECT_FALSE(window->ActiveInHierarchy());
-    game.Run(5s);
-    ASSERT_TRUE(game.IsShown("AchievementCompletePopup")) << "Its time runs only while it is seen";
-    TutorialScreen::Hide();
-    game.Run(0.5s);
-    EXPECT_TRUE(window->ActiveInHierarchy());
-    game.Run(2s);
-    EXPECT_TRUE(game.IsShown("AchievementCompletePopup"));
-    game.Run(1s);
+    for (const Rect& part : guide) EXPECT_FALSE(shown.Overlaps(part));
+    game.Run(3s);
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 }
 

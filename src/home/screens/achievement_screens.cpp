@@ -118,7 +118,8 @@ class AchievementCompletePopup : public Screen {
     /// Under the top bar and the screen's title. Over a popup it goes below the popup's frame when there is room, and
     /// otherwise below the frame's title, so that the popup's title stays in view too. Where it would still hide words
     /// of the screen beneath, such as the name of the card just upgraded, it drops to the first place that hides none.
-    /// While a tutorial's guide speaks and no such place is left, it waits unseen, and its time does not run.
+    /// A tutorial's guide, and what it lifts or points at, stay in view before all: with no place that hides no word,
+    /// the toast takes the first that hides none of the lesson.
     void Place() {
         window->SetAnchoredPosition({window->AnchoredPosition().x, underTopBarY});
         const Rect screen = window->Parent()->WorldRect();
@@ -126,13 +127,13 @@ class AchievementCompletePopup : public Screen {
             if (const Node* title = PopupPartUnder("titlePlate")) MoveBelow(*title, screen);
         }
         const std::vector<Rect> guide = GuideRects();
-        SetActive(window, DropClearOfWords(screen, guide) || guide.empty());
-    }
-
-    /// False where every place down to the screen's foot hides a word; the toast then stays where it was.
-    bool DropClearOfWords(const Rect& screen, const std::vector<Rect>& guide) {
         std::vector<Rect> words = WordsOfOtherGUIs();
         words.insert(words.end(), guide.begin(), guide.end());
+        if (!DropClearOf(words, screen) && !guide.empty()) DropClearOf(guide, screen);
+    }
+
+    /// False where every place down to the screen's foot overlaps one of `rects`; the toast then stays where it was.
+    bool DropClearOf(const std::vector<Rect>& words, const Rect& screen) {
         const Vec3 start = window->WorldPosition();
         const float step = WordsStep * window->WorldScale().y;
         for (float drop = 0; window->WorldRect().Y - drop >= screen.Y; drop += step) {
@@ -220,10 +221,7 @@ class AchievementCompletePopup : public Screen {
 
     Routine CloseLater() {
         for (;;) {
-            for (float shown = 0; shown < closeDelay;) {
-                co_await NextFrame();
-                if (window->ActiveSelf()) shown += Time().DeltaTime();
-            }
+            co_await Delay(Seconds(closeDelay));
             if (!waiting.empty()) waiting.pop_front();
             if (waiting.empty()) break;
             Announce(waiting.front());
