@@ -318,6 +318,27 @@ TEST_F(DeckEditor, ATapOnACardTheTutorialLiftsGoesOnWithTheTutorial) {
     game.Wait("CardInfoPopup");
 }
 
+// Between the cards, a lifted panel is as much a part of the lesson as the shade beside it.
+TEST_F(DeckEditor, ATapOnAPanelTheTutorialLiftsBetweenItsCardsGoesOnWithTheTutorial) {
+    CurrentPlayer().SetUserFlag("FTUEDeckEditing", 0);
+    Open();
+    for (const char* panel : {"deckArea", "collection", "deckArea"}) {
+        game.Run(1.5s);
+        const int step = CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing");
+        const Node& lifted = *game.Find(std::string("TutorialScreen/") + panel);
+        const Vec2 pixel = LocalToPixel(lifted, lifted.LocalRect().Min() + Vec2(6, 6));
+        const auto hits = HitTestAll(pixel);
+        ASSERT_FALSE(hits.empty());
+        for (const Node* node = hits.front().Get(); node; node = node->Parent())
+            ASSERT_FALSE(node->GetComponent<CardUIView>()) << panel << ": the tap must land between the cards";
+        game.Tap({pixel.x, static_cast<float>(Global<Display>().Height()) - pixel.y});
+        game.Run(0.5s);
+        EXPECT_NE(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), step) << panel;
+    }
+    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
+    EXPECT_FALSE(game.IsShown("CardInfoPopup"));
+}
+
 TEST_F(DeckEditor, ThePlainChooserSwitchesSlotsOnlyOnceChangesAreSettled) {
     std::erase(GameDataManager::Instance().Settings().HiddenFeaturesEnabled, "DeckSelectAndNaming");
     const auto size = CurrentPlayer().Deck().size();

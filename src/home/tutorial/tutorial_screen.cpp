@@ -307,6 +307,7 @@ void TutorialScreen::Bind(Binder& bind) {
     bind("dim", dimmer);
     bind("blocker", inputBlocker);
     bind("highlighted", highlightParent);
+    bind("highlighted", liftedButton);
     bind("interactive", interactiveParent);
     bind("skip", skipButton);
     bind("character", character);
@@ -325,6 +326,7 @@ void TutorialScreen::Bind(Binder& bind) {
     bind.Attribute("backgroundFadeTime", backgroundFadeTime);
     bind.OnClick("background", &TutorialScreen::Continue);
     bind.OnClick("blocker", &TutorialScreen::Continue);
+    bind.OnClick("highlighted", &TutorialScreen::Continue);
     bind.OnClick("skip", &TutorialScreen::SkipAll);
     bind.OnClick("submitName", &TutorialScreen::SubmitName);
 }
@@ -363,7 +365,7 @@ void TutorialScreen::OnUIDestroy() {
 }
 
 Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {
-    backgroundButton->SetInteractable(false);
+    SetContinuesOnTap(false);
     if (!step.HighlightObjectsList.empty()) {
         auto placed = step.HighlightObjectsList;
         placed.push_back(highlightParent);
@@ -390,7 +392,7 @@ Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {
         token.ThrowIfCancelled();
     }
 
-    backgroundButton->SetInteractable(onContinueCallback != nullptr);
+    SetContinuesOnTap(onContinueCallback != nullptr);
     if (step.ArrowPosition) ShowArrow(*step.ArrowPosition, step.ArrowOrientation);
     if (speaks) ShowBubble(step);
 }
@@ -583,6 +585,11 @@ void TutorialScreen::UpdateMessage(const std::string& message) {
     for (const auto& bubble : bubbles) bubble->SetTextValue(message);
 }
 
+void TutorialScreen::SetContinuesOnTap(bool continues) {
+    backgroundButton->SetInteractable(continues);
+    liftedButton->SetInteractable(continues);
+}
+
 void TutorialScreen::Continue() {
     // The callback usually shows the next step, which replaces it.
     if (const Action callback = onContinueCallback) callback();
@@ -592,7 +599,7 @@ Task<> TutorialScreen::Leave(bool animateCharacter, Action callback) {
     const auto token = population.Restart();
     if (animateCharacter && character->ActiveSelf()) {
         onContinueCallback = {};
-        backgroundButton->SetInteractable(false);
+        SetContinuesOnTap(false);
         SetActive(arrowContainer, false);
         HideBubbles();
         try {

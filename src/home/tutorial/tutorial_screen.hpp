@@ -110,13 +110,15 @@ private:
     };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
+    /// A tap beside the lifted objects, or on one that does nothing itself, continues.
+    void SetContinuesOnTap(bool continues);
     void Continue();
     void SkipAll();
     void CheckName(const std::string& name);
     void SubmitName();
     void RefuseName(const std::string& error);
 
-    Ref<Button> backgroundButton;
+    Ref<Button> backgroundButton, liftedButton;
     Ref<CanvasGroup> dimmer;
     Ref<Node> inputBlocker, highlightParent, interactiveParent, skipButton;
     Ref<Node> character;
