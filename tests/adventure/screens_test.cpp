@@ -184,6 +184,10 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     Map().AdventureWorldProgress()["World2"].WorldRequirementsMet = false;
     OpenMap();
     game.Picture(WorldMap + "-Locked");
+    // A locked world's tab names only the level that opens it: its own name would show through the lock's shade.
+    EXPECT_TRUE(game.Find("World1Toggle/name"));
+    EXPECT_FALSE(game.Find("World2Toggle/name"));
+    EXPECT_EQ(game.Text("World2Toggle/lock/level"), fmt::format("Level {}", player.WorldUnlockLevel("World2")));
     game.Tap("World2Toggle");
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), HasSubstr("Wenkora"));
@@ -202,6 +206,7 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     player.Level = player.WorldUnlockLevel("World2");
     OpenMap();
     EXPECT_EQ(game.Text("mapName"), "The Sunny Shallows");
+    EXPECT_TRUE(game.Find("World2Toggle/name"));
     EXPECT_TRUE(Map().AdventureWorldProgress()["World2"].WorldRequirementsMet);
     game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); }, 3s);
     game.Run(1s);

@@ -26,6 +26,7 @@ void PelkAdventureWorldToggle::Bind(Binder& bind) {
     bind.Optional("lock", lockView);
     bind.Optional("goblinBeacon", goblinBeacon);
     bind("whenSelected", whenSelected);
+    bind.Optional("name", nameText);
 }
 
 void PelkAdventureWorldToggle::Populate(std::string key, ClickCallback clickedCallback,
@@ -37,7 +38,10 @@ void PelkAdventureWorldToggle::Populate(std::string key, ClickCallback clickedCa
 
 void PelkAdventureWorldToggle::RefreshLock(PelkLevelLockView::UnlockCallback finishUnlockCallback) {
     const int unlockLevel = CurrentPlayer().WorldUnlockLevel(worldKey);
-    if (CurrentPlayer().Level < unlockLevel) return lockView->ShowLocked(unlockLevel);
+    // Under the lock's shade the name would show through while the map fades in.
+    const bool locked = CurrentPlayer().Level < unlockLevel;
+    if (nameText) nameText->SetActive(!locked);
+    if (locked) return lockView->ShowLocked(unlockLevel);
     auto& progress = PelkAdventureManager::Instance().GetOrCreateWorldProgressData(worldKey);
     if (progress.WorldRequirementsMet) return lockView->ShowUnlocked();
 

@@ -34,6 +34,8 @@ private:
     Ref<PelkLevelLockView> lockView;
     Ref<Node> goblinBeacon;
     Ref<Node> whenSelected;
+    /// Hidden while the world is locked.
+    Ref<Node> nameText;
     std::string worldKey;
     ClickCallback clicked;
 };
