@@ -126,7 +126,7 @@ void MapToggleController::SetInteractable(bool value) {
 }
 
 void MapToggleController::SetIsOn(bool value) {
-    toggle->SetIsOnWithoutNotify(value);
+    toggle->SetIsOn(value);
     UpdateAnimationState();
 }
 
