@@ -1,4 +1,5 @@
 #include <csignal>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -39,7 +40,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const int failure = posix_spawn(&process, arguments[0], &actions, nullptr, arguments.data(), environ);
+        // A kill can come between claiming a gallery picture and writing it: the gallery is no place for this one.
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable; ++variable)
+            if (!std::string_view(*variable).starts_with("VANTREL_GALLERY=")) environment.push_back(*variable);
+        environment.push_back(nullptr);
+        const int failure =
+            posix_spawn(&process, arguments[0], &actions, nullptr, arguments.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         if (failure != 0) throw std::runtime_error("Cannot start " + words[0]);
     }
