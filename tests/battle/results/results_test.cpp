@@ -272,6 +272,22 @@ TEST_F(BattleResults, ARowWiderThanTheScreenEndsAtItsFirstEntry) {
     EXPECT_EQ(row.HorizontalNormalizedPosition(), 0) << "once all are in, the row is back at its first";
 }
 
+TEST_F(BattleResults, ALevelThatBringsAResearchSlotSaysSoUnderItsFlask) {
+    const auto& levels = GameDataManager::Instance().LevelUpData();
+    const auto research = std::ranges::find_if(
+        levels, [](const auto& entry) { return entry.contains("Research") && !Me().TryGetCardRewardName(entry); });
+    ASSERT_NE(research, levels.end());
+    const int level = static_cast<int>(research - levels.begin());
+    Me().Level = level - 1;
+    Me().Experience = Constants::GetTotalExperienceNeededForLevel(level - 1);
+    SuggestNothing();
+    Show(Adventure(Won));
+    game.Picture("BattleResultsResearchSlot");
+    EXPECT_TRUE(game.Find("ExperienceEntry/researchSlotIcon"));
+    EXPECT_TRUE(
+        game.Find("ExperienceEntry/researchSlotIcon/~" + Localized("UI_BattleFinishPopup_Experience_ResearchSlot")));
+}
+
 TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill) {
     StandJustBelowLevel(13);
     TutorialManager::Instance().RestartFTUEResearch();
