@@ -87,6 +87,11 @@ protected:
 };
 
 TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
+    const auto earned = [] {
+        return std::ranges::count_if(CurrentPlayer().AchievementList,
+                                     [](const auto& entry) { return entry.value() == true; });
+    };
+    const auto goals = earned();
     const auto owned = CurrentPlayer().Library.size();
     const int coins = Purse().CurrencyBalance();
     Open("MainMenuScreen");
@@ -118,6 +123,8 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
     EXPECT_EQ(Driver::Text("RevealPackPopup/message"), "You obtained 5 Cards!");
     EXPECT_FALSE(Driver::Find("RevealPackPopup/cards/scrollbar")) << "five cards fit";
     Dismiss("RevealPackPopup", "close");
+    ASSERT_GT(earned(), goals) << "collecting the pack earns a goal";
+    const auto goalsAfter = earned();
     EXPECT_EQ(Driver::Text("TileShopScreen/coins/value"), std::to_string(coins - 600));
     game.Tap("TileShopScreen/RESOURCES");
     game.Run(1s);
@@ -128,6 +135,7 @@ TEST_F(ShopScreens, APackIsBoughtRevealedAndKept) {
 
     RestartToMenu();
     EXPECT_EQ(CurrentPlayer().Library.size(), owned + 5);
+    EXPECT_EQ(earned(), goalsAfter) << "the goals earned by collecting are kept";
 }
 
 TEST_F(ShopScreens, TheSectionFollowsJumpsTabsAndScrolling) {

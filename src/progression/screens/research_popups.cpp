@@ -208,7 +208,9 @@ class ResearchFinishedPopup : public Screen {
     }
 
     void OnUIDestroy() override {
-        AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Research);
+        // A goal earned here is kept only if saved.
+        if (AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Research))
+            PlayerDataManager::Instance().SaveGame();
     }
 
     Ref<CardUIView> cardView1, cardView2, resultView;

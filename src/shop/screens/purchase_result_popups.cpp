@@ -8,6 +8,7 @@
 #include "home/achievements/achievement_manager.hpp"
 #include "home/screens/main_menu_screen.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
+#include "player/persistence/player_data_manager.hpp"
 #include "shop/screens/base_purchase_reveal_popup.hpp"
 #include "shop/screens/fragments_reward_popup_parameters.hpp"
 #include "shop/screens/generic_merchandising_popup_parameters.hpp"
@@ -71,8 +72,11 @@ std::string PortraitOfPass(const CardPackShopItem& pass) {
 void BasePurchaseRevealPopup::OnUIDestroy() {
     BasePopup::OnUIDestroy();
     if (TutorialManager::Instance().MainTutorialCompleted()) {
-        AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Collect);
-        AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Shopping);
+        auto& achievements = AchievementManager::Instance();
+        const bool collected = achievements.CheckAchievementCompletion(AchievementTypes::Collect);
+        // The purchase was saved before its reveal: a goal earned now is kept only if saved in turn.
+        if (achievements.CheckAchievementCompletion(AchievementTypes::Shopping) || collected)
+            PlayerDataManager::Instance().SaveGame();
         return;
     }
     UI().DeactivateGUI("TileShopScreen");
@@ -156,7 +160,8 @@ class GenericPurchasePopup : public BasePopup {
 
     void OnBackButtonPressed() override {
         PlaySound(SoundId::ButtonClick);
-        AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Shopping);
+        if (AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Shopping))
+            PlayerDataManager::Instance().SaveGame();
         Analytics().SendPostPurchaseConfirmationEvent("Close");
         Deactivate();
     }
