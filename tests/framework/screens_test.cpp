@@ -64,7 +64,8 @@ struct ScreensTest : GuiTest {
             <gui id="FixtureLater" class="NotingScreen" precreate="true"/>
             <gui id="FixtureKept" class="NotingScreen" destroyOnClose="false"/>
             <popup id="FixtureOffer" class="BasePopup" showHudOnTop="true"/>
-            <popup id="FixtureNote" class="BasePopup"><use template="PopupFrame"/></popup></templates>)",
+            <popup id="FixtureNote" class="BasePopup"><use template="PopupFrame"/></popup>
+            <popup id="FixtureTall" class="BasePopup"><use template="PopupFrame" size="900 640"/></popup></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
     }
@@ -394,6 +395,12 @@ TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButtonAndTitle) {
     ui.WaitUntilClosed("ConfirmationPopup");
     ui.Tap("FixtureNote/close");
     EXPECT_THAT(ui.Guis(), ElementsAre());
+
+    // A small note over a tall popup leaves the popup's title clear: it still names what lies beneath.
+    Open("FixtureTall", Offer());
+    Open("ConfirmationPopup", Question());
+    EXPECT_FALSE(drawn("FixtureTall/close"));
+    EXPECT_TRUE(drawn("FixtureTall/titlePlate"));
 }
 
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {

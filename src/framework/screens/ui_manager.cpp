@@ -159,6 +159,8 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
 void UIManager::RefreshCoveredPopups() {
     // From the top of the stack down: a popup frame lies under the shade of any frame above it on its layer or higher.
     std::optional<PanelSortLayer> highestShade;
+    // The windows above, title plates included.
+    std::vector<Rect> above;
     for (const std::string& name : std::views::reverse(screensQueue)) {
         const UIRoot* gui = GetActiveGUI(name);
         if (!gui || !gui->IsActive() || gui->IsClosing()) continue;
@@ -166,10 +168,27 @@ void UIManager::RefreshCoveredPopups() {
             Node* frame = panel ? panel->GetNode().FindChild(PopupFrameName) : nullptr;
             if (!frame || !frame->ActiveInHierarchy()) continue;
             const bool covered = highestShade && *highestShade >= panel->SortLayer;
-            // By their size, so that whoever shows or hides them keeps that say. The title goes too: two plates
-            // stacked one over the other would read as one popup with two titles.
-            for (const char* part : {"window/close", "window/titlePlate"}) {
-                if (Node* node = frame->FindChild(part)) node->SetLocalScale(covered ? 0.0f : 1.0f);
+            // By their size, so that whoever shows or hides them keeps that say. A covered close button goes; so does
+            // a title plate near a window above, as two plates stacked one over the other would read as one popup
+            // with two titles. A title clear of the windows above still names the popup it belongs to.
+            if (Node* close = frame->FindChild("window/close")) close->SetLocalScale(covered ? 0.0f : 1.0f);
+            Node* title = frame->FindChild("window/titlePlate");
+            if (title) {
+                title->SetLocalScale(1.0f);
+                const Rect plate = title->WorldRect();
+                const Rect near{plate.X, plate.Y - plate.Height / 2, plate.Width, 2 * plate.Height};
+                const bool crowded =
+                    std::ranges::any_of(above, [&](const Rect& window) { return window.Overlaps(near); });
+                title->SetLocalScale(covered && crowded ? 0.0f : 1.0f);
+            }
+            // Where the window comes to rest: a popup easing in is still drawn smaller.
+            if (const Node* window = frame->FindChild("window"); window && window->ActiveInHierarchy()) {
+                const float easing = window->LocalScale().x;
+                const Rect drawn = window->WorldRect();
+                const Vec2 size = easing > 0 ? drawn.Size() / easing : drawn.Size();
+                const Vec2 centre = drawn.Center();
+                const float plate = title ? title->Height() * window->WorldScale().y / std::max(easing, 0.01f) : 0;
+                above.push_back({centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y + plate});
             }
             if (const Node* shade = frame->FindChild("background"); shade && shade->ActiveInHierarchy())
                 highestShade = std::max(highestShade.value_or(panel->SortLayer), panel->SortLayer);
