@@ -325,6 +325,8 @@ TEST_F(DeckEditor, ATapOnAPanelTheTutorialLiftsBetweenItsCardsGoesOnWithTheTutor
     for (const char* panel : {"deckArea", "collection", "deckArea"}) {
         game.Run(1.5s);
         const int step = CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing");
+        // Where a card is carried, it is drawn above the shade with the panels it goes between.
+        EXPECT_EQ(game.Find("TutorialScreen")->FindDescendant("dragOverlay") != nullptr, step == 3) << step;
         const Node& lifted = *game.Find(std::string("TutorialScreen/") + panel);
         const Vec2 pixel = LocalToPixel(lifted, lifted.LocalRect().Min() + Vec2(6, 6));
         const auto hits = HitTestAll(pixel);
@@ -337,6 +339,7 @@ TEST_F(DeckEditor, ATapOnAPanelTheTutorialLiftsBetweenItsCardsGoesOnWithTheTutor
     }
     EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
     EXPECT_FALSE(game.IsShown("CardInfoPopup"));
+    EXPECT_TRUE(game.Find("PelkEditDeckScreen")->FindDescendant("dragOverlay")) << "back in its place after the lesson";
 }
 
 TEST_F(DeckEditor, ThePlainChooserSwitchesSlotsOnlyOnceChangesAreSettled) {

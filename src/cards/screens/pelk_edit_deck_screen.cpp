@@ -457,7 +457,11 @@ void PelkEditDeckScreen::ProgressNextEditDeckStep() {
             TutorialScreen::RestoreHighlightedObjects();
             show({midElementsContainer});
             break;
-        case 2: show(deck, dragCardsTutorialArrowAnchor); break;
+        case 2:
+            // The card being carried is drawn above the lesson's shade too.
+            deck.push_back(generalOverlay);
+            show(deck, dragCardsTutorialArrowAnchor);
+            break;
         case 3:
             TutorialScreen::Hide();
             tutorials.SetDeckEditingTutorialCurrentStep(DeckTutorialStep::DONE);
