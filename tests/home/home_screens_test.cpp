@@ -60,6 +60,15 @@ protected:
         return message;
     }
 
+    /// Where the toast for the first goal in view lies, half a second after it is announced.
+    Rect AnnounceAGoal() {
+        AchievementCompletePopupParameters toast;
+        toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
+        UI().ActivateGUI("AchievementCompletePopup", toast);
+        game.Run(0.5s);
+        return game.Find("AchievementCompletePopup/window")->WorldRect();
+    }
+
     void Retype(const std::string& field, const std::string& text) {
         game.Tap(field);
         game.PressKey(Key::End);
@@ -672,11 +681,7 @@ TEST_F(HomeScreens, TheAchievementToastMakesWayForAPopup) {
     const auto toastOver = [&](const std::string& popup, const char* keptClear) {
         game.Wait(popup);
         game.Run(1s);
-        AchievementCompletePopupParameters toast;
-        toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
-        UI().ActivateGUI("AchievementCompletePopup", toast);
-        game.Run(0.5s);
-        const Rect shown = game.Find("AchievementCompletePopup/window")->WorldRect();
+        const Rect shown = AnnounceAGoal();
         for (const char* counter : {"profile", "energy", "coins", "gems"}) {
             EXPECT_FALSE(shown.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", counter))->WorldRect())) << counter;
         }
@@ -706,11 +711,7 @@ TEST_F(HomeScreens, TheAchievementToastKeepsClearOfTheGuide) {
                         .HighlightObjectsList = {game.Find("MainMenuScreen/shop")->Parent()->ChildRefs()[2]},
                         .DialogueVerticalPosition = DialogueVerticalPosition::Top});
     game.Run(0.5s);
-    AchievementCompletePopupParameters toast;
-    toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
-    UI().ActivateGUI("AchievementCompletePopup", toast);
-    game.Run(0.5s);
-    const Rect shown = game.Find("AchievementCompletePopup/window")->WorldRect();
+    const Rect shown = AnnounceAGoal();
     const std::vector<Rect> guide = TutorialScreen::TryGetScreen()->GuideRects();
     ASSERT_EQ(guide.size(), 2) << "The bubble and the lifted tile";
     for (const Rect& part : guide) EXPECT_FALSE(shown.Overlaps(part));
