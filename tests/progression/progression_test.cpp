@@ -416,8 +416,17 @@ TEST_F(Progression, AResearchRunsAcrossARestartAndIsCollected) {
     game.Picture("ResearchScreenReady");
     Tap("ResearchScreen/slot[0]", 3s);
     game.Picture("ResearchFinishedPopup-restart");
+    // A research goal not yet earned that asks for no more combos than are now known: it is earned as the popup
+    // closes, and kept though the game is then quit.
+    const std::string goal = "Research7";
+    CurrentPlayer().AchievementList.erase(goal);
+    GameDataManager::Instance().AchievementData().at(goal).Data =
+        std::to_string(CurrentPlayer().TotalLearnedCombos.size());
     Tap("ResearchFinishedPopup/background");
     EXPECT_TRUE(KnowsTutorialPair());
+    ASSERT_TRUE(CurrentPlayer().HasEarnAchievement(goal));
+    RestartToMenu();
+    EXPECT_TRUE(CurrentPlayer().HasEarnAchievement(goal));
 }
 
 TEST_F(Progression, ASpeedUpAndASlotCostWhatTheyShow) {

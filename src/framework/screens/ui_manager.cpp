@@ -69,6 +69,11 @@ void UIManager::Update() {
         if (UIRoot* top = TopGUI(); top && top->IsActive()) top->DispatchBackButtonPressed();
     }
     RefreshCanvasesAnchoring();
+    // A window that sizes itself to its content is measured once laid out, a frame after it opened.
+    if (coveredPopupsFrame && Time().Frame() > *coveredPopupsFrame) {
+        coveredPopupsFrame.reset();
+        RefreshCoveredPopups();
+    }
 }
 
 void UIManager::RemoveDefaultCanvasComponents() {
@@ -121,6 +126,7 @@ Task<> UIManager::Activate(std::string guiName, bool forceInit, AnyParameters pa
             gui->OnFocus();
         }
         RefreshCoveredPopups();
+        coveredPopupsFrame = Time().Frame();
     }
     Trace("Activate GUI", guiName, "End");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,8 @@ private:
     bool ignoreBackButton = false;
     bool closingAll = false;
     bool initialized = false;
+    /// The frame in which a GUI opened, until the covered popups are looked at again.
+    std::optional<std::int64_t> coveredPopupsFrame;
 };
 
 inline UIManager& UI() {

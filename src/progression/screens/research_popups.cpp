@@ -208,9 +208,7 @@ class ResearchFinishedPopup : public Screen {
     }
 
     void OnUIDestroy() override {
-        // A goal earned here is kept only if saved.
-        if (AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Research))
-            PlayerDataManager::Instance().SaveGame();
+        AchievementManager::Instance().CheckAchievementCompletion(AchievementTypes::Research);
     }
 
     Ref<CardUIView> cardView1, cardView2, resultView;
