@@ -285,6 +285,26 @@ TEST_F(BattleSceneTest, ABalmCleansThePlayersDebuffOnceItsAnimationHasShownIt) {
     EXPECT_FALSE(FusionPowerAnimatorController::State().IsAwaitingAdditionalAnimations());
 }
 
+// The meter's last slot belongs to a final form: switched off, it shows neither an orb nor its socket, however many
+// orbs fill the slots before it.
+TEST_F(BattleSceneTest, TheFinalFormSlotOfTheMeterStaysSwitchedOff) {
+    Open();
+    GiveOrbs(Own().MaxComboMeter);
+    game.Run(Seconds(0.5));
+    const auto markers = game.FindAll("playerHUD/ComboOrbMarker");
+    ASSERT_GE(markers.size(), 2u);
+    const auto shows = [](const Ref<Node>& marker, const char* part) {
+        const Node* node = marker->FindDescendant(part);
+        return node && node->ActiveInHierarchy();
+    };
+    for (std::size_t slot = 0; slot + 1 < markers.size(); ++slot) {
+        EXPECT_TRUE(shows(markers[slot], "orbIcon")) << slot;
+        EXPECT_TRUE(shows(markers[slot], "socket")) << slot;
+    }
+    EXPECT_FALSE(shows(markers.back(), "orbIcon"));
+    EXPECT_FALSE(shows(markers.back(), "socket"));
+}
+
 TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
     UsePowers({"Poison"}, 12);
     Open();
