@@ -273,10 +273,7 @@ void CardView::ApplyCardState(const SettingsData* settings) {
     GameDataManager& data = GameDataManager::Instance();
     AlchemyCard& card = *currentModel;
     const ArtSource source = ArtSourceOf(card);
-    std::optional<CharacterArtState> state;
-    // Boosts and dust have no record, which the game data would report as a mistake.
-    if (!card.IsUpgrade() && !card.IsCurrency())
-        state = data.TryGetAlchemyCardState(card.CardType, source.Name, source.Level);
+    std::optional<CharacterArtState> state = data.TryGetAlchemyCardState(card.CardType, source.Name, source.Level);
     if (!state) state = CharacterArtState::TryGetDefaultStateForLevel(card.IsChampionCard(), source.Level, card.IP);
     if (!state) state = CharacterArtState::Default();
     FrameArt(*state);
