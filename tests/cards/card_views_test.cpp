@@ -297,6 +297,26 @@ TEST_F(CardViews, ARowNarrowerThanThreeCardsStillScrolls) {
     ExpectToSwipeThrough("260 200");
 }
 
+TEST_F(CardViews, ACardMovedToAnotherRowDragsThatRow) {
+    Stage(R"(<use id="first" template="CardScroller" size="900 200" y="150"/>
+             <use id="second" template="CardScroller" size="900 200" y="-150"/>)");
+    auto& first = At<CardScroller>("first");
+    auto& second = At<CardScroller>("second");
+    CardUIView& view = CardUIView::Take(first.GetNode());
+    view.GetNode().SetName("moving");
+    view.Populate(Card("Wolf"));
+    ui.Step();
+    ui.Drag("first/moving", {-150, 0});
+    EXPECT_EQ(first.Status(), CardScroller::ScrollStatus::FREE_SCROLL);
+    ui.Run(Seconds(1));
+
+    view.GetNode().SetParent(&second.GetNode());
+    ui.Step();
+    ui.Drag("second/moving", {-150, 0});
+    EXPECT_EQ(second.Status(), CardScroller::ScrollStatus::FREE_SCROLL);
+    EXPECT_EQ(first.Status(), CardScroller::ScrollStatus::IDLE);
+}
+
 TEST_F(CardViews, AScriptedScrollReachesCardsOnEitherSide) {
     const CardList cards = Catalogue(60);
     CardScroller& row = Carousel(cards);
