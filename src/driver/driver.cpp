@@ -117,6 +117,13 @@ void Driver::Step() {
     CheckLog();
 }
 
+void Driver::Monkey(int inputs, std::uint64_t seed) {
+    // The server refuses the codes that random input types into the migration form.
+    constexpr std::string_view RefusedCode = "Migration Failed";
+    if (std::ranges::find(allowedErrors, RefusedCode) == allowedErrors.end()) AllowError(std::string(RefusedCode));
+    GuiDriver::Monkey(inputs, seed);
+}
+
 void Driver::CheckLog() {
     for (const std::string& line : log.TakeErrors()) {
         if (std::ranges::none_of(allowedErrors, [&](const std::string& text) { return Contains(line, text); })) {
