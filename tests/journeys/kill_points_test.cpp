@@ -154,6 +154,18 @@ protected:
         throw std::runtime_error("The letter is not listed");
     }
 
+    /// The letter is still listed, and claiming it now gives its coins once, also across another start.
+    void ExpectClaimedOnceMore(int id, int coinsInside) {
+        const auto again = Listed(id);
+        ASSERT_TRUE(again) << "the back end let the letter go, though no claim of it was kept";
+        const Task<> claim = (*again)->Delete();
+        game.RunUntil("the claim", [&] { return claim.IsDone(); });
+        EXPECT_EQ(CoinsGained(), coinsInside);
+        KillAndStart();
+        Letters();
+        EXPECT_EQ(CoinsGained(), coinsInside);
+    }
+
     /// From now on no save can be written, as on a disk whose last few kilobytes take the back end's small changes
     /// but not the save, nor the back end's copy of it. The last save written stays as it is.
     void FillTheDisk() {
@@ -235,14 +247,7 @@ TEST_F(KilledAt, TheMomentBeforeTheBackEndHearsOfAClaim) {
     KillAndStart();
     game.Run(3s);
     EXPECT_EQ(CoinsGained(), 0);
-    const auto again = Listed(letter->MessageId());
-    ASSERT_TRUE(again);
-    const Task<> claim = (*again)->Delete();
-    game.RunUntil("the claim", [&] { return claim.IsDone(); });
-    EXPECT_EQ(CoinsGained(), 100);
-    KillAndStart();
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100);
+    ExpectClaimedOnceMore(letter->MessageId(), 100);
 }
 
 TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
@@ -296,14 +301,7 @@ TEST_F(KilledAt, AFullDiskWhenALetterIsClaimed) {
     EXPECT_EQ(CoinsGained(), 0);
     FreeTheDisk();
     KillAndStart();
-    const auto again = Listed(letter->MessageId());
-    ASSERT_TRUE(again) << "the back end let the letter go, though its claim was not on the device";
-    const Task<> second = (*again)->Delete();
-    game.RunUntil("the second claim", [&] { return second.IsDone(); });
-    EXPECT_EQ(CoinsGained(), 100);
-    KillAndStart();
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100);
+    ExpectClaimedOnceMore(letter->MessageId(), 100);
 }
 
 TEST_F(KilledAt, AFullDiskWhenCreditsAreGranted) {
