@@ -118,9 +118,11 @@ void Driver::Step() {
 }
 
 void Driver::Monkey(int inputs, std::uint64_t seed) {
-    // The server refuses the codes that random input types into the migration form.
-    constexpr std::string_view RefusedCode = "Migration Failed";
-    if (std::ranges::find(allowedErrors, RefusedCode) == allowedErrors.end()) AllowError(std::string(RefusedCode));
+    // The server refuses the codes that random input types into the migration form, and a purchase that a killed
+    // run left open has no transaction of its own when it is claimed: the game logs both as errors.
+    for (const std::string_view expected : {"Migration Failed", "returned an different transactionUuid"}) {
+        if (std::ranges::find(allowedErrors, expected) == allowedErrors.end()) AllowError(std::string(expected));
+    }
     GuiDriver::Monkey(inputs, seed);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "shop/shop_manager.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -74,6 +75,21 @@ TEST_F(RandomInput, GoesOnPastAMigrationCodeThatTheServerRefuses) {
     game.Tap("MigrationPopup/sendCode");
     EXPECT_NO_THROW(game.Monkey(1, 1));
     EXPECT_EQ(CrashReports().Tag("migration.error"), "invalidCode");
+}
+
+// Random input buys, and a kill can come before the purchase is closed: the next start offers it, and claiming it logs
+// that it had no transaction of its own.
+TEST_F(RandomInput, GoesOnPastTheClaimOfAPurchaseThatAKillLeftOpen) {
+    StartVeteran();
+    Link().Inject(Server::Fault::DelayReply, "Purchase/Finalize", 1, 3s);
+    ShopManager::Instance().PurchaseItem(ShopManager::Instance().GetShopItemWithKey("GemBag"), "Shop", false, true,
+                                         "paid", "shop_card_packs");
+    game.RunUntil("finalising", [&] { return !Link().Sent("Purchase/Finalize").empty(); });
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    game.Tap("ConfirmFulfillmentPopup/confirm");
+    EXPECT_NO_THROW(game.Monkey(1, 1));
 }
 
 }  // namespace
