@@ -1,4 +1,6 @@
+#include "app/startup/app_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
+#include "battle/rules/pvp_power.hpp"
 #include "events/battle/heroic_mode.hpp"
 #include "events/battle/portal_mode.hpp"
 #include "events/heroic_events_manager.hpp"
@@ -186,6 +188,29 @@ TEST_F(HeroicRules, AWinCarriesHealthAndCardsOverAndALossDoesNot) {
     battle->ConcludeBattle(ResultTags::Won);
     EXPECT_EQ(Trial().HeroicAttemptProgress(), 4);
     EXPECT_TRUE(CurrentPlayer().HeroicTrialFailed);
+}
+
+TEST_F(HeroicRules, APauseKeepsTheHealthWithoutTheMasterHealersBonus) {
+    for (const std::string power : {PVPPower::MasterHealerPower, PVPPower::GreedPower}) {
+        SCOPED_TRACE(power);
+        Player& player = CurrentPlayer();
+        player.AlchemyPowerLevels[power] = 1;
+        player.PVPPowerName = power;
+        Trial().StartAttempt();
+        const auto battle = NextBattle();
+        Combatant& side = battle->CombatPlayer;
+        const int bonus = power == PVPPower::MasterHealerPower ? static_cast<int>(player.GetCurrentPVPPowerValue()) : 0;
+        if (power == PVPPower::MasterHealerPower) ASSERT_GT(bonus, 0);
+        const int health = side.Health(), limit = side.MaxHealth;
+
+        AppManager::AppPaused().Raise(true);
+        EXPECT_EQ(player.HeroicHealth, health - bonus);
+        EXPECT_EQ(side.MaxHealth, limit - bonus);
+        AppManager::AppPaused().Raise(false);
+        EXPECT_EQ(side.Health(), health);
+        EXPECT_EQ(side.MaxHealth, limit);
+        battle->ConcludeBattle(ResultTags::Won);
+    }
 }
 
 TEST_F(HeroicRules, PrizeCodesNameABoostOrADrawFromAPool) {
