@@ -186,6 +186,16 @@ TEST_F(HeroicTrial, AScoreThatWasNotDeliveredIsKeptAndSentOnce) {
     EXPECT_NE(CurrentPlayer().HeroicScoreDebt, 0);
 }
 
+TEST_F(HeroicTrial, ALossThatWasNotDeliveredOwesNoPoints) {
+    WinTwo();
+    const int points = CurrentPlayer().HeroicPoints;
+    LoseReports();
+    Fight(ResultTags::Lost);
+    // Owing the points of the boss that beat the player would credit them for a lost battle at the next start.
+    EXPECT_EQ(CurrentPlayer().HeroicScoreDebt, 0);
+    EXPECT_EQ(CurrentPlayer().HeroicPoints, points);
+}
+
 TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
     TapBattleWithoutTickets();
     LoseReports();
