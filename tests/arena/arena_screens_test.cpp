@@ -171,6 +171,13 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     game.Tap("BuyPVPTokenPopup/buy");
     game.WaitUntilClosed("ProcessingPopup");
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
+    // A good answer that brings no runes is no refill to pay for.
+    Link().Heal();
+    Link().Inject(Fault::DropReplyData, "savePVPEnergyChange");
+    game.Tap("ArenaScreen/runes/button");
+    game.Tap("BuyPVPTokenPopup/buy");
+    game.WaitUntilClosed("ProcessingPopup");
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
 
     Link().Heal();
     game.Tap("ArenaScreen/runes/button");

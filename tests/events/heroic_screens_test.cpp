@@ -63,6 +63,13 @@ protected:
         Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
     }
 
+    /// Every later request for the time left meets the fault.
+    void BreakTimeLeft(Server::Fault fault) {
+        game.AllowError("batchRequest");
+        game.AllowError("getHeroicTimeLeft");
+        Link().Inject(fault, "getHeroicTimeLeft", Server::FaultyLink::Always);
+    }
+
     void WinTwo() {
         Trial().StartAttempt();
         Fight(ResultTags::Won);
@@ -284,10 +291,22 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     EXPECT_EQ(Wallet().HeroicCurrencyBalance(), skulls + Trial().FindTierRewards(league)->HeroicCurrency);
 }
 
+TEST_F(HeroicTrial, APrizeOfALeagueWithoutATableIsClaimedAndGivesNothing) {
+    game.AllowError("There are no rewards for league");
+    Trial().LastHeroicPrize.LastLeague = 99;
+    Trial().LastHeroicPrize.PrizeDate = game.Now();
+    ASSERT_TRUE(Trial().HasWeeklyPrize());
+    const int coins = Wallet().CurrencyBalance(), gems = Wallet().PremiumBalance();
+    Trial().GrantWeeklyPrize();
+    game.Run(1s);
+    EXPECT_FALSE(Trial().HasWeeklyPrize());
+    EXPECT_FALSE(GuiDriver::IsShown("HeroicWeeklyRewardPopup"));
+    EXPECT_EQ(Wallet().CurrencyBalance(), coins);
+    EXPECT_EQ(Wallet().PremiumBalance(), gems);
+}
+
 TEST_F(HeroicTrial, AWeekEndThatTheServerCannotConfirmStopsAtTheClosedNotice) {
-    game.AllowError("batchRequest");
-    game.AllowError("getHeroicTimeLeft");
-    Link().Inject(Server::Fault::DropRequest, "getHeroicTimeLeft", Server::FaultyLink::Always);
+    BreakTimeLeft(Server::Fault::DropRequest);
     Trial().NextHeroicWeeklyReset = game.Now() - 1s;
     Open();
     game.Wait("ConfirmationPopup");
@@ -318,9 +337,7 @@ TEST_F(HeroicTrial, LeavingWhileTheWeeksEndIsConfirmedStillShowsTheNotice) {
 }
 
 TEST_F(HeroicTrial, ADayEndTheServerCannotConfirmIsAskedAgainAfterAPause) {
-    game.AllowError("batchRequest");
-    game.AllowError("getHeroicTimeLeft");
-    Link().Inject(Server::Fault::Refuse, "getHeroicTimeLeft", Server::FaultyLink::Always);
+    BreakTimeLeft(Server::Fault::Refuse);
     Trial().NextHeroicDailyReset = game.Now() - 1s;
     Open();
     game.RunUntil("the day's reset", [] { return Trial().HeroicDailyResetInProgress; });

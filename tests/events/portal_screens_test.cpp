@@ -53,6 +53,15 @@ protected:
         UI().ActivateGUI("LTEChestsScreen", parameters, FlowModeEnter::DISABLE_OTHERS);
     }
 
+    /// With one key, drawn from the selected event.
+    void OpenOneChest(PortalEventPtr selected) {
+        Wallet().SetLTEKeyBalance(1);
+        Portals().SelectedPortal = std::move(selected);
+        OpenChests();
+        TapIn("LTEChestsScreen", "open");
+        Confirm();
+    }
+
     void FillChestCounts() {
         auto& counts = Portals().PortalCardLimits()[event->SaveName];
         for (const CardPtr& card : event->AllPrizes()) {
@@ -317,11 +326,7 @@ TEST_F(PortalEvents, ARowOpenedEarlierStartsAgainAtItsFirstChest) {
 }
 
 TEST_F(PortalEvents, TheBackKeyLeavesTheChestsEvenWhileOneOpens) {
-    Wallet().SetLTEKeyBalance(1);
-    Portals().SelectedPortal = event;
-    OpenChests();
-    TapIn("LTEChestsScreen", "open");
-    Confirm();
+    OpenOneChest(event);
     game.Run(0.2s);
     game.Back();
     game.Wait("MainMenuScreen");
@@ -332,11 +337,7 @@ TEST_F(PortalEvents, TheBackKeyLeavesTheChestsEvenWhileOneOpens) {
 }
 
 TEST_F(PortalEvents, AChestThatFindsNoPrizeTakesNoKey) {
-    Wallet().SetLTEKeyBalance(1);
-    Portals().SelectedPortal = nullptr;
-    OpenChests();
-    TapIn("LTEChestsScreen", "open");
-    Confirm();
+    OpenOneChest(nullptr);
     game.Run(3s);
     EXPECT_EQ(Wallet().LTEKeyBalance(), 1);
     EXPECT_TRUE(game.CanTap("LTEChestsScreen/open"));

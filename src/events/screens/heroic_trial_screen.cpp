@@ -250,9 +250,10 @@ private:
                 Log::Info("Heroic Reset - DailyResetCheck End Waiting");
                 if (SecondsUntil(Trial().NextHeroicDailyReset) == 0) co_await RealDelay(ResetRetryPause, token);
             } else {
-                const Seconds left(SecondsUntil(Trial().NextHeroicDailyReset));
-                Log::Info("Heroic Reset - DailyResetCheck Wait for the reset time. {}", left.count());
-                co_await RealDelay(std::max(left, ResetCheckPause), token);
+                const auto left = static_cast<float>(
+                    TotalSeconds(Trial().NextHeroicDailyReset - TimeManager::Instance().GetCurrentTime()));
+                Log::Info("Heroic Reset - DailyResetCheck Wait for the reset time. {}", left);
+                co_await RealDelay(std::max(Seconds(left), ResetCheckPause), token);
             }
         }
     }
