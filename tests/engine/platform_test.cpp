@@ -166,6 +166,40 @@ TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
     EXPECT_EQ(log.Count("Cannot open mailto:help@vantrel.example: xdg-open is not installed"), 1);
 }
 
+// Other users of the machine can read a running program's command line.
+TEST_F(PlatformTest, AnAddressWithAQueryReachesTheDesktopOffTheCommandLine) {
+    const TemporaryDirectory programs;
+    struct OwnPath {
+        std::string kept = std::getenv("PATH");
+        ~OwnPath() { setenv("PATH", kept.c_str(), 1); }
+    } path;
+    setenv("PATH", programs.Path().c_str(), 1);
+    const auto given = programs.Path() / "given";
+    Files::Replace(programs.Path() / "xdg-open", fmt::format("#!/bin/sh\nprintf '%s' \"$*\" > '{}'\n", given.string()));
+    std::filesystem::permissions(programs.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    const auto browser = Browser::CreateSystem();
+    const auto open = [&](const std::string& url) {
+        const Task<bool> answer = browser->Open(url);
+        RunUntil([&] {
+            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
+            return answer.IsDone();
+        });
+        EXPECT_TRUE(answer.Result()) << url;
+        return Files::Read(given);
+    };
+
+    const std::string page = open("http://127.0.0.1:7070/auth/Login?CallbackToken=c41b&jwt=a.b\"c");
+    EXPECT_FALSE(Contains(page, "c41b")) << page;
+    EXPECT_EQ(std::filesystem::status(page).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_THAT(
+        Files::Read(page),
+        HasSubstr(R"(content="0; url=http://127.0.0.1:7070/auth/Login?CallbackToken=c41b&amp;jwt=a.b&quot;c")"));
+    for (const std::string plain : {"https://vantrel.example/help", "mailto:help@vantrel.example?subject=Hi"}) {
+        EXPECT_EQ(open(plain), plain);
+    }
+}
+
 TEST_F(PlatformTest, NotificationsArriveOnTimeUnlessCancelled) {
     Time().SetDeviceClock([] { return DateTime(2030, 1, 1) + Time().RealTime(); }, 2h);
     auto& center = Provided<NotificationCenter>();
