@@ -137,21 +137,35 @@ TEST_F(PlatformTest, OnlyWebMailAndStoreAddressesAreOpened) {
     EXPECT_THAT(answers, ElementsAre(false, false, false, false, true, true));
 }
 
-TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
+/// A desktop whose opener is a script of the test's own, for as long as it lives.
+class OwnOpener {
+public:
+    OwnOpener() { setenv("PATH", programs.Path().c_str(), 1); }
+    ~OwnOpener() { setenv("PATH", kept.c_str(), 1); }
+
+    /// None leaves the desktop without one.
+    void Write(std::optional<std::string> script) const {
+        const std::filesystem::path opener = programs.Path() / "xdg-open";
+        if (!script) {
+            std::filesystem::remove(opener);
+            return;
+        }
+        Files::Replace(opener, "#!/bin/sh\n" + *script + "\n");
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+
+    const std::filesystem::path& Folder() const { return programs.Path(); }
+
+private:
     const TemporaryDirectory programs;
-    struct OwnPath {
-        std::string kept = std::getenv("PATH");
-        ~OwnPath() { setenv("PATH", kept.c_str(), 1); }
-    } path;
-    setenv("PATH", programs.Path().c_str(), 1);
+    const std::string kept = std::getenv("PATH");
+};
+
+TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
+    const OwnOpener opener;
     const auto browser = Browser::CreateSystem();
     const auto opened = [&](std::optional<int> exitStatus) {
-        if (exitStatus) {
-            Files::Replace(programs.Path() / "xdg-open", fmt::format("#!/bin/sh\nexit {}\n", *exitStatus));
-            std::filesystem::permissions(programs.Path() / "xdg-open", std::filesystem::perms::owner_all);
-        } else {
-            std::filesystem::remove(programs.Path() / "xdg-open");
-        }
+        opener.Write(exitStatus ? std::optional(fmt::format("exit {}", *exitStatus)) : std::nullopt);
         const Task<bool> answer = browser->Open("mailto:help@vantrel.example");
         // The opener is a real process: give it real time to end.
         RunUntil([&] {
@@ -168,15 +182,9 @@ TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
 
 // Other users of the machine can read a running program's command line.
 TEST_F(PlatformTest, AnAddressWithAQueryReachesTheDesktopOffTheCommandLine) {
-    const TemporaryDirectory programs;
-    struct OwnPath {
-        std::string kept = std::getenv("PATH");
-        ~OwnPath() { setenv("PATH", kept.c_str(), 1); }
-    } path;
-    setenv("PATH", programs.Path().c_str(), 1);
-    const auto given = programs.Path() / "given";
-    Files::Replace(programs.Path() / "xdg-open", fmt::format("#!/bin/sh\nprintf '%s' \"$*\" > '{}'\n", given.string()));
-    std::filesystem::permissions(programs.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    const OwnOpener opener;
+    const auto given = opener.Folder() / "given";
+    opener.Write(fmt::format("printf '%s' \"$*\" > '{}'", given.string()));
     const auto browser = Browser::CreateSystem();
     const auto open = [&](const std::string& url) {
         const Task<bool> answer = browser->Open(url);
