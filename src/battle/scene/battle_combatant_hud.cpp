@@ -52,8 +52,6 @@ void BattleCombatantHUD::Bind(Binder& bind) {
     bind.Optional("healthBarFTUEHighlight", healthBarFTUEHighlight);
     bind("damageNumber", damageNumber);
     bind("healNumber", healNumber);
-    bind.Attribute("damageColor", damageColor);
-    bind.Attribute("healColor", healColor);
 
     bind("deckSize", deckSize);
     bind("infiniteDeck", infiniteDeckObject);
@@ -156,8 +154,6 @@ void BattleCombatantHUD::UpdateHealthBarMax() {
 void BattleCombatantHUD::UpdateReceivedDamageText(const std::string& damageText) {
     SetActive(damageNumber, !damageText.empty());
     SetText(damageNumber, damageText);
-    // Some powers report what they heal here.
-    damageNumber->SetColor(damageText.starts_with('+') ? healColor : damageColor);
 }
 
 void BattleCombatantHUD::UpdateReceivedDamageAndHealText(const Combatant& source) {
