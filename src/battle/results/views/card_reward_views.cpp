@@ -47,7 +47,6 @@ void BattleRewardWithCardsView::ReturnCards() {
 
 void BattleRewardWithCardsView::OnCardClicked(const CardPtr& card) const {
     if (!interactionEnabled || card->IsUpgrade()) return;
-    PlaySound(SoundId::Card);
     ShowCardInfo(card);
 }
 
@@ -70,7 +69,6 @@ void BattleRewardCardView::OnDestroy() {
 void BattleRewardCardView::Populate(const CardPtr& cardModel, bool showOptimize, bool showLuckyIcon, int earnedAmount) {
     SetActive(luckyIcon, showLuckyIcon);
     SetText(earnedAmountText, earnedAmount > 0 ? fmt::format("+{}", earnedAmount) : "");
-    if (earnedAmount > 0) SetTextForID(titleText, "UI_Currency_Fragments_Plural");
     ShowCard(cardModel, *cardContainer);
     if (showOptimize && !cardModel->IsUpgrade() && TutorialManager::Instance().AreRiskyTutorialsFinished()) {
         CheckDeckOptimization(cardModel);
