@@ -381,7 +381,6 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         powerToggle->SetIsOnWithoutNotify(affordable);
         RefreshActiveState(affordable);
         if (tutorialMode || GetBattle().IsTestBattle()) return;
-        const CardPtr card = Hand().at(parameters->CardIndex);
         if (!CheckFirstFinalForm(*card)) CheckFirstFuseFF(*card);
     }
 
