@@ -53,10 +53,15 @@ protected:
         }
     }
 
+    /// Without a place, as the home screen opens it: at the last one played.
     void OpenMap(Place place = {}) {
-        PelkAdventureWorldsScreenParameters parameters;
-        parameters.ProgressId = std::move(place);
-        UI().ActivateGUI(WorldMap, parameters, FlowModeEnter::CLOSE_OTHERS);
+        if (place.IsEmpty()) {
+            UI().ActivateGUI(WorldMap, FlowModeEnter::CLOSE_OTHERS);
+        } else {
+            PelkAdventureWorldsScreenParameters parameters;
+            parameters.ProgressId = std::move(place);
+            UI().ActivateGUI(WorldMap, parameters, FlowModeEnter::CLOSE_OTHERS);
+        }
         game.Run(1s);
     }
 

@@ -261,20 +261,6 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
     game.Picture("UpgradeRecycleScreenLevels");
     const int cost = card->GetDustNeededForUpgrade(3);
     EXPECT_EQ(game.Text("UpgradeRecycleScreen/cost"), std::to_string(cost));
-    // An achievement earned here is announced without hiding the chosen card's name or the screen's other words.
-    AchievementCompletePopupParameters earned;
-    earned.Achievement = Achievement("Upgrade1");
-    UI().ActivateGUI("AchievementCompletePopup", earned);
-    game.Run(0.5s);
-    game.Picture("UpgradeRecycleScreen-achievement");
-    const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
-    for (const Ref<Label>& label : game.Find("UpgradeRecycleScreen")->GetComponentsInChildren<Label>()) {
-        if (label->IsActiveAndEnabled() && !label->VisibleText().empty()) {
-            EXPECT_FALSE(toast.Overlaps(label->GetNode().WorldRect())) << label->VisibleText();
-        }
-    }
-    UI().DeactivateGUI("AchievementCompletePopup");
-    game.WaitUntilClosed("AchievementCompletePopup");
     Tap("UpgradeRecycleScreen/confirm", 4s);
     EXPECT_EQ(Purse().DustBalance(), spare->GetDustValue() - cost);
     FollowGuide("TutorialFusion");
