@@ -47,6 +47,7 @@ void BattleRewardWithCardsView::ReturnCards() {
 
 void BattleRewardWithCardsView::OnCardClicked(const CardPtr& card) const {
     if (!interactionEnabled || card->IsUpgrade()) return;
+    PlaySound(SoundId::Card);
     ShowCardInfo(card);
 }
 
