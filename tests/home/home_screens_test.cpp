@@ -396,8 +396,13 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     const auto lifted = game.FindAll("TutorialScreen/day");
     ASSERT_EQ(lifted.size(), 1u);
     EXPECT_EQ(game.Text("TutorialScreen/day"), "Day 1");
-    for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
-        if (bubble->ActiveInHierarchy()) EXPECT_FALSE(bubble->WorldRect().Overlaps(lifted.front()->WorldRect()));
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+        if (!bubble->ActiveInHierarchy()) continue;
+        EXPECT_FALSE(bubble->WorldRect().Overlaps(lifted.front()->WorldRect()));
+        // A step that goes on with a tap still leaves the bubble no target of its own.
+        for (const auto& hit : HitTestAll(LocalToPixel(*bubble, bubble->LocalRect().Min() + bubble->Size() * 0.5f)))
+            for (const Node* node = hit.Get(); node; node = node->Parent()) EXPECT_NE(node, bubble.Get());
+    }
     GoOn();
     // The bubble leaves the reward popup whole, heading and all, and the counters that the popup lifts: when it points
     // into it, and when it is already showing as the claim opens the popup under it.
