@@ -317,8 +317,9 @@ TEST_F(HomeScreens, TheGuidesLastWordAtHomeCutsNoLabel) {
     const Rect shown = bubble->WorldRect(), target = adventure.WorldRect();
     for (const auto& hit : HitTestAll(LocalToPixel(*bubble, bubble->LocalRect().Min() + bubble->Size() * 0.5f)))
         for (const Node* node = hit.Get(); node; node = node->Parent()) ASSERT_NE(node, bubble);
-    const Vec2 aim = shown.Overlaps(target) ? (glm::max(shown.Min(), target.Min()) + glm::min(shown.Max(), target.Max())) * 0.5f
-                                          : target.Min() + target.Size() * 0.5f;
+    const Vec2 aim = shown.Overlaps(target)
+                         ? (glm::max(shown.Min(), target.Min()) + glm::min(shown.Max(), target.Max())) * 0.5f
+                         : target.Min() + target.Size() * 0.5f;
     const Vec2 pixel = LocalToPixel(adventure, adventure.FromWorld({aim, 0}));
     game.Tap({pixel.x, static_cast<float>(Global<Display>().Height()) - pixel.y});
     game.Wait("PelkAdventureWorldsScreen");
