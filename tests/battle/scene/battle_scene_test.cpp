@@ -438,20 +438,15 @@ TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
 
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     TutorialManager& tutorials = TutorialManager::Instance();
-    // What a message talks about is lifted above the shade, and its bubble keeps clear of it.
-    const auto expectMessage = [&](const char* key, int orbs, std::size_t subjects = 1) {
+    // A first-time message lifts nothing above the shade.
+    const auto expectMessage = [&](const char* key, int orbs) {
         battle->BattleMode().IsTestBattle = false;
         tutorials.SaveFTUEProgress(key, 0);
         GiveOrbs(orbs);
         game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
-        const auto lifted = game.Find("TutorialScreen/highlighted")->ChildRefs();
-        EXPECT_EQ(lifted.size(), subjects) << key;
-        for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
-            if (!bubble->ActiveInHierarchy()) continue;
-            for (const auto& subject : lifted) EXPECT_FALSE(bubble->WorldRect().Overlaps(subject->WorldRect())) << key;
-        }
+        EXPECT_TRUE(game.Find("TutorialScreen/highlighted")->ChildRefs().empty()) << key;
         game.RunUntil("the message to be read", [&] {
             if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
             return !game.IsShown("TutorialScreen");
@@ -463,12 +458,12 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
     Open();
     expectMessage(TutorialManager::FTUEAutoCombo, 0);
-    expectMessage(TutorialManager::FTUEComboStreak, 3, 0);
+    expectMessage(TutorialManager::FTUEComboStreak, 3);
     Leave();
 
     std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return !card->IsActionCard(); });
     Open();
-    expectMessage(TutorialManager::FTUENoCombo, 1, 2);
+    expectMessage(TutorialManager::FTUENoCombo, 1);
     Leave();
 
     UsePowers({"Poison"}, 12);
