@@ -47,7 +47,7 @@ void BattleRewardWithCardsView::ReturnCards() {
 
 void BattleRewardWithCardsView::OnCardClicked(const CardPtr& card) const {
     if (!interactionEnabled || card->IsUpgrade()) return;
-    PlaySound(SoundId::Card);
+    if (const SoundId sound = CardTapSound(); sound != SoundId::None) PlaySound(sound);
     ShowCardInfo(card);
 }
 
