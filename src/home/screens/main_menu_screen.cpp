@@ -135,8 +135,10 @@ void MainMenuScreen::OnEnter() {
     // It may enter again without having exited.
     featuresUpdated.Unsubscribe(this);
     shop.OnPurchaseFinished.Unsubscribe(this);
+    AppManager::AppPaused().Unsubscribe(this);
     featuresUpdated.Subscribe(this, &MainMenuScreen::RefreshExtraButtons);
     shop.OnPurchaseFinished.Subscribe(this, &MainMenuScreen::CheckSalePopup);
+    AppManager::AppPaused().Subscribe(this, &MainMenuScreen::OnAppPaused);
 
     const auto& goblins = PelkGoblinManager::Instance();
     SetActive(goblinAlert, goblins.HasUnlockedGoblin() && !goblins.GoblinLocationPath().IsEmpty());
@@ -148,6 +150,12 @@ void MainMenuScreen::OnExit() {
     Screen::OnExit();
     FeatureManager::Instance().FeaturesUpdated.Unsubscribe(this);
     ShopManager::Instance().OnPurchaseFinished.Unsubscribe(this);
+    AppManager::AppPaused().Unsubscribe(this);
+}
+
+void MainMenuScreen::OnAppPaused(bool paused) {
+    // The count-down stood still while the game was away.
+    if (!paused) eventsButton->Init();
 }
 
 void MainMenuScreen::OnBackButtonPressed() {

@@ -45,6 +45,7 @@ private:
     void OnEnter() override;
     void OnExit() override;
     void OnBackButtonPressed() override;
+    void OnAppPaused(bool paused);
     void Update() override;
 
     void RefreshExtraButtons();
