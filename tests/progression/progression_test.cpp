@@ -141,11 +141,19 @@ protected:
 
     static const StarterDeckInfo& Starter() { return *CurrentPlayer().GetStarterDeckData(); }
     /// Where a centred label's words are, rather than its whole box.
+    /// Where the label's characters are drawn, however it aligns them.
     static Rect TextRect(const std::string& path) {
         const Node* node = GuiDriver::Find(path);
+        std::optional<Rect> ink;
+        for (const PlacedCharacter& character : node->GetComponent<Label>()->Layout().Characters) {
+            if (!character.IsVisible()) continue;
+            const Rect box = character.Bounds();
+            const Vec3 a = node->ToWorld({box.Min(), 0}), b = node->ToWorld({box.Max(), 0});
+            const Rect drawn = Rect::FromCorners(glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a), Vec2(b)));
+            ink = ink ? Rect::FromCorners(glm::min(ink->Min(), drawn.Min()), glm::max(ink->Max(), drawn.Max())) : drawn;
+        }
         const Rect box = node->WorldRect();
-        const float width = node->GetComponent<Label>()->PreferredSize().x * box.Width / node->Width();
-        return {box.Center().x - width / 2, box.Y, width, box.Height};
+        return ink.value_or(Rect{box.Center().x, box.Y, 0, box.Height});
     }
     static CardScroller& Carousel() { return *GuiDriver::Find("library/cards")->GetComponent<CardScroller>(); }
 
