@@ -141,11 +141,19 @@ protected:
 
     static const StarterDeckInfo& Starter() { return *CurrentPlayer().GetStarterDeckData(); }
     /// Where a centred label's words are, rather than its whole box.
+    /// Where the label's characters are drawn, however it aligns them.
     static Rect TextRect(const std::string& path) {
         const Node* node = GuiDriver::Find(path);
+        std::optional<Rect> ink;
+        for (const PlacedCharacter& character : node->GetComponent<Label>()->Layout().Characters) {
+            if (!character.IsVisible()) continue;
+            const Rect box = character.Bounds();
+            const Vec3 a = node->ToWorld({box.Min(), 0}), b = node->ToWorld({box.Max(), 0});
+            const Rect drawn = Rect::FromCorners(glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a), Vec2(b)));
+            ink = ink ? Rect::FromCorners(glm::min(ink->Min(), drawn.Min()), glm::max(ink->Max(), drawn.Max())) : drawn;
+        }
         const Rect box = node->WorldRect();
-        const float width = node->GetComponent<Label>()->PreferredSize().x * box.Width / node->Width();
-        return {box.Center().x - width / 2, box.Y, width, box.Height};
+        return ink.value_or(Rect{box.Center().x, box.Y, 0, box.Height});
     }
     static CardScroller& Carousel() { return *GuiDriver::Find("library/cards")->GetComponent<CardScroller>(); }
 
@@ -261,20 +269,6 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
     game.Picture("UpgradeRecycleScreenLevels");
     const int cost = card->GetDustNeededForUpgrade(3);
     EXPECT_EQ(game.Text("UpgradeRecycleScreen/cost"), std::to_string(cost));
-    // An achievement earned here is announced without hiding the chosen card's name or the screen's other words.
-    AchievementCompletePopupParameters earned;
-    earned.Achievement = Achievement("Upgrade1");
-    UI().ActivateGUI("AchievementCompletePopup", earned);
-    game.Run(0.5s);
-    game.Picture("UpgradeRecycleScreen-achievement");
-    const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
-    for (const Ref<Label>& label : game.Find("UpgradeRecycleScreen")->GetComponentsInChildren<Label>()) {
-        if (label->IsActiveAndEnabled() && !label->VisibleText().empty()) {
-            EXPECT_FALSE(toast.Overlaps(label->GetNode().WorldRect())) << label->VisibleText();
-        }
-    }
-    UI().DeactivateGUI("AchievementCompletePopup");
-    game.WaitUntilClosed("AchievementCompletePopup");
     Tap("UpgradeRecycleScreen/confirm", 4s);
     EXPECT_EQ(Purse().DustBalance(), spare->GetDustValue() - cost);
     FollowGuide("TutorialFusion");

@@ -547,8 +547,8 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
         Carousel(), cards[index],
         {.DialogueID = "ResearchTutorial_1",
          .HorizontalPosition = characterOnLeft ? HorizontalPosition::Left : HorizontalPosition::Right,
-         // Low, the overlay lifts the bubble just clear of the card it points at, below the picked card's numbers.
-         .DialogueVerticalPosition = DialogueVerticalPosition::Low,
+         // Above the shelves, clear of the cards below and of the picked card's numbers.
+         .DialogueVerticalPosition = DialogueVerticalPosition::Top,
          .DialogueType = TutorialDialogueType::Slim});
 }
 

@@ -331,15 +331,13 @@ void UpgradeContentView::ShowTutorialStep(int step) {
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_3",
                                 .Replacements = {{"level", std::to_string(FirstFusionLevel())}},
                                 .HorizontalPosition = HorizontalPosition::Right,
-                                .ContinueCallback = ContinueTutorial(),
-                                .KeepInView = {screen->OptionsHud().Message()}},
+                                .ContinueCallback = ContinueTutorial()},
                                screen->AbilityInfoTutorial());
             break;
         case 6:
             TutorialSteps::PointAt(screen->RecycleButtonTransform(), {.DialogueID = "UpgradeTutorial_4",
                                                                       .HorizontalPosition = HorizontalPosition::Right,
-                                                                      .ArrowOrientation = ArrowOrientation::Left,
-                                                                      .KeepInView = {screen->OptionsHud().Message()}});
+                                                                      .ArrowOrientation = ArrowOrientation::Left});
             break;
         default: break;
     }
