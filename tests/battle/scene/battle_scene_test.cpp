@@ -339,6 +339,26 @@ TEST_F(BattleSceneTest, APowerIsOfferedOnlyToAPlayerWhoCanPayItsOrbs) {
     EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
 }
 
+// A final form that pays for its power leaves the meter showing the orbs that are left, once its icon has slid off.
+TEST_F(BattleSceneTest, TheMeterLosesTheOrbsAFinalFormPaid) {
+    UsePowers({"Poison"}, 12);
+    for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 2;
+    Open();
+    GiveOrbs(3);
+    game.Tap("handCard0");
+    game.Run(Seconds(0.4));
+    game.Tap("play");
+    WaitForChoice();
+    const auto markers = game.FindAll("playerHUD/ComboOrbMarker");
+    ASSERT_GE(markers.size(), 2u);
+    const auto lit = std::ranges::count_if(markers.begin(), markers.end() - 1, [](const Ref<Node>& marker) {
+        const Node* orb = marker->FindDescendant("orbIcon");
+        return orb && orb->ActiveInHierarchy();
+    });
+    EXPECT_EQ(lit, Own().ComboCount());
+    EXPECT_LT(Own().ComboCount(), 3);
+}
+
 TEST_F(BattleSceneTest, ABlockedAttackSaysSoTheRightWayRound) {
     UsePowers({"Shell"}, 12);
     Open();
