@@ -95,6 +95,7 @@ TEST_F(HeroicTrial, IsReachedFromTheMapAndATicketStartsABattle) {
 
     game.Tap("HeroicTrialScreen/leaderboard");
     game.Wait("HeroicLeaderboardPopup");
+    game.LetRest();
     game.Tap("HeroicLeaderboardPopup/unavailableButton");
     game.RunUntil("the battle", [] { return BattleManager::Instance() && !GuiDriver::IsShown(TrialScreen); });
     EXPECT_TRUE(BattleManager::Instance()->IsHeroicBattle());
@@ -120,6 +121,7 @@ TEST_F(HeroicTrial, ALostAttemptIsContinuedOnceAndThenPaidOut) {
 
     game.Tap("HeroicTrialScreen/dailyScore");
     game.Wait("HeroicAttemptScorePopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("HeroicAttemptScorePopup/best/score"), "25");
     TapIn("HeroicAttemptScorePopup", "close");
     game.Tap("HeroicTrialScreen/bossInfo");
@@ -146,6 +148,7 @@ TEST_F(HeroicTrial, TheLastWinEndsWithCoinsAndCongratulations) {
     Fight(ResultTags::Won);
     Open();
     game.Wait("HeroicCoinsWonPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("HeroicCoinsWonPopup/coinsAmount"), "1600");
     game.Tap("HeroicCoinsWonPopup/confirm");
     game.Wait("ConfirmationPopup");
@@ -178,6 +181,8 @@ TEST_F(HeroicTrial, AScoreThatWasNotDeliveredIsKeptAndSentOnce) {
 TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
     TapBattleWithoutTickets();
     LoseReports();
+    game.Wait("HeroicRefillPopup");
+    game.LetRest();
     Buy("HeroicRefillPopup");
     game.Run(2s);
     EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
@@ -248,6 +253,8 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     game.Wait("ConfirmationPopup");
     EXPECT_EQ(game.Text("ConfirmationPopup/title"), "Heroic Portal Closed");
     game.Tap("ConfirmationPopup/confirm");
+    game.Wait("HeroicWeeklyRewardPopup");
+    game.LetRest();
     TapIn("HeroicWeeklyRewardPopup", "confirm");
     game.Wait(TrialScreen);
     // The counters have the prize to roll up first.
@@ -322,6 +329,7 @@ TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
     parameters.Message = "You must earn Heroic Tier 2 in the last event to purchase this item!";
     UI().ActivateGUI("HeroicPurchaseFailedPopup", parameters);
     game.Wait("HeroicPurchaseFailedPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("HeroicPurchaseFailedPopup/title"), parameters.Title);
     TapIn("HeroicPurchaseFailedPopup", "close");
     game.WaitUntilClosed("HeroicPurchaseFailedPopup");

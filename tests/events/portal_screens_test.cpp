@@ -108,6 +108,7 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
 
     game.Tap("PortalScreen/allRewards");
     game.Wait("PortalRewardListPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "1 Portal Key");
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
@@ -200,6 +201,8 @@ TEST_F(PortalEvents, ABoughtKeyOpensTheLastChestWhichRefillsTheRow) {
     game.Tap("PortalRewardListPopup/close");
     game.Tap("LTEChestsScreen/open");
     Confirm();
+    game.Wait("LTEPortalKeysShop");
+    game.LetRest();
     TapIn("LTEPortalKeysShop", "pack[1]/item");
     Confirm();
     game.Run(1s);
@@ -211,6 +214,8 @@ TEST_F(PortalEvents, ABoughtKeyOpensTheLastChestWhichRefillsTheRow) {
     game.Picture("LTEChestsScreen.prize");
     EXPECT_THAT(game.Text("LTEChestsScreen/rewardText"), testing::HasSubstr(event->ComboCard->DisplayName));
     game.Tap("LTEChestsScreen/ok");
+    game.Wait("LTEResetPopup");
+    game.LetRest();
     TapIn("LTEResetPopup", "close");
     game.Wait("LTEChestsScreen");
     EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
@@ -225,6 +230,7 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     game.Away(14 * 24h);
     RestartToMenu();
     game.RunUntil("the claim", [] { return GuiDriver::IsShown("PortalEndEventClaimPopup"); });
+    game.LetRest();
     // Coins, gems and dust; the keys are granted without a view.
     EXPECT_TRUE(game.Find("PortalEndEventClaimPopup/amount[2]"));
     EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/amount[3]"));
@@ -254,7 +260,7 @@ TEST_F(PortalEvents, WonCardsAreShownAndTheMirrorCountsTheDays) {
     Portals().ShowTierRewardsEarned(4, EventpassType::PaidPass);
     game.Wait("PortalRewardPopup");
     EXPECT_THAT(game.Text("PortalRewardPopup/message"), StartsWith("You won 3 "));
-    game.Picture("PortalRewardPopup.cards");
+    game.LetRest();
 
     Template::Find("AdventureMirrorView").Instantiate(game.Find("PortalRewardPopup/window"));
     game.Run(0.1s);
