@@ -152,6 +152,7 @@ TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThink
     TypicalSession::StartBattle(game);
     TypicalSession::PlayToResults(game);
     TypicalSession::SettleResults(game);
+    game.LetRest();
     const TemporaryDirectory pictures;
     Driver::Shot(pictures.Path() / "results.png");
     TypicalSession::LeaveResults(game);
