@@ -297,9 +297,8 @@ void GuiDriver::KeepGallery() {
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
     if (newest.empty() || UI().GetActiveGUI(newest)->PicturedByHand) return;
     // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
-    if (framesAsNewest == SettledFrames) pictureIsOurs = Claim(newest, true);
-    if (pictureIsOurs && (framesAsNewest == SettledFrames || framesAsNewest == AtRestFrames))
-        Shot(*gallery / (newest + ".png"));
+    if (framesAsNewest == PictureFrames.front()) pictureIsOurs = Claim(newest, true);
+    if (pictureIsOurs && std::ranges::count(PictureFrames, framesAsNewest) > 0) Shot(*gallery / (newest + ".png"));
 }
 
 }  // namespace Ostrell::Tamber

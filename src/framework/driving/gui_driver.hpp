@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,9 +26,9 @@ class GuiDriver {
 public:
     static constexpr Seconds FrameLength{1.0 / 60};
     static constexpr Seconds Patience{60};
-    /// The gallery pictures the newest GUI once it has had the time to fill itself and come in, and again once it has
-    /// had the time to finish animating.
-    static constexpr int SettledFrames = 36, AtRestFrames = 110;
+    /// The gallery pictures the newest GUI once it has had the time to fill itself and come in, and again while it
+    /// stays, until it has had the time to finish animating: a results screen brings in its rewards one by one.
+    static constexpr std::array PictureFrames{36, 110, 300};
 
     GuiDriver();
     virtual ~GuiDriver() = default;
@@ -41,7 +42,7 @@ public:
     /// Until the GUI is shown, has entered and takes input.
     void Wait(const std::string& guiName, Seconds limit = Patience);
     /// Keeps playing until the GUI on top, if it stays there, has come to rest and the gallery has its picture.
-    void LetRest() { Run(FrameLength * AtRestFrames); }
+    void LetRest() { Run(FrameLength * PictureFrames.back()); }
     void WaitUntilClosed(const std::string& guiName, Seconds limit = Patience);
     static bool IsShown(const std::string& guiName);
     /// In the order opened.
