@@ -30,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using Server::Fault;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr int Always = Server::FaultyLink::Always;
 
@@ -142,6 +143,28 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
         painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
     EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
     EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
+}
+
+TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListLeavesThemOut) {
+    StartVeteran();
+    const MenuScreen arena = *std::ranges::find(MenuScreens, "ArenaScreen", &MenuScreen::Gui);
+    TypicalSession::OpenFromMenu(game, arena);
+    TypicalSession::BackToMenu(game, arena.Gui);
+    const std::string backdrop = " Sprites/BattleBackgrounds/Arena\n";
+    game.Restart();
+    ASSERT_THAT(Files::Read(SessionArtFile()), HasSubstr(backdrop));
+    ASSERT_THAT(Files::Read(StartupArtFile()), Not(HasSubstr(backdrop)));
+
+    game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    const auto& made = Global<SpriteCache>().Made();
+    EXPECT_TRUE(std::ranges::find(made, "Sprites/BattleBackgrounds/Arena", &SpriteOrder::Name) != made.end());
+    game.RunUntil("the menu to take a tap", [&] { return TypicalSession::MenuTakesTap(arena.Button); });
+    const std::size_t before = made.size();
+    TypicalSession::OpenFromMenu(game, arena);
+    EXPECT_TRUE(std::none_of(made.begin() + std::ptrdiff_t(before), made.end(),
+                             [](const SpriteOrder& order) { return order.Name == "Sprites/BattleBackgrounds/Arena"; }))
+        << "a tap as soon as the menu takes it finds the backdrop painted";
+    EXPECT_THAT(Files::Read(StartupArtFile()), Not(HasSubstr(backdrop)));
 }
 
 TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThinks) {
