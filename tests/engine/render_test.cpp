@@ -356,7 +356,8 @@ TEST_F(ArtTest, ASessionKeepsWhatItMadeThenWhatTheOneBeforeKeptWithinABound) {
 
 TEST_F(ArtTest, PaintingAheadWithinABoundLeavesTheRestAndTheCardForLater) {
     const auto file = folder.Path() / "art.txt";
-    Files::Replace(file, "40 40 UI/Circle\n64 32 UI/Glow\n20 20 UI/Rays\nglyphs heading 86\npainted heading 81/0/160/0\n");
+    Files::Replace(file,
+                   "40 40 UI/Circle\n64 32 UI/Glow\n20 20 UI/Rays\nglyphs heading 86\npainted heading 81/0/160/0\n");
     std::vector<TexturePtr> uploaded;
     Global<Display>().SetUploader([&](const TexturePtr& texture) { uploaded.push_back(texture); });
     const auto& cache = Global<SpriteCache>();
