@@ -137,6 +137,38 @@ TEST_F(Persistence, TheOldPreferenceCopyStandsInForAnUnreadableFileUntilTheNextS
     EXPECT_FALSE(SecurePlayerPrefs::HasKey("Save"));
 }
 
+TEST_F(Persistence, WhatWaitsForASaveRunsOnceOneIsWrittenAndOnlyForItsOwnPlayer) {
+    const auto save = PlayerDataManager::SAVE_FILE_PATH();
+    const auto fillTheDisk = [&] {
+        std::filesystem::remove_all(save);
+        std::filesystem::create_directories(save / "in the way");
+    };
+    int runs = 0;
+    const auto count = [&] { ++runs; };
+    Data().WhenSaved(count);
+    EXPECT_EQ(runs, 1);
+
+    fillTheDisk();
+    EXPECT_FALSE(Data().SaveGame());
+    Data().WhenSaved(count);
+    RunFor(Seconds(12));
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(log.Count("Could not write the save file"), 3) << "the save is not tried again";
+    std::filesystem::remove_all(save);
+    RunFor(Seconds(6));
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(PlayerDataManager::PlayerSaveFileExists());
+
+    fillTheDisk();
+    EXPECT_FALSE(Data().SaveGame());
+    Data().WhenSaved(count);
+    std::filesystem::remove_all(save);
+    Data().ReplaceLocalPlayer(Player::GetPlayerFromJSON(player->GetSaveJSON()).Player);
+    RunFor(Seconds(6));
+    EXPECT_EQ(runs, 2);
+    log.TakeErrors();
+}
+
 TEST_F(Persistence, ALateReplyStampsOnlyThePlayerThatWasSent) {
     Data().SaveGame(true);
     Prefs().SetInt(Constants::IntroVideoPlayed, 1);
@@ -150,6 +182,15 @@ TEST_F(Persistence, ALateReplyStampsOnlyThePlayerThatWasSent) {
     Step(5);
     EXPECT_TRUE(IsUnsetDate(CurrentPlayer().LastServerSaveDate));
     EXPECT_FALSE(IsUnsetDate(player->LastServerSaveDate));
+}
+
+TEST_F(Persistence, ASaveWithNoPlayerAnswersAtOnceAndWritesNothing) {
+    Data().DeletePlayerData(true);
+    std::optional<bool> answer;
+    Data().SaveGame(true, [&answer](bool accepted) { answer = accepted; });
+    EXPECT_EQ(answer, false) << "a caller waiting for the server's answer is not left waiting";
+    EXPECT_FALSE(PlayerDataManager::PlayerSaveFileExists());
+    EXPECT_EQ(ServerSaves(), 0);
 }
 
 TEST_F(Persistence, ARestoreOrderIsObeyedOnceAndNeverTouchesTheIdInsideTheCopy) {
@@ -291,6 +332,15 @@ TEST_F(PlayerNames, ATakenNameIsRefused) {
         "Wren", [] { FAIL(); }, [&](const std::string& text) { error = text; }));
     EXPECT_TRUE(Contains(error, "Wren"));
     EXPECT_NE(CurrentPlayer().PlayerName, "Wren");
+}
+
+TEST_F(PlayerNames, ALateNameReplyNamesThePlayerThatAsked) {
+    const PlayerPtr asking = player;
+    const Task<> request = Data().SetPlayerNameAndValidateUniqueness("Wren", {});
+    Data().CreateNewPlayer(8, "test");
+    Await(request);
+    EXPECT_EQ(asking->PlayerName, "Wren");
+    EXPECT_NE(CurrentPlayer().PlayerName, "Wren") << "the player who came after keeps its own name";
 }
 
 using Currencies = PlayerFixture;

@@ -48,7 +48,7 @@ TEST_F(UpgradeRules, TheTargetStopsBelowAFusionLevelAndIsPaidInFull) {
     EXPECT_EQ(player->CardsUpgradedByLevel.at(2), 1);
     EXPECT_TRUE(controller.IsReadyForFusion());
 
-    controller.OnCardClickedForUpgrade(Own("Potion", 11));
+    controller.OnCardClickedForUpgrade(Own("Potion", 10));
     EXPECT_TRUE(controller.IsCardMaxOut);
     EXPECT_FALSE(controller.CanAffordUpgrade);
 }
