@@ -91,13 +91,17 @@ struct ScreensTest : GuiTest {
         Open("FixtureDeckButton");
         Node& deck = *ui.Find("FixtureDeckButton/deck");
         deck.GetComponent<Button>()->OnClick.Subscribe(&deck, [] { Note("deck"); });
-        // From one look at the queue: the pointer arrives, presses and lets go.
-        return [this, pixel = *InputInjector::Reach(deck)] {
+        return [this, pixel = *InputInjector::Reach(deck)] { TapPixels({pixel}); };
+    }
+
+    /// From one look at the queue: for each pixel in turn, the pointer arrives, presses and lets go.
+    void TapPixels(std::initializer_list<Vec2> pixels) {
+        for (const Vec2 pixel : pixels) {
             for (const auto kind :
                  {InputEvent::Kind::PointerMove, InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp})
                 Global<Display>().Input.push_back({.Type = kind, .Position = pixel});
-            ui.Run(0.1s);
-        };
+        }
+        ui.Run(0.1s);
     }
 
     /// A popup over which the HUD rises.
@@ -370,37 +374,31 @@ TEST_F(ScreensTest, ATapOnItsWayToASmallPopupThatClosesItselfPressesNothingBenea
     EXPECT_THAT(Calls(), ElementsAre("deck"));
 }
 
-TEST_F(ScreensTest, APopupOnItsWayOutLetsATapThroughToWhatItUncovers) {
+TEST_F(ScreensTest, APopupOnItsWayOutTakesNoSecondTapAndCoversWhatItUncovers) {
     const auto tapDeck = OpenDeckButton();
+    const Vec2 deck = *InputInjector::Reach(*ui.Find("FixtureDeckButton/deck"));
     Open("ConfirmationPopup", Question());
-    ui.Tap("ConfirmationPopup/confirm");
-    ASSERT_TRUE(ui.Find("confirm")) << "it fades out";
-    EXPECT_FALSE(ui.CanTap("confirm"));
+    const Vec2 confirm = *InputInjector::Reach(*ui.Find("ConfirmationPopup/confirm"));
+    // Both a second press on confirm and one on the deck beneath land while it fades out.
+    TapPixels({confirm, confirm, deck});
+    EXPECT_THAT(Calls(), ElementsAre("confirmed"));
+    ui.WaitUntilClosed("ConfirmationPopup");
     tapDeck();
-    EXPECT_THAT(Calls(), ElementsAre("confirmed", "deck"));
+    EXPECT_THAT(Calls(), ElementsAre("deck"));
 }
 
-TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButtonAndTitle) {
-    Open("FixtureNote", Offer());
-    ASSERT_TRUE(ui.CanTap("FixtureNote/close"));
-    // Two title plates, one a little above the other, would read as one popup with two titles.
-    const auto drawn = [this](const char* part) { return ui.Find(part)->WorldRect().Size() != Vec2(0); };
-    const char* parts[] = {"FixtureNote/close", "FixtureNote/titlePlate"};
+TEST_F(ScreensTest, TheBackKeyReachesNothingWhileAPopupIsOnItsWayOut) {
+    Open("FixtureHome");
     Open("ConfirmationPopup", Question());
-    for (const char* part : parts) EXPECT_FALSE(drawn(part)) << part << ": the popup below is under the shade";
-    EXPECT_TRUE(ui.CanTap("ConfirmationPopup/close"));
-    EXPECT_TRUE(drawn("ConfirmationPopup/titlePlate"));
+    Calls();
     ui.Back();
-    for (const char* part : parts) EXPECT_TRUE(drawn(part)) << part << ": on top again as soon as the other leaves";
+    ASSERT_TRUE(ui.Find("confirm")) << "it fades out";
+    ui.Back();
     ui.WaitUntilClosed("ConfirmationPopup");
-    ui.Tap("FixtureNote/close");
-    EXPECT_THAT(ui.Guis(), ElementsAre());
-
-    // A small note over a tall popup leaves the popup's title clear: it still names what lies beneath.
-    Open("FixtureTall", Offer());
-    Open("ConfirmationPopup", Question());
-    EXPECT_FALSE(drawn("FixtureTall/close"));
-    EXPECT_TRUE(drawn("FixtureTall/titlePlate"));
+    EXPECT_THAT(Calls(), ElementsAre("cancelled")) << "the screen beneath was not closed by the second press";
+    EXPECT_TRUE(GuiDriver::IsShown("FixtureHome"));
+    ui.Back();
+    EXPECT_THAT(Calls(), Contains("FixtureHome closing"));
 }
 
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {

@@ -49,13 +49,16 @@ void Panel::SetPassesTaps(bool value) {
 }
 
 void Panel::SetLeaving(bool value) {
-    leaving = value;
-    UpdateRaycasts();
+    // Over the panel's own content only, so that a GUI opening above on the same canvas takes taps at once.
+    if (!leavingCover && value) leavingCover = Template::Find("LeavingCover").Instantiate(&GetNode());
+    if (!leavingCover) return;
+    leavingCover->SetAsLastSibling();
+    leavingCover->SetActive(value);
 }
 
 void Panel::UpdateRaycasts() {
     PrepareCanvasGroup();
-    canvasGroup->SetBlocksRaycasts(!passesTaps && !leaving);
+    canvasGroup->SetBlocksRaycasts(!passesTaps);
 }
 
 void Panel::SetVisible(bool value) {

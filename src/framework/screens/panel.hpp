@@ -29,8 +29,8 @@ public:
     void SetTakesInput(bool value);
     /// Passing taps, the panel is touched as if it were not there.
     void SetPassesTaps(bool value);
-    /// On its way out, the panel is looked through: a tap meant for what it uncovers lands there, and none can
-    /// press the panel's own controls a second time.
+    /// On its way out, the panel still covers what lies below it, and none of its own controls can be pressed a
+    /// second time.
     void SetLeaving(bool value);
     void SetVisible(bool value);
 
@@ -43,8 +43,8 @@ private:
     Ref<CanvasGroup> canvasGroup;
     Ref<UIRoot> tamberUI;
     Ref<Node> inputBlocker;
+    Ref<Node> leavingCover;
     bool passesTaps = false;
-    bool leaving = false;
 };
 
 }  // namespace Ostrell::Tamber

@@ -100,7 +100,7 @@ private:
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
     /// A popup under the shade of one opened over it keeps its close button out of sight: only the top one's counts.
-    void RefreshCoveredPopups();
+    bool AnyGUIClosing() const;
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
     /// Every registered HUD element to the top layer, or back to its own.
     void MoveHud(bool toOriginal);
@@ -118,7 +118,6 @@ private:
     bool closingAll = false;
     bool initialized = false;
     /// The frame in which a GUI opened, until the covered popups are looked at again.
-    std::optional<std::int64_t> coveredPopupsFrame;
 };
 
 inline UIManager& UI() {
