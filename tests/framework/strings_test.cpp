@@ -67,6 +67,26 @@ TEST_F(StringsTest, LabelsShowTheirTexts) {
     EXPECT_EQ(log.Count("Can't set string to null text"), 1);
 }
 
+TEST_F(StringsTest, ATemplatesFixedTextKeepsWhatItReadAtItsFirstStart) {
+    StringsManager::Load("id,Hello\nlater,Soon");
+    Node& shown = Build(R"(<node><label id="title" text="@id"/><label id="waiting" text="@later"/></node>)");
+    Node& waiting = *shown.FindChild("waiting");
+    waiting.SetActive(false);
+    Step();
+    StringsManager::Load("id,Welcome\nlater,Now");
+    Node& title = *shown.FindChild("title");
+    title.SetActive(false);
+    title.SetActive(true);
+    waiting.SetActive(true);
+    Step();
+    EXPECT_EQ(title.GetComponent<Label>()->Text(), "Hello") << "a reloaded table leaves a started label as it was";
+    EXPECT_EQ(waiting.GetComponent<Label>()->Text(), "Now") << "a label first shown later reads the table then";
+
+    Build(R"(<label id="unknown" text="@gone"/>)");
+    Step();
+    EXPECT_EQ(log.Count("Missing String ID: gone - For object "), 1);
+}
+
 class UtilityTest : public EngineTest {
 protected:
     UtilityTest() { StringsManager::Load(Files::Read(Files::ContentDirectory() / "strings/vocabulary.csv")); }
