@@ -317,7 +317,6 @@ std::vector<Ref<Node>> UIManager::LiftedHud() const {
 
 void UIManager::RegisterHudElement(HudElement& element) {
     AddOnce(hudElements, element);
-    element.SetPassesTaps(IsHudInputHeld());
     if (!hudShowingPopups.empty()) element.MoveHudLayer(false);
 }
 
@@ -333,26 +332,6 @@ void UIManager::RegisterShowHudOver(UIRoot& root) {
 void UIManager::UnregisterShowHudOver(UIRoot& root) {
     Remove(hudShowingPopups, root);
     if (hudShowingPopups.empty()) MoveHud(true);
-}
-
-void UIManager::RegisterHudInputHolder(UIRoot& root) {
-    if (AddOnce(hudInputHolders, root)) PassHudTaps();
-}
-
-void UIManager::UnregisterHudInputHolder(UIRoot& root) {
-    Remove(hudInputHolders, root);
-    PassHudTaps();
-}
-
-bool UIManager::IsHudInputHeld() const {
-    return std::ranges::any_of(hudInputHolders, [](const Ref<UIRoot>& gui) { return static_cast<bool>(gui); });
-}
-
-void UIManager::PassHudTaps() {
-    const bool held = IsHudInputHeld();
-    for (const auto& element : hudElements) {
-        if (element) element->SetPassesTaps(held);
-    }
 }
 
 void UIManager::MoveHud(bool toOriginal) {

@@ -82,7 +82,6 @@ private:
     void OnAwake() override;
     void OnTamberUIInit() override;
     void OnAboutToBeClosed() override;
-    void OnUIDestroy() override;
     void LateUpdate() override;
 
     Task<> Populate(TutorialMessage step, CancellationToken token);
