@@ -6,6 +6,7 @@
 #include "framework/popups/processing_popup.hpp"
 #include "framework/screens/button_back.hpp"
 #include "framework/screens/canvas_manager.hpp"
+#include "framework/screens/safe_area.hpp"
 #include "framework/services.hpp"
 #include "support/engine/ui_test.hpp"
 #include "support/framework/gui_test.hpp"
@@ -297,10 +298,21 @@ TEST_F(ScreensTest, AForcedConfirmationIgnoresEscapeAndAClosingOneTakesNoInput) 
     Open("ConfirmationPopup", question);
     ui.Back();
     EXPECT_FALSE(ui.Find("cancel"));
+    EXPECT_FALSE(ui.Find("closeButtonContainer")) << "the close button goes with what holds it";
     ui.Tap("ConfirmationPopup/confirm");
     EXPECT_TRUE(ui.Find("confirm"));
     EXPECT_FALSE(ui.CanTap("confirm"));
     EXPECT_THAT(Calls(), ElementsAre("confirmed"));
+}
+
+TEST_F(ScreensTest, AConfirmationShrinksItsMessageOnlyWhenAskedTo) {
+    auto question = Question();
+    for (const bool autoSize : {true, false}) {
+        question.AutoSizeMessage = autoSize;
+        UI().ActivateGUI("ConfirmationPopup", true, question);
+        ui.Wait("ConfirmationPopup");
+        EXPECT_EQ(ui.Find("ConfirmationPopup/message")->GetComponent<Label>()->Style().MinSize > 0, autoSize);
+    }
 }
 
 TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
@@ -421,6 +433,25 @@ TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {
     }
 }
 
+TEST_F(ScreensTest, ATextEntryThatStaysOnSubmitClosesSilentlyOnTheBackKey) {
+    struct Listener : IInterfaceSounds {
+        void Play(std::string_view soundId) override { Note(std::string(soundId)); }
+    };
+    Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    TextEntryPopupParameters entry;
+    entry.InitialString = "Wren";
+    entry.CloseOnSubmit = false;
+    entry.OnSubmit = Note;
+    Open("TextEntryPopup", entry);
+    ui.Type("a");
+    ui.Tap("ok");
+    EXPECT_TRUE(GuiDriver::IsShown("TextEntryPopup"));
+    EXPECT_THAT(Calls(), Contains("Wrena"));
+    ui.Back();
+    ui.WaitUntilClosed("TextEntryPopup");
+    EXPECT_THAT(Calls(), ElementsAre("Wrena"));
+}
+
 TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
     InputFieldConfirmationPopup::InputFieldConfirmationParameters form;
     form.Title = "Sign in";
@@ -443,6 +474,15 @@ TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
     const Node& panel = *ui.Find("FixtureShop");
     EXPECT_NEAR(panel.Height(), 768, 0.1);
     EXPECT_NEAR(PixelRect(panel).X, 200, 0.1);
+}
+
+TEST_F(ScreensTest, TheSafeAreaIsAnnouncedBeforeItCountsAsApplied) {
+    auto& helper = *UI().GetNode().FindChild("_Canvas_3")->GetComponent<SafeAreaHelper>();
+    std::vector<bool> appliedWhenAnnounced;
+    helper.OnSafeAreaUpdated.Subscribe(&helper, [&] { appliedWhenAnnounced.push_back(helper.WasSafeAreaApplied()); });
+    Global<Display>().SetSafeArea(Rect{100, 0, 824, 768});
+    EXPECT_THAT(appliedWhenAnnounced, ElementsAre(false));
+    EXPECT_TRUE(helper.WasSafeAreaApplied());
 }
 
 using BackButtonTest = UiTest;
