@@ -194,6 +194,8 @@ TEST(StringUtil, NamesLargeNumbers) {
          std::vector<std::tuple<double, std::string, std::string>>{{999'999, "999,999", ""},
                                                                    {1'234'567, "1.234 Million", "M"},
                                                                    {98.7654e12, "98.765 Trillion", "t"},
+                                                                   {9'999'999.7, "10.000 Million", "M"},
+                                                                   {999'999'999.6, "1.000 Billion", "B"},
                                                                    {1e36, "1.000 Undecillion", "Ud"},
                                                                    {1e63, "1.000 Vigintillion", "V"},
                                                                    {1e96, "1.000 Unvigintillion", "UV"},
