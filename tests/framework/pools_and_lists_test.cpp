@@ -91,6 +91,11 @@ TEST_F(Pools, FillingIsSpreadOverFramesAndSurvivesBadEntries) {
     EXPECT_TRUE(log.TakeError("There is no pool with that name!"));
 }
 
+TEST_F(Pools, AManagerWithoutPoolsIsReadyAtOnce) {
+    auto& manager = Start("");
+    EXPECT_TRUE(RunUntil([&] { return manager.Initialized(); })) << "the start-up would wait for it for ever";
+}
+
 TEST_F(Pools, DestroyingTheManagerEndsItsFilling) {
     tick = Seconds(1);
     Start(R"(<pool type="AchievementSlot" template="Row" size="20"/>)").GetNode().Destroy();
@@ -188,6 +193,20 @@ TEST_F(Pools, ASidewaysListCentresAnItemInARowOrAGrid) {
         auto& list = Get<TenRows>("list");
         list.ScrollTo(*list.Items().at(4), false, {});
         EXPECT_FLOAT_EQ(At("gridObject").AnchoredPosition().x, x) << layout;
+    }
+}
+
+TEST_F(Pools, AListShorterThanItsViewStaysAtItsStartWhenScrolled) {
+    Start();
+    for (const char* layout : {"row", R"(grid rows="2" cell="200 50")"}) {
+        Show(fmt::format(R"(<node id="list" class="TenRows" poolType="AchievementSlot" size="6000 100">
+            <node id="maskObject" class="ScrollView" horizontal="true" content="#gridObject"><node id="viewObject">
+              <{} id="gridObject" class="SizeFitter" fit="Width" anchor="left-fill"/>
+            </node></node></node>)",
+                         layout));
+        auto& list = Get<TenRows>("list");
+        list.ScrollTo(*list.Items().at(4), false, {});
+        EXPECT_FLOAT_EQ(At("gridObject").AnchoredPosition().x, 0) << layout << ": its first item stays in view";
     }
 }
 
