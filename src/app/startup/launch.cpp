@@ -18,6 +18,7 @@ constexpr const char* BootScene = "SplashScreenScene";
 // Of each frame while the logos stand still; a painting or a file that takes longer only makes that frame longer.
 constexpr Seconds PaintingSlice{0.012};
 constexpr Seconds ReadingSlice{0.012};
+constexpr Seconds FadeStep{0.05};
 
 }  // namespace
 
@@ -87,9 +88,13 @@ class PelkLogoSplashScreen : public Component {
         const auto light = [&](float brightness) {
             for (const auto& graphic : logo) graphic->SetTint({brightness, brightness, brightness, 1});
         };
-        for (float elapsed = 0; elapsed < fadeSeconds; elapsed += Time().DeltaTime()) {
-            light(std::lerp(startBrightness, endBrightness, elapsed / fadeSeconds));
-            co_await NextFrame();
+        // In steps of a twentieth of a second, as long as the fade lasts.
+        const Seconds end = Time().GameTime() + Seconds(fadeSeconds);
+        while (end >= Time().GameTime()) {
+            const float left = static_cast<float>((end - Time().GameTime()).count());
+            const float done = fadeSeconds > 0 ? std::clamp((fadeSeconds - left) / fadeSeconds, 0.0f, 1.0f) : 1.0f;
+            light(std::lerp(startBrightness, endBrightness, done));
+            co_await Delay(FadeStep);
         }
         light(endBrightness);
     }
