@@ -723,7 +723,8 @@ TEST_F(Messages, BadCreditsAreListedAndTheOthersStillGranted) {
     const int defaultMaximum = GameSettings().CardLevelSettings.GetCardMaxLevel(AlchemyCardType{});
     EXPECT_THAT(game.Text("ServerMessagePopup/message"), HasSubstr(fmt::format("Nobody (level {})", defaultMaximum)));
     EXPECT_THAT(game.Text("ServerMessagePopup/message"), HasSubstr("None:"));
-    EXPECT_THAT(game.Text("ServerMessagePopup/message"), testing::Not(HasSubstr("None:\n "))) << "a negative count draws none";
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"), testing::Not(HasSubstr("None:\n ")))
+        << "a negative count draws none";
     ASSERT_EQ(CurrentPlayer().Library.size(), cards + 1);
     EXPECT_TRUE(std::ranges::any_of(CurrentPlayer().GetCardsFromLibraryByName("Wolf"), [](const CardPtr& card) {
         return card->IsRarityOnyx() && card->CardLevel == 10 && card->IsFused();

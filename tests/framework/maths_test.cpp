@@ -85,7 +85,8 @@ TEST_F(MathsTest, TextureOperationsStayInsideTheirPixels) {
 }
 
 TEST_F(MathsTest, MatchingTheScaleOfAFlattenedBranchGivesOne) {
-    Node& root = Build(R"(<node><node id="flat" scale="1 0"><node id="origin"/></node><node id="target" scale="3"/></node>)");
+    Node& root =
+        Build(R"(<node><node id="flat" scale="1 0"><node id="origin"/></node><node id="target" scale="3"/></node>)");
     const Node& origin = *root.FindChild("flat")->FindChild("origin");
     const Node& target = *root.FindChild("target");
     EXPECT_FLOAT_EQ(TransformUtils::GetScaleToMatchTargetHeight(origin, target), 1)

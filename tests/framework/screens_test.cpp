@@ -73,6 +73,14 @@ struct ScreensTest : GuiTest {
 
     static std::vector<std::string> Calls() { return std::exchange(Global<Hooks>().Calls, {}); }
 
+    /// Each sound the interface plays is noted among the calls.
+    static void NoteSounds() {
+        struct Listener : IInterfaceSounds {
+            void Play(std::string_view soundId) override { Note(std::string(soundId)); }
+        };
+        Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    }
+
     void Open(const std::string& name, AnyParameters parameters = {}, FlowModeEnter mode = FlowModeEnter::NORMAL) {
         UI().ActivateGUI(name, std::move(parameters), mode);
         if (name != "FixtureNotice") ui.Wait(name);
@@ -214,10 +222,7 @@ TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
 }
 
 TEST_F(ScreensTest, ThePopupBackgroundClosesLikeTheCloseButtonOnceHoweverOftenItWasInitialised) {
-    struct Listener : IInterfaceSounds {
-        void Play(std::string_view soundId) override { Note(std::string(soundId)); }
-    };
-    Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    NoteSounds();
     BasePopupParameters note;
     note.Title = "Chapter complete";
     note.Completed = [] { Note("completed"); };
@@ -405,7 +410,7 @@ TEST_F(ScreensTest, TheBackKeyReachesNothingWhileAPopupIsOnItsWayOut) {
     Calls();
     ui.Back();
     ASSERT_TRUE(ui.Find("confirm")) << "it fades out";
-    ui.Back();
+    ui.PressKey(Key::Escape);
     ui.WaitUntilClosed("ConfirmationPopup");
     EXPECT_THAT(Calls(), ElementsAre("cancelled")) << "the screen beneath was not closed by the second press";
     EXPECT_TRUE(GuiDriver::IsShown("FixtureHome"));
@@ -434,10 +439,7 @@ TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {
 }
 
 TEST_F(ScreensTest, ATextEntryThatStaysOnSubmitClosesSilentlyOnTheBackKey) {
-    struct Listener : IInterfaceSounds {
-        void Play(std::string_view soundId) override { Note(std::string(soundId)); }
-    };
-    Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    NoteSounds();
     TextEntryPopupParameters entry;
     entry.InitialString = "Wren";
     entry.CloseOnSubmit = false;

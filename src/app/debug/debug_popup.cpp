@@ -48,7 +48,6 @@ protected:
     void Bind(Binder& bind) override { bind.All("control", controls); }
 
 private:
-
     std::vector<Ref<Node>> controls;
 };
 

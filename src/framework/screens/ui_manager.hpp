@@ -59,6 +59,8 @@ public:
     void PrecreateGUIs();
 
     void SetIgnoreBackButton(bool ignore) { ignoreBackButton = ignore; }
+    /// Whether a shown GUI is playing its exit; the back key waits for it.
+    bool AnyGUIClosing() const;
 
     void RegisterHudElement(HudElement& element);
     /// The HUD panels that a popup has lifted above itself, shown over every other GUI.
@@ -95,8 +97,6 @@ private:
     Task<> CloseMatching(std::string operation, GuiFilter shouldClose, bool traceSpared = false);
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
-    /// Whether a shown GUI is playing its exit.
-    bool AnyGUIClosing() const;
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
     /// Every registered HUD element to the top layer, or back to its own.
     void MoveHud(bool toOriginal);

@@ -356,7 +356,6 @@ void TutorialScreen::OnAboutToBeClosed() {
     highlightedObjects.Restore();
 }
 
-
 Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {
     SetContinuesOnTap(false);
     if (!step.HighlightObjectsList.empty()) {
