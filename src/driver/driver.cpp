@@ -117,6 +117,15 @@ void Driver::Step() {
     CheckLog();
 }
 
+void Driver::Monkey(int inputs, std::uint64_t seed) {
+    // The server refuses the codes that random input types into the migration form, and a purchase that a killed
+    // run left open has no transaction of its own when it is claimed: the game logs both as errors.
+    for (const std::string_view expected : {"Migration Failed", "returned an different transactionUuid"}) {
+        if (std::ranges::find(allowedErrors, expected) == allowedErrors.end()) AllowError(std::string(expected));
+    }
+    GuiDriver::Monkey(inputs, seed);
+}
+
 void Driver::CheckLog() {
     for (const std::string& line : log.TakeErrors()) {
         if (std::ranges::none_of(allowedErrors, [&](const std::string& text) { return Contains(line, text); })) {

@@ -57,6 +57,8 @@ public:
     /// Throws at an error line or a missing string, unless `AllowError` has named it.
     void Step() override;
     void AllowError(std::string text) { allowedErrors.push_back(std::move(text)); }
+    /// Random input also meets what the game logs as errors by its rules, here and at any later step.
+    void Monkey(int inputs, std::uint64_t seed);
 
     /// Plays the open battle to its results by tapping the hinted cards.
     void PlayBattle();

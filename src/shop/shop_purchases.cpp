@@ -326,8 +326,12 @@ void ShopManager::HandlePurchaseResponse(ShopItemPtr itemData, const PurchaseRes
             NativeInAppReviewHelper::AttemptRequest(NativeInAppReviewHelper::Trigger_Shop);
         }
     };
-    ManagerLocator::PaymentServiceManager()->ReportGrant(purchaseResult.Transaction, std::move(grantText),
-                                                         WhileAlive(finish));
+    // Reporting the grant closes the store's purchase, which the store would otherwise deliver again at the next
+    // start: so the grant must be on the device first.
+    PlayerDataManager::Instance().WhenSaved(
+        WhileAlive([this, finish, transaction = purchaseResult.Transaction, grantText = std::move(grantText)] {
+            ManagerLocator::PaymentServiceManager()->ReportGrant(transaction, grantText, WhileAlive(finish));
+        }));
 }
 
 void ShopManager::TrackSuccessfulRemotePurchase(const CardPackShopItem& itemData,

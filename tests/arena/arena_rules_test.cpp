@@ -158,6 +158,12 @@ TEST_F(ArenaRules, AHostileRecordGivesAHarmlessOpponentOrNone) {
     EXPECT_FALSE(odd->IsLegit);
     EXPECT_GT(odd->GetStartingHealth(), 0);
     EXPECT_EQ(odd->GetCurrentPVPPowerValue(), 0);
+    // A bonus below zero neither overflows the health sum nor starts the rival beaten.
+    JsonObject plain = RivalRecord().as_object();
+    plain["health_bonus"] = 0;
+    const int usual = ArenaOpponent::OpponentWithDictionary(plain, 0)->GetStartingHealth();
+    plain["health_bonus"] = std::numeric_limits<int>::min();
+    EXPECT_EQ(ArenaOpponent::OpponentWithDictionary(plain, 0)->GetStartingHealth(), usual);
 
     for (const char* deck : {"", "fox,,?", "99999999999999999999"}) {
         record["deck"] = deck;

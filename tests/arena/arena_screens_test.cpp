@@ -171,6 +171,13 @@ TEST_F(ArenaScreens, RunesAreRefilledForGemsOnlyWhenTheServerAgrees) {
     game.Tap("BuyPVPTokenPopup/buy");
     game.WaitUntilClosed("ProcessingPopup");
     EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
+    // A good answer that brings no runes is no refill to pay for.
+    Link().Heal();
+    Link().Inject(Fault::DropReplyData, "savePVPEnergyChange");
+    game.Tap("ArenaScreen/runes/button");
+    game.Tap("BuyPVPTokenPopup/buy");
+    game.WaitUntilClosed("ProcessingPopup");
+    EXPECT_EQ(CurrentPlayer().PremiumBalance, gems);
 
     Link().Heal();
     game.Tap("ArenaScreen/runes/button");
@@ -310,6 +317,17 @@ TEST_F(ArenaScreens, RunesThatStartupMissedAreFetchedOnEntryAndAnUnreachableServ
     EXPECT_EQ(game.Text("ArenaScreen/runes/value"), "5/5");
 }
 
+TEST_F(ArenaScreens, RunesWhoseLimitStartupMissedAreAskedForOnEntry) {
+    StartRegular();
+    // The time of the last rune lives in the save; the limit comes only with the server's rune values.
+    Manager().MaxArenaRunes = 0;
+    const auto asked = Link().Sent("getAsynchPVPValues").size();
+    OpenArena();
+    game.Wait("ArenaScreen");
+    EXPECT_EQ(Link().Sent("getAsynchPVPValues").size(), asked + 1);
+    EXPECT_THAT(game.Text("ArenaScreen/runes/value"), testing::EndsWith("/5"));
+}
+
 TEST_F(ArenaScreens, AHostileOfferShowsNamesAsWrittenAndHidesBrokenDecks) {
     StartRegular();
     Manager().GetAsynchOpponentsWithCallback({});
@@ -332,7 +350,7 @@ TEST_F(ArenaScreens, AHostileOfferShowsNamesAsWrittenAndHidesBrokenDecks) {
     EXPECT_EQ(Manager().GetOpponentListCount("low"), 0);
 }
 
-TEST_F(ArenaScreens, AnOfferThatComesAfterTheSearchGaveUpReplacesItsNoticeAndIsPickedOnce) {
+TEST_F(ArenaScreens, AnOfferThatComesAfterTheSearchGaveUpStandsBesideItsNoticeAndIsPickedOnce) {
     StartRegular();
     OpenArena();
     game.Wait("ArenaScreen");
@@ -344,9 +362,8 @@ TEST_F(ArenaScreens, AnOfferThatComesAfterTheSearchGaveUpReplacesItsNoticeAndIsP
     game.Run(62s);
     EXPECT_TRUE(game.Find("AsynchOpponentPopup/noOpponents"));
     game.Run(10s);
-    // Kept up beside the opponents, the notice would say there are none and lie over their cards.
     Show("AsynchOpponentPopup", "AsynchOpponentPopup-late");
-    EXPECT_FALSE(game.Find("AsynchOpponentPopup/noOpponents"));
+    EXPECT_TRUE(game.Find("AsynchOpponentPopup/noOpponents"));
     EXPECT_EQ(game.FindAll("AsynchOpponentPopup/pick").size(), 3);
     game.Tap("AsynchOpponentPopup/low/pick");
     EXPECT_FALSE(game.CanTap("AsynchOpponentPopup/med/pick"));

@@ -63,6 +63,13 @@ protected:
         Link().Inject(Server::Fault::DropRequest, Report, Server::FaultyLink::Always);
     }
 
+    /// Every later request for the time left meets the fault.
+    void BreakTimeLeft(Server::Fault fault) {
+        game.AllowError("batchRequest");
+        game.AllowError("getHeroicTimeLeft");
+        Link().Inject(fault, "getHeroicTimeLeft", Server::FaultyLink::Always);
+    }
+
     void WinTwo() {
         Trial().StartAttempt();
         Fight(ResultTags::Won);
@@ -173,6 +180,27 @@ TEST_F(HeroicTrial, AScoreThatWasNotDeliveredIsKeptAndSentOnce) {
     Await(Trial().RefreshHeroicData({}, true));
     EXPECT_EQ(CurrentPlayer().HeroicScoreDebt, 0);
     EXPECT_EQ(CurrentPlayer().HeroicPoints, 25);
+
+    // The screen is set up once: a later visit leaves a new debt to the next start.
+    LoseReports();
+    Fight(ResultTags::Won);
+    Link().Heal();
+    const auto owed = Link().Sent(Report).size();
+    Open();
+    game.Wait(TrialScreen);
+    game.Run(5s);
+    EXPECT_EQ(Link().Sent(Report).size(), owed);
+    EXPECT_NE(CurrentPlayer().HeroicScoreDebt, 0);
+}
+
+TEST_F(HeroicTrial, ALossThatWasNotDeliveredOwesNoPoints) {
+    WinTwo();
+    const int points = CurrentPlayer().HeroicPoints;
+    LoseReports();
+    Fight(ResultTags::Lost);
+    // Owing the points of the boss that beat the player would credit them for a lost battle at the next start.
+    EXPECT_EQ(CurrentPlayer().HeroicScoreDebt, 0);
+    EXPECT_EQ(CurrentPlayer().HeroicPoints, points);
 }
 
 TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
@@ -263,10 +291,22 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     EXPECT_EQ(Wallet().HeroicCurrencyBalance(), skulls + Trial().FindTierRewards(league)->HeroicCurrency);
 }
 
+TEST_F(HeroicTrial, APrizeOfALeagueWithoutATableIsClaimedAndGivesNothing) {
+    game.AllowError("There are no rewards for league");
+    Trial().LastHeroicPrize.LastLeague = 99;
+    Trial().LastHeroicPrize.PrizeDate = game.Now();
+    ASSERT_TRUE(Trial().HasWeeklyPrize());
+    const int coins = Wallet().CurrencyBalance(), gems = Wallet().PremiumBalance();
+    Trial().GrantWeeklyPrize();
+    game.Run(1s);
+    EXPECT_FALSE(Trial().HasWeeklyPrize());
+    EXPECT_FALSE(GuiDriver::IsShown("HeroicWeeklyRewardPopup"));
+    EXPECT_EQ(Wallet().CurrencyBalance(), coins);
+    EXPECT_EQ(Wallet().PremiumBalance(), gems);
+}
+
 TEST_F(HeroicTrial, AWeekEndThatTheServerCannotConfirmStopsAtTheClosedNotice) {
-    game.AllowError("batchRequest");
-    game.AllowError("getHeroicTimeLeft");
-    Link().Inject(Server::Fault::DropRequest, "getHeroicTimeLeft", Server::FaultyLink::Always);
+    BreakTimeLeft(Server::Fault::DropRequest);
     Trial().NextHeroicWeeklyReset = game.Now() - 1s;
     Open();
     game.Wait("ConfirmationPopup");
@@ -280,6 +320,48 @@ TEST_F(HeroicTrial, AWeekEndThatTheServerCannotConfirmStopsAtTheClosedNotice) {
     EXPECT_EQ(Link().Sent("getHeroicTimeLeft").size(), asked);
     EXPECT_FALSE(GuiDriver::IsShown("ConfirmationPopup"));
     EXPECT_TRUE(game.Find("HeroicTrialScreen/closedEvent"));
+}
+
+TEST_F(HeroicTrial, LeavingWhileTheWeeksEndIsConfirmedStillShowsTheNotice) {
+    Link().Inject(Server::Fault::DelayReply, "getHeroicTimeLeft", 1, 5s);
+    Trial().NextHeroicWeeklyReset = game.Now() - 1s;
+    const std::size_t asked = Link().Sent("getHeroicTimeLeft").size();
+    Open();
+    game.RunUntil("the server to be asked", [&] { return Link().Sent("getHeroicTimeLeft").size() > asked; });
+    game.Back();
+    game.Wait("PelkAdventureWorldsScreen");
+    game.Wait("ConfirmationPopup");
+    EXPECT_EQ(game.Text("ConfirmationPopup/title"), "Heroic Portal Closed");
+    game.Tap("ConfirmationPopup/confirm");
+    game.Wait("PelkAdventureWorldsScreen");
+}
+
+TEST_F(HeroicTrial, ADayEndTheServerCannotConfirmIsAskedAgainAfterAPause) {
+    BreakTimeLeft(Server::Fault::Refuse);
+    Trial().NextHeroicDailyReset = game.Now() - 1s;
+    Open();
+    game.RunUntil("the day's reset", [] { return Trial().HeroicDailyResetInProgress; });
+    game.RunUntil("its failure",
+                  [] { return !Trial().HeroicDailyResetInProgress && !GuiDriver::IsShown("ProcessingPopup"); });
+    // Not at once again, behind a waiting popup that would never leave, but after a pause.
+    const std::size_t asked = Link().Sent("getHeroicTimeLeft").size();
+    game.Run(9s);
+    EXPECT_EQ(Link().Sent("getHeroicTimeLeft").size(), asked);
+    EXPECT_FALSE(GuiDriver::IsShown("ProcessingPopup"));
+    game.Run(3s);
+    EXPECT_GT(Link().Sent("getHeroicTimeLeft").size(), asked);
+}
+
+TEST_F(HeroicTrial, ALeagueTheDataDoesNotKnowShowsNoPrizeAndNoHint) {
+    game.AllowError("There are no rewards for league");
+    Player& player = CurrentPlayer();
+    player.HeroicPoints = 400;
+    player.HeroicTier = 99;
+    Open();
+    game.Wait(TrialScreen);
+    EXPECT_EQ(game.Text("HeroicTrialScreen/rank"), fmt::format("Rank {}", player.HeroicRank));
+    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
+    EXPECT_FALSE(game.Find("HeroicTrialScreen/prize"));
 }
 
 TEST_F(HeroicTrial, AWeekThatEndedWhileAwayPaysItsPrizeOnReturn) {
@@ -323,6 +405,13 @@ TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
     UI().ActivateGUI("HeroicPurchaseFailedPopup", parameters);
     game.Wait("HeroicPurchaseFailedPopup");
     EXPECT_EQ(game.Text("HeroicPurchaseFailedPopup/title"), parameters.Title);
+    game.Picture("HeroicPurchaseFailedPopup.battle");
+    // Neither the battle button nor a tap beside the popup closes it.
+    for (const char* target : {"battle", "background"}) {
+        game.Tap(fmt::format("HeroicPurchaseFailedPopup/{}", target));
+        game.Run(1s);
+        EXPECT_TRUE(GuiDriver::IsShown("HeroicPurchaseFailedPopup")) << target;
+    }
     TapIn("HeroicPurchaseFailedPopup", "close");
     game.WaitUntilClosed("HeroicPurchaseFailedPopup");
 }

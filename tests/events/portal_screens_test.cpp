@@ -1,3 +1,5 @@
+#include "app/data/game_data_manager.hpp"
+#include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_manager.hpp"
 #include "engine/render/display.hpp"
 #include "engine/scene/template.hpp"
@@ -42,6 +44,31 @@ protected:
         TapIn("PortalLobbyPopup", "open");
     }
 
+    /// As by its name: no screen of the game leads to the chests.
+    void OpenChests() {
+        LTEChestsScreenParameters parameters;
+        parameters.CurrentEvent = event;
+        parameters.DisplayedPrizePool = event->AllPrizes();
+        parameters.ExitMode = FlowModeExit::RESTORE_LAST;
+        UI().ActivateGUI("LTEChestsScreen", parameters, FlowModeEnter::DISABLE_OTHERS);
+    }
+
+    /// With one key, drawn from the selected event.
+    void OpenOneChest(PortalEventPtr selected) {
+        Wallet().SetLTEKeyBalance(1);
+        Portals().SelectedPortal = std::move(selected);
+        OpenChests();
+        TapIn("LTEChestsScreen", "open");
+        Confirm();
+    }
+
+    void FillChestCounts() {
+        auto& counts = Portals().PortalCardLimits()[event->SaveName];
+        for (const CardPtr& card : event->AllPrizes()) {
+            counts[card->CardName()] = PortalEvent::GetLimitsForCardType(*card);
+        }
+    }
+
     void Confirm() {
         game.Wait("PrePurchaseConfirmationPopup");
         game.Tap("PrePurchaseConfirmationPopup/confirm");
@@ -53,7 +80,9 @@ protected:
 TEST_F(PortalEvents, TheTutorialEndsAndBackLeadsToTheMenu) {
     TutorialManager::Instance().RestartFTUELTE();
     Enter();
-    TapIn("PortalOpenPopup", "enter");
+    game.Wait("PortalOpenPopup");
+    EXPECT_TRUE(game.Find("PortalScreen/tutorial"));
+    game.Tap("PortalOpenPopup/enter");
     for (const char* picture : {"PortalScreen.tutorialCard", "PortalScreen.tutorialTime"}) {
         game.Run(4s);
         game.Picture(picture);
@@ -61,6 +90,7 @@ TEST_F(PortalEvents, TheTutorialEndsAndBackLeadsToTheMenu) {
     }
     game.Wait("PortalScreen");
     EXPECT_EQ(TutorialManager::Instance().LTETutorialCurrentStep(), 101);
+    EXPECT_FALSE(game.Find("PortalScreen/tutorial"));
     game.Back();
     game.Wait("PortalLobbyPopup");
     game.Back();
@@ -86,6 +116,28 @@ TEST_F(PortalEvents, ABattleCostsEnergyAndAWinCompletesTheFirstTier) {
     EXPECT_EQ(Portals().GetPortalProgressInfo(event->SaveName).PortalCurrentTier, 2);
 }
 
+TEST_F(PortalEvents, AFreeBossShowsItsCostWithoutTheEnergy) {
+    for (auto& [number, tier] : event->Tiers) tier.EnergyCost = 0;
+    CurrentPlayer().CurrentEnergy = 0;
+    Enter();
+    game.Wait("PortalScreen");
+    EXPECT_EQ(game.Text("PortalScreen/battleCost/cost"), "0");
+    EXPECT_FALSE(game.Find("PortalScreen/battleCost/energyIcon"));
+    EXPECT_FALSE(game.Find("PortalScreen/energy"));
+    game.Picture("PortalScreen.free");
+    game.Tap("PortalScreen/battle");
+    game.PlayBattle();
+    EXPECT_EQ(Portals().GetPortalProgressInfo(event->SaveName).PortalBattleWins, 1);
+}
+
+TEST_F(PortalEvents, AnEventWithoutBattlegroundEffectsShowsNone) {
+    GameDataManager::Instance().BattleEffectConfigData().clear();
+    Enter();
+    game.Wait("PortalScreen");
+    EXPECT_TRUE(game.Find("PortalScreen/large"));
+    EXPECT_FALSE(game.Find("PortalScreen/effect"));
+}
+
 TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     SetProgress(1, 2);
     Enter();
@@ -101,6 +153,13 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     game.Tap("PortalScreen/track/free");
     game.Tap("PortalScreen/track/free");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 1);
+    // The claim is the tier's, not the view's: a view that the list gives the tier again shows it claimed.
+    game.Drag("PortalScreen/track", {-4000, 0});
+    game.Run(2s);
+    game.Drag("PortalScreen/track", {4000, 0});
+    game.Run(2s);
+    EXPECT_TRUE(game.Find("PortalScreen/track/free[0]/claimed"));
+    EXPECT_FALSE(game.Find("PortalScreen/track/free[0]/claimable"));
 
     game.Tap("PortalScreen/toLastTier");
     game.Run(1s);
@@ -108,7 +167,7 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
 
     game.Tap("PortalScreen/allRewards");
     game.Wait("PortalRewardListPopup");
-    EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "1 Portal Key");
+    EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "");
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::EndsWith(" 1 more time to win this reward!"));
@@ -122,11 +181,15 @@ TEST_F(PortalEvents, TheRewardListNamesEachTiersPrize) {
     const struct {
         PortalRewardData Reward;
         std::string Detail;
+        bool Icon;
     } cases[] = {
         // Captioned "Rare" whatever its rarity, a Diamond card would be misnamed.
-        {{.RewardType = "Card", .RewardValue = (*diamond)->CardName()}, "Diamond Card"},
-        {{.RewardType = "Dust", .RewardValue = "80"}, "80 Dust"},
-        {{.RewardType = "Wheel", .RewardValue = "2"}, "2 Portal Keys"},
+        {{.RewardType = "Card", .RewardValue = (*diamond)->CardName()}, "Diamond Card", false},
+        {{.RewardType = "Coins", .RewardValue = "100"}, "100 Coins", true},
+        // Keys and dust are named by nothing, also not by the row's last tier from the pool.
+        {{.RewardType = "Wheel", .RewardValue = "2"}, "", false},
+        {{.RewardType = "Gems", .RewardValue = "5"}, "5 Gems", true},
+        {{.RewardType = "Dust", .RewardValue = "80"}, "", false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Detail);
@@ -136,19 +199,42 @@ TEST_F(PortalEvents, TheRewardListNamesEachTiersPrize) {
         UI().ActivateGUI("PortalRewardListPopup", parameters);
         game.Wait("PortalRewardListPopup");
         EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), each.Detail);
+        const Node* icon = game.Find("PortalRewardListPopup/tap")->FindChild("icon");
+        EXPECT_EQ(icon->ActiveInHierarchy(), each.Icon);
         game.Tap("PortalRewardListPopup/close");
         game.WaitUntilClosed("PortalRewardListPopup");
     }
 }
 
-TEST_F(PortalEvents, APreviewOfATierOfKeysShowsTheKeys) {
+TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
     PortalPreviewTierRewardPopupParameters parameters;
-    parameters.Rewards = {{.RewardType = "Wheel", .RewardValue = "2"}};
+    parameters.Rewards = {{.RewardType = "Wheel", .RewardValue = "2"},
+                          {.RewardType = "Coins", .RewardValue = "100"},
+                          {.RewardType = "Gems", .RewardValue = "5"},
+                          {.RewardType = "Dust", .RewardValue = "80"},
+                          {.RewardType = "Upgrade", .RewardValue = "Rare:3"}};
     parameters.Tier = "2";
     parameters.Rewardtype = PortalManager::EventpassType::PaidPass;
     UI().ActivateGUI("PortalPreviewTierRewardPopup", parameters);
     game.Wait("PortalPreviewTierRewardPopup");
-    EXPECT_EQ(game.Text("PortalPreviewTierRewardPopup/amount"), "x2");
+    EXPECT_EQ(game.Find("PortalPreviewTierRewardPopup/rewards")->ChildCount(), 4);
+    for (const Ref<Node>& amount : GuiDriver::FindAll("PortalPreviewTierRewardPopup/amount")) {
+        EXPECT_NE(amount->GetComponent<Label>()->VisibleText(), "x2");
+    }
+    game.Picture("PortalPreviewTierRewardPopup.mixed");
+}
+
+TEST_F(PortalEvents, APassForAnEventThatHasEndedIsNotSold) {
+    Portals().SelectedPortal = event;
+    UI().ActivateGUI("PortalEventpassPopup");
+    game.Wait("PortalEventpassPopup");
+    event->EndDate = game.Now() - 1s;
+    game.Tap("PortalEventpassPopup/purchase");
+    Confirm();
+    game.Wait("GenericSmallPopup");
+    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("UI_EventPassEventEnded"));
+    EXPECT_FALSE(GuiDriver::IsShown("GenericPurchasePopup"));
+    EXPECT_FALSE(GuiDriver::IsShown("PortalEventpassPopup"));
 }
 
 TEST_F(PortalEvents, TheSpotlightLeavesWhenAWiderWindowShowsTheLastTier) {
@@ -180,19 +266,27 @@ TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
     TapIn("GenericPurchasePopup", "ok");
 
     game.Wait("PortalScreen");
+    // An owner would otherwise be offered the pass again, and pay for nothing.
+    EXPECT_FALSE(game.Find("PortalScreen/pass"));
     const int owned = CurrentPlayer().GetNumberOwned(event->ComboCard->CardName());
     game.Tap("PortalScreen/track/paid");
     EXPECT_EQ(CurrentPlayer().GetNumberOwned(event->ComboCard->CardName()), owned + 1);
 }
 
 TEST_F(PortalEvents, ABoughtKeyOpensTheLastChestWhichRefillsTheRow) {
-    auto& counts = Portals().PortalCardLimits()[event->SaveName];
-    for (const CardPtr& card : event->AllPrizes()) counts[card->CardName()] = PortalEvent::GetLimitsForCardType(*card);
-    --counts[event->ComboCard->CardName()];
-    PortalScreenParameters parameters;
-    parameters.GoToSpinner = true;
-    UI().ActivateGUI("PortalScreen", parameters, FlowModeEnter::DISABLE_OTHERS);
+    FillChestCounts();
+    --Portals().PortalCardLimits()[event->SaveName][event->ComboCard->CardName()];
+    // The shop's way in only remembers that it came for the chests; nothing on the screen leads to them.
+    PortalScreenParameters portal;
+    portal.GoToSpinner = true;
+    UI().ActivateGUI("PortalScreen", portal, FlowModeEnter::DISABLE_OTHERS);
+    game.Wait("PortalScreen");
+    game.Run(1s);
+    EXPECT_FALSE(GuiDriver::IsShown("LTEChestsScreen"));
+    EXPECT_FALSE(game.Find("PortalScreen/chests"));
 
+    Portals().SelectedPortal = event;
+    OpenChests();
     game.Wait("LTEChestsScreen");
     game.Tap("LTEChestsScreen/seeRewards");
     game.Wait("PortalRewardListPopup");
@@ -217,6 +311,37 @@ TEST_F(PortalEvents, ABoughtKeyOpensTheLastChestWhichRefillsTheRow) {
     EXPECT_EQ(Wallet().LTEKeyBalance(), 2);
     TapIn("LTEChestsScreen", "back");
     game.Wait("PortalScreen");
+}
+
+TEST_F(PortalEvents, ARowOpenedEarlierStartsAgainAtItsFirstChest) {
+    FillChestCounts();
+    Portals().SelectedPortal = event;
+    OpenChests();
+    game.Wait("LTEResetPopup");
+    // Left at "N/N", the row would say every chest is open while the next key opens the first.
+    EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
+    game.Picture("LTEChestsScreen.refilled");
+    game.Tap("LTEResetPopup/close");
+    game.Wait("LTEChestsScreen");
+}
+
+TEST_F(PortalEvents, TheBackKeyLeavesTheChestsEvenWhileOneOpens) {
+    OpenOneChest(event);
+    game.Run(0.2s);
+    game.Back();
+    game.Wait("MainMenuScreen");
+    game.Run(3s);
+    EXPECT_FALSE(GuiDriver::IsShown("LTEChestsScreen"));
+    EXPECT_EQ(Wallet().LTEKeyBalance(), 0);
+    EXPECT_FALSE(Portals().PortalCardLimits()[event->SaveName].empty());
+}
+
+TEST_F(PortalEvents, AChestThatFindsNoPrizeTakesNoKey) {
+    OpenOneChest(nullptr);
+    game.Run(3s);
+    EXPECT_EQ(Wallet().LTEKeyBalance(), 1);
+    EXPECT_TRUE(game.CanTap("LTEChestsScreen/open"));
+    EXPECT_FALSE(game.Find("LTEChestsScreen/reward"));
 }
 
 TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {

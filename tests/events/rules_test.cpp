@@ -1,6 +1,11 @@
+#include "app/data/game_data_manager.hpp"
+#include "app/net/time_manager.hpp"
+#include "app/startup/app_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
+#include "battle/rules/pvp_power.hpp"
 #include "events/battle/heroic_mode.hpp"
 #include "events/battle/portal_mode.hpp"
+#include "events/data/portal_data.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "events/portal_manager.hpp"
 #include "home/achievements/achievement_manager.hpp"
@@ -30,6 +35,25 @@ TEST_F(PortalRules, TheListsFollowTheClockWhicheverIsAskedFirst) {
     EXPECT_EQ(Portals().GetAllCurrentPortalEvents().at(0)->SaveName, second->SaveName);
     ASSERT_EQ(Portals().GetAllInactivePortalEvents().size(), ended + 1);
     EXPECT_EQ(Portals().GetAllInactivePortalEvents().back()->SaveName, first->SaveName);
+}
+
+TEST_F(PortalRules, AnEventIsListedFromItsStartAndCountsAsEndedFromItsLastSecond) {
+    const PortalEventPtr first = Select();
+    const PortalEventPtr second = Portals().GetNextPortalEvent();
+    const auto now = [] { return TimeManager::Instance().GetCurrentTime().UnixSeconds(); };
+    for (PortalConfigData& entry : GameDataManager::Instance().PortalConfigsData()) {
+        if (entry.SaveName == second->SaveName) entry.StartTimestamp = now() + 3600;
+    }
+    EXPECT_EQ(Portals().GetAllCurrentPortalEvents().size(), 1U);
+    // Kept until every listed event had ended, the list would leave out the one that has just begun.
+    PassTime(2h);
+    EXPECT_EQ(Portals().GetAllCurrentPortalEvents().size(), 2U);
+
+    // At its very end an event is no longer running, so the end-of-event claim takes it in.
+    PassTime(Seconds(TotalSeconds(first->EndDate - TimeManager::Instance().GetCurrentTime())));
+    ASSERT_EQ(TimeManager::Instance().GetTimeIntervalSinceNow(first->EndDate), 0);
+    EXPECT_EQ(std::ranges::count(Portals().GetAllInactivePortalEvents(), first->SaveName, &PortalEvent::SaveName), 1);
+    EXPECT_EQ(std::ranges::count(Portals().GetAllCurrentPortalEvents(), first->SaveName, &PortalEvent::SaveName), 0);
 }
 
 TEST_F(PortalRules, AnEndedEventGrantsTheUnclaimedRestOnceBeforeItsRecordGoes) {
@@ -64,6 +88,16 @@ TEST_F(PortalRules, BadRewardValuesAreSkippedAndTheTierIsStillClaimed) {
     EXPECT_TRUE(log.TakeError("no valid count"));
     EXPECT_EQ(CurrentPlayer().GetUpgradeAlchemyCards().size(), boosts + 3);
     EXPECT_FALSE(Portals().GrantTierRewards("1", EventpassType::FreePass, *event));
+
+    // A tier that the event does not have grants nothing, and no claim of it is kept.
+    EXPECT_FALSE(Portals().GrantTierRewards("99", EventpassType::FreePass, *event));
+    EXPECT_FALSE(Portals()
+                     .GetPortalProgressInfo(event->SaveName)
+                     .PortalEventpassClaimedTiers[EventpassType::FreePass]
+                     .Find("99"));
+    Portals().SelectedPortal = nullptr;
+    EXPECT_FALSE(Portals().AdvanceTier());
+    EXPECT_FALSE(Portals().AwardGatchaPrize());
 }
 
 TEST_F(PortalRules, TiersAdvanceOneAtATimeAndWinsStopCountingAfterTheLast) {
@@ -186,6 +220,29 @@ TEST_F(HeroicRules, AWinCarriesHealthAndCardsOverAndALossDoesNot) {
     battle->ConcludeBattle(ResultTags::Won);
     EXPECT_EQ(Trial().HeroicAttemptProgress(), 4);
     EXPECT_TRUE(CurrentPlayer().HeroicTrialFailed);
+}
+
+TEST_F(HeroicRules, APauseKeepsTheHealthWithoutTheMasterHealersBonus) {
+    for (const std::string power : {PVPPower::MasterHealerPower, PVPPower::GreedPower}) {
+        SCOPED_TRACE(power);
+        Player& player = CurrentPlayer();
+        player.AlchemyPowerLevels[power] = 1;
+        player.PVPPowerName = power;
+        Trial().StartAttempt();
+        const auto battle = NextBattle();
+        Combatant& side = battle->CombatPlayer;
+        const int bonus = power == PVPPower::MasterHealerPower ? static_cast<int>(player.GetCurrentPVPPowerValue()) : 0;
+        if (power == PVPPower::MasterHealerPower) ASSERT_GT(bonus, 0);
+        const int health = side.Health(), limit = side.MaxHealth;
+
+        AppManager::AppPaused().Raise(true);
+        EXPECT_EQ(player.HeroicHealth, health - bonus);
+        EXPECT_EQ(side.MaxHealth, limit - bonus);
+        AppManager::AppPaused().Raise(false);
+        EXPECT_EQ(side.Health(), health);
+        EXPECT_EQ(side.MaxHealth, limit);
+        battle->ConcludeBattle(ResultTags::Won);
+    }
 }
 
 TEST_F(HeroicRules, PrizeCodesNameABoostOrADrawFromAPool) {

@@ -199,6 +199,33 @@ TEST_F(InboxRulesTest, AFailedDeletionGrantsNothingAndCanBeRepeated) {
     EXPECT_EQ(CurrentPlayer().PremiumBalance, before + 7);
 }
 
+TEST_F(InboxRulesTest, ALetterTheServiceRefusesIsNeverGranted) {
+    StartVeteran();
+    game.AllowError("[PlayerService] Response Error");
+    const std::string coins = R"([{"type": "Coins", "amount": 77}])";
+    const std::string mine = std::to_string(CurrentPlayer().PlayerId);
+    const int expiring = game.Backend().PostInboxMessage(
+        {.PlayerId = mine, .Title = "Soon gone", .Payload = coins, .Lifetime = std::chrono::seconds(90)});
+    const int claimedElsewhere =
+        game.Backend().PostInboxMessage({.PlayerId = mine, .Title = "Yours", .Payload = coins});
+    Refresh();
+    ASSERT_TRUE(Find(expiring) && Find(claimedElsewhere));
+    const int before = CurrentPlayer().CurrencyBalance;
+
+    game.Away(Seconds(60));
+    // Another copy of the game on the same account claims it first.
+    const Task<DeletionAnswer> elsewhere = PlayerServiceManager::Instance().DeleteMessage(claimedElsewhere);
+    game.RunUntil("the other copy's claim", [&] { return elsewhere.IsDone(); });
+    ASSERT_EQ(elsewhere.Result(), DeletionAnswer::Deleted);
+    for (const int id : {expiring, claimedElsewhere}) {
+        Finish(Find(id)->Delete());
+        EXPECT_EQ(CurrentPlayer().CurrencyBalance, before) << id;
+    }
+    Refresh();
+    EXPECT_EQ(CurrentPlayer().CurrencyBalance, before);
+    EXPECT_FALSE(CurrentPlayer().HasUserFlag(InboxMessageManager::InboxClaimsInFlightFlag));
+}
+
 TEST_F(InboxRulesTest, AnEmptyTokenStopsRequestsUntilAnyTokenArrives) {
     StartVeteran();
     const auto isServed = [this] {

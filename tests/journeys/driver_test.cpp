@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "backend/loopback_server.hpp"
+#include "engine/platform/crash_reports.hpp"
+#include "framework/screens/ui_manager.hpp"
 #include "framework/services.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "shop/shop_manager.hpp"
+#include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -55,6 +59,37 @@ TEST(Driver, ASaveInstalledAgainLeavesNoChoiceOfCopiesWithABackEndElsewhere) {
         ASSERT_TRUE(kept);
         EXPECT_GT(AsInt(Member(*kept, "totalPlayTime")), installedPlayTime);
     }
+}
+
+using RandomInput = GameTest;
+
+// Random input types anything into the migration form, which the server then refuses as any mistyped code.
+TEST_F(RandomInput, GoesOnPastAMigrationCodeThatTheServerRefuses) {
+    StartVeteran();
+    UI().ActivateGUI("MigrationPopup");
+    game.Run(1s);
+    game.Tap("MigrationPopup/continue");
+    game.Run(1s);
+    game.Tap("MigrationPopup/code");
+    game.Type("WREN123");
+    game.Tap("MigrationPopup/sendCode");
+    EXPECT_NO_THROW(game.Monkey(1, 1));
+    EXPECT_EQ(CrashReports().Tag("migration.error"), "invalidCode");
+}
+
+// Random input buys, and a kill can come before the purchase is closed: the next start offers it, and claiming it logs
+// that it had no transaction of its own.
+TEST_F(RandomInput, GoesOnPastTheClaimOfAPurchaseThatAKillLeftOpen) {
+    StartVeteran();
+    Link().Inject(Server::Fault::DelayReply, "Purchase/Finalize", 1, 3s);
+    ShopManager::Instance().PurchaseItem(ShopManager::Instance().GetShopItemWithKey("GemBag"), "Shop", false, true,
+                                         "paid", "shop_card_packs");
+    game.RunUntil("finalising", [&] { return !Link().Sent("Purchase/Finalize").empty(); });
+    game.Kill();
+    game.Start();
+    WaitForStartup();
+    game.Tap("ConfirmFulfillmentPopup/confirm");
+    EXPECT_NO_THROW(game.Monkey(1, 1));
 }
 
 }  // namespace

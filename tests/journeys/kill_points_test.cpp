@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include "app/messages/messages_manager.hpp"
 #include "app/startup/startup_manager.hpp"
 #include "engine/platform/app_store.hpp"
 #include "engine/platform/provided.hpp"
@@ -153,7 +154,40 @@ protected:
         throw std::runtime_error("The letter is not listed");
     }
 
+    /// The letter is still listed, and claiming it now gives its coins once, also across another start.
+    void ExpectClaimedOnceMore(int id, int coinsInside) {
+        const auto again = Listed(id);
+        ASSERT_TRUE(again) << "the back end let the letter go, though no claim of it was kept";
+        const Task<> claim = (*again)->Delete();
+        game.RunUntil("the claim", [&] { return claim.IsDone(); });
+        EXPECT_EQ(CoinsGained(), coinsInside);
+        KillAndStart();
+        Letters();
+        EXPECT_EQ(CoinsGained(), coinsInside);
+    }
+
+    /// From now on no save can be written, as on a disk whose last few kilobytes take the back end's small changes
+    /// but not the save, nor the back end's copy of it. The last save written stays as it is.
+    void FillTheDisk() {
+        const fs::path save = PlayerDataManager::SAVE_FILE_PATH();
+        lastWrittenSave = Files::Read(save);
+        fs::remove(save);
+        fs::create_directories(save / "in the way");
+        Link().Inject(Fault::Refuse, "updatePlayerGameState", Server::FaultyLink::Always);
+        game.AllowError("Could not write the save file");
+        game.AllowError("Cmd updatePlayerGameState failed");
+        game.AllowError("updatePlayerGameState returned null data or error");
+    }
+
+    void FreeTheDisk() {
+        const fs::path save = PlayerDataManager::SAVE_FILE_PATH();
+        fs::remove_all(save);
+        Files::Replace(save, lastWrittenSave);
+        Link().Heal();
+    }
+
     Freeze freeze;
+    std::string lastWrittenSave;
     int gems = 0;
     int coins = 0;
 };
@@ -213,14 +247,7 @@ TEST_F(KilledAt, TheMomentBeforeTheBackEndHearsOfAClaim) {
     KillAndStart();
     game.Run(3s);
     EXPECT_EQ(CoinsGained(), 0);
-    const auto again = Listed(letter->MessageId());
-    ASSERT_TRUE(again);
-    const Task<> claim = (*again)->Delete();
-    game.RunUntil("the claim", [&] { return claim.IsDone(); });
-    EXPECT_EQ(CoinsGained(), 100);
-    KillAndStart();
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100);
+    ExpectClaimedOnceMore(letter->MessageId(), 100);
 }
 
 TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
@@ -237,6 +264,63 @@ TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
     KillAndStart();
     Letters();
     EXPECT_EQ(CoinsGained(), 100);
+}
+
+TEST_F(KilledAt, AFullDiskThatHeldAPurchasesGrantBack) {
+    FillTheDisk();
+    StartBuying();
+    game.Wait("GenericPurchasePopup");
+    game.Run(20s);
+    EXPECT_EQ(GemsGained(), BagOfGems);
+    EXPECT_TRUE(Driver::IsShown("GenericSmallPopup")) << "the player is not told that progress is not saved";
+    EXPECT_EQ(Store().OpenPurchaseCount(), 1) << "the purchase is confirmed, though its grant is not on the device";
+    FreeTheDisk();
+    KillAndStart();
+    ExpectGrantedOnce();
+}
+
+TEST_F(KilledAt, AFullDiskFreedWhileAPurchaseWaitsForItsSave) {
+    FillTheDisk();
+    StartBuying();
+    game.Wait("GenericPurchasePopup");
+    game.Run(20s);
+    ASSERT_EQ(Store().OpenPurchaseCount(), 1);
+    FreeTheDisk();
+    game.Run(6s);
+    EXPECT_EQ(Store().OpenPurchaseCount(), 0) << "the save is not tried again";
+    KillAndStart();
+    EXPECT_FALSE(Driver::IsShown(Offer));
+    EXPECT_EQ(GemsGained(), BagOfGems);
+}
+
+TEST_F(KilledAt, AFullDiskWhenALetterIsClaimed) {
+    const InboxMessagePtr letter = PostLetter(100);
+    FillTheDisk();
+    const Task<> claim = letter->Delete();
+    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    EXPECT_EQ(CoinsGained(), 0);
+    FreeTheDisk();
+    KillAndStart();
+    ExpectClaimedOnceMore(letter->MessageId(), 100);
+}
+
+TEST_F(KilledAt, AFullDiskWhenCreditsAreGranted) {
+    constexpr int Credited = 729;
+    game.Backend().PostCredit(CurrentPlayer().PlayerId, JsonObject{{"type", "gems"}, {"amount", "729"}});
+    FillTheDisk();
+    MessagesManager::Instance().CheckServerMessages();
+    game.Wait("ServerMessagePopup");
+    EXPECT_EQ(GemsGained(), Credited);
+    // A resume looks for credits again meanwhile.
+    MessagesManager::Instance().CheckServerMessages();
+    game.Run(20s);
+    FreeTheDisk();
+    KillAndStart();
+    game.Run(3s);
+    EXPECT_EQ(GemsGained(), Credited) << "the credits are lost, or granted twice";
+    KillAndStart();
+    game.Run(3s);
+    EXPECT_EQ(GemsGained(), Credited);
 }
 
 TEST_F(KilledAt, AnyMomentOfASaveLeavesNoTemporaryFileBehind) {

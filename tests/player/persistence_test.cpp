@@ -137,6 +137,38 @@ TEST_F(Persistence, TheOldPreferenceCopyStandsInForAnUnreadableFileUntilTheNextS
     EXPECT_FALSE(SecurePlayerPrefs::HasKey("Save"));
 }
 
+TEST_F(Persistence, WhatWaitsForASaveRunsOnceOneIsWrittenAndOnlyForItsOwnPlayer) {
+    const auto save = PlayerDataManager::SAVE_FILE_PATH();
+    const auto fillTheDisk = [&] {
+        std::filesystem::remove_all(save);
+        std::filesystem::create_directories(save / "in the way");
+    };
+    int runs = 0;
+    const auto count = [&] { ++runs; };
+    Data().WhenSaved(count);
+    EXPECT_EQ(runs, 1);
+
+    fillTheDisk();
+    EXPECT_FALSE(Data().SaveGame());
+    Data().WhenSaved(count);
+    RunFor(Seconds(12));
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(log.Count("Could not write the save file"), 3) << "the save is not tried again";
+    std::filesystem::remove_all(save);
+    RunFor(Seconds(6));
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(PlayerDataManager::PlayerSaveFileExists());
+
+    fillTheDisk();
+    EXPECT_FALSE(Data().SaveGame());
+    Data().WhenSaved(count);
+    std::filesystem::remove_all(save);
+    Data().ReplaceLocalPlayer(Player::GetPlayerFromJSON(player->GetSaveJSON()).Player);
+    RunFor(Seconds(6));
+    EXPECT_EQ(runs, 2);
+    log.TakeErrors();
+}
+
 TEST_F(Persistence, ALateReplyStampsOnlyThePlayerThatWasSent) {
     Data().SaveGame(true);
     Prefs().SetInt(Constants::IntroVideoPlayed, 1);

@@ -34,7 +34,7 @@ void MessagesManager::CheckServerMessages() {
     std::vector<std::optional<ServiceRequest>> requests{std::move(message)};
 
     if (IsClaimOwed()) {
-        requests.emplace_back(ClaimRequest());
+        if (!isClaimWaitingForSave) requests.emplace_back(ClaimRequest());
     } else if (CurrentPlayer().PlayerId != 0) {
         ServiceRequest credits("getPlayerCredits");
         credits.Parameters["playerId"] = CurrentPlayer().PlayerId;
@@ -83,7 +83,12 @@ void MessagesManager::OnCredits(const Json& data, int asked) {
     parameters.AnalyticsMessage = std::move(granted.Tracking);
     parameters.ModifiedCurrencies = std::move(granted.ModifiedCurrencies);
     lastPopup = ShowAfter(lastPopup, std::move(parameters));
-    ClaimRequest().Run(true, false);
+    // The claim lets the server forget the credits, so they must be on the device first.
+    isClaimWaitingForSave = true;
+    PlayerDataManager::Instance().WhenSaved(WhileAlive([this] {
+        isClaimWaitingForSave = false;
+        ClaimRequest().Run(true, false);
+    }));
 }
 
 ServiceRequest MessagesManager::ClaimRequest() {

@@ -40,6 +40,8 @@ private:
     /// Grants and confirmed claims so far: a reply to a request sent before either may speak of credits that are
     /// already granted.
     int creditChanges = 0;
+    /// Granted credits whose save has not been written yet: the server must keep them until it is.
+    bool isClaimWaitingForSave = false;
 };
 
 }  // namespace Halvery::Vantrel

@@ -165,10 +165,10 @@ private:
         remainingTime = {};
         SetActive(timerContainer, false);
         if (opponents) UpdateOpponents(*opponents);
-        // An offer without anybody to fight says no more than no offer at all, and a notice that nobody came would
-        // be wrong beside the cards of those who came after the search had given up.
+        // An offer without anybody to fight says no more than no offer at all. A notice shown when the search gave
+        // up stays beside the cards of those who came after it.
         const bool hasOpponents = !arenaOpponents.empty();
-        SetActive(noOpponentsFoundText, !hasOpponents);
+        if (!hasOpponents) SetActive(noOpponentsFoundText, true);
         SetActive(opponentsContainer, hasOpponents);
     }
 

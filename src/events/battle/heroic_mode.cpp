@@ -4,6 +4,7 @@
 #include "app/data/constants.hpp"
 #include "app/startup/app_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
+#include "battle/rules/pvp_power.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "events/heroic_events_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
@@ -54,6 +55,26 @@ void HeroicMode::OnBattleSetup() {
 void HeroicMode::OnAppPaused(bool paused) {
     if (!battleManager) return;
     paused ? OnGameClose() : OnGameOpen();
+}
+
+void HeroicMode::OnGameOpen() {
+    ChangeHealthAndItsLimit(MasterHealerBonus());
+}
+
+void HeroicMode::OnGameClose() {
+    ChangeHealthAndItsLimit(-MasterHealerBonus());
+    CarryOver();
+}
+
+int HeroicMode::MasterHealerBonus() const {
+    const CombatantData& data = battleManager->CombatPlayer.Data;
+    return data.PVPPower == PVPPower::MasterHealerPower ? static_cast<int>(data.GetCurrentPVPPowerValue()) : 0;
+}
+
+void HeroicMode::ChangeHealthAndItsLimit(int delta) {
+    Combatant& side = battleManager->CombatPlayer;
+    side.MaxHealth += delta;
+    side.SetHealth(side.Health() + delta);
 }
 
 void HeroicMode::ReturnHeroicHandToDeckAndSave() {

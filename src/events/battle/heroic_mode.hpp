@@ -22,7 +22,9 @@ public:
     bool IsOptimalMode() const override { return isOptimal; }
 
     void OnBattleSetup() override;
-    void OnGameClose() override { CarryOver(); }
+    /// Away from the battle, the trial keeps the health without the Master Healer's bonus, which comes back with it.
+    void OnGameOpen() override;
+    void OnGameClose() override;
     JsonObject OnConclude() override;
     JsonObject GetAnalytics(BattlePhase phase) override;
 
@@ -32,6 +34,9 @@ private:
     /// Keeps the cards, health and orbs for the attempt's next battle.
     void CarryOver();
     void BookWin();
+    /// What the Master Healer adds to the player's health in battle; 0 for any other class power.
+    int MasterHealerBonus() const;
+    void ChangeHealthAndItsLimit(int delta);
 
     bool isOptimal = false;
     int heroicPointChange = 0;

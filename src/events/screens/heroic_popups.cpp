@@ -303,6 +303,7 @@ class HeroicAttemptScorePopup : public BasePopup {
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
+        closesOnBackground = false;
         SetText(currentAttemptAmountText, CurrentPlayer().HeroicCurrentAttemptScore);
         SetText(bestScoreAmountText, CurrentPlayer().HeroicDailyHighScore);
     }
@@ -318,6 +319,7 @@ class HeroicPurchaseFailedPopup : public BasePopup {
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
+        closesOnBackground = false;
         if (const auto parameters = GetParameters<HeroicPurchaseFailedPopupParameters>()) {
             SetText(titleText, parameters->Title);
             SetText(messageText, parameters->Message);

@@ -38,6 +38,12 @@ HeroicEventsManager& Trial() {
     return HeroicEventsManager::Instance();
 }
 
+/// The trial screen is set up once for a player, however often it is shown, though its template is made anew at
+/// every opening.
+struct TrialScreenSetUp {
+    std::optional<int> ForPlayer;
+};
+
 /// What a league's prize could look like: its cards are draws of their own.
 HeroicPrize PreviewOf(const HeroicTierRewardsData& table) {
     HeroicPrize prize{.FragmentsAmount = table.Frags,
@@ -48,6 +54,22 @@ HeroicPrize PreviewOf(const HeroicTierRewardsData& table) {
         prize.Cards.push_back(Trial().GetHeroicPrizeCard(code));
     }
     return prize;
+}
+
+/// Leaving the screen cancels only the wait for the refresh: the week still ends, with its notice, when the player has
+/// left while the server was asked for the time.
+Task<> EndWeek(std::shared_ptr<CancellationSource> wait, Action showClosed) {
+    if (SecondsUntil(Trial().NextHeroicWeeklyReset) == 0) co_await Trial().GetTimeToHeroicReset().Run(true);
+    const CancellationToken token = wait->Restart();
+    ProcessingPopup::ShowWaiting();
+    co_await Delay(WeekEndDelay, token);
+    co_await Trial().RefreshHeroicData(token, true);
+    ProcessingPopup::Hide();
+    Trial().CheckHeroicPrizes();
+    // Always ends at a notice the player confirms, so that no reply of the server can start the countdown again.
+    ShowNotice("Heroic Portal Closed",
+               "The Heroic Portal has closed!\nIt will reopen in " + TimeUntilText(Trial().NextHeroicWeeklyReset) + "!",
+               std::move(showClosed));
 }
 
 }  // namespace
@@ -64,7 +86,6 @@ private:
         bind("tickets", ticketPoofAnimator);
         bind("countdown", countdownTimer);
         bind("boss", bossImage);
-        bind("bossName", bossNameText);
         bind("bossNumber", bossNumberText);
         bind("bossReward", bossRewardsText);
         bind.All("duringAttempt", attemptContainers);
@@ -85,7 +106,12 @@ private:
         bind.OnClick("lastWeek", [this] { OpenLeaderboard(LeaderboardTab::MyLeagueLeaderboardTab, true); });
     }
 
-    void OnTamberUIInit() override { SettleScoreDebt(); }
+    void OnTamberUIInit() override {
+        std::optional<int>& setUpFor = Global<TrialScreenSetUp>().ForPlayer;
+        if (setUpFor == CurrentPlayer().PlayerId) return;
+        setUpFor = CurrentPlayer().PlayerId;
+        SettleScoreDebt();
+    }
 
     void OnEnter() override {
         if (Trial().HeroicAttemptProgress() > HeroicEventsManager::BattlesPerAttempt) {
@@ -114,17 +140,13 @@ private:
         if (tutorialMode) return;
         Deactivate();
         UI().ActivateGUI(PelkAdventureWorldsScreenParameters::GUIName);
-        if (weekEnd.IsDone()) return;
-        weekEnd.Stop();
-        ProcessingPopup::Hide();
+        weekEndWait->Cancel();
     }
 
     Task<> SettleScoreDebt() {
         ProcessingPopup::Show();
-        const bool hadDebt = CurrentPlayer().HeroicScoreDebt != 0;
-        const bool settled = co_await Trial().CheckHeroicScoreIntegrity();
+        if (co_await Trial().CheckHeroicScoreIntegrity()) SetText(coinsText, CurrentPlayer().HeroicPoints);
         ProcessingPopup::Hide();
-        if (hadDebt && settled && Trial().HeroicActive) ShowStanding();
     }
 
     void RefreshAndShowDailyPopup() {
@@ -196,7 +218,6 @@ private:
         const int progress = Trial().HeroicAttemptProgress();
         if (const auto boss = Trial().GetNextHeroicOpponent(progress, 1); boss && !boss->Portrait.empty()) {
             SetSprite(bossImage, AssetUtility::LoadCardArtSprite(boss->Portrait));
-            SetText(bossNameText, boss->Name);
         }
         for (const Ref<Node>& container : attemptContainers) container->SetActive(progress != 0);
         battleButtonStartContainer->SetActive(progress == 0);
@@ -206,22 +227,9 @@ private:
 
     void StartCountdown() {
         countdownTimer->Populate(Trial().NextHeroicWeeklyReset, {}, WhileAlive([this] {
-                                     if (weekEnd.IsDone()) weekEnd = EndWeek();
+                                     if (weekEnd.IsDone())
+                                         weekEnd = EndWeek(weekEndWait, WhileAlive([this] { ShowClosed(); }));
                                  }));
-    }
-
-    Task<> EndWeek() {
-        if (SecondsUntil(Trial().NextHeroicWeeklyReset) == 0) co_await Trial().GetTimeToHeroicReset().Run(true);
-        ProcessingPopup::ShowWaiting();
-        co_await Delay(WeekEndDelay);
-        co_await Trial().RefreshHeroicData({}, true);
-        ProcessingPopup::Hide();
-        Trial().CheckHeroicPrizes();
-        // Always ends at a notice the player confirms, so that no reply of the server can start the countdown again.
-        ShowNotice(
-            "Heroic Portal Closed",
-            "The Heroic Portal has closed!\nIt will reopen in " + TimeUntilText(Trial().NextHeroicWeeklyReset) + "!",
-            WhileAlive([this] { ShowClosed(); }));
     }
 
     Task<> ReportTicketsOnceConnected(CancellationToken token) {
@@ -242,9 +250,10 @@ private:
                 Log::Info("Heroic Reset - DailyResetCheck End Waiting");
                 if (SecondsUntil(Trial().NextHeroicDailyReset) == 0) co_await RealDelay(ResetRetryPause, token);
             } else {
-                const Seconds left(SecondsUntil(Trial().NextHeroicDailyReset));
-                Log::Info("Heroic Reset - DailyResetCheck Wait for the reset time. {}", left.count());
-                co_await RealDelay(std::max(left, ResetCheckPause), token);
+                const auto left = static_cast<float>(
+                    TotalSeconds(Trial().NextHeroicDailyReset - TimeManager::Instance().GetCurrentTime()));
+                Log::Info("Heroic Reset - DailyResetCheck Wait for the reset time. {}", left);
+                co_await RealDelay(std::max(Seconds(left), ResetCheckPause), token);
             }
         }
     }
@@ -342,13 +351,14 @@ private:
     Ref<Animator> ticketPoofAnimator;
     Ref<EventCountdownTimer> countdownTimer;
     Ref<Image> bossImage;
-    Ref<Label> bossNameText, bossNumberText, bossRewardsText;
+    Ref<Label> bossNumberText, bossRewardsText;
     Ref<Label> coinsText, rankText, rewardsBoardTitle, nextRewardText;
     std::vector<Ref<HeroicRewardItem>> heroicRewardItems;
 
     bool tutorialMode = false;
     CancellationSource timerLoops;
     Task<> weekEnd;
+    std::shared_ptr<CancellationSource> weekEndWait = std::make_shared<CancellationSource>();
 };
 
 REGISTER_COMPONENT(HeroicTrialScreen);

@@ -96,9 +96,7 @@ private:
             Log::Error("[{}] Opened without an event or without prizes", GUIName);
             return Deactivate(parameters.ExitMode);
         }
-        // The prizes are drawn from the selected event.
         PortalManager& portals = PortalManager::Instance();
-        portals.SelectedPortal = parameters.CurrentEvent;
         ShowEventBackground(*backdrop, *parameters.CurrentEvent);
 
         const PortalManager::PrizeCounts counts = portals.PortalCardLimits().ValueOr(parameters.CurrentEvent->SaveName);
@@ -116,9 +114,7 @@ private:
         MoveToFirstChest();
     }
 
-    void OnBackButtonPressed() override {
-        if (currentState == AnimationsStates::None) Deactivate(parameters.ExitMode);
-    }
+    void OnBackButtonPressed() override { Deactivate(parameters.ExitMode); }
 
     void OnUIDestroy() override {
         if (chestsScroll) chestsScroll->Clear();
@@ -127,20 +123,17 @@ private:
 
     Routine MoveToFirstChest() {
         co_await NextFrame();
-        const bool areAllOpen = chestsOpened >= totalChests;
-        if (areAllOpen) {
-            RefillChests();
-            UpdateChestsCounter();
-            RefreshChestsAnimations();
+        if (chestsOpened < totalChests) {
+            chestsScroll->JumpToPanel(chestsOpened);
+            if (parameters.OpenKeysShop) ShowKeysShop();
+            co_return;
         }
-        chestsScroll->JumpToPanel(chestsOpened);
-        if (!areAllOpen && parameters.OpenKeysShop) ShowKeysShop();
-    }
-
-    void RefillChests() {
+        // A full row starts again at its first chest, and says so: the next key opens that one.
         chestsOpened = 0;
-        chestReseted = true;
-        PortalManager::Instance().PortalCardLimits()[parameters.CurrentEvent->SaveName].clear();
+        UpdateChestsCounter();
+        RefreshChestsAnimations();
+        chestsScroll->JumpToPanel(chestsOpened);
+        UI().ActivateGUI("LTEResetPopup");
     }
 
     void UpdateSpinCounter() {
@@ -176,7 +169,11 @@ private:
         SetButtonsInteractable(false);
         openChestButton->SetActive(false);
         chestsList[chestsOpened]->PlayOpen();
-        if (++chestsOpened == totalChests) RefillChests();
+        if (++chestsOpened == totalChests) {
+            chestsOpened = 0;
+            chestReseted = true;
+            PortalManager::Instance().PortalCardLimits()[parameters.CurrentEvent->SaveName].clear();
+        }
         PlayerDataManager::Instance().SaveGame();
         ShowReward(prizeCard);
     }

@@ -25,8 +25,6 @@ public:
         SetText(durationText, isRunning ? "Ends in " + TimeUntilText(event->EndDate)
                                         : "Starts in " + TimeUntilText(event->StartDate));
         button->SetInteractable(isRunning);
-        for (const Ref<Node>& node : whileRunning) node->SetActive(isRunning);
-        upcomingMark->SetActive(!isRunning);
 
         const int tier = isRunning ? portals.GetPortalProgressInfo(event->SaveName).PortalCurrentTier : 1;
         event->Opponent->SetDifficulty(event->GetTier(tier).BossDifficulty);
@@ -41,8 +39,6 @@ private:
         bind("boss", eventImage);
         bind("scenery", backgroundImage);
         bind("open", button);
-        bind("upcoming", upcomingMark);
-        bind.All("whileRunning", whileRunning);
         bind.OnClick("open", &PortalEventSlotView::Open);
     }
 
@@ -60,8 +56,6 @@ private:
     Ref<Label> eventNameText, durationText;
     Ref<Image> eventImage, backgroundImage;
     Ref<Button> button;
-    Ref<Node> upcomingMark;
-    std::vector<Ref<Node>> whileRunning;
     PortalEventPtr event;
 };
 
@@ -75,14 +69,12 @@ class PortalLobbyPopup : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
         bind("events", portalEventItemList);
-        bind("noEvents", noEvents);
     }
 
     void OnTamberUIInit() override {
         PortalManager& portals = PortalManager::Instance();
         PortalEventList events = portals.GetAllCurrentPortalEvents();
         std::ranges::copy(portals.GetAllUpcomingPortalEvents(), std::back_inserter(events));
-        noEvents->SetActive(events.empty());
         portalEventItemList->Clear();
         portalEventItemList->Populate(std::move(events));
         portalEventItemList->ScrollTo(0);
@@ -91,7 +83,6 @@ class PortalLobbyPopup : public Screen {
     void OnBackButtonPressed() override { ReturnToLastScreen(GetGUIName()); }
 
     Ref<PortalEventItemList> portalEventItemList;
-    Ref<Node> noEvents;
 };
 
 REGISTER_COMPONENT(PortalLobbyPopup);

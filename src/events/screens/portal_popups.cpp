@@ -184,15 +184,11 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
         for (const PortalRewardData& reward : parameters.Rewards) AddReward(reward);
     }
 
-    // Keys are shown too: a tier that gives nothing else would have an empty preview.
     void AddReward(const PortalRewardData& reward) {
         const auto hasRoom = [this] { return ViewCount() < MAX_REWARD_ITEMS; };
         for (const RewardTypes currency : ShownCurrencies) {
             if (const int amount = AmountOf(reward, currency); amount > 0 && hasRoom())
                 AddView().Populate(currency, amount);
-        }
-        if (reward.RewardType == Constants::WheelReward && hasRoom()) {
-            AddView().Populate(RewardTypes::PortalKey, ParseInt(reward.RewardValue).value_or(0));
         }
         for (const CardPtr& card : CardsOf(reward)) {
             if (hasRoom()) AddView().PopulateWithCard(card);
@@ -260,7 +256,6 @@ class PortalEventpassPopup : public BasePopup {
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
         bind("purchase", costView);
-        bind("passImage", passImage);
         bind.OnClick("purchase", &PortalEventpassPopup::OnPurchaseClicked);
         bind.OnClick("seeAll", &PortalEventpassPopup::ShowAllRewards);
     }
@@ -272,7 +267,6 @@ class PortalEventpassPopup : public BasePopup {
         if (!passItem) return Deactivate();
         PortalManager::Instance().GetPortalProgressInfo(event->SaveName);
         SetTextForID(messageText, "UI_EventPassPurchasePopupMessage");
-        if (passItem->ImageData) SetSprite(passImage, AssetUtility::LoadSpriteFromAtlas(*passItem->ImageData));
         costView->Populate(passItem);
     }
 
@@ -282,6 +276,7 @@ class PortalEventpassPopup : public BasePopup {
     }
 
     Task<> Purchase() {
+        // The grant refuses the pass of an event that has ended, so it must not be paid for.
         if (TimeManager::Instance().GetTimeIntervalSinceNow(event->EndDate) <= 0) {
             ShowClosableMessage(Localized("UI_EventPassEventEnded"));
         } else {
@@ -302,7 +297,6 @@ class PortalEventpassPopup : public BasePopup {
     }
 
     Ref<ShopItemCostView> costView;
-    Ref<Image> passImage;
     PortalEventPtr event;
     ShopItemPtr passItem;
 };

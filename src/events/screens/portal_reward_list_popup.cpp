@@ -29,7 +29,7 @@ std::string TierMessage(const PortalEvent& event, int tier, int wins) {
 }
 
 int TreasureRank(const CardPtr& card) {
-    if (card->IsUpgrade()) return card->IsRarityRare() ? 2 : 3;
+    if (card->IsUpgrade()) return card->IsRarityRare() ? 2 : card->IsRarityUncommon() ? 3 : 4;
     return card->IsRarityDiamond() ? 0 : 1;
 }
 
@@ -108,15 +108,16 @@ private:
     void ShowPrize(const PortalRewardData& prize, const CardPtr& comboCard) {
         const CardList cards = PortalEvent::CardsOf(prize, comboCard->CardName());
         const bool isComboCard = !cards.empty() && prize.RewardValue == Constants::ComboCardReward;
-        // A tier that gives keys or dust would otherwise read as a tier that gives nothing.
-        const bool isKeys = prize.RewardType == Constants::WheelReward;
-        SetSprite(icon, isKeys ? Sprite::Load("Currency/Keys") : CurrencyIconOf(prize.RewardType));
+        const bool isCurrency = prize.RewardType == Constants::RewardCoins || prize.RewardType == Constants::RewardGems;
+        SetActive(icon, isCurrency);
+        if (isCurrency) SetSprite(icon, CurrencyIconOf(prize.RewardType));
         ShowCard(cards.empty() ? nullptr : cards.front());
         combos->SetActive(isComboCard);
         if (isComboCard) {
             SetText(comboCountText,
                     fmt::format("{} Discoverable", comboCard->GetComboCount(AlchemyCard::CardRarityDiamond)));
         }
+        // Every type writes the detail, if only to clear it: a row from the pool still holds its last tier's.
         SetText(detailText, isComboCard ? comboCard->DisplayName + " Card" : Describe(prize, cards));
     }
 
@@ -128,9 +129,7 @@ private:
         const int amount = ParseInt(prize.RewardValue).value_or(0);
         if (prize.RewardType == Constants::RewardCoins) return Counted(amount, "UICommon_Coin");
         if (prize.RewardType == Constants::RewardGems) return Counted(amount, "UICommon_Gem");
-        if (prize.RewardType == Constants::WheelReward) return Counted(amount, "UI_Currency_PortalKey_Singular");
-        if (prize.RewardType != Constants::RewardDust) return {};
-        return fmt::format("{} {}", amount, Localized("UI_Currency_Dust_Plural"));
+        return {};
     }
 
     Ref<Node> selectedFrame, combos;

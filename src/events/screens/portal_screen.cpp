@@ -46,7 +46,7 @@ PortalEventPtr SelectRunningEvent() {
 
 }  // namespace
 
-/// One portal event: its reward track, and the way to its boss, its chests and its pass.
+/// One portal event: its reward track, and the way to its boss and its pass.
 class PortalScreen : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
@@ -55,11 +55,10 @@ class PortalScreen : public Screen {
         bind("countdown", countdown);
         bind("energy", energyCounter);
         bind("battle", battleButton);
-        bind("battleCost", battleCost);
+        bind("battleCost/energyIcon", battleCostIcon);
         bind("battleCost/cost", battleCostText);
         bind("track", trackList);
         bind("tiers/fill", tierProgress);
-        bind("tiers/label", tierProgressText);
         bind("spotlight", spotlight);
         bind("spotlightSlot", spotlightSlot);
         bind("deck", deckPanel);
@@ -73,7 +72,6 @@ class PortalScreen : public Screen {
         bind.OnClick("battle", &PortalScreen::OnBattleClicked);
         bind.OnClick("help", &ShowHelp);
         bind.OnClick("allRewards", &PortalScreen::OnAllRewardsClicked);
-        bind.OnClick("chests", &PortalScreen::OpenChests);
         bind.OnClick("pass", &ShowPurchaseEventpassPopup);
         bind.OnClick("toLastTier", &PortalScreen::ScrollToLastTier);
         bind.OnClick("homeButton", [this] { OnBackButtonPressed(); });
@@ -91,14 +89,17 @@ class PortalScreen : public Screen {
             Deactivate();
             return UI().ActivateGUI("PortalLobbyPopup");
         }
+        const auto parameters = GetParameters<PortalScreenParameters>();
+        showStory = parameters && parameters->ShowStory;
+        goToSpinner = parameters && parameters->GoToSpinner;
         PortalManager::Instance().AdvanceTier();
         const int tier = Progress().PortalCurrentTier;
         selectedEvent->Opponent->Init(selectedEvent->GetTier(tier));
         ShowEvent(tier);
         RefreshRewardsTrack();
+        if (Progress().PortalBattleWins > 0) showStory = false;
         CheckTutorial();
 
-        const auto parameters = GetParameters<PortalScreenParameters>();
         if (!tutorialMode && parameters && parameters->XPTargetReached) {
             energyCounter->PlayRechargeAnimation();
             UI().ActivateGUI("EnergyRechargePopup");
@@ -106,7 +107,6 @@ class PortalScreen : public Screen {
         BeginCountdown();
         SetActive(spotlight, true);
         if (tier > 1) trackList->ScrollTo(tier - 1);
-        if (!tutorialMode && parameters && parameters->GoToSpinner) OpenChestsOnceEntered();
     }
 
     void ShowSpotlightWhileLastTierHidden() {
@@ -135,11 +135,9 @@ class PortalScreen : public Screen {
         SetText(eventNameText, selectedEvent->DisplayName);
         ShowEventBackground(*backdrop, *selectedEvent);
         tierProgress->SetFillAmount(static_cast<float>(tier - 1) / static_cast<float>(tiers));
-        SetTextForID(tierProgressText, GetStringID("TiersCompleted"),
-                     {{"done", std::to_string(tier - 1)}, {"total", std::to_string(tiers)}});
         SetText(battleCostText, cost);
         SetActive(battleButton, tier <= tiers);
-        SetActive(battleCost, cost > 0);
+        SetActive(battleCostIcon, cost > 0);
         energyCounter->Initialize(BuyEnergyContext());
         energyCounter->SetActive(cost > 0);
         deckPanel->SetActive(IsEnabled(Constants::DeckSelectAndNamingFeature));
@@ -174,6 +172,7 @@ class PortalScreen : public Screen {
                              .CurrentWins = progress.PortalBattleWins});
         }
         PortalManager::Instance().SavePortalProgressInfo(progress);
+        // Nothing else stops an owner from paying for the pass a second time.
         SetActive(passButton, !progress.PortalEventpassUnlocked);
         lastTier = slots.back();
         spotlightSlot->Populate(lastTier);
@@ -237,22 +236,10 @@ class PortalScreen : public Screen {
         UI().ActivateGUI("PortalRewardListPopup", parameters);
     }
 
-    void OpenChests() {
-        LTEChestsScreenParameters parameters;
-        parameters.CurrentEvent = selectedEvent;
-        parameters.DisplayedPrizePool = selectedEvent->AllPrizes();
-        parameters.ExitMode = FlowModeExit::RESTORE_LAST;
-        UI().ActivateGUI("LTEChestsScreen", parameters, FlowModeEnter::DISABLE_OTHERS);
-    }
-
-    Routine OpenChestsOnceEntered() {
-        co_await NextFrame();
-        OpenChests();
-    }
-
     void CheckTutorial() {
         TutorialManager& tutorial = TutorialManager::Instance();
         tutorialMode = tutorial.LTETutorialCurrentStep() < TutorialFinishedFrom;
+        SetActive(tutorialAnimator, tutorialMode);
         if (!tutorialMode) return;
 
         tutorial.SetLTETutorialCurrentStep(Opening);
@@ -266,7 +253,6 @@ class PortalScreen : public Screen {
     void ExplainCards() {
         // The popup also exits when this screen is closed together with it.
         if (!UI().IsActive(GetGUIName())) return;
-        SetActive(tutorialAnimator, true);
         const CardPtr card = MakeCard("Emok");
         card->CardRarity = AlchemyCard::CardRarityDiamond;
         tutorialCard->Populate(card, BattlePlayType::None);
@@ -297,12 +283,12 @@ class PortalScreen : public Screen {
         tutorialMode = false;
     }
 
-    Ref<Label> eventNameText, battleCostText, tierProgressText;
-    Ref<Image> backdrop, tierProgress;
+    Ref<Label> eventNameText, battleCostText;
+    Ref<Image> backdrop, tierProgress, battleCostIcon;
     Ref<EventCountdownTimer> countdown;
     Ref<EnergyCounterView> energyCounter;
     Ref<Button> battleButton, passButton;
-    Ref<Node> battleCost, spotlight, deckPanel;
+    Ref<Node> spotlight, deckPanel;
     Ref<PortalEventTrackItemList> trackList;
     Ref<PortalEventTrackSlotView> spotlightSlot;
     Ref<Animator> tutorialAnimator;
@@ -314,6 +300,8 @@ class PortalScreen : public Screen {
     PortalEventPtr selectedEvent;
     PortalEventTrackSlotViewParameters lastTier;
     bool tutorialMode = false;
+    bool showStory = false;
+    bool goToSpinner = false;
 };
 
 REGISTER_COMPONENT(PortalScreen);

@@ -10,7 +10,7 @@ struct PortalScreenParameters : ScreenParameters {
     static constexpr const char* GUIName = "PortalScreen";
 
     PortalEventPtr SelectedPortalEvent;
-    /// Goes on to the event's chests.
+    /// Set by the shop's portal-spin items; the screen only remembers it.
     bool GoToSpinner = false;
     bool ShowStory = false;
     /// The battle just finished raised the player's level.

@@ -56,17 +56,12 @@ void PortalEventRewardSlotView::ShowRewards() {
     });
     if (rewards.size() > 1 && !areAllOneCard) return ShowIcon(Sprite::Load("Events/ChestClosed"));
 
-    if (first.RewardType == Constants::RewardUpgrade) return ShowIcon(UpgradeIconOf(first.RewardValue));
+    if (first.RewardType == Constants::RewardUpgrade) return ShowIcon(Sprite::Load("Events/UpgradeCard"));
     if (first.RewardType == Constants::ComboCardReward) first.RewardType = Constants::RewardCard;
     const CardList cards = event->CardsOf(first);
     // Anything else shows its value: portal keys only their number.
     if (cards.empty()) return ShowIcon(CurrencyIconOf(first.RewardType), first.RewardValue);
     PopulateWithCard(cards.front(), rewards.size());
-}
-
-Sprite PortalEventRewardSlotView::UpgradeIconOf(const std::string& rewardValue) {
-    const std::string rarity = rewardValue.substr(0, rewardValue.find(':'));
-    return AssetUtility::LoadSpriteFromResources("Card/Backgrounds/" + rarity + "UpgradeBoostIcon");
 }
 
 void PortalEventRewardSlotView::ShowIcon(const Sprite& sprite, std::string text) {

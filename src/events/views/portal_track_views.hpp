@@ -48,7 +48,6 @@ private:
     void Bind(Binder& bind) override;
     void ShowRewards();
     void ShowIcon(const Sprite& sprite, std::string text = {});
-    static Sprite UpgradeIconOf(const std::string& rewardValue);
     void ShowClaimState();
     void OnTapped();
     void Claim();

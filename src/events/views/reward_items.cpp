@@ -30,7 +30,6 @@ void RewardItem::Bind(Binder& bind) {
     bind("imageContainer", imageContainer);
     bind("icon", icon);
     bind("amount", amountText);
-    bind("caption", captionText);
     bind("card", cardView);
 }
 
@@ -39,7 +38,6 @@ void RewardItem::Populate(RewardTypes rewardType, int amount) {
     SetActive(cardView, false);
     SetSprite(icon, IconOf(rewardType));
     SetText(amountText, fmt::format("x{}", amount));
-    SetTextForID(captionText, fmt::format("UI_Currency_{}_Plural", rewardType));
 }
 
 void RewardItem::PopulateWithCard(const CardPtr& card) {
@@ -89,6 +87,16 @@ void HeroicRewardItem::PouplateWithFragmentCard(const std::string& cardName, int
 }
 
 REGISTER_COMPONENT(PortalRewardItem);
+
+void PortalRewardItem::Bind(Binder& bind) {
+    RewardItem::Bind(bind);
+    bind("caption", captionText);
+}
+
+void PortalRewardItem::Populate(RewardTypes rewardType, int amount) {
+    RewardItem::Populate(rewardType, amount);
+    SetTextForID(captionText, fmt::format("UI_Currency_{}_Plural", rewardType));
+}
 
 void PortalRewardItem::PopulateWithCard(const CardPtr& card) {
     RewardItem::PopulateWithCard(card);

@@ -37,7 +37,6 @@ private:
     Ref<Node> imageContainer;
     Ref<Image> icon;
     Ref<Label> amountText;
-    Ref<Label> captionText;
 };
 
 class HeroicRewardItem : public RewardItem {
@@ -55,10 +54,16 @@ private:
     Ref<Image> fragmentCardImage;
 };
 
-/// Its card opens the card's details when tapped.
+/// Its currency is named under the amount, and its card opens the card's details when tapped.
 class PortalRewardItem : public RewardItem {
 public:
+    void Populate(RewardTypes rewardType, int amount) override;
     void PopulateWithCard(const CardPtr& card) override;
+
+private:
+    void Bind(Binder& bind) override;
+
+    Ref<Label> captionText;
 };
 
 }  // namespace Halvery::Vantrel::Views

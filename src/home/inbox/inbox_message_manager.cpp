@@ -169,11 +169,13 @@ void InboxMessageManager::SettleEarlierClaims(const std::set<int>& received) {
     SaveMessagesFlags();
 }
 
-void InboxMessageManager::RecordClaim(int messageId, const std::string& payload) {
+bool InboxMessageManager::RecordClaim(int messageId, const std::string& payload) {
     Claims claims = ClaimsInFlight();
     claims[std::to_string(messageId)] = {.Payload = payload, .Run = ThisRun()};
     StoreClaims(claims);
-    PlayerDataManager::Instance().SaveGame();
+    if (PlayerDataManager::Instance().SaveGame()) return true;
+    DropClaim(messageId);
+    return false;
 }
 
 void InboxMessageManager::ForgetClaimAnswer(int messageId) {
@@ -182,6 +184,11 @@ void InboxMessageManager::ForgetClaimAnswer(int messageId) {
         claim->Run.clear();
         StoreClaims(claims);
     }
+}
+
+void InboxMessageManager::DropClaim(int messageId) {
+    Claims claims = ClaimsInFlight();
+    if (claims.erase(std::to_string(messageId)) > 0) StoreClaims(claims);
 }
 
 bool InboxMessageManager::TakeClaim(int messageId) {

@@ -50,10 +50,13 @@ public:
     /// The user flag of the claims sent and not yet granted, by message id. The service lets a message go before its
     /// answer arrives: a game that dies in between grants the rewards at its next start, if the message is gone.
     static constexpr const char* InboxClaimsInFlightFlag = "InboxClaimsInFlight";
-    /// Saves the claim before its deletion is sent.
-    static void RecordClaim(int messageId, const std::string& payload);
-    /// Once the answer is a failure: whether the service let the message go is learnt at the next fetch.
+    /// Saves the claim before its deletion is sent. False, and no claim, when the save could not be written: the
+    /// deletion must not be sent then.
+    static bool RecordClaim(int messageId, const std::string& payload);
+    /// Once the answer is lost or a failure of the service: whether it let the message go is learnt at the next fetch.
     static void ForgetClaimAnswer(int messageId);
+    /// Once the service refused: it kept the message, or it was no longer this player's to claim.
+    static void DropClaim(int messageId);
     /// Once the service let the message go: false when this run has granted its rewards already.
     static bool TakeClaim(int messageId);
 

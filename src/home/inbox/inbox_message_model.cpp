@@ -96,19 +96,25 @@ Task<> InboxMessageModel::Delete() {
     if (message.PlayerID == BAD_SYSTEM_MESSAGE_ID) {
         co_await DelayFrames(LocalDeletionFrames);
     } else {
-        if (HasRewards()) InboxMessageManager::RecordClaim(MessageId(), message.Payload);
-        const bool isDeleted = co_await PlayerServiceManager::Instance().DeleteMessage(MessageId());
+        // Without the claim on the device, a game that died after the service let the message go would lose it.
+        if (HasRewards() && !InboxMessageManager::RecordClaim(MessageId(), message.Payload)) co_return FailDeletion();
+        const DeletionAnswer answer = co_await PlayerServiceManager::Instance().DeleteMessage(MessageId());
         if (!PlayerDataManager::Instance().Player()) co_return;
-        if (!isDeleted) {
-            if (HasRewards()) InboxMessageManager::ForgetClaimAnswer(MessageId());
-            isBeingDeleted = false;
-            OnMessageDeleteFailed.Raise(Shared(this));
-            co_return;
+        if (answer != DeletionAnswer::Deleted) {
+            if (HasRewards() && answer == DeletionAnswer::Unanswered)
+                InboxMessageManager::ForgetClaimAnswer(MessageId());
+            if (HasRewards() && answer == DeletionAnswer::Refused) InboxMessageManager::DropClaim(MessageId());
+            co_return FailDeletion();
         }
         wasGrantedEarlier = HasRewards() && !InboxMessageManager::TakeClaim(MessageId());
     }
     if (!wasGrantedEarlier) DeliverMessageRewardsIfPresent();
     OnMessageDeleteSucceeded.Raise(Shared(this));
+}
+
+void InboxMessageModel::FailDeletion() {
+    isBeingDeleted = false;
+    OnMessageDeleteFailed.Raise(Shared(this));
 }
 
 void InboxMessageModel::ClaimRewards() {

@@ -70,6 +70,8 @@ public:
 
 private:
     void DeliverMessageRewardsIfPresent();
+    /// The message stays, and can be deleted again.
+    void FailDeletion();
 
     PlayerServiceMessage message;
     std::vector<InboxMessageRewardPayload> rewards;

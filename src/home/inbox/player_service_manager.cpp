@@ -64,9 +64,13 @@ Task<std::optional<PlayerServiceManager::MessageList>> PlayerServiceManager::Ret
     co_return PlayerService::ParseResponseData<MessageList>(co_await service.RetrieveMessages());
 }
 
-Task<bool> PlayerServiceManager::DeleteMessage(int messageID) {
-    if (!service.Initialized()) co_return false;
-    co_return (co_await service.DeleteMessage(messageID)).Successful();
+Task<DeletionAnswer> PlayerServiceManager::DeleteMessage(int messageID) {
+    if (!service.Initialized()) co_return DeletionAnswer::Refused;
+    const WebResponseData response = co_await service.DeleteMessage(messageID);
+    if (response.Successful()) co_return DeletionAnswer::Deleted;
+    // A message that is not there to let go, or a request that is not allowed, is answered with a client error.
+    const bool isRefusal = !response.IsNetworkError && response.Code >= 400 && response.Code <= 499;
+    co_return isRefusal ? DeletionAnswer::Refused : DeletionAnswer::Unanswered;
 }
 
 }  // namespace Halvery::Zelvora

@@ -38,6 +38,15 @@ struct URLConfig {
     }
 };
 
+/// How the service answered a deletion.
+enum class DeletionAnswer {
+    Deleted,
+    /// It kept the message, or had none to let go: nothing was sent, or it said no.
+    Refused,
+    /// The answer was lost or the service failed, so it may have let the message go.
+    Unanswered,
+};
+
 /// Owns the player service's client and keeps its token current.
 class PlayerServiceManager : public Singleton<PlayerServiceManager>, public IManager {
 public:
@@ -51,7 +60,7 @@ public:
 
     /// None when the request or its parsing failed.
     Task<std::optional<MessageList>> RetrieveMessages();
-    Task<bool> DeleteMessage(int messageID);
+    Task<DeletionAnswer> DeleteMessage(int messageID);
 
     static std::string GetServiceURL(const URLConfig& urls, Vantrel::BuildType buildType);
 

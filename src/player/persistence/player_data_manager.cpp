@@ -25,6 +25,9 @@ namespace {
 
 using PlayerBlobVersioning::VersionedPlayerErrors;
 
+/// Between the tries of a save that something waits for.
+constexpr Seconds SaveRetryDelay{5};
+
 constexpr FileFlags SAVE_FILE_FLAGS = FileFlags::Compressed | FileFlags::SimpleEncryption;
 constexpr auto ENCRYPTION_METHOD = SecurePlayerPrefs::EncryptionMethod::Simple;
 
@@ -49,12 +52,12 @@ void PlayerDataManager::Initialize() {
     maintenanceBegins.Subscribe(this, &PlayerDataManager::ForceServerSave);
 }
 
-void PlayerDataManager::SaveGame(bool forceSavePlayerToServer, ServerResponseHandler onServerResponse) {
+bool PlayerDataManager::SaveGame(bool forceSavePlayerToServer, ServerResponseHandler onServerResponse) {
     Log::Info("Saving game");
     if (!player) {
         Log::Warning("{} There is no player to save", LogTag());
         if (onServerResponse) onServerResponse(false);
-        return;
+        return false;
     }
     const Seconds countedUntil = std::max(lastSaveTime, Seconds(TimeManager::Instance().PlayStartTime()));
     player->TotalPlayTime += std::max(1, static_cast<int>((Time().RealTime() - countedUntil).count()));
@@ -67,6 +70,29 @@ void PlayerDataManager::SaveGame(bool forceSavePlayerToServer, ServerResponseHan
     }
     Log::Info("{}", savedLocally ? "Game saved" : "Could not save game");
     if (savedLocally) lastSaveTime = Time().RealTime();
+    return savedLocally;
+}
+
+void PlayerDataManager::WhenSaved(Action action) {
+    if (isLastSaveWritten) return action();
+    waitingForSave.emplace_back(player, std::move(action));
+    if (!std::exchange(isSavingAgain, true)) SaveAgainUntilWritten();
+}
+
+Task<> PlayerDataManager::SaveAgainUntilWritten() {
+    // No play time is added: each failed save has counted it already.
+    do {
+        co_await RealDelay(SaveRetryDelay);
+        std::erase_if(waitingForSave,
+                      [this](const auto& waiting) { return !player || waiting.first.lock() != player; });
+    } while (!waitingForSave.empty() && !SavePlayerLocal());
+    isSavingAgain = false;
+}
+
+void PlayerDataManager::RunWhatWaitedForTheSave() {
+    for (auto& [of, action] : std::exchange(waitingForSave, {})) {
+        if (of.lock() == player) action();
+    }
 }
 
 bool PlayerDataManager::IsServerSaveDue() const {
@@ -86,6 +112,7 @@ bool PlayerDataManager::SavePlayerLocal() {
 }
 
 bool PlayerDataManager::SavePlayerLocal(std::optional<std::string>& text) {
+    isLastSaveWritten = false;
     if (!Player::IsPlayerDataValid(player)) {
         Log::Error("{} SavePlayerLocal - Trying to save Player data but Player data is invalid!", LogTag());
         return false;
@@ -98,8 +125,10 @@ bool PlayerDataManager::SavePlayerLocal(std::optional<std::string>& text) {
         TellOfUnsavedProgress();
         return false;
     }
+    isLastSaveWritten = true;
     hasToldOfUnsavedProgress = false;
     if (SecurePlayerPrefs::HasKey(PLAYER_PREFS_KEY_SAVE)) SecurePlayerPrefs::DeleteKey(PLAYER_PREFS_KEY_SAVE);
+    RunWhatWaitedForTheSave();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/net/service_request.hpp"
 #include "framework/singleton.hpp"
@@ -50,8 +52,13 @@ public:
 
     // On the device
 
-    /// Adds the play time, writes the local file, and sends the save to the server when that is due or forced.
-    void SaveGame(bool forceSavePlayerToServer = false, ServerResponseHandler onServerResponse = {});
+    /// Adds the play time, writes the local file, and sends the save to the server when that is due or forced. True
+    /// when the local file was written.
+    bool SaveGame(bool forceSavePlayerToServer = false, ServerResponseHandler onServerResponse = {});
+    /// For what the game may only let go of once the device holds it: runs `action` at once when the last save was
+    /// written, or else after the next save that is, which is tried again every few seconds until then. Dropped when
+    /// another player takes this one's place first, since that player's file does not hold it.
+    void WhenSaved(Action action);
     void ForceServerSave();
     bool SavePlayerLocal();
     Task<bool> LoadPlayer(LoadingTextFn updateLoadingScreenTextFn = {});
@@ -122,6 +129,8 @@ private:
     bool SavePlayerLocal(std::optional<std::string>& text);
     /// Once, until a save succeeds again.
     void TellOfUnsavedProgress();
+    void RunWhatWaitedForTheSave();
+    Task<> SaveAgainUntilWritten();
     void AdoptSavedText(const std::string& text, const LoadingTextFn& updateLoadingScreenTextFn);
     void AnnouncePlayerId();
     void StoreInstallDate() const;
@@ -134,6 +143,10 @@ private:
     Seconds lastSaveTime{};
     std::optional<TaskSource<bool>> newGameChosen;
     bool hasToldOfUnsavedProgress = false;
+    bool isLastSaveWritten = true;
+    bool isSavingAgain = false;
+    /// Each with the player whose save it waits for.
+    std::vector<std::pair<PlayerPtr::weak_type, Action>> waitingForSave;
 };
 
 /// The loaded player. Throws when there is none.

@@ -1,6 +1,9 @@
 #include "support/backend/faulty_link.hpp"
 
+#include <boost/json.hpp>
+
 #include "engine/core/text.hpp"
+#include "protocol/signing.hpp"
 
 namespace Server {
 
@@ -14,6 +17,17 @@ template <class Message>
 Message CutShort(Message message) {
     message.Body.resize(message.Body.size() / 2);
     return message;
+}
+
+Response WithoutData(Response response) {
+    boost::json::value body = boost::json::parse(response.Body);
+    boost::json::object& envelope = body.as_object();
+    envelope["data"] = nullptr;
+    if (envelope.contains("_sig")) {
+        envelope["_sig"] = Protocol::ReplySignature(Protocol::SharedSecrets::FromSettings().SigningSalt, nullptr);
+    }
+    response.Body = boost::json::serialize(body);
+    return response;
 }
 
 }  // namespace
@@ -60,6 +74,7 @@ std::optional<Response> FaultyLink::Deliver(const Exchange& exchange) {
     Response response = backend.Handle(exchange.Sent);
     if (exchange.Mishap == Fault::DropReply) return std::nullopt;
     if (exchange.Mishap == Fault::RepeatRequest) return backend.Handle(exchange.Sent);
+    if (exchange.Mishap == Fault::DropReplyData) return WithoutData(std::move(response));
     return exchange.Mishap == Fault::GarbleReply ? CutShort(std::move(response)) : response;
 }
 

@@ -26,6 +26,8 @@ enum class Fault {
     GarbleReply,
     /// The back end answers that it refuses the command, without acting on it.
     Refuse,
+    /// The back end acts, and its good reply, signed as asked, carries null in place of its data.
+    DropReplyData,
 };
 
 /// A bad network in front of a real back end.
