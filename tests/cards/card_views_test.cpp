@@ -434,5 +434,19 @@ TEST_F(CardViews, MissingAssetsFallBack) {
     EXPECT_EQ(ui.Find("holder")->Child(0).Name(), "Nothing (LoadError)");
 }
 
+TEST_F(CardViews, APlayersPortraitWithAnUnknownKeyIsEmptied) {
+    Stage(R"(<image id="portrait" sprite="UI/Glow"/>)");
+    Image& portrait = At<Image>("portrait");
+    Player player;
+    player.SelectedPortrait = "StarterFire";
+    AssetUtility::SetPortraitImage(portrait, player);
+    EXPECT_TRUE(portrait.GetSprite());
+    player.SelectedPortrait = "NoSuchPortrait";
+    AssetUtility::SetPortraitImage(portrait, player, true);
+    EXPECT_TRUE(log.TakeError("Missing Achievement config for key 'NoSuchPortrait'"));
+    EXPECT_TRUE(log.TakeError("Sprite not found in Resources"));
+    EXPECT_FALSE(portrait.GetSprite()) << "the image of the last portrait does not stay";
+}
+
 }  // namespace
 }  // namespace Halvery::Vantrel

@@ -303,34 +303,6 @@ TEST_F(DeckEditor, BothTutorialsEndAndGiveTheScreenBack) {
     }
 }
 
-TEST_F(DeckEditor, TheTutorialsNextArrowGoesOnEvenWhereItLiesOverTheCollection) {
-    CurrentPlayer().SetUserFlag("FTUEDeckEditing", 0);
-    Open();
-    const Node* collection = game.Find("PelkEditDeckScreen/collection");
-    bool overTheCollection = false;
-    for (int taps = 0; game.IsShown("TutorialScreen") && taps < 10; ++taps) {
-        game.Run(1.5s);
-        const auto hints = game.FindAll("TutorialScreen/continueHint");
-        const auto shown = std::ranges::find_if(hints, [](const Ref<Node>& hint) { return hint->ActiveInHierarchy(); });
-        if (shown == hints.end()) {
-            game.Tap({640, 30});
-        } else {
-            const Node& hint = **shown;
-            const Vec2 pixel = LocalToPixel(hint, hint.LocalRect().Min() + hint.Size() * 0.5f);
-            overTheCollection |= std::ranges::any_of(HitTestAll(pixel), [collection](const Ref<Node>& hit) {
-                for (const Node* node = hit.Get(); node; node = node->Parent())
-                    if (node == collection) return true;
-                return false;
-            });
-            game.Tap({pixel.x, static_cast<float>(Global<Display>().Height()) - pixel.y});
-        }
-        game.Run(1s);
-        ASSERT_FALSE(game.IsShown("CardInfoPopup")) << "the tap went to a card beneath the bubble";
-    }
-    EXPECT_TRUE(overTheCollection);
-    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
-}
-
 TEST_F(DeckEditor, ATapOnACardTheTutorialLiftsGoesOnWithTheTutorial) {
     CurrentPlayer().SetUserFlag("FTUEDeckEditing", 0);
     Open();

@@ -216,6 +216,11 @@ void GuiDriver::Tap(const Ref<Node>& node) {
     if (!input.Tap(node)) throw DriverError("The node slipped away before the tap");
 }
 
+void GuiDriver::Back() {
+    RunUntil("the back key to be taken", [] { return !UIManager::IsReady() || !UI().AnyGUIClosing(); }, ReachLimit);
+    PressKey(Key::Escape);
+}
+
 void GuiDriver::Tap(Vec2 pixel) {
     input.Tap(FlipVertically(pixel));
 }

@@ -66,7 +66,8 @@ public:
     void Carry(std::string_view path, Vec2 offset);
     void Type(std::string_view text) { input.Type(text); }
     void PressKey(Key key) { input.PressKey(key); }
-    void Back() { PressKey(Key::Escape); }
+    /// As a player would, once no GUI is on its way out: until then the game takes no back key.
+    void Back();
     /// Random inputs on whatever takes input; fails when nothing does for a minute.
     void Monkey(int inputs, std::uint64_t seed);
 
