@@ -74,6 +74,13 @@ protected:
         game.Tap("PrePurchaseConfirmationPopup/confirm");
     }
 
+    /// Only its own buttons close the popup.
+    void ExpectATapBesideItLeavesIt(const std::string& gui) {
+        game.Tap(gui + "/background");
+        game.Run(1s);
+        EXPECT_TRUE(GuiDriver::IsShown(gui)) << gui;
+    }
+
     PortalEventPtr event;
 };
 
@@ -321,6 +328,7 @@ TEST_F(PortalEvents, ARowOpenedEarlierStartsAgainAtItsFirstChest) {
     // Left at "N/N", the row would say every chest is open while the next key opens the first.
     EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
     game.Picture("LTEChestsScreen.refilled");
+    ExpectATapBesideItLeavesIt("LTEResetPopup");
     game.Tap("LTEResetPopup/close");
     game.Wait("LTEChestsScreen");
 }
