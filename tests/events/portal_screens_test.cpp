@@ -229,6 +229,7 @@ TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
         EXPECT_NE(amount->GetComponent<Label>()->VisibleText(), "x2");
     }
     game.Picture("PortalPreviewTierRewardPopup.mixed");
+    ExpectATapBesideItLeavesIt("PortalPreviewTierRewardPopup");
 }
 
 TEST_F(PortalEvents, APassForAnEventThatHasEndedIsNotSold) {
@@ -266,7 +267,9 @@ TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
     game.Wait("PortalEndEventClaimPopup");
     EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/ok"));
     game.Picture("PortalEndEventClaimPopup.preview");
+    ExpectATapBesideItLeavesIt("PortalEndEventClaimPopup");
     game.Back();
+    ExpectATapBesideItLeavesIt("PortalEventpassPopup");
     game.Tap("PortalEventpassPopup/purchase");
     Confirm();
     game.RunUntil("the pass", [&] { return Portals().GetPortalProgressInfo(event->SaveName).PortalEventpassUnlocked; });
@@ -388,6 +391,7 @@ TEST_F(PortalEvents, WonCardsAreShownAndTheMirrorCountsTheDays) {
     game.Wait("PortalRewardPopup");
     EXPECT_THAT(game.Text("PortalRewardPopup/message"), StartsWith("You won 3 "));
     game.Picture("PortalRewardPopup.cards");
+    ExpectATapBesideItLeavesIt("PortalRewardPopup");
 
     Template::Find("AdventureMirrorView").Instantiate(game.Find("PortalRewardPopup/window"));
     game.Run(0.1s);
