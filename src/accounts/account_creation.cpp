@@ -11,6 +11,8 @@
 #include "engine/platform/device.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/strings/strings_manager.hpp"
+#include "player/model/player.hpp"
+#include "player/persistence/player_data_manager.hpp"
 
 namespace Halvery::Vantrel {
 namespace Models::ServiceResponseData {
@@ -147,6 +149,9 @@ Task<bool> AccountManager::PerformLoginWithAuthProvider(AuthProvider provider) {
 
 Task<bool> AccountManager::HandleNoAccountAndFoundPlayerId(int playerId, std::string platformPlayerId) {
     AccountUpgradeResult outcome = co_await UpgradePlayerToNewAccount(playerId, platformPlayerId);
+    if (outcome.AlreadyHasAccountUuidLinked && platformPlayerId.empty() && !restartRequested) {
+        co_return co_await PlayOnUnderNewAccount(playerId);
+    }
     if (outcome.AlreadyHasAccountUuidLinked) outcome = co_await ReconnectToExistingAccount(playerId, platformPlayerId);
     if (restartRequested) co_return false;
 
@@ -157,6 +162,42 @@ Task<bool> AccountManager::HandleNoAccountAndFoundPlayerId(int playerId, std::st
     }
     co_return co_await PromptRetry(UpgradeFailureMessage(outcome.Error)) &&
         co_await HandleNoAccountAndFoundPlayerId(playerId, platformPlayerId);
+}
+
+Task<bool> AccountManager::PlayOnUnderNewAccount(int playerId) {
+    Log::Warning(
+        "{} The device holds no tokens for the account of player {}, and no platform id to reach it with: its "
+        "save plays on as a new account's player",
+        LogTag(), playerId);
+    const AuthenticationTokenResult tokens = co_await service->RegisterAsAnonymous(AnalyticsId(), false);
+    if (tokens.IsError()) {
+        Log::Error("{} Error creating new (anonymous) account: {}", LogTag(), tokens.Error());
+        co_return co_await PromptRetry(UpgradeFailureMessage(tokens.Error())) &&
+            co_await HandleNoAccountAndFoundPlayerId(playerId, {});
+    }
+
+    int newPlayerId = 0;
+    while ((newPlayerId = co_await RetrievePlayerIdFromToken(tokens.JwtToken())) < 1) {
+        if (restartRequested) co_return false;
+        const std::string error = Localized("Auth_ErrorPlayerData", {{"playerId", std::to_string(playerId)}});
+        if (!co_await PromptRetry(error)) co_return false;
+    }
+    // The save takes its new id before the device keeps the new tokens: a start in between finds a save that is
+    // still its own, never a session of another player that would replace it.
+    PlayerDataManager& players = PlayerDataManager::Instance();
+    players.SetPlayerId(newPlayerId);
+    players.SavePlayerLocal();
+    _locallySavedPlayerId = newPlayerId;
+
+    const AuthenticationTokenResult login =
+        co_await service->LoginWithCustomAuthenticationTokens(tokens.JwtToken(), tokens.RefreshToken);
+    if (login.IsError() || !service->IsAuthenticated()) {
+        Log::Error("{} Error logging into new upgraded account: {}", LogTag(), login.Error());
+        co_return co_await PromptRetry(UpgradeFailureMessage(login.Error())) && co_await StartLoginWithLocalInfo();
+    }
+    co_await players.RestorePlayerAsync(players.Player());
+    Log::Info("{} Player {} plays on as player {}", LogTag(), playerId, newPlayerId);
+    co_return co_await FinishWithPostAuthSteps();
 }
 
 auto AccountManager::ReconnectToExistingAccount(int playerId, std::string platformPlayerId)

@@ -126,6 +126,9 @@ private:
     Task<bool> OfferNewLogin(std::string error);
 
     /// `AlreadyHasAccountUuidLinked` stays set when only customer support can help.
+    /// For a player whose account the device can no longer reach: its save goes on as a new account's player, and the
+    /// server keeps the old player as it is.
+    Task<bool> PlayOnUnderNewAccount(int playerId);
     Task<AccountUpgradeResult> ReconnectToExistingAccount(int playerId, std::string platformPlayerId);
     Task<AccountUpgradeResult> UpgradePlayerToNewAccount(int playerId, std::string platformPlayerId);
     Task<Authentication::AuthenticationTokenResult> ObtainTransientAccount(int playerId, std::string platformPlayerId);

@@ -10,6 +10,12 @@ namespace Server::Auth {
 namespace {
 
 constexpr std::chrono::hours CallbackLifetime(1);
+/// Any web page that the player visits can have the browser ask for the pages that need no key, so what they create is
+/// bounded: a player signs in by browser a few times at most in an hour.
+constexpr std::size_t MostBrowserAccounts = 20;
+constexpr std::chrono::hours BrowserAccountsPeriod(1);
+/// A device id or an analytics id is a short identifier.
+constexpr std::size_t MostIdentifierLength = 256;
 /// Refresh tokens never expire, because an anonymous account has no other way in; the reply still needs a date.
 constexpr Time Never = std::chrono::sys_days(std::chrono::year(9000) / 1 / 1);
 constexpr const char* CannotLink = "cannot link account";
@@ -68,6 +74,11 @@ Identity ProveBrowser(const Request& request) {
     if (request.Query("DeviceId").empty() || request.Query("CallbackToken").empty()) {
         throw Refusal("Missing DeviceId or CallbackToken");
     }
+    if (request.Query("DeviceId").size() > MostIdentifierLength ||
+        request.Query("AnalyticsId").size() > MostIdentifierLength ||
+        request.Query("CallbackToken").size() > MostIdentifierLength) {
+        throw Refusal("Invalid DeviceId, AnalyticsId or CallbackToken");
+    }
     return {std::move(provider), DigestOf("browser:" + request.Query("DeviceId"))};
 }
 
@@ -76,6 +87,17 @@ std::string FindOrCreateAccount(Context& context, const Identity& identity, std:
     std::string account = CreateAccount(context, analyticsId);
     AddProvider(context, account, identity);
     return account;
+}
+
+/// Refuses once the pages that need no key have created their share of accounts for the while.
+void RequireRoomForBrowserAccount(Context& context) {
+    std::deque<Time>& created = context.BrowserAccountsCreated;
+    // Also those after now, which a clock set back has left.
+    std::erase_if(created,
+                  [&](Time each) { return each <= context.Now - BrowserAccountsPeriod || each > context.Now; });
+    if (created.size() >= MostBrowserAccounts) {
+        throw Refusal("Too many new accounts; please try again later", Status::TooManyRequests);
+    }
 }
 
 void RecordLogin(Context& context, std::string_view account, std::string_view analyticsId) {
@@ -152,7 +174,14 @@ Response SignIn(Context& context, std::string_view account, const Identity& iden
 
 void CompleteCallback(Context& context, std::string_view token, const Callback& callback) {
     context.Db.Execute("DELETE FROM callbacks WHERE expires <= ?", UnixSeconds(context.Now));
-    context.Db.Execute("REPLACE INTO callbacks VALUES (?, ?, ?, ?, ?, ?)", DigestOf(token), callback.Account,
+    // The token travels in the open, so whoever learns it must not change what the flow that it names has left.
+    const auto left = context.Db.Row<std::string, std::string, bool, std::string>(
+        "SELECT account, device, for_password, error FROM callbacks WHERE digest = ?", DigestOf(token));
+    if (left) {
+        if (*left == std::tuple(callback.Account, callback.Device, callback.ForPassword, callback.Error)) return;
+        throw Refusal("This sign-in has been completed already", Status::Conflict);
+    }
+    context.Db.Execute("INSERT INTO callbacks VALUES (?, ?, ?, ?, ?, ?)", DigestOf(token), callback.Account,
                        callback.Device, callback.ForPassword, callback.Error,
                        UnixSeconds(context.Now + CallbackLifetime));
 }
@@ -242,9 +271,13 @@ Response Unlink(Context& context, const Request& request) {
 }
 
 Response LoginPage(Context& context, const Request& request) {
-    const std::string account = FindOrCreateAccount(context, ProveBrowser(request), request.Query("AnalyticsId"));
+    const Identity identity = ProveBrowser(request);
+    const bool isNew = !AccountOf(context, identity);
+    if (isNew) RequireRoomForBrowserAccount(context);
+    const std::string account = FindOrCreateAccount(context, identity, request.Query("AnalyticsId"));
     CompleteCallback(context, request.Query("CallbackToken"),
                      {.Account = account, .Device = request.Query("DeviceId")});
+    if (isNew) context.BrowserAccountsCreated.push_back(context.Now);
     return TextResponse("You are signed in. Please return to the game.");
 }
 

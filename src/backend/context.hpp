@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,7 @@ inline constexpr int NotFound = 404;
 inline constexpr int MethodNotAllowed = 405;
 inline constexpr int Conflict = 409;
 inline constexpr int PayloadTooLarge = 413;
+inline constexpr int TooManyRequests = 429;
 inline constexpr int InternalError = 500;
 }  // namespace Status
 
@@ -52,6 +54,8 @@ public:
     const Protocol::SharedSecrets Secrets;
     /// Stands still for the length of a request.
     Time Now;
+    /// When the pages that need no key created accounts.
+    std::deque<Time> BrowserAccountsCreated;
 
 private:
     std::optional<std::uint64_t> seed;

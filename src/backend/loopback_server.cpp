@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 #include <httplib.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,18 +36,23 @@ constexpr auto IdleTime = std::chrono::seconds(1);
 constexpr auto ReceiveTime = std::chrono::seconds(5);
 /// The whole reply must be taken within this time, which the largest download over loopback needs a fraction of.
 constexpr auto SendTime = std::chrono::seconds(30);
-/// A slow client holds one of them until its time is up; the game itself opens dozens of downloads at once.
+/// A slow client holds one of them once its headers are in, until its time is up; the game itself opens dozens of
+/// downloads at once.
 constexpr std::size_t Workers = 32;
+/// Connections whose headers are still on their way; beyond this, the one that has waited longest goes. The game's own
+/// send theirs as they connect.
+constexpr std::size_t MostWaiting = 256;
+/// Headers larger than this are refused before a worker reads them.
+constexpr std::size_t MostHeaderBytes = 1 << 20;
 
-/// A connection whose reading and writing each end at a deadline, however the client trickles its bytes.
+/// A connection whose reading and writing each end at a deadline, however the client trickles its bytes. What was
+/// received before it began is read first.
 class DeadlineStream final : public httplib::Stream {
 public:
-    explicit DeadlineStream(socket_t descriptor) : descriptor(descriptor) {}
+    DeadlineStream(socket_t descriptor, std::string received, SteadyClock::time_point arrived)
+        : descriptor(descriptor), received(std::move(received)), receiveBy(arrived + ReceiveTime) {}
 
-    /// False when nothing arrives in time.
-    bool AwaitRequest() const { return Await(POLLIN, std::min(SteadyClock::now() + IdleTime, receiveBy)); }
-
-    bool is_readable() const override { return Await(POLLIN, receiveBy); }
+    bool is_readable() const override { return taken < received.size() || Await(POLLIN, receiveBy); }
 
     bool is_writable() const override {
         if (!sendBy) sendBy = SteadyClock::now() + SendTime;
@@ -52,6 +60,12 @@ public:
     }
 
     ssize_t read(char* bytes, size_t size) override {
+        if (taken < received.size()) {
+            const std::size_t count = std::min(size, received.size() - taken);
+            std::memcpy(bytes, received.data() + taken, count);
+            taken += count;
+            return static_cast<ssize_t>(count);
+        }
         if (next == end) {
             if (!is_readable()) return -1;
             const ssize_t count = Retried([&] { return recv(descriptor, buffer.data(), buffer.size(), 0); });
@@ -108,23 +122,204 @@ private:
     }
 
     socket_t descriptor;
-    SteadyClock::time_point receiveBy = SteadyClock::now() + ReceiveTime;
+    std::string received;
+    std::size_t taken = 0;
+    SteadyClock::time_point receiveBy;
     mutable std::optional<SteadyClock::time_point> sendBy;
     std::array<char, 4096> buffer{};
     std::size_t next = 0, end = 0;
 };
 
-/// Takes one request a connection, within the deadlines of `DeadlineStream`.
-class PromptServer final : public httplib::Server {
-private:
-    bool process_and_close_socket(socket_t descriptor) override {
-        DeadlineStream stream(descriptor);
-        bool closed = false;
-        const bool served = stream.AwaitRequest() && process_request(stream, true, closed, nullptr);
-        shutdown(descriptor, SHUT_RDWR);
-        close(descriptor);
-        return served;
+bool HasWholeHeaders(std::string_view received) {
+    // A request in bare line feeds goes on too, to be refused by the reader.
+    return received.find("\r\n\r\n") != std::string_view::npos || received.find("\n\n") != std::string_view::npos;
+}
+
+void Hangup(socket_t descriptor) {
+    shutdown(descriptor, SHUT_RDWR);
+    close(descriptor);
+}
+
+/// Holds each new connection until its request's headers are in, all of them on one thread of its own, so that a
+/// client that sends them slowly, or never, keeps no worker from the others.
+class Reception {
+public:
+    using Handover = std::function<void(socket_t, std::string received, SteadyClock::time_point arrived)>;
+
+    explicit Reception(Handover handover)
+        : handover(std::move(handover)), wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), thread([this] { Run(); }) {}
+
+    ~Reception() {
+        {
+            const std::scoped_lock lock(mutex);
+            isStopping = true;
+        }
+        Wake();
+        thread.join();
+        for (const Waiting& each : waiting) Hangup(each.Descriptor);
+        for (const socket_t each : admitted) Hangup(each);
+        close(wake);
     }
+
+    /// From any thread.
+    void Admit(socket_t descriptor) {
+        {
+            const std::scoped_lock lock(mutex);
+            admitted.push_back(descriptor);
+        }
+        Wake();
+    }
+
+private:
+    struct Waiting {
+        socket_t Descriptor;
+        SteadyClock::time_point Arrived;
+        std::string Received;
+
+        /// Until the first byte, an idle connection's time; then the whole request's.
+        SteadyClock::time_point Deadline() const { return Arrived + (Received.empty() ? IdleTime : ReceiveTime); }
+    };
+
+    void Wake() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
+    }
+
+    void Run() {
+        std::vector<pollfd> watched;
+        for (;;) {
+            if (!TakeAdmitted()) return;
+            watched.assign(1, pollfd{.fd = wake, .events = POLLIN, .revents = 0});
+            auto soonest = SteadyClock::time_point::max();
+            for (const Waiting& each : waiting) {
+                watched.push_back({.fd = each.Descriptor, .events = POLLIN, .revents = 0});
+                soonest = std::min(soonest, each.Deadline());
+            }
+            const auto left =
+                waiting.empty()
+                    ? -1
+                    : std::max<long>(
+                          0, std::chrono::ceil<std::chrono::milliseconds>(soonest - SteadyClock::now()).count());
+            if (poll(watched.data(), watched.size(), static_cast<int>(left)) < 0 && errno != EINTR) continue;
+            if (watched.front().revents != 0) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const ssize_t read = ::read(wake, &count, sizeof count);
+            }
+            std::vector<Waiting> still;
+            const auto now = SteadyClock::now();
+            for (std::size_t i = 0; i < waiting.size(); ++i) {
+                Waiting& each = waiting[i];
+                // A client may stop sending once its request is out, and still wait for the answer.
+                const bool hasGone = watched[i + 1].revents != 0 && !Receive(each);
+                if (HasWholeHeaders(each.Received)) {
+                    handover(each.Descriptor, std::move(each.Received), each.Arrived);
+                } else if (hasGone || each.Deadline() <= now) {
+                    Hangup(each.Descriptor);
+                } else if (each.Received.size() > MostHeaderBytes) {
+                    Refuse(each.Descriptor);
+                } else {
+                    still.push_back(std::move(each));
+                }
+            }
+            waiting = std::move(still);
+        }
+    }
+
+    /// False once the client has gone.
+    static bool Receive(Waiting& connection) {
+        std::array<char, 4096> buffer{};
+        for (;;) {
+            const ssize_t count = recv(connection.Descriptor, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (count > 0) {
+                connection.Received.append(buffer.data(), static_cast<std::size_t>(count));
+                if (connection.Received.size() > MostHeaderBytes) return true;
+                continue;
+            }
+            if (count < 0 && errno == EINTR) continue;
+            return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+
+    static void Refuse(socket_t descriptor) {
+        constexpr std::string_view Reply =
+            "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        [[maybe_unused]] const ssize_t sent = send(descriptor, Reply.data(), Reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        Hangup(descriptor);
+    }
+
+    /// False once stopping.
+    bool TakeAdmitted() {
+        std::vector<socket_t> arrived;
+        {
+            const std::scoped_lock lock(mutex);
+            if (isStopping) return false;
+            arrived.swap(admitted);
+        }
+        const auto now = SteadyClock::now();
+        for (const socket_t each : arrived) waiting.push_back({.Descriptor = each, .Arrived = now, .Received = {}});
+        // The longest waiting come first, as they were admitted.
+        while (waiting.size() > MostWaiting) {
+            Hangup(waiting.front().Descriptor);
+            waiting.erase(waiting.begin());
+        }
+        return true;
+    }
+
+    Handover handover;
+    const int wake;
+    std::mutex mutex;
+    std::vector<socket_t> admitted;
+    bool isStopping = false;
+    std::vector<Waiting> waiting;
+    std::thread thread;
+};
+
+/// Takes one request a connection, within the deadlines of `DeadlineStream`. A connection goes to one of the workers
+/// only once its headers are in.
+class PromptServer final : public httplib::Server {
+public:
+    PromptServer() {
+        new_task_queue = [this] {
+            workers = std::make_unique<httplib::ThreadPool>(Workers);
+            reception = std::make_unique<Reception>(
+                [this](socket_t descriptor, std::string received, SteadyClock::time_point arrived) {
+                    workers->enqueue([this, descriptor, received = std::move(received), arrived]() mutable {
+                        Serve(descriptor, std::move(received), arrived);
+                    });
+                });
+            return new Admission(*this);
+        };
+    }
+
+private:
+    /// What the library hands each accepted connection to: it runs at once, on the thread that accepts.
+    class Admission final : public httplib::TaskQueue {
+    public:
+        explicit Admission(PromptServer& server) : server(server) {}
+        void enqueue(std::function<void()> admit) override { admit(); }
+        void shutdown() override {
+            server.reception.reset();
+            server.workers->shutdown();
+        }
+
+    private:
+        PromptServer& server;
+    };
+
+    bool process_and_close_socket(socket_t descriptor) override {
+        reception->Admit(descriptor);
+        return true;
+    }
+
+    void Serve(socket_t descriptor, std::string received, SteadyClock::time_point arrived) {
+        DeadlineStream stream(descriptor, std::move(received), arrived);
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+        Hangup(descriptor);
+    }
+
+    std::unique_ptr<httplib::ThreadPool> workers;
+    std::unique_ptr<Reception> reception;
 };
 
 Request WithoutBody(const httplib::Request& received) {
@@ -202,7 +397,6 @@ LoopbackServer::LoopbackServer(Backend& backend, int wantedPort, std::string key
 
     server->set_payload_max_length(MaxBodySize);
     server->set_tcp_nodelay(true);
-    server->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
 
     // The library's own options would let a second server share the port unnoticed.
     const auto socket = std::make_shared<socket_t>();

@@ -201,6 +201,16 @@ TEST_F(AccountsTest, FirstStartRegistersAndTheNextRefreshes) {
     EXPECT_EQ(game.Log().Count(Accounts().AuthenticationService().RefreshToken()), 0);
 }
 
+TEST_F(AccountsTest, TheTokensFollowTheServersClockAfterASoftRestart) {
+    StartFresh();
+    RestartToMenu();
+    using Authentication::AuthenticationService;
+    AuthenticationService::SetServerTimeOffset(-12345);
+    ASSERT_TRUE(Await(TimeManager::Instance().GetTimeFromServer()));
+    const double expected = TotalSeconds(TimeManager::Instance().GetCurrentTime() - Time().UtcNow());
+    EXPECT_NEAR(AuthenticationService::ServerTimeOffset(), expected, 1);
+}
+
 class LoginOutageTest : public AccountsTest, public testing::WithParamInterface<Outage> {
 protected:
     /// Answers the id of the player who has been logged in.
@@ -314,15 +324,39 @@ TEST_F(AccountsTest, ADamagedSaveWhoseSessionIsRefusedStartsAnewAndIsKept) {
     EXPECT_THAT(kept, testing::ElementsAre("torn"));
 }
 
-TEST_F(AccountsTest, SaveWithoutTokensOrPlatformIsSentToSupport) {
+// Without its tokens and with no platform id, the device cannot reach the player's account again; the save is whole
+// and plays on, all of it, as a new account's player, which the next start finds again.
+TEST_F(AccountsTest, ASaveWhoseTokenFileIsDamagedOrLostPlaysOnUnderANewAccount) {
     game.AllowError(LoginGivenUp);
-    game.AllowError("Edge case");
     StartPlayer();
-    const int player = CurrentPlayer().PlayerId;
-    LoseTokens();
-    Relaunch();
-    game.Wait("TerminalPopup");
-    EXPECT_THAT(game.Text("TerminalPopup/message"), HasSubstr(fmt::format("Server error (2): [{}]", player)));
+    const std::filesystem::path data = PlayerDataManager::SAVE_FILE_PATH().parent_path();
+    for (const std::string damage : {"torn", "without its key", "logged out"}) {
+        const int player = CurrentPlayer().PlayerId;
+        CurrenciesManager::Instance().EarnedCoins(17, "test", "earned");
+        PlayerDataManager::Instance().SaveGame();
+        const int coins = CurrentPlayer().CurrencyBalance;
+        const int level = CurrentPlayer().Level;
+        if (damage == "logged out") LoseTokens();
+        game.Quit();
+        if (damage == "torn") Files::Replace(data / "tokens.bin", Files::Read(data / "tokens.bin").substr(0, 9));
+        if (damage == "without its key") std::filesystem::remove(data / "tokens.key");
+        game.Start();
+        UsePlatform();
+        WaitForStartup();
+        EXPECT_FALSE(game.IsShown("TerminalPopup")) << damage;
+        const int newPlayer = CurrentPlayer().PlayerId;
+        EXPECT_NE(newPlayer, player) << damage;
+        EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins) << damage;
+        EXPECT_EQ(CurrentPlayer().Level, level) << damage;
+        const PlayerPtr uploaded = Player::GetPlayerFromJSON(game.Backend().Save(newPlayer).value()).Player;
+        EXPECT_EQ(uploaded->CurrencyBalance, coins) << damage;
+        EXPECT_TRUE(game.Backend().Save(player)) << "the old player stays on the server";
+
+        Relaunch();
+        WaitForStartup();
+        EXPECT_EQ(CurrentPlayer().PlayerId, newPlayer) << damage;
+        EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins) << damage;
+    }
 }
 
 TEST_F(AccountsTest, SuspendedPlayerCanWriteToSupportOrStartAnew) {

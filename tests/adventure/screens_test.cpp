@@ -10,6 +10,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "engine/render/display.hpp"
 #include "engine/scene/template_library.hpp"
+#include "framework/popups/popup_parameters.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/persistence/player_data_manager.hpp"
@@ -52,10 +53,15 @@ protected:
         }
     }
 
+    /// Without a place, as the home screen opens it: at the last one played.
     void OpenMap(Place place = {}) {
-        PelkAdventureWorldsScreenParameters parameters;
-        parameters.ProgressId = std::move(place);
-        UI().ActivateGUI(WorldMap, parameters, FlowModeEnter::CLOSE_OTHERS);
+        if (place.IsEmpty()) {
+            UI().ActivateGUI(WorldMap, FlowModeEnter::CLOSE_OTHERS);
+        } else {
+            PelkAdventureWorldsScreenParameters parameters;
+            parameters.ProgressId = std::move(place);
+            UI().ActivateGUI(WorldMap, parameters, FlowModeEnter::CLOSE_OTHERS);
+        }
         game.Run(1s);
     }
 
@@ -192,13 +198,12 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     game.Wait("GenericSmallPopup");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), HasSubstr("Wenkora"));
     game.WaitUntilClosed("GenericSmallPopup");
-    // The second map of the first world is locked too, and says what opens it. The driver taps no locked control,
+    // The second map of the first world is locked too: a tap on it does nothing. The driver taps no locked control,
     // so the finger goes to the middle of it.
     const Vec2 lockedMap = PixelRect(*game.Find("pager/MapPagerToggle[1]")).Center();
     game.Tap(Vec2(lockedMap.x, static_cast<float>(Global<Display>().Height()) - lockedMap.y));
-    game.Wait("GenericSmallPopup");
-    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("UI_AdventureMap_LocationLocked_Message"));
-    game.WaitUntilClosed("GenericSmallPopup");
+    game.Run(0.5s);
+    EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
     EXPECT_EQ(game.Text("mapName"), "The Whispering Woods");
     game.Back();
     game.WaitUntilClosed(WorldMap);
@@ -221,17 +226,14 @@ TEST_F(AdventureScreensTest, AWorldOpensOnceItsLevelIsReached) {
     EXPECT_TRUE(game.CanTap("SeashellShore/enter"));
 }
 
-TEST_F(AdventureScreensTest, AStoryFlagSaysWhatOpensItUntilThePlaceIsFinished) {
+TEST_F(AdventureScreensTest, AStoryFlagOpensOnlyOnceThePlaceIsFinished) {
     OpenMap();
     if (!game.Find("MossyGlade/outro")) game.Tap("dialogues");
     // The driver taps no locked control, so the finger goes to the middle of it.
     const Vec2 flag = PixelRect(*game.Find("MossyGlade/outro")).Center();
     game.Tap(Vec2(flag.x, static_cast<float>(Global<Display>().Height()) - flag.y));
-    game.Wait("GenericSmallPopup");
-    EXPECT_EQ(game.Text("GenericSmallPopup/message"), Localized("UI_AdventureMap_OutroLocked_Message"));
     game.Run(0.5s);
-    game.Picture("GenericSmallPopup-storyFlag");
-    game.WaitUntilClosed("GenericSmallPopup");
+    EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
     EXPECT_FALSE(game.IsShown(Dialogue));
 
     const Place mossyGlade{"World1", 0, "MossyGlade"};
@@ -256,7 +258,7 @@ TEST_F(AdventureScreensTest, ATapThatClosesTheLockedMapsNoticePressesNothingUnde
     // Any time before the notice closes by itself; a press just as it does is dropped.
     for (const Seconds delay : {0.2s, 0.8s, 1.4s}) {
         SCOPED_TRACE(delay.count());
-        game.Tap(pixelOf("pager/MapPagerToggle[1]"));
+        ShowSmallPopup(Localized("UI_AdventureMap_LocationLocked_Message"));
         game.Wait("GenericSmallPopup");
         game.Run(delay);
         game.Tap(pixelOf("dialogues"));
@@ -265,7 +267,7 @@ TEST_F(AdventureScreensTest, ATapThatClosesTheLockedMapsNoticePressesNothingUnde
         EXPECT_EQ(game.Find("MossyGlade/intro") != nullptr, storyShown) << "the Story button took the tap";
     }
     // Once the notice has gone by itself, the same tap is the Story button's.
-    game.Tap(pixelOf("pager/MapPagerToggle[1]"));
+    ShowSmallPopup(Localized("UI_AdventureMap_LocationLocked_Message"));
     game.WaitUntilClosed("GenericSmallPopup");
     game.Run(0.7s);
     game.Tap(pixelOf("dialogues"));

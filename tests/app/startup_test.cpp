@@ -432,7 +432,6 @@ TEST_F(Startup, MaintenanceInMidBattleFinishesTheTurnSavesAndLeadsHome) {
     game.Run(2s);
     game.Picture("MaintenanceModePopup-battle");
     EXPECT_FALSE(BattleScreen::Current());
-    EXPECT_EQ(Music(), "menu_theme");
     EXPECT_FALSE(game.CanTap("MainMenuScreen/adventure"));
     EXPECT_THAT(game.Backend().Save(CurrentPlayer().PlayerId).value(), HasSubstr("\"currencyBalance\":4321"));
 

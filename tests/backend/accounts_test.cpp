@@ -160,6 +160,34 @@ TEST_F(Accounts, ABrowserFlowLeavesItsResultUnderTheCallbackToken) {
     EXPECT_EQ(PlayerOf(result("three").Text("Jwt")), player.PlayerId);
 }
 
+// Every web page that the player visits can send the browser to these pages, and the callback token is no secret
+// from other programs of the machine.
+TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
+    const auto page = [&](std::string_view device, std::string_view token, std::string_view analyticsId = "a") {
+        return client.Rest(
+            "GET", fmt::format("/auth/Login?AuthProvider=Apple&DeviceId={}&CallbackToken={}&AnalyticsId={}", device,
+                               token, analyticsId));
+    };
+    const auto accountOf = [&](std::string_view token) {
+        const std::string jwt =
+            client.Rest("GET", fmt::format("/auth/OAuthCallbackToken?callbackToken={}", token)).Text("Jwt");
+        return client.Rest("GET", "/auth/Account", jwt).Text("Uuid");
+    };
+    EXPECT_EQ(page("mine", "pending").Status, 200);
+    const std::string mine = accountOf("pending");
+    EXPECT_EQ(page("mine", "pending").Status, 200) << "the page opened again";
+    EXPECT_EQ(page("theirs", "pending").Status, 409);
+    EXPECT_EQ(accountOf("pending"), mine);
+
+    for (int i = 1; i < 20; ++i) EXPECT_EQ(page(fmt::format("device{}", i), fmt::format("t{}", i)).Status, 200) << i;
+    EXPECT_EQ(page("one-too-many", "t20").Status, 429);
+    EXPECT_EQ(page("mine", "t21").Status, 200) << "a known device creates nothing";
+    EXPECT_EQ(accountOf("t21"), mine);
+    EXPECT_EQ(page("long", "t22", std::string(300, 'x')).Status, 400);
+    now += 1h;
+    EXPECT_EQ(page("one-too-many", "t20").Status, 200);
+}
+
 TEST_F(Accounts, AnEmailAccountIsVerifiedLockedAndReset) {
     const auto with = [](std::string_view password) {
         return JsonObject{{"Email", "ada@example.org"}, {"Password", password}};

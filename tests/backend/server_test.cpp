@@ -244,9 +244,10 @@ TEST(ServerProgram, GivesEachNewPlayerAnIdThatNoClientHasNamed) {
     EXPECT_EQ(Member(client.Command("getPlayerGameState", {{"playerId", third.PlayerId}}), "playerData"), R"({"n":3})");
 }
 
-// Each of the slow clients sends a header line a second, as one that means to hold a worker for ever would.
+// Each of the slow clients sends a header line a second, as one that means to hold a worker for ever would. There are
+// more of them than workers, and a request with its headers whole is answered before any of them is cut off.
 TEST(ServerProgram, CutsOffSlowClientsAndServesTheOthers) {
-    constexpr int SlowClients = 40;
+    constexpr int SlowClients = 64;
     constexpr int MostLines = 30;
     const TemporaryDirectory directory;
     const ServerProcess server(directory.Path());
@@ -258,8 +259,15 @@ TEST(ServerProgram, CutsOffSlowClientsAndServesTheOthers) {
         send(slow.back(), start.data(), start.size(), MSG_NOSIGNAL);
     }
     std::atomic<int> probeStatus = -1;
+    std::atomic<int> cutOffBeforeTheAnswer = -1;
     std::thread probe([&] {
-        probeStatus = OverHttp(server.Url(), server.Key(), BackendClient::SignedCommand("getServerTime")).Status;
+        const int status = OverHttp(server.Url(), server.Key(), BackendClient::SignedCommand("getServerTime")).Status;
+        cutOffBeforeTheAnswer = static_cast<int>(std::ranges::count_if(slow, [](int connection) {
+            char byte = 0;
+            return recv(connection, &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0 ||
+                   (errno != EAGAIN && errno != EWOULDBLOCK);
+        }));
+        probeStatus = status;
     });
 
     std::set<int> cutOff;
@@ -274,6 +282,7 @@ TEST(ServerProgram, CutsOffSlowClientsAndServesTheOthers) {
         }
     }
     EXPECT_EQ(probeStatus, 200) << "no answer while the slow clients trickled";
+    EXPECT_EQ(cutOffBeforeTheAnswer, 0) << "the answer waited for a worker that a slow client held";
     EXPECT_EQ(std::ssize(cutOff), SlowClients);
     for (const int connection : slow) close(connection);
     probe.join();

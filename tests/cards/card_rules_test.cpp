@@ -28,7 +28,7 @@ TEST_F(CardRules, LevelsAddStatsAndFusionRanks) {
     EXPECT_EQ(card->BaseDefensePower, 14);
 
     card->IncreaseCardToLevel(12);
-    EXPECT_TRUE(card->IsMaxLevel());
+    EXPECT_FALSE(card->IsMaxLevel()) << "only the maximum itself counts";
     EXPECT_EQ(card->GetDustNeededForUpgrade(), 0);
     card->UpgradeCard();
     EXPECT_TRUE(log.TakeError("Can't Upgrade Hero card Knight beyond level 10"));

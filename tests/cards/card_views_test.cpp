@@ -55,14 +55,31 @@ protected:
         return cards;
     }
 
-    CardScroller& Carousel(const CardList& cards) {
-        Stage(R"(<use id="row" template="CardScroller" size="900 200"/>)");
+    CardScroller& Carousel(const CardList& cards, std::string_view size = "900 200") {
+        Stage(fmt::format(R"(<use id="row" template="CardScroller" size="{}"/>)", size));
         auto& row = At<CardScroller>("row");
         row.Init(CardScroller::CardType::CARD_FULL);
         row.SetOnCardClickedCallback([this](const CardPtr& card, BaseCardView&) { clicked.push_back(card); });
         row.SetCards(cards);
         ui.Step();
         return row;
+    }
+
+    /// Swipes until the first card has left, checking that the row rests where each swipe let it go.
+    void ExpectToSwipeThrough(std::string_view size) {
+        const CardList cards = Catalogue(12);
+        CardScroller& row = Carousel(cards, size);
+        const auto second = [&] {
+            const BaseCardView* view = row.GetCardView(cards[1]);
+            return view ? std::optional(view->GetNode().LocalPosition().x) : std::nullopt;
+        };
+        for (int swipe = 0; swipe < 20 && row.GetCardView(cards[0]); ++swipe) {
+            ui.Drag("row", {-150, 0});
+            const auto letGo = second();
+            ui.Run(Seconds(1));
+            EXPECT_EQ(second(), letGo) << "a row held still before it is let go neither runs on nor coasts";
+        }
+        EXPECT_FALSE(row.GetCardView(cards[0]));
     }
 
     GuiDriver ui;
@@ -229,6 +246,13 @@ TEST_F(CardViews, AnIconReportsTheEndOfItsFlip) {
     icon->Flip([&] { flipped = true; });
     ui.RunUntil("the flip", [&] { return flipped; });
     EXPECT_FALSE(ui.Find("stage/cover"));
+
+    flipped = false;
+    icon->SetSide(Side::Back);
+    icon->SetActive(false);
+    icon->Flip([&] { flipped = true; });
+    icon->SetActive(true);
+    ui.RunUntil("the flip asked for while hidden", [&] { return flipped; });
 }
 
 TEST_F(CardViews, AnOpenedLockReportsItsEndAndTheOtherMovesToTheMiddle) {
@@ -263,6 +287,34 @@ TEST_F(CardViews, TheCarouselScrollsWithoutMakingViews) {
     EXPECT_TRUE(clicked.empty());
     ui.Tap(row.GetCardView(cards[56])->GetNode());
     EXPECT_EQ(clicked, CardList{cards[56]});
+}
+
+TEST_F(CardViews, ARowMovesOnlyWithThePointer) {
+    ExpectToSwipeThrough("900 200");
+}
+
+TEST_F(CardViews, ARowNarrowerThanThreeCardsStillScrolls) {
+    ExpectToSwipeThrough("260 200");
+}
+
+TEST_F(CardViews, ACardMovedToAnotherRowDragsThatRow) {
+    Stage(R"(<use id="first" template="CardScroller" size="900 200" y="150"/>
+             <use id="second" template="CardScroller" size="900 200" y="-150"/>)");
+    auto& first = At<CardScroller>("first");
+    auto& second = At<CardScroller>("second");
+    CardUIView& view = CardUIView::Take(first.GetNode());
+    view.GetNode().SetName("moving");
+    view.Populate(Card("Wolf"));
+    ui.Step();
+    ui.Drag("first/moving", {-150, 0});
+    EXPECT_EQ(first.Status(), CardScroller::ScrollStatus::FREE_SCROLL);
+    ui.Run(Seconds(1));
+
+    view.GetNode().SetParent(&second.GetNode());
+    ui.Step();
+    ui.Drag("second/moving", {-150, 0});
+    EXPECT_EQ(second.Status(), CardScroller::ScrollStatus::FREE_SCROLL);
+    EXPECT_EQ(first.Status(), CardScroller::ScrollStatus::IDLE);
 }
 
 TEST_F(CardViews, AScriptedScrollReachesCardsOnEitherSide) {

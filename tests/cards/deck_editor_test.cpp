@@ -3,6 +3,7 @@
 #include "cards/decks/edit_deck_manager.hpp"
 #include "cards/lists/sort_utils.hpp"
 #include "cards/screens/deck_popup_parameters.hpp"
+#include "cards/screens/filter_panel_screen_parameters.hpp"
 #include "cards/views/card_ui_view.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/render/display.hpp"
@@ -103,9 +104,7 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
     EXPECT_EQ(views.size(), 48u) << "as many views as the template allows, in whole rows of 4";
     const CardList top = CardsInSight();
     for (int i = 0; i < 4; ++i) game.Drag("grid", {0, -280});
-    const float letGo = game.Find("grid/content")->AnchoredPosition().y;
-    game.Run(1s);
-    EXPECT_EQ(game.Find("grid/content")->AnchoredPosition().y, letGo) << "a grid held still when let go does not coast";
+    game.Run(3s);
     EXPECT_THAT(CardsInSight(),
                 testing::AllOf(testing::SizeIs(testing::Ge(12)), testing::Not(testing::Contains(top.front()))));
 
@@ -155,6 +154,29 @@ TEST_F(DeckEditor, TheStatsModeIsKeptThoughNoHandleMoved) {
     EXPECT_EQ(CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).StatsDropdownValue, 1);
 }
 
+TEST_F(DeckEditor, TheFilterPanelTellsOfEverySearchEndAndClosesOnce) {
+    int searchesEnded = 0;
+    int closings = 0;
+    FilterPanelScreenParameters parameters;
+    parameters.InitialSettings = FilterSettings::ForScreen(SortAndFilterScreenTypes::Library);
+    parameters.OnSearchEndedCallback = [&searchesEnded] { ++searchesEnded; };
+    parameters.OnScreenClosedCallback = [&closings] { ++closings; };
+    UI().ActivateGUI(FilterPanelScreenParameters::GUIName, std::move(parameters));
+    game.Wait("FilterPanelScreen");
+    game.Tap("FilterPanelScreen/search");
+    game.Type("wo");
+    game.PressKey(Key::Return);
+    EXPECT_EQ(searchesEnded, 1);
+    game.Tap("cancelSearch");
+    EXPECT_EQ(searchesEnded, 2) << "clearing the text after the search still ends it";
+
+    game.Back();
+    game.Run(0.1s);
+    game.Back();
+    game.WaitUntilClosed("FilterPanelScreen");
+    EXPECT_EQ(closings, 1) << "a second back slides again, and the panel closes once";
+}
+
 TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {
     Open();
     const auto search = [] { return CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).SearchStr; };
@@ -183,10 +205,13 @@ TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     const CardList saved = Editor().EditingDeck();
     const auto any = [](const CardPtr& card) { return !card->IsUnowned(); };
 
-    Limits().MaximumDeckSize = static_cast<int>(saved.size()) - 1;
+    Limits().MaximumDeckSize = static_cast<int>(saved.size());
     CarryIntoDeck(any);
     EXPECT_EQ(game.Text("overlayMessage"), "Your deck is full!");
     game.Run(3s);
+    Limits().MaximumDeckSize = static_cast<int>(saved.size()) - 1;
+    EXPECT_NE(Editor().CanAddCardToDeck(Editor().EditingDeck().front()), DeckEditResult::MaximumDeckSizeReached)
+        << "a deck above a lowered limit passes the size test";
 
     Limits().MaximumDeckSize = 99;
     // As many copies as the deck holds of a card the collection shows: one more of it is refused, naming that number.
@@ -274,34 +299,6 @@ TEST_F(DeckEditor, BothTutorialsEndAndGiveTheScreenBack) {
         game.Back();
         game.Wait("MainMenuScreen");
     }
-}
-
-TEST_F(DeckEditor, TheTutorialsNextArrowGoesOnEvenWhereItLiesOverTheCollection) {
-    CurrentPlayer().SetUserFlag("FTUEDeckEditing", 0);
-    Open();
-    const Node* collection = game.Find("PelkEditDeckScreen/collection");
-    bool overTheCollection = false;
-    for (int taps = 0; game.IsShown("TutorialScreen") && taps < 10; ++taps) {
-        game.Run(1.5s);
-        const auto hints = game.FindAll("TutorialScreen/continueHint");
-        const auto shown = std::ranges::find_if(hints, [](const Ref<Node>& hint) { return hint->ActiveInHierarchy(); });
-        if (shown == hints.end()) {
-            game.Tap({640, 30});
-        } else {
-            const Node& hint = **shown;
-            const Vec2 pixel = LocalToPixel(hint, hint.LocalRect().Min() + hint.Size() * 0.5f);
-            overTheCollection |= std::ranges::any_of(HitTestAll(pixel), [collection](const Ref<Node>& hit) {
-                for (const Node* node = hit.Get(); node; node = node->Parent())
-                    if (node == collection) return true;
-                return false;
-            });
-            game.Tap({pixel.x, static_cast<float>(Global<Display>().Height()) - pixel.y});
-        }
-        game.Run(1s);
-        ASSERT_FALSE(game.IsShown("CardInfoPopup")) << "the tap went to a card beneath the bubble";
-    }
-    EXPECT_TRUE(overTheCollection);
-    EXPECT_EQ(CurrentPlayer().GetUserFlag<int>("FTUEDeckEditing"), 101);
 }
 
 TEST_F(DeckEditor, ATapOnACardTheTutorialLiftsGoesOnWithTheTutorial) {

@@ -137,21 +137,35 @@ TEST_F(PlatformTest, OnlyWebMailAndStoreAddressesAreOpened) {
     EXPECT_THAT(answers, ElementsAre(false, false, false, false, true, true));
 }
 
-TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
+/// A desktop whose opener is a script of the test's own, for as long as it lives.
+class OwnOpener {
+public:
+    OwnOpener() { setenv("PATH", programs.Path().c_str(), 1); }
+    ~OwnOpener() { setenv("PATH", kept.c_str(), 1); }
+
+    /// None leaves the desktop without one.
+    void Write(std::optional<std::string> script) const {
+        const std::filesystem::path opener = programs.Path() / "xdg-open";
+        if (!script) {
+            std::filesystem::remove(opener);
+            return;
+        }
+        Files::Replace(opener, "#!/bin/sh\n" + *script + "\n");
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+
+    const std::filesystem::path& Folder() const { return programs.Path(); }
+
+private:
     const TemporaryDirectory programs;
-    struct OwnPath {
-        std::string kept = std::getenv("PATH");
-        ~OwnPath() { setenv("PATH", kept.c_str(), 1); }
-    } path;
-    setenv("PATH", programs.Path().c_str(), 1);
+    const std::string kept = std::getenv("PATH");
+};
+
+TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
+    const OwnOpener opener;
     const auto browser = Browser::CreateSystem();
     const auto opened = [&](std::optional<int> exitStatus) {
-        if (exitStatus) {
-            Files::Replace(programs.Path() / "xdg-open", fmt::format("#!/bin/sh\nexit {}\n", *exitStatus));
-            std::filesystem::permissions(programs.Path() / "xdg-open", std::filesystem::perms::owner_all);
-        } else {
-            std::filesystem::remove(programs.Path() / "xdg-open");
-        }
+        opener.Write(exitStatus ? std::optional(fmt::format("exit {}", *exitStatus)) : std::nullopt);
         const Task<bool> answer = browser->Open("mailto:help@vantrel.example");
         // The opener is a real process: give it real time to end.
         RunUntil([&] {
@@ -164,6 +178,34 @@ TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
     EXPECT_FALSE(opened(4));
     EXPECT_FALSE(opened(std::nullopt));
     EXPECT_EQ(log.Count("Cannot open mailto:help@vantrel.example: xdg-open is not installed"), 1);
+}
+
+// Other users of the machine can read a running program's command line.
+TEST_F(PlatformTest, AnAddressWithAQueryReachesTheDesktopOffTheCommandLine) {
+    const OwnOpener opener;
+    const auto given = opener.Folder() / "given";
+    opener.Write(fmt::format("printf '%s' \"$*\" > '{}'", given.string()));
+    const auto browser = Browser::CreateSystem();
+    const auto open = [&](const std::string& url) {
+        const Task<bool> answer = browser->Open(url);
+        RunUntil([&] {
+            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
+            return answer.IsDone();
+        });
+        EXPECT_TRUE(answer.Result()) << url;
+        return Files::Read(given);
+    };
+
+    const std::string page = open("http://127.0.0.1:7070/auth/Login?CallbackToken=c41b&jwt=a.b\"c");
+    EXPECT_FALSE(Contains(page, "c41b")) << page;
+    EXPECT_EQ(std::filesystem::status(page).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_THAT(
+        Files::Read(page),
+        HasSubstr(R"(content="0; url=http://127.0.0.1:7070/auth/Login?CallbackToken=c41b&amp;jwt=a.b&quot;c")"));
+    for (const std::string plain : {"https://vantrel.example/help", "mailto:help@vantrel.example?subject=Hi"}) {
+        EXPECT_EQ(open(plain), plain);
+    }
 }
 
 TEST_F(PlatformTest, NotificationsArriveOnTimeUnlessCancelled) {

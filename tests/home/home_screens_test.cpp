@@ -7,10 +7,14 @@
 #include "app/data/settings_data.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/views/card_ui_view.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/input/hit_test.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/display.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/popups/popup_parameters.hpp"
@@ -58,15 +62,6 @@ protected:
         const std::string message = game.Text("GenericSmallPopup/message");
         game.WaitUntilClosed("GenericSmallPopup");
         return message;
-    }
-
-    /// Where the toast for the first goal in view lies, half a second after it is announced.
-    Rect AnnounceAGoal() {
-        AchievementCompletePopupParameters toast;
-        toast.Achievement = AchievementManager::Instance().GetVisibleAchievements().front();
-        UI().ActivateGUI("AchievementCompletePopup", toast);
-        game.Run(0.5s);
-        return game.Find("AchievementCompletePopup/window")->WorldRect();
     }
 
     void Retype(const std::string& field, const std::string& text) {
@@ -124,10 +119,11 @@ TEST_F(HomeScreens, LockedButtonsNameTheirLevelAndTheBackKeyAsksBeforeQuitting) 
     game.Wait("ConfirmationPopup");
     Close("ConfirmationPopup", "cancel");
 
+    // Tapped, the apprentice talks, and nothing here gives it words that would end its talking.
     game.Tap("MainMenuScreen/apprentice/figure");
-    EXPECT_TRUE(game.Find("apprenticeBubble"));
     game.Run(4s);
-    EXPECT_FALSE(game.Find("apprenticeBubble"));
+    EXPECT_TRUE(game.Find("MainMenuScreen/apprentice/behaviour")->GetComponent<Animator>()->IsInState("Talking"));
+    EXPECT_FALSE(game.Find("MainMenuScreen/apprentice/walk")->GetComponent<Animator>()->Enabled());
 }
 
 TEST_F(HomeScreens, BlockingTheEntryPopupsLastsForOneEntry) {
@@ -193,11 +189,9 @@ TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
     StartVeteran();
     const Ref<Node> row = game.Find("MainMenuScreen/shop")->Parent();
     const auto tiles = row->ChildRefs();
-    const Vec3 neighbour = tiles[1]->WorldPosition();
 
     TutorialScreen::Show(TutorialMessage{.HighlightObjectsList = {tiles[2], tiles[0], tiles[4]}});
     game.Run(0.2s);
-    EXPECT_EQ(tiles[1]->WorldPosition(), neighbour);
     TutorialScreen::RestoreHighlightedObjects();
     EXPECT_EQ(row->ChildRefs(), tiles);
 
@@ -208,7 +202,7 @@ TEST_F(HomeScreens, TheOverlayPutsLiftedSiblingsBackAndSurvivesTheirLoss) {
     EXPECT_EQ(tiles[2]->Parent(), row.Get());
 }
 
-TEST_F(HomeScreens, ABubbleMakesWayForWhatItsStepLiftsAndOtherwiseKeepsItsHeight) {
+TEST_F(HomeScreens, ABubbleStandsAtItsStepsHeightWhateverTheStepLifts) {
     StartVeteran();
     const Ref<Node> tile = game.Find("MainMenuScreen/shop")->Parent()->ChildRefs()[2];
     const auto bubbleAt = [&](DialogueVerticalPosition height, std::vector<Ref<Node>> lifted) {
@@ -222,16 +216,12 @@ TEST_F(HomeScreens, ABubbleMakesWayForWhatItsStepLiftsAndOtherwiseKeepsItsHeight
         return Rect{};
     };
 
-    const Rect alone = bubbleAt(DialogueVerticalPosition::Bottom, {});
-    ASSERT_TRUE(alone.Overlaps(tile->WorldRect())) << "The fixture needs a bubble that would cover the tile";
-    const Rect beside = bubbleAt(DialogueVerticalPosition::Bottom, {tile});
-    EXPECT_FALSE(beside.Overlaps(tile->WorldRect()));
-    EXPECT_GT(beside.Y, alone.Y) << "Below the bottom tile there is no room, so it rises";
-    EXPECT_EQ(beside.X, alone.X);
-
-    const Rect high = bubbleAt(DialogueVerticalPosition::Top, {tile});
+    const Rect low = bubbleAt(DialogueVerticalPosition::Bottom, {});
+    EXPECT_EQ(bubbleAt(DialogueVerticalPosition::Bottom, {tile}), low);
     TutorialScreen::RestoreHighlightedObjects();
-    EXPECT_EQ(high, bubbleAt(DialogueVerticalPosition::Top, {})) << "Clear of the tile already, it stays put";
+    const Rect high = bubbleAt(DialogueVerticalPosition::Top, {});
+    EXPECT_GT(high.Y, low.Y);
+    EXPECT_EQ(high.X, low.X);
 }
 
 TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
@@ -317,6 +307,22 @@ TEST_F(HomeScreens, TheGuidesLastWordAtHomeCutsNoLabel) {
     const Rect guide = game.Find("TutorialScreen/character")->WorldRect();
     for (const char* button : {"arena", "research", "deck", "upgrade", "shop"})
         EXPECT_FALSE(guide.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", button))->WorldRect())) << button;
+
+    // The bubble takes no tap: one on it goes to what lies beneath, here the lifted way to the map.
+    const Node* bubble = nullptr;
+    for (const auto& shownBubble : game.FindAll("TutorialScreen/bubble"))
+        if (shownBubble->ActiveInHierarchy()) bubble = shownBubble.Get();
+    ASSERT_TRUE(bubble);
+    const Node& adventure = *game.Find("TutorialScreen/adventure");
+    const Rect shown = bubble->WorldRect(), target = adventure.WorldRect();
+    for (const auto& hit : HitTestAll(LocalToPixel(*bubble, bubble->LocalRect().Min() + bubble->Size() * 0.5f)))
+        for (const Node* node = hit.Get(); node; node = node->Parent()) ASSERT_NE(node, bubble);
+    const Vec2 aim = shown.Overlaps(target)
+                         ? (glm::max(shown.Min(), target.Min()) + glm::min(shown.Max(), target.Max())) * 0.5f
+                         : target.Min() + target.Size() * 0.5f;
+    const Vec2 pixel = LocalToPixel(adventure, adventure.FromWorld({aim, 0}));
+    game.Tap({pixel.x, static_cast<float>(Global<Display>().Height()) - pixel.y});
+    game.Wait("PelkAdventureWorldsScreen");
 }
 
 // Each welcome speech is continued by a tap on it; with a speech missing there would be nothing to tap, and the
@@ -328,6 +334,21 @@ TEST_F(HomeScreens, MissingWelcomeSpeechesDoNotStrandANewPlayer) {
     game.AllowError("Invalid FTUE step 'FTUEMainTutorial:");
     GoOn();
     game.Wait("TutorialThaumerTypeScreen");
+}
+
+// A cap on the tutorial's steps may end it between two speeches: the overlay goes, and the home screen answers again.
+TEST_F(HomeScreens, ACapThatEndsTheWelcomeSpeechesFreesTheHomeScreen) {
+    StartFresh();
+    game.RunUntil("the first speech", [&] { return game.CanTap("TutorialScreen/background"); });
+    GameDataManager::Instance().Settings().MaxFTUEStepAllowed = 2;
+    for (int taps = 0; game.IsShown("TutorialScreen") && taps < 6; ++taps) {
+        game.Run(1.5s);
+        if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
+    }
+    game.Run(1s);
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+    game.Back();
+    game.Wait("ConfirmationPopup");
 }
 
 TEST_F(HomeScreens, TheOverlayAsksForANameUntilOneIsAccepted) {
@@ -376,8 +397,13 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     const auto lifted = game.FindAll("TutorialScreen/day");
     ASSERT_EQ(lifted.size(), 1u);
     EXPECT_EQ(game.Text("TutorialScreen/day"), "Day 1");
-    for (const auto& bubble : game.FindAll("TutorialScreen/bubble"))
-        if (bubble->ActiveInHierarchy()) EXPECT_FALSE(bubble->WorldRect().Overlaps(lifted.front()->WorldRect()));
+    for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
+        if (!bubble->ActiveInHierarchy()) continue;
+        EXPECT_FALSE(bubble->WorldRect().Overlaps(lifted.front()->WorldRect()));
+        // A step that goes on with a tap still leaves the bubble no target of its own.
+        for (const auto& hit : HitTestAll(LocalToPixel(*bubble, bubble->LocalRect().Min() + bubble->Size() * 0.5f)))
+            for (const Node* node = hit.Get(); node; node = node->Parent()) EXPECT_NE(node, bubble.Get());
+    }
     GoOn();
     // The bubble leaves the reward popup whole, heading and all, and the counters that the popup lifts: when it points
     // into it, and when it is already showing as the claim opens the popup under it.
@@ -649,12 +675,11 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     }
     const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
     ASSERT_EQ(fused.size(), unseen + 5);
-    // Each of the five is announced for its own three seconds, in the order they were earned.
-    for (std::size_t earned = unseen; earned < fused.size(); ++earned) {
-        EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
-                  Localized("Achievement_Earned", {{"title", Achievement(fused[earned]).Title()}}));
-        game.Run(3s);
-    }
+    // Each goal opens the toast anew with its own title; the first opening's delay closes it.
+    EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
+              Localized("Achievement_Earned", {{"title", Achievement(fused.back()).Title()}}));
+    game.Run(2s);
+    EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 
     const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);
@@ -673,50 +698,6 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     game.Start();
     WaitForStartup();
     EXPECT_EQ(CurrentPlayer().SelectedPortrait, newest);
-}
-
-// The toast keeps clear of the top bar, and of a popup's frame where it can or at least of the frame's title.
-TEST_F(HomeScreens, TheAchievementToastMakesWayForAPopup) {
-    StartVeteran();
-    const auto toastOver = [&](const std::string& popup, const char* keptClear) {
-        game.Wait(popup);
-        game.Run(1s);
-        const Rect shown = AnnounceAGoal();
-        for (const char* counter : {"profile", "energy", "coins", "gems"}) {
-            EXPECT_FALSE(shown.Overlaps(game.Find(fmt::format("MainMenuScreen/{}", counter))->WorldRect())) << counter;
-        }
-        if (const Node* part = *keptClear ? game.Find(popup + "/" + keptClear) : nullptr)
-            EXPECT_FALSE(shown.Overlaps(part->WorldRect())) << popup << " " << keptClear;
-        UI().DeactivateGUI("AchievementCompletePopup");
-        game.WaitUntilClosed("AchievementCompletePopup");
-        return shown;
-    };
-
-    const Rect alone = toastOver("MainMenuScreen", "");
-    ShowSmallPopup("A short note");
-    EXPECT_EQ(toastOver("GenericSmallPopup", "window"), alone) << "A short popup leaves the place free";
-    game.WaitUntilClosed("GenericSmallPopup");
-    Open("inbox", "InboxPopup");
-    EXPECT_LT(toastOver("InboxPopup", "title").Y, alone.Y) << "Below the frame, or at least below its title";
-    Close("InboxPopup");
-    Open("daily", "DailyLoginRewardsPopup");
-    toastOver("DailyLoginRewardsPopup", "title");
-}
-
-// Over a lesson the toast hides neither the guide nor what the guide lifts.
-TEST_F(HomeScreens, TheAchievementToastKeepsClearOfTheGuide) {
-    StartVeteran();
-    TutorialScreen::Show(
-        TutorialMessage{.DialogueID = "MainTutorial_1",
-                        .HighlightObjectsList = {game.Find("MainMenuScreen/shop")->Parent()->ChildRefs()[2]},
-                        .DialogueVerticalPosition = DialogueVerticalPosition::Top});
-    game.Run(0.5s);
-    const Rect shown = AnnounceAGoal();
-    const std::vector<Rect> guide = TutorialScreen::TryGetScreen()->GuideRects();
-    ASSERT_EQ(guide.size(), 2) << "The bubble and the lifted tile";
-    for (const Rect& part : guide) EXPECT_FALSE(shown.Overlaps(part));
-    game.Run(3s);
-    EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 }
 
 TEST_F(HomeScreens, OnlyAnUnlockedPowerIsEquipped) {

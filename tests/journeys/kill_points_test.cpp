@@ -326,20 +326,27 @@ TEST_F(KilledAt, AFullDiskWhenCreditsAreGranted) {
 TEST_F(KilledAt, AnyMomentOfASaveLeavesNoTemporaryFileBehind) {
     const fs::path folder = PlayerDataManager::SAVE_FILE_PATH().parent_path();
     const std::string save = PlayerDataManager::SAVE_FILE_PATH().filename().string();
-    // A kill between writing the temporary file and renaming it leaves it as this; the others are not ours.
-    const std::vector<std::string> left{save + ".Xa3k9Q", "store_purchases.json.q0ZZ1a"};
-    const std::vector<std::string> kept{save + ".backup1", "notes.Xa3k9Q", save + ".Xa3k-Q", "loose"};
+    // A kill between writing the temporary file and renaming it leaves it as this, also before the first save; the
+    // others are the player's own copies, mode and all, which are not ours to remove.
+    const std::vector<std::string> left{save + ".vantrel-unfinished-Xa3k9Q",
+                                        "store_purchases.json.vantrel-unfinished-q0ZZ1a",
+                                        "never.saved.vantrel-unfinished-AbCd12"};
+    const std::vector<std::string> kept{
+        save + ".backup", save + ".backup1", "tokens.bin.before", "preferences.json.bak001",
+        save + ".Xa3k9Q", "notes.Xa3k9Q",    save + ".Xa3k-Q",    save + ".vantrel-unfinished-Xa3k9",
+        "loose"};
     Files::Replace(folder / "store_purchases.json", "[]");
     for (const auto& name : left) Files::Replace(folder / name, "half a save");
     for (const auto& name : kept) Files::Replace(folder / name, "not a temporary");
-    Files::Replace(folder / (save + ".Zz1Yy2"), "readable by all");
-    chmod((folder / (save + ".Zz1Yy2")).c_str(), 0644);
+    const std::string readable = save + ".vantrel-unfinished-Zz1Yy2";
+    Files::Replace(folder / readable, "readable by all");
+    chmod((folder / readable).c_str(), 0644);
     game.Kill();
     game.Start();
     WaitForStartup();
     for (const auto& name : left) EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const auto& name : kept) EXPECT_EQ(Files::Read(folder / name), "not a temporary") << name;
-    EXPECT_TRUE(fs::exists(folder / (save + ".Zz1Yy2")));
+    EXPECT_TRUE(fs::exists(folder / readable));
     EXPECT_TRUE(fs::exists(PlayerDataManager::SAVE_FILE_PATH()));
 }
 

@@ -1,3 +1,10 @@
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "driver/in_process_http_client.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/text.hpp"
@@ -106,6 +113,58 @@ TEST_F(SaveAtLogin, ACorruptFileIsKeptAndTheServersCopyOfferedInItsPlace) {
         if (each.filename().string().starts_with("pdatafile-unreadable-")) kept.push_back(Files::Read(each));
     }
     EXPECT_THAT(kept, testing::ElementsAre("torn"));
+    RestartToMenu();
+}
+
+// Something else put in the save's place: a pipe would hold the start for as long as nobody writes to it, and what
+// a link points at is nothing of the game's to copy into its folder.
+TEST_F(SaveAtLogin, ASaveThatIsNotAPlainFileIsNeitherWaitedOnNorCopied) {
+    StartVeteran();
+    const int coins = CurrentPlayer().CurrencyBalance;
+    const auto file = PlayerDataManager::SAVE_FILE_PATH();
+    const TemporaryDirectory elsewhere;
+    const auto target = elsewhere.Path() / "letter.txt";
+    Files::Replace(target, "words of someone else's");
+    game.AllowError("Could not read the save file");
+    game.AllowError("Cancelling initialization");
+
+    for (const std::string kind : {"pipe", "link"}) {
+        game.Quit();
+        std::filesystem::remove(file);
+        if (kind == "pipe") {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(target, file);
+        }
+        // Lets a start that waits on the pipe go on, and tells whether one did.
+        std::atomic<bool> isDone = false, wasWaitedOn = false;
+        std::thread writer([&] {
+            while (!isDone && kind == "pipe") {
+                const int end = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (end >= 0) {
+                    wasWaitedOn = true;
+                    close(end);
+                }
+                std::this_thread::sleep_for(10ms);
+            }
+        });
+        game.Start();
+        game.Wait("ChooseAccountPopup");
+        isDone = true;
+        writer.join();
+        EXPECT_FALSE(wasWaitedOn) << kind;
+        EXPECT_EQ(game.Text("ChooseAccountPopup/local/name"), "Damaged Save") << kind;
+        game.Tap("ChooseAccountPopup/server/select");
+        game.Tap("ChooseAccountPopup/choose");
+        game.Tap("ConfirmationPopup/confirm");
+        WaitForStartup();
+        EXPECT_EQ(CurrentPlayer().CurrencyBalance, coins) << kind;
+        for (const auto& each : Files::List(file.parent_path())) {
+            EXPECT_NE(Files::TryRead(each), "words of someone else's") << kind << ": " << each.filename();
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) << kind;
+    }
+    EXPECT_EQ(Files::Read(target), "words of someone else's");
     RestartToMenu();
 }
 

@@ -184,6 +184,15 @@ TEST_F(Persistence, ALateReplyStampsOnlyThePlayerThatWasSent) {
     EXPECT_FALSE(IsUnsetDate(player->LastServerSaveDate));
 }
 
+TEST_F(Persistence, ASaveWithNoPlayerAnswersAtOnceAndWritesNothing) {
+    Data().DeletePlayerData(true);
+    std::optional<bool> answer;
+    Data().SaveGame(true, [&answer](bool accepted) { answer = accepted; });
+    EXPECT_EQ(answer, false) << "a caller waiting for the server's answer is not left waiting";
+    EXPECT_FALSE(PlayerDataManager::PlayerSaveFileExists());
+    EXPECT_EQ(ServerSaves(), 0);
+}
+
 TEST_F(Persistence, ARestoreOrderIsObeyedOnceAndNeverTouchesTheIdInsideTheCopy) {
     player->PlayerId = 99;
     player->PlayerName = "Restored";
@@ -323,6 +332,15 @@ TEST_F(PlayerNames, ATakenNameIsRefused) {
         "Wren", [] { FAIL(); }, [&](const std::string& text) { error = text; }));
     EXPECT_TRUE(Contains(error, "Wren"));
     EXPECT_NE(CurrentPlayer().PlayerName, "Wren");
+}
+
+TEST_F(PlayerNames, ALateNameReplyNamesThePlayerThatAsked) {
+    const PlayerPtr asking = player;
+    const Task<> request = Data().SetPlayerNameAndValidateUniqueness("Wren", {});
+    Data().CreateNewPlayer(8, "test");
+    Await(request);
+    EXPECT_EQ(asking->PlayerName, "Wren");
+    EXPECT_NE(CurrentPlayer().PlayerName, "Wren") << "the player who came after keeps its own name";
 }
 
 using Currencies = PlayerFixture;

@@ -31,6 +31,12 @@ TEST_F(NewPlayer, EachClassGetsAPlayableStarterDeckAndItsWorld) {
             EXPECT_TRUE(card->IsStarter() && HoldsCard(player->Library, card) && !player->IsCardNew(card->CardName()));
         }
     }
+    const std::size_t owned = player->Library.size();
+    player->FirstDeck = "Missing";
+    player->AddCardsFromStarterDeck();
+    EXPECT_TRUE(log.TakeError("Bad FirstDeck value 'Missing'"));
+    EXPECT_EQ(player->Library.size(), owned) << "without a starter deck to give, the collection is kept";
+
     GameData().Settings().AdventureWorldUnlockLevels = {1, 5};
     player->InitialWorld = "World3";
     EXPECT_EQ(player->WorldUnlockLevel("World1"), 5);

@@ -142,6 +142,7 @@ TEST_F(SaveDocument, AnUnusableTextIsRefusedWithItsReason) {
                                    player->GetSaveJSON() + "x",
                                    SaveWith(R"("Version":-1)"),
                                    SaveWith(R"("Version":"eight")"),
+                                   SaveWith(R"("Version":"8")"),
                                    SaveWith(R"("currentDeckSaveIndex":9)")};
     for (const std::string& text : corrupt) {
         const auto [loaded, errors] = Player::GetPlayerFromJSON(text);
@@ -184,9 +185,21 @@ TEST_F(SaveDocument, DeckSlotsAreRepairedAndBroughtToTheirNumber) {
     EXPECT_EQ(padded->SavedThaumerPowers.size(), 5u);
 
     GameData().Settings().DeckSettings.MaximumNumberOfDecks = 2;
-    const PlayerPtr trimmed = Reload(R"("currentDeckSaveIndex":2)");
+    const PlayerPtr trimmed = Reload(R"("currentDeckSaveIndex":2,"savedThaumerPowers":["A","B","C"])");
     EXPECT_EQ(trimmed->CurrentDeckSaveIndex, 0);
     EXPECT_EQ(trimmed->SavedDeckNames.size(), 2u);
+    EXPECT_THAT(trimmed->SavedThaumerPowers, ElementsAre("A", "B"));
+
+    GameData().Settings().DeckSettings.MaximumNumberOfDecks = 3;
+    const PlayerPtr matching = Reload(R"("usedDecks":[true],"savedThaumerPowers":["A","B","C","D"])");
+    EXPECT_THAT(matching->UsedDecks, ElementsAre(true, false, false)) << "each deck has its mark, to switch to it";
+    EXPECT_EQ(matching->SavedThaumerPowers.size(), 4u) << "the deck count matches, so nothing is taken away";
+
+    GameData().Settings().DeckSettings.MaximumNumberOfDecks = 0;
+    const PlayerPtr single = Reload(R"("currentDeckSaveIndex":1)");
+    EXPECT_EQ(single->SavedDecks.size(), 1u);
+    EXPECT_EQ(single->CurrentDeckSaveIndex, 0);
+    EXPECT_EQ(single->Deck().size(), player->Deck().size()) << "one slot is kept to play with";
 }
 
 TEST_F(SaveDocument, WhatOlderClientsDidNotKeepIsRebuilt) {
@@ -203,6 +216,9 @@ TEST_F(SaveDocument, WhatOlderClientsDidNotKeepIsRebuilt) {
     EXPECT_TRUE(loaded->HasEarnAchievement("FireStarter"));
     EXPECT_EQ(loaded->GetAchievementEarnedDate("Kept").UnixSeconds(), Now().UnixSeconds());
     EXPECT_EQ(loaded->PVPPowerName, "");
+    EXPECT_EQ(Reload(R"("pvpPowerName":"Gone","savedThaumerPowers":["Gone","","","",""])")->SavedThaumerPowers.front(),
+              "Gone")
+        << "only the equipped power is dropped";
     EXPECT_EQ(loaded->MaxHealthIncrease, std::ssize(GameData().Settings().PHVals));
     EXPECT_TRUE(loaded->CheckIfPackPurchased(GameData().Settings().PHVals.back().Name));
     EXPECT_EQ(WriteJson(*loaded->CachedOpponents), R"({"low":[1]})");
@@ -232,9 +248,15 @@ TEST_F(SaveDocument, AShortDeckOnlyMattersAfterTheMainTutorial) {
     EXPECT_TRUE(log.TakeError("Research Count"));
 }
 
-TEST_F(SaveDocument, AnAbsurdCardLevelIsNotFollowed) {
+TEST_F(SaveDocument, AStoredCardIsRebuiltFromWhatWasStored) {
     const auto card = FromJson<CardPtr>(ParseJson(Stored("Knight", 2'000'000'000)).value());
-    EXPECT_EQ(card->CardLevel, 1000);
+    EXPECT_EQ(card->CardLevel, 1000) << "a damaged level is not followed";
+    for (const char* flags : {"{}", "null"}) {
+        EXPECT_FALSE(FromJson<CardPtr>(ParseJson(Stored("Knight", 2, flags)).value())
+                         ->GetFlagsForSave()
+                         .contains(AlchemyCard::CardAcquireDate))
+            << flags << ": the card keeps only the flags that were stored";
+    }
 }
 
 }  // namespace

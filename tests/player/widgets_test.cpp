@@ -166,6 +166,14 @@ TEST_F(Widgets, EnergyRechargesAcrossTimeAway) {
     EXPECT_EQ(finished, 2);
 }
 
+TEST_F(Widgets, AnEnergyClockWithoutAPeriodLeavesTheGameRunning) {
+    GameData().Settings().AdventureEnergyRechargeTime = 0;
+    player->SetEnergy(0);
+    Open();
+    ui.Run(Seconds(3));
+    EXPECT_EQ(ui.Text("energy/value"), fmt::format("0/{}", player->GetMaxEnergy()));
+}
+
 TEST_F(Widgets, CountdownsTickOnTheLastDayAndFinishOnlyOnTheirOwnScreen) {
     Open();
     auto& event = Get<EventCountdownTimer>("event");
@@ -317,7 +325,7 @@ TEST_F(UnusableSave, IsBackedUpAndNamedToThePlayer) {
     };
     errors.UploadBlobToPlayerService();
     ui.Wait("TerminalPopup");
-    EXPECT_TRUE(ui.Text("TerminalPopup/message").ends_with("(Local) " + errors.PlayerBlobErrorInstanceId));
+    EXPECT_TRUE(ui.Text("TerminalPopup/message").ends_with("(Local) <b>Oops")) << "the reply names the file";
     EXPECT_TRUE(log.TakeError("Oops"));
 
     Await(UI().CloseAllGUIs());

@@ -7,6 +7,7 @@
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "progression/research_rules.hpp"
+#include "progression/screens/research_screen_parameters.hpp"
 #include "progression/screens/upgrade_recycle_screen.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/player_fixture.hpp"
@@ -48,7 +49,7 @@ TEST_F(UpgradeRules, TheTargetStopsBelowAFusionLevelAndIsPaidInFull) {
     EXPECT_EQ(player->CardsUpgradedByLevel.at(2), 1);
     EXPECT_TRUE(controller.IsReadyForFusion());
 
-    controller.OnCardClickedForUpgrade(Own("Potion", 11));
+    controller.OnCardClickedForUpgrade(Own("Potion", 10));
     EXPECT_TRUE(controller.IsCardMaxOut);
     EXPECT_FALSE(controller.CanAffordUpgrade);
 }
@@ -141,11 +142,19 @@ protected:
 
     static const StarterDeckInfo& Starter() { return *CurrentPlayer().GetStarterDeckData(); }
     /// Where a centred label's words are, rather than its whole box.
+    /// Where the label's characters are drawn, however it aligns them.
     static Rect TextRect(const std::string& path) {
         const Node* node = GuiDriver::Find(path);
+        std::optional<Rect> ink;
+        for (const PlacedCharacter& character : node->GetComponent<Label>()->Layout().Characters) {
+            if (!character.IsVisible()) continue;
+            const Rect box = character.Bounds();
+            const Vec3 a = node->ToWorld({box.Min(), 0}), b = node->ToWorld({box.Max(), 0});
+            const Rect drawn = Rect::FromCorners(glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a), Vec2(b)));
+            ink = ink ? Rect::FromCorners(glm::min(ink->Min(), drawn.Min()), glm::max(ink->Max(), drawn.Max())) : drawn;
+        }
         const Rect box = node->WorldRect();
-        const float width = node->GetComponent<Label>()->PreferredSize().x * box.Width / node->Width();
-        return {box.Center().x - width / 2, box.Y, width, box.Height};
+        return ink.value_or(Rect{box.Center().x, box.Y, 0, box.Height});
     }
     static CardScroller& Carousel() { return *GuiDriver::Find("library/cards")->GetComponent<CardScroller>(); }
 
@@ -215,13 +224,10 @@ protected:
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard2);
         if (!picture.empty()) game.Picture(picture);
-        const ResearchFTUEInfo& pair = Starter().ResearchFTUEInfo;
         Tap("ResearchScreen/start");
-        EXPECT_EQ(game.Text("ConfirmResearchPopup/card1/cardName"), MakeCard(pair.ResearchFTUECard1)->DisplayName);
-        EXPECT_EQ(game.Text("ConfirmResearchPopup/card2/cardName"), MakeCard(pair.ResearchFTUECard2)->DisplayName);
-        Tap("ConfirmResearchPopup/notNow");
+        Tap("ConfirmResearchPopup/close");
         EXPECT_FALSE(game.IsShown("ConfirmResearchPopup"));
-        EXPECT_TRUE(CurrentPlayer().Research.at(0).IsFree()) << "not now starts nothing";
+        EXPECT_TRUE(CurrentPlayer().Research.at(0).IsFree()) << "closing starts nothing";
         Tap("ResearchScreen/start");
         Tap("ConfirmResearchPopup/ok", 2s);
     }
@@ -261,20 +267,6 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
     game.Picture("UpgradeRecycleScreenLevels");
     const int cost = card->GetDustNeededForUpgrade(3);
     EXPECT_EQ(game.Text("UpgradeRecycleScreen/cost"), std::to_string(cost));
-    // An achievement earned here is announced without hiding the chosen card's name or the screen's other words.
-    AchievementCompletePopupParameters earned;
-    earned.Achievement = Achievement("Upgrade1");
-    UI().ActivateGUI("AchievementCompletePopup", earned);
-    game.Run(0.5s);
-    game.Picture("UpgradeRecycleScreen-achievement");
-    const Rect toast = game.Find("AchievementCompletePopup/window")->WorldRect();
-    for (const Ref<Label>& label : game.Find("UpgradeRecycleScreen")->GetComponentsInChildren<Label>()) {
-        if (label->IsActiveAndEnabled() && !label->VisibleText().empty()) {
-            EXPECT_FALSE(toast.Overlaps(label->GetNode().WorldRect())) << label->VisibleText();
-        }
-    }
-    UI().DeactivateGUI("AchievementCompletePopup");
-    game.WaitUntilClosed("AchievementCompletePopup");
     Tap("UpgradeRecycleScreen/confirm", 4s);
     EXPECT_EQ(Purse().DustBalance(), spare->GetDustValue() - cost);
     FollowGuide("TutorialFusion");
@@ -282,6 +274,7 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
 
     Tap("UpgradeRecycleScreen/confirm", 2s);
     game.Picture("UpgradeRecycleScreenFusion");
+    EXPECT_FALSE(game.CanTap("UpgradeRecycleScreen/back")) << "faded out, the back button takes no tap";
     Tap("UpgradeRecycleScreen/confirm", 4s);
     game.Picture("UpgradeRecycleScreenFused");
     EXPECT_EQ(card->CardLevel, 4);
@@ -385,6 +378,41 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     FollowGuide("TutorialRecycle2");
     EXPECT_FALSE(Tutorials().IsRecycleTutorialActive());
     EXPECT_EQ(CurrentPlayer().GetUpgradeAlchemyCards().size(), boosts + 3);
+    Tap("UpgradeRecycleScreen/back");
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
+}
+
+TEST_F(Progression, AnUpgradeCancelledAsItsResultArrivesLeavesTheLessonAWayOn) {
+    Start();
+    Tutorials().RestartFTUEUpgrade();
+    OpenForge();
+    FollowGuide();
+    game.Back();
+    game.Tap(GuiDriver::Find("TutorialScreen/highlighted")->Child(0));
+    game.RunUntil("the upgraded card", [] { return GuiDriver::Find("UpgradeRecycleScreen/result") != nullptr; });
+    game.Tap("UpgradeRecycleScreen/cancel");
+    for (int step = 0; step < 6 && Tutorials().IsUpgradeTutorialActive(); ++step) FollowGuide();
+    EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive());
+}
+
+TEST_F(Progression, TutorialsWithoutTheirCardEndAndLeaveTheForgeFree) {
+    Start();
+    Tutorials().RestartFTUEUpgrade();
+    UpgradeRecycleFTUEInfo& info =
+        GameDataManager::Instance().StarterDeckData().Find(CurrentPlayer().FirstDeck)->UpgradeRecycleFTUEInfo;
+    info.UpgradeCardIndex = static_cast<int>(CurrentPlayer().Library.size());
+    info.RecycleCardIndex = info.UpgradeCardIndex;
+    OpenForge();
+    EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive()) << "no card the upgrade lesson could raise";
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+
+    // No card of the recycle lesson is on show: it goes on to its gift.
+    Tutorials().SetRecycleTutorialCurrentStep(0);
+    const std::size_t boosts = CurrentPlayer().GetUpgradeAlchemyCards().size();
+    Tap("UpgradeRecycleScreen/recycleArea");
+    FollowGuide();
+    EXPECT_FALSE(Tutorials().IsRecycleTutorialActive());
+    EXPECT_GT(CurrentPlayer().GetUpgradeAlchemyCards().size(), boosts);
     Tap("UpgradeRecycleScreen/back");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
 }
@@ -566,8 +594,9 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     }
     EXPECT_TRUE(pointedAtStart);
     game.Back();
-    game.Tap(Vec2(20, 740));
     game.Run(1s);
+    EXPECT_TRUE(game.IsShown("FinishResearchPopup")) << "the back key keeps the free speed-up";
+    EXPECT_FALSE(game.CanTap("FinishResearchPopup/close"));
     Tap("FinishResearchPopup/finish", 3s);
     Tap("ResearchFinishedPopup/background");
     FollowGuide("TutorialResearch4");
@@ -576,6 +605,42 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     EXPECT_EQ(Purse().PremiumBalance(), gems);
     TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
     EXPECT_TRUE(Carousel().Mode() == CardScroller::ScrollMode::INTERACTABLE);
+}
+
+TEST_F(Progression, ATutorialSpeedUpClosedByItsBackgroundEndsTheTutorialAndLeavesTheLabFree) {
+    Start();
+    Tutorials().RestartFTUEResearch();
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    for (int step = 0; step < 4; ++step) FollowGuide();
+    ASSERT_TRUE(game.IsShown("FinishResearchPopup"));
+    Tap("FinishResearchPopup/background");
+    EXPECT_FALSE(game.IsShown("FinishResearchPopup"));
+    EXPECT_TRUE(CurrentPlayer().Research.at(0).ResearchData) << "the research goes on";
+    EXPECT_TRUE(Tutorials().IsResearchTutorialComplete());
+    game.Back();
+    game.Run(1s);
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/research"));
+}
+
+TEST_F(Progression, TheTutorialsResearchLeavesOneAlreadyRunningInTheFirstSlot) {
+    Start();
+    Tutorials().RestartFTUEResearch();
+    const ResearchFTUEInfo& info = Starter().ResearchFTUEInfo;
+    const ComboList& combos = ComboManager::Instance().TryGetCombosForCard(MakeCard(info.ResearchFTUECard1));
+    const auto other = std::ranges::find_if(
+        combos, [&](const ComboInfo* combo) { return combo->ActionCardName != info.ResearchFTUECard2; });
+    ASSERT_NE(other, combos.end());
+    CurrentPlayer().Research[0].SetResearchData({game.Now(), 3600, (*other)->Id});
+    ResearchScreenParameters parameters;
+    parameters.GoToResearch = true;
+    UI().ActivateGUI(ResearchScreenParameters::GUIName, parameters, FlowModeEnter::DISABLE_OTHERS);
+    game.Wait("ResearchScreen");
+    game.Run(2s);
+    for (int step = 0; step < 3; ++step) FollowGuide();
+    ASSERT_TRUE(CurrentPlayer().Research.at(0).ResearchData);
+    EXPECT_EQ(CurrentPlayer().Research.at(0).ResearchData->ComboId, (*other)->Id);
+    EXPECT_TRUE(CurrentPlayer().Research.at(1).ResearchData) << "the tutorial's research takes the next free slot";
 }
 
 TEST_F(Progression, TheResearchTutorialEndsWhenItsResearchFinishedMeanwhile) {

@@ -59,7 +59,6 @@ private:
         bind("energy", energyCounter);
         bind("dialogues", dialoguesToggle);
         bind("goblin", goblinButton);
-        bind("goblinPortrait", goblinPortrait);
         bind("goblinTimer", goblinTimer);
         bind("goblinTimer", goblinTimerText);
         bind("worlds", worldToggles);
@@ -89,7 +88,7 @@ private:
 
     PelkAdventureProgressIdentifier StartingPlace() const {
         const auto parameters = GetParameters<PelkAdventureWorldsScreenParameters>();
-        if (parameters && Progress().IsValidWorld(parameters->ProgressId.WorldKey)) return parameters->ProgressId;
+        if (parameters) return parameters->ProgressId;
         const Player& player = CurrentPlayer();
         if (Progress().IsValidWorld(player.LastPlayedWorld)) return {player.LastPlayedWorld, player.LastPlayedMap};
         return {player.InitialWorld};
@@ -137,7 +136,6 @@ private:
         goblinButton->SetActive(goblin != nullptr);
         if (!goblin) return;
 
-        AssetUtility::SetPortraitImage(goblinPortrait, *goblin, true);
         const DateTime leaves = goblins.NextGoblinTime();
         if (TimeManager::Instance().GetTimeIntervalSinceNow(leaves) <= goblins.ExpireSoonTime()) {
             return StopCounterAndShowExpiringSoonText();
@@ -168,10 +166,10 @@ private:
 
         if (unlockedMap != playedMap && Progress().FindMapData(worldKey, unlockedMap)) {
             co_await PlayMapDialogueIfExists(worldKey, playedMap, CutsceneType::Outro);
-            if (Shows(worldKey)) LoadMap(unlockedMap);
+            LoadMap(unlockedMap);
             // The reveal begins with a dialogue of its own, and there is only one dialogue popup.
             co_await WaitWhile([this] { return Shows() && revealedLocation && revealedLocation->IsRevealing(); });
-            if (Shows(worldKey)) co_await PlayMapDialogueIfExists(worldKey, unlockedMap, CutsceneType::Intro);
+            co_await PlayMapDialogueIfExists(worldKey, unlockedMap, CutsceneType::Intro);
         }
         // A second prize would take the first one's popup.
         co_await WaitWhile([] { return UI().IsActive(AdventureMapPrizePopupParameters::GUIName); });
@@ -179,7 +177,6 @@ private:
     }
 
     bool Shows() const { return IsActiveAndEnabled() && currentWorldData; }
-    bool Shows(const std::string& worldKey) const { return Shows() && currentWorldData->WorldKey == worldKey; }
 
     bool TryLoadWorld(const std::string& worldKey, int mapIndex) {
         if (currentWorldData && currentWorldData->WorldKey == worldKey) return false;
@@ -218,7 +215,6 @@ private:
         }
         ShowEmptyWorld();
         currentWorldData = nullptr;
-        worldToggles->HighlightWorldToggle(EVENTS_WORLD_KEY);
         PortalScreenParameters parameters;
         parameters.ShowStory = true;
         UI().ActivateGUI("PortalScreen", parameters);
@@ -318,13 +314,13 @@ private:
 
     void LoadGoblinMap() {
         const PelkAdventureProgressIdentifier place = PelkGoblinManager::Instance().GoblinLocationPath();
-        if (TryLoadNormalWorld(place.WorldKey, place.MapIndex)) worldToggles->HighlightWorldToggle(place.WorldKey);
+        TryLoadNormalWorld(place.WorldKey, place.MapIndex);
+        worldToggles->HighlightWorldToggle(place.WorldKey);
     }
 
     Ref<EnergyCounterView> energyCounter;
     Ref<Toggle> dialoguesToggle;
     Ref<Node> goblinButton;
-    Ref<Image> goblinPortrait;
     Ref<GenericCountdownTimer> goblinTimer;
     Ref<Label> goblinTimerText;
     Ref<PelkAdventureWorldTogglesContainer> worldToggles;

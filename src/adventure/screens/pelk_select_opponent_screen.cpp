@@ -200,10 +200,8 @@ class PelkSelectOpponentScreen : public Screen {
         SetTextForID(prizePoolTitleText, GetStringID("BossPrizePoolTitle"), {{"boss", boss.Name}});
         SetText(battleCostText, boss.GetEnergyCost());
         portraitViews[selectedOpponentIndex]->BossMasteryProgress().Populate(boss, mustPlayUnlockAnimation);
-        // Showing it anew replays its entrance.
-        SetActive(bossImage, false);
+        bossImage->GetNode().SetLocalPosition({});
         AssetUtility::SetPortraitImage(bossImage, boss, true, true);
-        SetActive(bossImage, true);
     }
 
     void RefreshPrizePool(bool holdsNewestStar = false) {

@@ -4,9 +4,7 @@
 #include "adventure/screens/dialogue_scene_popup.hpp"
 #include "app/audio/sound_id.hpp"
 #include "engine/scene/binder.hpp"
-#include "framework/popups/popup_parameters.hpp"
 #include "framework/strings/strings_manager.hpp"
-#include "framework/widgets/input_widgets.hpp"
 
 namespace Halvery::Zelvora::Views {
 
@@ -61,8 +59,6 @@ void LocationDialogueButtons::Bind(Binder& bind) {
     bind("outro", outroButton);
     bind.OnClick("intro", &LocationDialogueButtons::PlayIntro);
     bind.OnClick("outro", &LocationDialogueButtons::PlayOutro);
-    bind("outro", outroLockedTap);
-    outroLockedTap->ClickedWhileDisabled.Subscribe(this, &LocationDialogueButtons::ExplainLockedOutro);
 }
 
 void LocationDialogueButtons::SetVisible(bool isVisible) {
@@ -86,11 +82,6 @@ void LocationDialogueButtons::PlayIntro() {
 void LocationDialogueButtons::PlayOutro() {
     PlaySound(SoundId::ButtonClick);
     DialogueScenePopup::DisplayLocationDialogue(progressId, CutsceneType::Outro);
-}
-
-void LocationDialogueButtons::ExplainLockedOutro() {
-    PlaySound(SoundId::Error);
-    ShowSmallPopup(Localized("UI_AdventureMap_OutroLocked_Message"), Localized("UI_AdventureMap_Story"));
 }
 
 }  // namespace Halvery::Zelvora::Views

@@ -6,12 +6,6 @@
 #include "framework/base_component.hpp"
 #include "framework/widgets/progress_bar.hpp"
 
-namespace Halvery::Vantrel {
-
-class DisabledClickHandler;
-
-}  // namespace Halvery::Vantrel
-
 namespace Halvery::Zelvora::Views {
 
 /// A location's name and the stars won there.
@@ -65,11 +59,9 @@ private:
     void Bind(Binder& bind) override;
     void PlayIntro();
     void PlayOutro();
-    void ExplainLockedOutro();
 
     Ref<Button> introButton;
     Ref<Button> outroButton;
-    Ref<Vantrel::DisabledClickHandler> outroLockedTap;
     PelkAdventureProgressIdentifier progressId;
 };
 

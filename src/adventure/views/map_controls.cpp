@@ -63,7 +63,6 @@ void PelkAdventureWorldToggle::Refresh(const std::string& selectedWorldKey) {
 void PelkAdventureWorldToggle::OnPointerClick(PointerEvent&) {
     if (!IsInteractable()) return;
     clicked(*this);
-    PlayClickSound();
 }
 
 void PelkAdventureWorldTogglesContainer::Bind(Binder& bind) {
@@ -115,33 +114,27 @@ void MapToggleController::Bind(Binder& bind) {
 void MapToggleController::Initialize(std::string key, int index) {
     worldKey = std::move(key);
     mapIndex = index;
+    UpdateGoblinBeacon();
     if (numberTexts.empty()) Log::Warning("Missing text fields in map toggle");
     for (const Ref<Label>& number : numberTexts) SetText(number, mapIndex + 1);
-    UpdateAnimationState();
 }
 
 void MapToggleController::SetInteractable(bool value) {
     toggle->SetInteractable(value);
-    UpdateAnimationState();
+    if (value) {
+        UpdateAnimationState(toggle->IsOn());
+    } else {
+        animator->Play(LOCKED_STATE);
+    }
 }
 
 void MapToggleController::SetIsOn(bool value) {
     toggle->SetIsOn(value);
-    UpdateAnimationState();
+    UpdateAnimationState(value);
 }
 
-void MapToggleController::OnPointerClick(PointerEvent&) {
-    if (toggle->Interactable()) return;
-    PlaySound(SoundId::Error);
-    ShowSmallPopup(Localized("UI_AdventureMap_LocationLocked_Message"));
-}
-
-void MapToggleController::UpdateAnimationState() {
-    if (!toggle->Interactable()) {
-        animator->Play(LOCKED_STATE);
-    } else {
-        animator->Play(toggle->IsOn() ? ON_STATE : OFF_STATE);
-    }
+void MapToggleController::UpdateAnimationState(bool selected) {
+    animator->Play(selected ? ON_STATE : OFF_STATE);
     UpdateGoblinBeacon();
 }
 

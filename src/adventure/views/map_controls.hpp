@@ -60,7 +60,7 @@ private:
 };
 
 /// One map's number in the pager.
-class MapToggleController : public BaseComponent, public IPointerClickHandler {
+class MapToggleController : public BaseComponent {
 public:
     static constexpr const char* ON_STATE = "MapPagerToggle_Active";
     static constexpr const char* OFF_STATE = "MapPagerToggle_InActive";
@@ -69,14 +69,12 @@ public:
     void Initialize(std::string key, int index);
     Event<bool>& OnValueChanged() { return toggle->OnValueChanged; }
     void SetInteractable(bool value);
-    /// Without raising `OnValueChanged`.
+    /// A change runs the toggle's value-change actions.
     void SetIsOn(bool value);
-    /// A locked map says what opens it.
-    void OnPointerClick(PointerEvent& event) override;
 
 private:
     void Bind(Binder& bind) override;
-    void UpdateAnimationState();
+    void UpdateAnimationState(bool selected);
     void UpdateGoblinBeacon();
 
     Ref<Toggle> toggle;

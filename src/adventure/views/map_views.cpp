@@ -57,15 +57,14 @@ bool PelkAdventureLocationView::Populate(const PelkAdventureLocationData& locati
 }
 
 void PelkAdventureLocationView::RefreshView() {
-    const bool looksLocked = isLocked || isRevealing;
-    SetAnimatorsLockedFlag(looksLocked);
-    if (arrivingPath) arrivingPath->SetTraveled(!looksLocked);
-    if (looksLocked) {
+    SetAnimatorsLockedFlag(isLocked || isRevealing);
+    if (isRevealing) return StartReveal();
+    if (arrivingPath) arrivingPath->SetTraveled(!isLocked);
+    if (isLocked) {
         lockView->PlayIdle();
     } else {
         lockView->PlayOff();
     }
-    if (isRevealing) StartReveal();
 }
 
 void PelkAdventureLocationView::RefreshDialogueButton(bool isVisible) {

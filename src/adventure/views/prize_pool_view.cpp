@@ -12,6 +12,7 @@ namespace {
 
 constexpr int SingleStarCards = PelkAdventureManager::BronzeToGoldFullMastery;
 constexpr int WinsPerTier = PelkAdventureManager::MasterySteps;
+constexpr float LockedPrizeTooltipOffset = -100;
 
 int MasteryThatOpens(int card) {
     return card < SingleStarCards ? card + 1 : SingleStarCards + (card - SingleStarCards + 1) * WinsPerTier;
@@ -107,7 +108,8 @@ void PrizePoolView::ExplainLockedPrize(int index) {
     PlaySound(SoundId::Error);
     const std::string tier = Localized(PelkAdventureManager::GetMasteryNameId(MasteryThatOpens(index) - 1));
     const char* textId = index < SingleStarCards ? "Increase_Mastery_Simple" : "Increase_Mastery_Multiple";
-    TakeTooltip().Initialize(containers[index], Localized(textId, {{"tier", tier}}));
+    TakeTooltip().Initialize(containers[index], Localized(textId, {{"tier", tier}}), ToolTipView::Pointing::Down, {},
+                             LockedPrizeTooltipOffset);
 }
 
 void PrizePoolView::OnMasteryTooltipButtonPressed() {

@@ -10,6 +10,7 @@
 #include "battle/rules/pvp_power.hpp"
 #include "battle/rules/pvp_power_info.hpp"
 #include "cards/model/card_thumbnail_info.hpp"
+#include "home/achievements/achievement.hpp"
 #include "home/data/achievement_info.hpp"
 #include "player/model/player.hpp"
 
@@ -38,10 +39,7 @@ const FactionInfo* FactionInfo::DetermineActiveFaction(const std::vector<std::st
 Models::PVPPower::PVPPower(const std::string& powerName) {
     GameDataManager& data = GameDataManager::Instance();
     const PVPPowerInfo* info = data.PVPPowersData().Find(powerName);
-    if (!info) {
-        Log::Warning("No class power is named {}", powerName);
-        return;
-    }
+    if (!info) return;
     PowerName = info->Name;
     PowerType = info->PowerType;
     Title = info->Title;
@@ -70,17 +68,11 @@ CombatantData::CombatantData(const PlayerPtr& player)
     for (const CardPtr& card : player->Deck()) cardNames.push_back(card->CardName());
     ActiveFaction = FactionInfo::DetermineActiveFaction(cardNames);
 
-    GameDataManager& data = GameDataManager::Instance();
-    const AchievementInfo* portrait = data.AchievementData().Find(player->SelectedPortrait);
-    if (!portrait) {
-        Log::Warning("No portrait is named {}", player->SelectedPortrait);
-        return;
-    }
-    const CardThumbnailInfo thumbnail = data.GetCardThumbnailInfo(portrait->Image, CardThumbnailType::Portrait);
-    Avatar = portrait->Image;
-    PortraitOffset = thumbnail.Offset;
-    PortraitScale = thumbnail.Scale;
-    IsLeftFacingPortrait = thumbnail.IsLeftFacing;
+    const Achievement portrait(player->SelectedPortrait);
+    Avatar = portrait.Image();
+    PortraitOffset = portrait.ImageOffset();
+    PortraitScale = portrait.ImageScale();
+    IsLeftFacingPortrait = portrait.IsLeftFacing();
 }
 
 CombatantData::CombatantData(const std::shared_ptr<BaseOpponent>& opponent)

@@ -52,8 +52,6 @@ void BattleCombatantHUD::Bind(Binder& bind) {
     bind.Optional("healthBarFTUEHighlight", healthBarFTUEHighlight);
     bind("damageNumber", damageNumber);
     bind("healNumber", healNumber);
-    bind.Attribute("damageColor", damageColor);
-    bind.Attribute("healColor", healColor);
 
     bind("deckSize", deckSize);
     bind("infiniteDeck", infiniteDeckObject);
@@ -156,8 +154,6 @@ void BattleCombatantHUD::UpdateHealthBarMax() {
 void BattleCombatantHUD::UpdateReceivedDamageText(const std::string& damageText) {
     SetActive(damageNumber, !damageText.empty());
     SetText(damageNumber, damageText);
-    // Some powers report what they heal here.
-    damageNumber->SetColor(damageText.starts_with('+') ? healColor : damageColor);
 }
 
 void BattleCombatantHUD::UpdateReceivedDamageAndHealText(const Combatant& source) {
@@ -193,9 +189,16 @@ void BattleCombatantHUD::HighlightHealthBar(bool active) {
 }
 
 void BattleCombatantHUD::InitComboOrbs() {
-    while (MeterSize() < combatant->MaxComboMeter) {
-        comboOrbs.emplace_back(orbTemplate.Instantiate<ComboOrbMarker>(comboOrbsContainer.Get()));
-    }
+    const int slots = combatant->MaxComboMeter + 1;
+    std::vector<Ref<ComboOrbMarker>> markers;
+    for (const auto& child : comboOrbsContainer->ChildRefs())
+        if (auto* marker = child->GetComponent<ComboOrbMarker>()) markers.emplace_back(marker);
+    // A meter longer than the authored markers would index past them: it takes more of the same.
+    while (std::ssize(markers) < slots)
+        markers.emplace_back(orbTemplate.Instantiate<ComboOrbMarker>(comboOrbsContainer.Get()));
+    for (int index = 0; index < std::ssize(markers); ++index) markers[index]->GetNode().SetActive(index < slots);
+    comboOrbs.assign(markers.begin(), markers.begin() + slots);
+
     // A longer meter than the usual one shrinks into the same room.
     const float usualSlots = BaseOpponent::BaseMaxComboMeter + 1;
     comboOrbsContainer->SetLocalScale(std::min(1.0f, usualSlots / static_cast<float>(comboOrbs.size())));

@@ -102,7 +102,6 @@ private:
     Seconds healthBarHighlightDuration{1.5};
     Ref<Node> healthBarFTUEHighlight;
     Ref<Label> damageNumber, healNumber;
-    Color damageColor, healColor;
     Ref<Label> deckSize;
     Ref<Node> infiniteDeckObject, recyclingDeckObject;
     int cardsOnDeckMinLimitWarning = 0;

@@ -38,7 +38,6 @@ void BattleHandView::Bind(Binder& bind) {
     bind.Attribute("drawHandFactorSpeed", drawHandFactorSpeed);
     bind.Attribute("drawRefillFactorSpeed", drawRefillFactorSpeed);
     bind.Attribute("cardSpacing", cardSpacing);
-    bind.Attribute("smallestScale", smallestScale);
 }
 
 void BattleHandView::Initialize(Ref<BattleManager> manager, float speed, Ref<Node> drawPoint) {
@@ -65,24 +64,9 @@ void BattleHandView::SetSpeed(float speed) {
     for (const auto& view : allCards) view->SetSpeed(speed);
 }
 
-float BattleHandView::ScaleFor(int cardCount) const {
-    const float row =
-        cardSpacing * static_cast<float>(std::max(cardCount - 1, 0)) + allCards.front()->GetNode().Width();
-    return std::clamp(GetNode().Width() / row, smallestScale, 1.0f);
-}
-
-void BattleHandView::FitHand(int cardCount) {
-    // A crowded hand shrinks its cards rather than stack them over each other's names, but no further than their
-    // text stays legible.
-    resize.Kill();
-    resize = Tweens::Scale(GetNode(), ScaleFor(cardCount), handMoveTweenConfig.Time)
-                 .SetEase(handMoveTweenConfig.Easing)
-                 .SetTimeScale(battleSpeed);
-}
-
 float BattleHandView::PlaceOf(int index, int cardCount) const {
-    // Cards beyond the edges could not be pressed, so a row that has shrunk as far as it may closes up instead.
-    const float room = GetNode().Width() / ScaleFor(cardCount) - allCards.front()->GetNode().Width();
+    // Cards beyond the edges could not be pressed, so a row too long for the screen closes up.
+    const float room = GetNode().Width() - allCards.front()->GetNode().Width();
     const float spacing = cardCount > 1 ? std::min(cardSpacing, room / static_cast<float>(cardCount - 1)) : cardSpacing;
     return spacing * static_cast<float>(index) - spacing * static_cast<float>(cardCount - 1) / 2;
 }
@@ -90,7 +74,6 @@ float BattleHandView::PlaceOf(int index, int cardCount) const {
 Task<> BattleHandView::DrawCards(bool firstDraw, int amountToDraw) {
     const CardList& hand = battleManager->CombatPlayer.Hand;
     const int handSize = static_cast<int>(hand.size());
-    FitHand(handSize);
     const float startX = GetNode().FromWorld(cardDrawReferencePoint->WorldPosition()).x;
 
     std::vector<Task<>> draws;
@@ -134,7 +117,6 @@ Tween BattleHandView::DrawTween(CardBattleView& view, Seconds delay, float endX)
 }
 
 void BattleHandView::MoveCardsAfterPlay(int upcomingCardCount) {
-    FitHand(upcomingCardCount + CardViewCount());
     for (int place = upcomingCardCount; const auto& view : handCards) {
         Tweens::CompleteAll(view->GetNode());
         Tweens::LocalMove(view->GetNode(), Tweens::Axis::X, PlaceOf(place++, upcomingCardCount + CardViewCount()),

@@ -50,8 +50,6 @@ public:
 private:
     void Bind(Binder& bind) override;
     void Update() override;
-    float ScaleFor(int cardCount) const;
-    void FitHand(int cardCount);
     float PlaceOf(int index, int cardCount) const;
     Tween DrawTween(CardBattleView& view, Seconds delay, float endX);
     void Free(const Ref<CardBattleView>& view);
@@ -66,14 +64,13 @@ private:
     float drawHandFactorSpeed = 1;
     float drawRefillFactorSpeed = 2;
     float cardSpacing = 0;
-    float smallestScale = 1;
 
     /// Left to right, as the combatant's hand.
     std::vector<Ref<CardBattleView>> handCards;
     std::deque<Ref<CardBattleView>> freeCards;
     Ref<BattleManager> battleManager;
     Ref<Node> cardDrawReferencePoint;
-    Tween fade, resize;
+    Tween fade;
     float battleSpeed = 1;
     Seconds nextSuggestionTime{};
     bool isIdling = false;

@@ -9,7 +9,7 @@ namespace Halvery::ThaumerCore::Battle {
 class BattleMenuPopup : public BaseOptionsPopup {
     void Bind(Binder& bind) override {
         BaseOptionsPopup::Bind(bind);
-        for (const char* id : {"close", "background", "resume"}) bind.OnClick(id, [this] { Deactivate(); });
+        bind.OnClick("close", [this] { Deactivate(); });
         bind.OnClick("quit", &BattleMenuPopup::AskToQuit);
     }
 

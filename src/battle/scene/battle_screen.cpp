@@ -82,10 +82,7 @@ void LoadBattleScene(BattleManagerPtr battleManager) {
 
     Event<>& lockOut = ConnectivityManager::Instance().BeginMaintenanceMode;
     lockOut.Unsubscribe(&Global<MaintenanceExit>());
-    lockOut.Subscribe(&Global<MaintenanceExit>(), [] {
-        PlayMusic(SoundId::MainMusic);
-        UnloadBattle();
-    });
+    lockOut.Subscribe(&Global<MaintenanceExit>(), [] { UnloadBattle(); });
     Log::Info("[BattleScene] - LoadBattleScene End");
 }
 

@@ -78,11 +78,9 @@ protected:
         parameters->OnPlayCards(cardIndex1, cardIndex2, allowFusion);
     }
 
-    /// What the message talks about stays in view above the overlay's shade.
-    void ShowTutorialMessage(std::string messageId, Action onRead, std::vector<Ref<Node>> subjects = {}) {
+    void ShowTutorialMessage(std::string messageId, Action onRead) {
         tutorialMode = true;
         TutorialScreen::Show(TutorialMessage{.DialogueID = std::move(messageId),
-                                             .HighlightObjectsList = std::move(subjects),
                                              .ContinueCallback = KeepAlive([this, onRead = std::move(onRead)] {
                                                  tutorialMode = false;
                                                  onRead();
@@ -144,17 +142,9 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         DisplayComboStats(Tutorials().IsAutoComboSelectionAllowed() ? StrongestPartner() : NoCard);
     }
 
-    // A quick tap would get ahead of the tutorial's step, which waits for the popup to settle.
-    void OnEnter() override { SetTakesInput(Tutorials().MainTutorialCompleted()); }
-
-    void SetTakesInput(bool value) {
-        for (const auto& panel : Root().Panels()) panel->SetTakesInput(value);
-    }
-
     void OnEnterAnimationEnded() override {
         enterAnimationEnded = true;
         if (Root().IsClosing()) return;
-        SetTakesInput(true);
         CheckNewUserFlow();
     }
 
@@ -229,6 +219,8 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
     void DisplayComboStats(int selected) {
         // Once the cards are played the hand has changed under the closing popup.
         if (executingAction && enterAnimationEnded) return;
+        SetText(titleText, "Combo Result");
+        fusionPowerInfoContainer->SetActive(false);
         if (selected != NoCard) {
             if (!IsSelectable(selected)) return;
             Select(selected);
@@ -266,8 +258,6 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
     }
 
     void ShowResult() {
-        SetText(titleText, "Combo Result");
-        fusionPowerInfoContainer->SetActive(false);
         const CardPtr first = HandCard(firstIndex);
         comboOrbResultObject->SetActive(first != nullptr);
         if (BothFramesFull()) return ShowCombo(first, HandCard(firstIndex == leftIndex ? rightIndex : leftIndex));
@@ -314,11 +304,9 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         }
         const CardPtr lone = BothFramesFull() ? nullptr : HandCard(firstIndex);
         if (Tutorials().NoComboTutorialCurrentStep() <= 0 && UsableOrbs() > 0 && lone && lone->IsActionCard()) {
-            ShowTutorialMessage("NoComboTutorial", [] { Tutorials().SetNoComboTutorialCurrentStep(Completed); },
-                                {comboOrbResultObject, handStrip});
+            ShowTutorialMessage("NoComboTutorial", [] { Tutorials().SetNoComboTutorialCurrentStep(Completed); });
         } else if (Tutorials().AutoComboTutorialCurrentStep() <= 0 && BothFramesFull()) {
-            ShowTutorialMessage("AutoComboTutorial", [] { Tutorials().SetAutoComboTutorialCurrentStep(Completed); },
-                                {handStrip});
+            ShowTutorialMessage("AutoComboTutorial", [] { Tutorials().SetAutoComboTutorialCurrentStep(Completed); });
         }
     }
 
@@ -392,13 +380,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         SetActive(powerToggle, affordable);
         powerToggle->SetIsOnWithoutNotify(affordable);
         RefreshActiveState(affordable);
-        checksFirstTime = !tutorialMode && !GetBattle().IsTestBattle();
-    }
-
-    // The message lifts the cost row, which must have reached its place first.
-    void OnEnterAnimationEnded() override {
-        if (!std::exchange(checksFirstTime, false) || Root().IsClosing()) return;
-        const CardPtr card = Hand().at(parameters->CardIndex);
+        if (tutorialMode || GetBattle().IsTestBattle()) return;
         if (!CheckFirstFinalForm(*card)) CheckFirstFuseFF(*card);
     }
 
@@ -418,22 +400,20 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
             card.GetComboCount() != 0 || UsableOrbs() <= 0) {
             return false;
         }
-        ShowFirstTimeMessage("FinalFormTutorial", card, cardView->GetNode());
+        ShowFirstTimeMessage("FinalFormTutorial", card);
         return true;
     }
 
     void CheckFirstFuseFF(const AlchemyCard& card) {
         if (Tutorials().FuseFFCardTutorialCurrentStep() == 0 && card.IsFused())
-            ShowFirstTimeMessage("FusedTutorial", card, powerCostPanel);
+            ShowFirstTimeMessage("FusedTutorial", card);
     }
 
-    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card, const Ref<Node>& subject) {
-        ShowTutorialMessage(std::move(messageId),
-                            [fused = card.IsFused()] {
-                                if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
-                                Tutorials().SetFinalFormTutorialCurrentStep(Completed);
-                            },
-                            {subject});
+    void ShowFirstTimeMessage(std::string messageId, const AlchemyCard& card) {
+        ShowTutorialMessage(std::move(messageId), [fused = card.IsFused()] {
+            if (fused) Tutorials().SetFuseFFCardTutorialCurrentStep(Completed);
+            Tutorials().SetFinalFormTutorialCurrentStep(Completed);
+        });
         PlaySound(SoundId::PoofAppear);
     }
 
@@ -444,7 +424,6 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
     Ref<Node> powerCostPanel;
     Color titleActiveColor, titleInactiveColor, powerActiveColor, powerInactiveColor;
     int projectedOrbCost = 0;
-    bool checksFirstTime = false;
 };
 
 REGISTER_COMPONENT(BattleComboablePopup);

@@ -19,12 +19,8 @@ void LogSequence(std::string_view sequence, const PowerActivationParameters& par
               parameters.PowerName, parameters.ResolveStep);
 }
 
-/// So that a HUD never pops up the number of an earlier power.
-void ClearDisplayedNumbers(const PowerParameters& parameters) {
-    for (const Ref<Combatant>& side : {parameters.Performer, parameters.Receiver}) {
-        side->DisplayedEffectDamage.clear();
-        side->DisplayedEffectHeal.clear();
-    }
+void ClearDisplayedDamage(const PowerParameters& parameters) {
+    for (const Ref<Combatant>& side : {parameters.Performer, parameters.Receiver}) side->DisplayedEffectDamage.clear();
 }
 
 PowerSequenceState& Progress() {
@@ -34,10 +30,9 @@ PowerSequenceState& Progress() {
 }  // namespace
 
 Task<> BattleScreen::ActivatePowersSequence(PowerActivationParameters parameters) {
-    const bool hasPower = !parameters.PowerName.empty() && parameters.PowerName != BattlePowersHandler::OrbPowerName;
-    if (parameters.IsFactionContext || !hasPower) co_return;
+    if (parameters.IsFactionContext) co_return;
     LogSequence("ActivatePowersSequence", parameters);
-    ClearDisplayedNumbers(parameters);
+    ClearDisplayedDamage(parameters);
     parameters.SnapshotAttackDefenseStats();
     currentActivatedPower = BattlePowersHandler::ActivatePower(parameters);
     parameters.AssignAttackDefenseDeltasFromSnapshot();
@@ -88,7 +83,6 @@ Task<> BattleScreen::ActivatePowerEffectSequence(PowerActivationParameters param
                   effect->PowerEffectName());
         co_return;
     }
-    ClearDisplayedNumbers(parameters);
     parameters.SnapshotAttackDefenseStats();
     effect->ActivatePower(parameters);
     parameters.AssignAttackDefenseDeltasFromSnapshot();
@@ -159,7 +153,6 @@ Task<> BattleScreen::HandleConflictPowerEffects(EffectActivationPoint point) {
 Task<> BattleScreen::HandleStartOfNewTurnPowerEffects(bool isFromRedraw) {
     CombatPlayer().OnStartNextCombatPhase();
     CombatOpponent().OnStartNextCombatPhase();
-    RefreshStatusEffects();
     const auto playerEffects = CombatPlayer().GetTriggerOrderedStatusEffects();
     const auto opponentEffects = CombatOpponent().GetTriggerOrderedStatusEffects();
 
@@ -172,16 +165,13 @@ Task<> BattleScreen::HandleStartOfNewTurnPowerEffects(bool isFromRedraw) {
                 auto parameters = PowerActivationParameters::CreatePowerEffectParameters(
                     effect->PowerEffectName(), this, BaseParameters(isPlayer, PowerResolveStep::PreDamage));
                 parameters.IsTriggeredFromRedraw = isFromRedraw;
-                co_await ActivatePowerEffectSequence(parameters, power);
+                if (power->CanPowerBeActivated(parameters)) co_await ActivatePowerEffectSequence(parameters, power);
             }
             co_await RetireIfExpired(isPlayer, effect);
             battleHandView->UpdateCardStats();
         }
     }
     battleHandView->UpdatePlayerHandStatusEffectsVisuals();
-    // An effect that came or went may have blocked or freed orbs.
-    playerCombatantHUD->RefreshOrbs();
-    opponentCombatantHUD->RefreshOrbs();
     battleManager->UpdateCravelContextStatusEffects();
 }
 

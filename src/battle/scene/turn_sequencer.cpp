@@ -262,7 +262,6 @@ void BattleScreen::PickCardToDiscard(int cardIndex) {
     if (picked.erase(cardIndex) == 0 && DiscardPicksLeft() > 0) picked.insert(cardIndex);
     view->Highlight(picked.contains(cardIndex));
     discardHandView->Show(DiscardPicksLeft());
-    PlaySound(SoundId::Card);
 }
 
 Task<> BattleScreen::RefillHands() {

@@ -37,7 +37,7 @@ void EditDeckManager::DropCardsNoLongerOwned() {
 }
 
 DeckEditResult EditDeckManager::CanAddCardToDeck(const CardPtr& card) const {
-    if (std::ssize(editingDeck) >= Player::DeckSettings().MaximumDeckSize)
+    if (std::ssize(editingDeck) == Player::DeckSettings().MaximumDeckSize)
         return DeckEditResult::MaximumDeckSizeReached;
     if (card->IsUnowned()) return DeckEditResult::NotOwned;
     const auto copies = std::ranges::count(editingDeck, card->CardName(), &AlchemyCard::CardName);

@@ -208,7 +208,7 @@ std::string GetSortName(const CardPtr& card) {
 }
 
 bool IsUpgradable(const CardPtr& card, const Player& player) {
-    if (card->IsMaxLevel()) return false;
+    if (card->CardLevel >= card->MaxLevel()) return false;
     if (!card->IsFragmentCard()) return true;
     const int nextLevel = card->IsUnowned() ? 1 : card->CardLevel + 1;
     return player.GetFragmentsForCard(card->CardName()) >= AlchemyCard::GetFragmentsNeededForLevel(nextLevel);

@@ -116,7 +116,7 @@ public:
     void UpgradeCard();
     void UpgradeFragmentCard(int fragmentsToAdd);
     int MaxLevel() const;
-    bool IsMaxLevel() const { return CardLevel >= MaxLevel(); }
+    bool IsMaxLevel() const { return CardLevel == MaxLevel(); }
     /// The next level is reached by fusion, not by dust.
     bool IsFusionReady() const;
     int GetUpgradeStatBonusForRarity() const;

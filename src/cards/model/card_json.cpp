@@ -15,8 +15,10 @@ using namespace Halvery::Vantrel::CardJson;
 /// Far above any real level. A card is rebuilt level by level, so a damaged number must not be followed.
 constexpr int HighestStoredLevel = 1000;
 
+/// The stored flags take the place of those the card was made with, also when none were stored.
 void RestoreFlags(AlchemyCard& card, const Json& data) {
-    if (const JsonObject* flags = Member(data, FlagsKey).if_object()) card.OverrideFlags(*flags);
+    const JsonObject* flags = Member(data, FlagsKey).if_object();
+    card.OverrideFlags(flags ? *flags : JsonObject{});
 }
 
 CardPtr ReadUpgradeCard(const Json& data) {

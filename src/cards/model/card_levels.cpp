@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/net/time_manager.hpp"
@@ -80,10 +81,10 @@ void AlchemyCard::SetCardLevel(int newLevel) {
 void AlchemyCard::UpgradeCard() {
     if (IsFragmentCard()) {
         Log::Error("Can't call UpgradeCard for fragment card {}", cardName);
-    } else if (IsMaxLevel()) {
-        Log::Error("Can't Upgrade {} card {} beyond level {}", CardType, cardName, MaxLevel());
-    } else {
+    } else if (MaxLevel() >= CardLevel + 1) {
         IncreaseCardToLevel(CardLevel + 1);
+    } else {
+        Log::Error("Can't Upgrade {} card {} beyond level {}", CardType, cardName, MaxLevel());
     }
 }
 
@@ -204,16 +205,15 @@ CardPtr AlchemyCard::CopyCard(const CardPtr& card) {
 
 void AlchemyCard::OnDeserializedMethod() {
     if (cardFlags.empty()) SetCardFlag(CardAcquireDate, TimeManager::Instance().GetCurrentTime());
-    const AlchemyCardInfo* info = FindCardInfo(cardName);
-    if (!info && !IsUpgrade()) return SetStats(0, 0);
-
     if (CardLevel > MaxLevel()) CardLevel = 1;
     if (AttackPower > GameSettings().MaxAttackPower) AttackPower = BaseAttackPower = 1;
     if (DefensePower > GameSettings().MaxDefensePower) DefensePower = BaseDefensePower = 1;
+    if (CardNumber.empty()) CardNumber = Constants::Instance().CardNumberLookup.ValueOr(cardName);
+    const bool rebuild = (AttackPower == 1 || DefensePower == 1) && CardLevel > 1;
     if (IsUpgrade()) return Log::Info("Restoring Upgrade card");
 
-    if (CardNumber.empty()) CardNumber = info->CardNum;
-    const bool rebuild = (AttackPower == 1 || DefensePower == 1) && CardLevel > 1;
+    const AlchemyCardInfo* info = FindCardInfo(cardName);
+    if (!info) return SetStats(0, 0);
     if (rebuild || DisplayName.empty()) {
         CardDescription = info->Description;
         DisplayName = info->DisplayName;

@@ -44,7 +44,6 @@ class GlossaryPopup : public Screen {
         Screen::Bind(bind);
         bind("glossary", glossaryContentView);
         bind.OnClick("close", &GlossaryPopup::Close);
-        bind.OnClick("background", &GlossaryPopup::Close);
     }
 
     void OnTamberUIInit() override { glossaryContentView->Populate(); }
@@ -61,6 +60,7 @@ class CardInfoPopup : public Screen {
     void Close() { Deactivate(); }
 
     void InitCardInfoContent();
+    void InitGlossaryContent() { glossaryContentView->Populate(); }
     void ShowAbility(const Sprite& icon, std::string title, std::string description);
     void InitCombosInfoContent();
     void ShowComboTutorial();
@@ -73,7 +73,6 @@ class CardInfoPopup : public Screen {
     Ref<Label> nameText, numberText, iconText, descriptionText;
     Ref<Image> iconImage;
     Ref<Node> leftCardParent, rightCardParent, resultCardParent, needsResearch, comboMessage, powerContainer;
-    Ref<Node> partnersPanel;
     Ref<CardScroller> cardScroller;
     Ref<Image> rightSlotImage, resultSlotImage, powerIcon;
     Ref<Label> recipesText, powerDescriptionText;
@@ -105,7 +104,6 @@ void CardInfoPopup::Bind(Binder& bind) {
     bind("rightCard", rightSlotImage);
     bind("resultCard", resultSlotImage);
     bind("partners", cardScroller);
-    bind("partnersPanel", partnersPanel);
     bind("recipes", recipesText);
     bind("needsResearch", needsResearch);
     bind("comboMessage", comboMessage);
@@ -114,7 +112,6 @@ void CardInfoPopup::Bind(Binder& bind) {
     bind("comboPowerDescription", powerDescriptionText);
     bind("glossary", glossaryContentView);
     bind.OnClick("close", &CardInfoPopup::Close);
-    bind.OnClick("background", &CardInfoPopup::Close);
 }
 
 void CardInfoPopup::OnTamberUIInit() {
@@ -127,7 +124,7 @@ void CardInfoPopup::OnTamberUIInit() {
     }
     mainCard = parameters->CardModel;
     InitCardInfoContent();
-    glossaryContentView->Populate();
+    InitGlossaryContent();
 
     SetActive(combosTab, !mainCard->IsFinalFormCard());
     if (mainCard->IsFinalFormCard()) return;
@@ -210,7 +207,6 @@ void CardInfoPopup::ShowComboTutorial() {
     if (step > LastTutorialStep) return;
     TutorialScreen::Show(TutorialStep{.FtueKey = TutorialManager::FTUEDeckEditComboPopup,
                                       .FtueStep = step,
-                                      .HighlightObjectsList = {recipesText->GetNode(), partnersPanel},
                                       .ContinueCallback = [] { TutorialScreen::Hide(); }});
     tutorials.SetDeckEditComboPopupTutorialCurrentStep(LastTutorialStep + 1);
 }

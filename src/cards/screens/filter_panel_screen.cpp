@@ -223,7 +223,7 @@ void FilterPanelScreen::InitSearch() {
     textInput->OnEndEdit.Subscribe(this, [this](const std::string&) {
         // Out of the field, the search text shows in its own label again.
         SetActive(textInput, false);
-        if (!textInput->WasCanceled()) EndSearch();
+        if (searching && !textInput->WasCanceled()) EndSearch();
     });
 }
 
@@ -243,7 +243,6 @@ void FilterPanelScreen::StartSearch() {
 }
 
 void FilterPanelScreen::EndSearch() {
-    if (!searching) return;
     SetSearching(false);
     if (parameters.OnSearchEndedCallback) parameters.OnSearchEndedCallback();
 }
@@ -271,7 +270,7 @@ void FilterPanelScreen::ShowSearchText() {
 
 void FilterPanelScreen::OnBackButtonPressed() {
     if (searching) return EndSearch();
-    if (std::exchange(slidingOut, true)) return;
+    slidingOut = true;
     Slide(*closeReference, closeTween).OnComplete([this] {
         if (parameters.OnScreenClosedCallback) parameters.OnScreenClosedCallback();
         Deactivate();

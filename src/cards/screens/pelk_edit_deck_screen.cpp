@@ -250,10 +250,7 @@ void PelkEditDeckScreen::CatchUpWithLibrary() {
 
 void PelkEditDeckScreen::OnBackButtonPressed() {
     if (tutorialMode || overlayMessage->IsShowing()) return;
-    const Action leave = WhileAlive([this] {
-        UI().DeactivateGUI(FilterPanelScreenParameters::GUIName);
-        ReturnToLastScreen(GetGUIName());
-    });
+    const Action leave = WhileAlive([this] { ReturnToLastScreen(GetGUIName()); });
     if (Editor().WasDeckChanged()) {
         AskToSave(leave);
     } else {

@@ -39,7 +39,7 @@ void CardScroller::Bind(Binder& bind) {
     bind.Attribute("deltaThresholdForStop", deltaThresholdForStop);
     bind.Attribute("cardWidthMargin", cardWidthMargin);
     bind.Attribute("cardMinScale", cardMinScale);
-    bind.Attribute("cardOverlapping", cardOverlapping);
+    bind.Attribute("cardOverlappign", cardOverlapping);
     bind.Attribute("alwaysAllowCardClicks", AlwaysAllowCardClicks);
 }
 
@@ -145,7 +145,6 @@ void CardScroller::AddCard(const CardPtr& cardModel) {
     }
     cardModels.push_back(cardModel);
     if (BaseCardView* view = ViewFor(ModelCount() - 1)) CheckAndPopulate(ModelCount() - 1, *view, false);
-    if (scrollLock == ScrollDirection::LEFT || scrollLock == ScrollDirection::BOTH) scrollLock = ScrollDirection::NONE;
 }
 
 void CardScroller::RemoveCard(const CardPtr& cardModel) {
@@ -154,12 +153,9 @@ void CardScroller::RemoveCard(const CardPtr& cardModel) {
         Log::Warning("CardScroller.RemoveCard - You can't remove a card that is not in the scroller!");
         return;
     }
-    if (BaseCardView* view = ViewFor(modelIndex)) {
-        view->SetActive(false);
+    if (ViewFor(modelIndex)) {
         const auto position = cardViews.begin() + (modelIndex - firstVisibleModelIndex);
         std::rotate(position, position + 1, cardViews.end());
-    } else if (modelIndex < firstVisibleModelIndex) {
-        --firstVisibleModelIndex;
     }
     cardModels.erase(cardModels.begin() + modelIndex);
 }
@@ -194,7 +190,7 @@ int CardScroller::GetCardViewPotentialIndex(const CardPtr& card) const {
 BaseCardView* CardScroller::GetCardView(const CardPtr& card) const {
     BaseCardView* view = ViewFor(IndexOf(card));
     if (!view || !view->IsActiveAndEnabled()) return nullptr;
-    if (view->CurrentModel() == card) return view;
+    if (view->RepresentsModel(card)) return view;
     Log::Error("This should not really happen");
     return nullptr;
 }
@@ -327,6 +323,7 @@ void CardScroller::MoveRow() {
     for (int model = firstVisibleModelIndex; ViewFor(model); ++model) {
         const BaseCardView* view = ShownViewFor(model);
         if (!view) continue;
+        view->GetNode().SetLocalScale(cardsScale);
         const float offCenter = std::abs(SpanOf(*view).Center() + lastDelta - innerBounds.Center());
         const float overhang = offCenter + (cardFinalWidth - innerBounds.Width()) / 2;
         if (anchor && overhang >= leastOverhang) continue;
@@ -395,7 +392,7 @@ void CardScroller::HideViewsBeyond(int modelIndex, int step) {
     for (int model = modelIndex + step; BaseCardView* view = ViewFor(model); model += step) {
         if (!IsShown(*view)) continue;
         view->SetActive(false);
-        if (lastDelta != 0) PlaySound(SoundId::CardScroll);
+        PlaySound(SoundId::CardScroll);
     }
 }
 
@@ -423,9 +420,9 @@ void CardScroller::CheckInnerBounds() {
     const BaseCardView* last = ShownViewFor(ModelCount() - 1);
     if (!last || SpanOf(*last).Right >= innerBounds.Right - Tolerance) return;
     scrollLock = ScrollDirection::LEFT;
-    last->GetNode().SetLocalScale(cardsScale);
-    SetCenter(*last, innerBounds.Right - cardFinalWidth / 2);
-    AlignCardsAround(ModelCount() - 1);
+    SetCenter(*last, SpanOf(*last).Center() + innerBounds.Right - SpanOf(*last).Right);
+    AlignCardsFromIndexInDirection(ModelCount() - 1, ScrollDirection::LEFT);
+    AlignCardsFromIndexInDirection(ModelCount() - 1, ScrollDirection::RIGHT);
 }
 
 void CardScroller::UpdateRepresentedCards(bool forcePopulation) {
@@ -463,39 +460,47 @@ void CardScroller::UpdateZOrder() {
     for (const Ref<BaseCardView>& view : order) view->GetNode().SetAsLastSibling();
 }
 
-float CardScroller::SwipeForceTowards(const CardPtr& card) const {
-    const int model = IndexOf(card);
-    if (model < 0) return 0;
-    const BaseCardView* view = ShownViewFor(model);
-    if (!view) {
+float CardScroller::SwipeForceTowards(const CardPtr& card, const BaseCardView* target) const {
+    if (!target) {
+        // A card before the first shown one is reached by swiping back.
         const BaseCardView* leftmost = GetFirstVisibleCard(ScrollDirection::LEFT);
-        if (!leftmost) return 0;
-        return FarSwipeFactor * (model < IndexOf(leftmost->CurrentModel()) ? maxDeltaFactor : -maxDeltaFactor);
+        const bool before = leftmost && IndexOf(card) < IndexOf(leftmost->CurrentModel());
+        return FarSwipeFactor * (before ? maxDeltaFactor : -maxDeltaFactor);
     }
-    const float center = SpanOf(*view).Center();
+    const float center = SpanOf(*target).Center();
     if (center < innerBounds.Left + cardFinalWidth / 2 - Tolerance) return maxDeltaFactor;
     if (center > innerBounds.Right - cardFinalWidth / 2 + Tolerance) return -maxDeltaFactor;
     return 0;
+}
+
+bool CardScroller::IsAtFullScale(const BaseCardView& view) const {
+    const Vec3 difference = view.GetNode().LocalScale() - Vec3(cardsScale);
+    return glm::dot(difference, difference) <= 1e-10f;
 }
 
 Task<> CardScroller::ScrollUntilModelIsVisible(CardPtr card) {
     const ScrollMode rememberedMode = mode;
     SetMode(ScrollMode::SCRIPTED);
     scrollLock = ScrollDirection::NONE;
-    if (IndexOf(card) < 0) Log::Warning("CardModel not present in the scroller!");
-
-    float previousForce = 0;
-    while (active && IsActiveAndEnabled() && mode == ScrollMode::SCRIPTED) {
-        const float force = SwipeForceTowards(card);
-        SetLastDelta(force * previousForce < 0 ? 0 : force * cardFinalWidth / 2);
-        // The card has arrived or gone past, or the row is at its end.
-        if (lastDelta == 0) break;
-        status = ScrollStatus::FREE_SCROLL;
-        previousForce = force;
-        co_await NextFrame();
+    if (IndexOf(card) < 0) {
+        Log::Warning("CardModel not present in the scroller!");
+        SetMode(rememberedMode);
+        co_return;
     }
-    SetLastDelta(0);
-    status = ScrollStatus::IDLE;
+
+    Ref<BaseCardView> target = GetCardView(card);
+    float force = SwipeForceTowards(card, target.Get());
+    while ((!target || !IsShown(*target) || force != 0) && active && IsActiveAndEnabled() &&
+           mode == ScrollMode::SCRIPTED) {
+        status = ScrollStatus::FREE_SCROLL;
+        SetLastDelta(force * cardFinalWidth / 2);
+        co_await NextFrame();
+        if (!target) target = GetCardView(card);
+        const float next = SwipeForceTowards(card, target.Get());
+        // The row glides on from here and settles by its usual rules.
+        if (next == force && target && IsAtFullScale(*target)) break;
+        force = next;
+    }
     if (mode == ScrollMode::SCRIPTED) SetMode(rememberedMode);
 }
 

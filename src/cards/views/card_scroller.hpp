@@ -79,7 +79,8 @@ private:
     void Measure();
     void SetLastDelta(float value);
     float DragDistance(const PointerEvent& event) const;
-    float SwipeForceTowards(const CardPtr& card) const;
+    float SwipeForceTowards(const CardPtr& card, const BaseCardView* target) const;
+    bool IsAtFullScale(const BaseCardView& view) const;
     void OnViewPressed();
     void OnViewClicked(BaseCardView& view);
     void Listen(BaseCardView& view);

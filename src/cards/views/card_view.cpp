@@ -75,7 +75,6 @@ void CardView::Bind(Binder& bind) {
     bind("attackText", attackText);
     bind("defenseText", defenseText);
     bind("levelText", levelText);
-    bind("upgradeName", upgradeNameText);
     bind("levelDisc", levelContainer);
     bind("attackContainer", attackContainer);
     bind("attackContainer", attackCanvas);
@@ -251,7 +250,6 @@ void CardView::RefreshDecoration() {
     if (!showsBack && !showsUpgrade) return;
 
     cardBackImage->SetSprite(showsBack ? AssetUtility::LoadSpriteFromResources("Card/CardBack") : cardArtSprite);
-    upgradeNameText->SetText(showsUpgrade ? currentModel->DisplayName : "");
     SetActive(cardBackImage, true);
     ToggleFrontElements(false);
 }
@@ -275,10 +273,7 @@ void CardView::ApplyCardState(const SettingsData* settings) {
     GameDataManager& data = GameDataManager::Instance();
     AlchemyCard& card = *currentModel;
     const ArtSource source = ArtSourceOf(card);
-    std::optional<CharacterArtState> state;
-    // Boosts and dust have no record, which the game data would report as a mistake.
-    if (!card.IsUpgrade() && !card.IsCurrency())
-        state = data.TryGetAlchemyCardState(card.CardType, source.Name, source.Level);
+    std::optional<CharacterArtState> state = data.TryGetAlchemyCardState(card.CardType, source.Name, source.Level);
     if (!state) state = CharacterArtState::TryGetDefaultStateForLevel(card.IsChampionCard(), source.Level, card.IP);
     if (!state) state = CharacterArtState::Default();
     FrameArt(*state);
@@ -292,10 +287,10 @@ void CardView::FrameArt(const CharacterArtState& state) {
     artMask->SetSize({mask.RectWidth + state.MaskRectWidth, mask.RectHeight + state.MaskRectHeight});
     artImage->GetNode().SetLocalPosition(state.ArtLocalPosition);
     artImage->GetNode().SetLocalScale(state.ArtLocalScale);
-    if (Vec3(state.ArtLocalScale) == Vec3(0)) return;
-    // Without a minimum the art stands still, rather than breathing as the card shown before it did.
+    const auto isZero = [](const Vec3& scale) { return glm::dot(scale, scale) <= 1e-10f; };
+    if (isZero(Vec3(state.ArtLocalScale)) || isZero(Vec3(state.ArtLocalScaleMin))) return;
     artScaler->MaxSize = state.ArtLocalScale;
-    artScaler->MinSize = Vec3(state.ArtLocalScaleMin) == Vec3(0) ? state.ArtLocalScale : state.ArtLocalScaleMin;
+    artScaler->MinSize = state.ArtLocalScaleMin;
 }
 
 void CardView::ApplyIPSettings(const CharacterArtState& state, const SettingsData& settings, int cardStateLevel,

@@ -91,7 +91,7 @@ protected:
     Ref<CardComboBannerView> comboBanner;
     Ref<Node> artMask;
     Ref<Image> artImage, fusionAbilityIcon, cardBackImage;
-    Ref<Label> nameText, attackText, defenseText, levelText, upgradeNameText;
+    Ref<Label> nameText, attackText, defenseText, levelText;
     Ref<Node> levelContainer, attackContainer, defenseContainer, decorationContainer, underlayContainer;
     Ref<Canvas> attackCanvas, defenseCanvas;
 

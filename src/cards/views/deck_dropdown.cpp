@@ -130,7 +130,7 @@ void DeckDropdown::OnAddDeckPressed() {
     player.SwitchToDeck(slot);
     AddOption(slot);
     addNewDeckButton->SetActive(std::ssize(options) < mostDecks);
-    SaveAndRefresh();
+    Refresh();
 }
 
 void DeckDropdown::SaveAndRefresh() {

@@ -38,11 +38,6 @@ void DeckPanel::Start() {
     RefreshDecks();
 }
 
-void DeckPanel::OnEnable() {
-    // The deck may have been edited while the screen was hidden.
-    RefreshDecks();
-}
-
 void DeckPanel::RefreshDecks() {
     if (!config) return;
     attack.Show(config->AttackDeckSelectEnabled, config->AttackDeckSaveKey);

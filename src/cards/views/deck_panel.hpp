@@ -22,7 +22,6 @@ private:
 
     void Bind(Binder& bind) override;
     void Start() override;
-    void OnEnable() override;
 
     DeckSelectGameMode gameMode = DeckSelectGameMode::Adventure;
     std::optional<DeckSelectConfig> config;

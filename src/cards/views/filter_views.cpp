@@ -119,7 +119,7 @@ void BaseToggleFilterView::OnDestroy() {
 }
 
 void BaseToggleFilterView::AddToggleView(BaseToggleView& view, bool isOn) {
-    view.SetIsOnWithoutNotify(isOn);
+    view.GetToggle().SetIsOnWithoutNotify(isOn);
     view.SetCallbackAndIndex(WhileAlive([this](bool on, int index) { OnToggleChanged(on, index); }),
                              static_cast<int>(toggleViews.size()));
     toggleViews.emplace_back(view);

@@ -39,7 +39,7 @@ void VerticalScroll::ResetPositionIntoLimits() {
     const float inside = std::clamp(Position(), topYLimit, bottomYLimit);
     if (inside == Position()) return;
     SetPosition(inside);
-    velocity = 0;
+    velocity = {};
 }
 
 float VerticalScroll::ApplyPositionDelta(bool constrained, float delta) {
@@ -52,10 +52,9 @@ float VerticalScroll::ApplyPositionDelta(bool constrained, float delta) {
 
 void VerticalScroll::OnDrag(PointerEvent& event) {
     if (!dragging) return;
-    const float delta = event.Delta.y / Canvas::Of(GetNode())->ScaleFactor();
-    ApplyPositionDelta(true, delta * sensitivity);
-    velocity = Time().DeltaTime() > 0 ? delta / Time().DeltaTime() : 0;
-    lastDragFrame = Time().Frame();
+    const Vec2 delta = event.Delta / Canvas::Of(GetNode())->ScaleFactor();
+    ApplyPositionDelta(true, delta.y * sensitivity);
+    velocity = Time().DeltaTime() > 0 ? delta / Time().DeltaTime() : Vec2{};
     OnScroll.Raise();
 }
 
@@ -63,24 +62,22 @@ void VerticalScroll::OnWheel(PointerEvent& event) {
     const float before = Position();
     SetPosition(std::clamp(before - event.ScrollDelta.y * WheelStep, topYLimit, bottomYLimit));
     // The listeners read the direction from the velocity; a wheel step leaves nothing to coast on.
-    velocity = Position() - before;
+    velocity = {0, Position() - before};
     OnScroll.Raise();
-    velocity = 0;
+    velocity = {};
 }
 
 void VerticalScroll::Update() {
-    if (dragging) {
-        // A pointer that has come to rest must not fling when it is lifted.
-        if (Time().Frame() > lastDragFrame + 2) velocity = 0;
-        return;
-    }
+    if (dragging) return;
     const float time = Time().DeltaTime();
     const auto isSmall = [this](float movement) { return movement * movement < deltaThreshold; };
 
-    velocity = std::clamp(velocity - velocity * Clamp01(deceleration * time), -maxSpeed, maxSpeed);
-    float moved = ApplyPositionDelta(true, velocity * time);
+    velocity -= velocity * Clamp01(deceleration * time);
+    if (glm::length(velocity) > maxSpeed) velocity = glm::normalize(velocity) * maxSpeed;
+    velocity.x = 0;
+    float moved = ApplyPositionDelta(true, velocity.y * time);
     if (isSmall(moved)) {
-        velocity = 0;
+        velocity = {};
         const float wayBack = std::clamp(Position(), topYLimit, bottomYLimit) - Position();
         moved = ApplyPositionDelta(false, std::clamp(wayBack, -recenterSpeed * time, recenterSpeed * time));
         if (isSmall(moved)) ResetPositionIntoLimits();

@@ -16,7 +16,7 @@ public:
 
     Node& Content() const { return *content; }
     Vec2 ContentOrigPos() const { return contentOrigPos; }
-    float CurrentVelocity() const { return velocity; }
+    float CurrentVelocity() const { return velocity.y; }
 
     /// The position grows as the list moves up, so `top` is the smaller.
     void SetMovementLimits(float top, float bottom);
@@ -51,10 +51,9 @@ private:
     float marginSize = 0;
     float recenterSpeed = 100;
     Vec2 contentOrigPos{};
-    float velocity = 0;
+    Vec2 velocity{};
     float topYLimit = 0;
     float bottomYLimit = 0;
-    std::int64_t lastDragFrame = 0;
     bool dragging = false;
 };
 

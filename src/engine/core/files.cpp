@@ -54,6 +54,23 @@ void SyncDirectoryOf(const fs::path& file) {
     if (directory.IsOpen()) fsync(directory.Number());
 }
 
+/// Marks the files that this program writes and then renames or removes: a copy that a person makes is not named so,
+/// whatever the name it is a copy of.
+constexpr std::string_view TemporaryMark = ".vantrel-unfinished-";
+constexpr std::size_t TemporaryLetters = 6;
+
+/// A name for `mkostemp` beside the file.
+std::string TemporaryBeside(const fs::path& file) {
+    return file.string() + std::string(TemporaryMark) + std::string(TemporaryLetters, 'X');
+}
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() <= TemporaryMark.size() + TemporaryLetters) return false;
+    const std::string_view added = name.substr(name.size() - TemporaryLetters);
+    return name.substr(0, name.size() - TemporaryLetters).ends_with(TemporaryMark) &&
+           std::ranges::all_of(added, [](unsigned char each) { return std::isalnum(each) != 0; });
+}
+
 bool HasControlCharacter(std::string_view text) {
     return std::ranges::any_of(text, [](unsigned char c) { return c < ' ' || c == 0x7F; });
 }
@@ -83,7 +100,7 @@ std::optional<std::string> Files::TryRead(const fs::path& file) {
 }
 
 void Files::Replace(const fs::path& file, std::string_view bytes) {
-    std::string temporary = file.string() + ".XXXXXX";
+    std::string temporary = TemporaryBeside(file);
     const Descriptor target(mkostemp(temporary.data(), O_CLOEXEC));
     if (!target.IsOpen()) Fail("write", file);
     if (!WriteAll(target, bytes) || fsync(target.Number()) != 0 || rename(temporary.c_str(), file.c_str()) != 0) {
@@ -102,31 +119,15 @@ void Files::AppendPrivate(const fs::path& file, std::string_view bytes) {
     if (!WriteAll(target, bytes)) Fail("write", file);
 }
 
-namespace {
-
-/// As `mkostemp` names it: the target's name, a dot and six letters or digits.
-std::optional<std::string> TargetOfTemporary(const std::string& name) {
-    constexpr std::size_t Letters = 6;
-    if (name.size() < Letters + 2 || name[name.size() - Letters - 1] != '.') return std::nullopt;
-    const std::string_view added = std::string_view(name).substr(name.size() - Letters);
-    if (!std::ranges::all_of(added, [](unsigned char each) { return std::isalnum(each) != 0; })) return std::nullopt;
-    return name.substr(0, name.size() - Letters - 1);
-}
-
-}  // namespace
-
 int Files::RemoveStaleTemporaries(const fs::path& directory) {
     int removed = 0;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        const auto target = TargetOfTemporary(entry.path().filename().string());
         struct stat status{};
-        if (!target || lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_uid != geteuid() || (status.st_mode & 07777) != 0600) {
+        if (!IsTemporaryName(entry.path().filename().string()) || lstat(entry.path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_uid != geteuid() || (status.st_mode & 07777) != 0600) {
             continue;
         }
-        std::error_code missing;
-        if (!fs::is_regular_file(fs::symlink_status(directory / *target, missing))) continue;
         if (unlink(entry.path().c_str()) == 0) ++removed;
     }
     return removed;
@@ -138,7 +139,7 @@ bool Files::CreateIfAbsent(const fs::path& file, std::string_view contents) {
     if (fs::exists(file, ignored)) return false;
     fs::create_directories(file.parent_path(), ignored);
     // Written beside and linked into place, which fails when the name is taken.
-    std::string temporary = file.string() + ".XXXXXX";
+    std::string temporary = TemporaryBeside(file);
     const Descriptor written(mkostemp(temporary.data(), O_CLOEXEC));
     if (!written.IsOpen()) Fail("create", file);
     const bool linked = WriteAll(written, contents) && link(temporary.c_str(), file.c_str()) == 0;
@@ -158,7 +159,7 @@ void Files::CreatePrivateDirectory(const fs::path& directory) {
 void Files::RequireRoom(const fs::path& directory) {
     // About what a start writes before it can tell the player anything.
     constexpr std::size_t Room = 64 * 1024;
-    std::string probe = (directory / ".room.XXXXXX").string();
+    std::string probe = TemporaryBeside(directory / ".room");
     const Descriptor file(mkostemp(probe.data(), O_CLOEXEC));
     int error = file.IsOpen() ? 0 : errno;
     if (file.IsOpen()) {

@@ -30,9 +30,10 @@ void Replace(const std::filesystem::path& file, std::string_view bytes);
 /// read keeps its contents and loses their access. Throws FileError.
 void AppendPrivate(const std::filesystem::path& file, std::string_view bytes);
 
-/// Removes what `Replace` leaves in the folder when the program dies while writing: a file of its own named after one
-/// in the folder, with a dot and six letters or digits added ("pdatafile.Xa3k9Q"). Call it only while no other
-/// program can be writing there. Nothing else, and nothing in folders below, is touched. Answers how many it removed.
+/// Removes what `Replace` and `CreateIfAbsent` leave in the folder when the program dies while writing: a file of its
+/// own whose name carries the program's mark and six letters or digits ("pdatafile.vantrel-unfinished-Xa3k9Q"). Call
+/// it only while no other program can be writing there. Nothing else, and nothing in folders below, is touched: a copy
+/// of a file ("pdatafile.backup"), whatever its mode, stays. Answers how many it removed.
 int RemoveStaleTemporaries(const std::filesystem::path& directory);
 
 /// Creates a file that only its owner can read, with its folder, unless the file exists: true when this call created

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "engine/platform/device.hpp"
 
 namespace Engine {
 namespace {
@@ -32,12 +34,47 @@ Task<bool> AwaitOpener(pid_t opener, Openers unfinished) {
     co_return true;
 }
 
+std::string EscapedForHtml(std::string_view text) {
+    std::string escaped;
+    for (const char each : text) {
+        switch (each) {
+            case '&': escaped += "&amp;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            default: escaped += each;
+        }
+    }
+    return escaped;
+}
+
+/// Every user of the machine can read the command line of a running program, and the query of a web address may
+/// carry a sign-in token. Such an address goes to the desktop as a page that leads on to it at once, in a file of the
+/// data folder that only this user can read; any other goes as it is.
+std::string AddressForOpener(const std::string& url) {
+    const std::string lower = ToLower(url);
+    const bool isWeb = lower.starts_with("https://") || lower.starts_with("http://");
+    if (!isWeb || !Contains(url, '?')) return url;
+    const std::filesystem::path page = Device().DataDirectory() / "browser-address.html";
+    try {
+        Files::Replace(page, fmt::format("<!DOCTYPE html>\n<meta charset=\"utf-8\">\n"
+                                         "<meta name=\"referrer\" content=\"no-referrer\">\n"
+                                         "<meta http-equiv=\"refresh\" content=\"0; url={}\">\n",
+                                         EscapedForHtml(url)));
+    } catch (const FileError& failure) {
+        Log::Warning("Cannot open {}: {}", Split(url, '?').front(), failure.what());
+        return {};
+    }
+    return page.string();
+}
+
 class SystemBrowser final : public Browser {
 public:
     Task<bool> Open(const std::string& url) override {
         std::erase_if(*unfinished, [](pid_t opener) { return waitpid(opener, nullptr, WNOHANG) != 0; });
         std::string program = "xdg-open";
-        std::string argument = url;
+        std::string argument = AddressForOpener(url);
+        if (argument.empty()) return Finished(false);
         char* const arguments[] = {program.data(), argument.data(), nullptr};
         // Without a desktop it may fall back to a text browser, which would wait on the game's own input.
         posix_spawn_file_actions_t actions{};

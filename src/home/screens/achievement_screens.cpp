@@ -1,4 +1,4 @@
-#include <deque>
+#include <vector>
 
 #include "app/audio/sound_id.hpp"
 #include "framework/pools/pool.hpp"
@@ -10,7 +10,6 @@
 #include "home/achievements/achievement_manager.hpp"
 #include "home/profile/portrait_avatar_view.hpp"
 #include "home/screens/achievement_complete_popup_parameters.hpp"
-#include "home/tutorial/tutorial_screen.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 
@@ -100,145 +99,37 @@ class AchievementScreen : public Screen {
     std::vector<Ref<AchievementSlot>> slots;
 };
 
-/// The toast for an earned achievement. It takes no input and closes itself. Achievements earned together are
-/// announced one after another, each for the whole delay, so that none is replaced before it was seen.
+/// The toast for an earned achievement. It takes no input and closes itself; each opening starts its own delay.
 class AchievementCompletePopup : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
         bind("avatar", portrait);
         bind("achievement", achievementText);
-        bind("window", window);
         bind.Attribute("closeDelay", closeDelay);
-    }
-
-    void OnAwake() override { underTopBarY = window->AnchoredPosition().y; }
-
-    void Update() override { Place(); }
-
-    /// Under the top bar and the screen's title. Over a popup it goes below the popup's frame when there is room, and
-    /// otherwise below the frame's title, so that the popup's title stays in view too. Where it would still hide words
-    /// of the screen beneath, such as the name of the card just upgraded, it drops to the first place that hides none.
-    /// A tutorial's guide, and what it lifts or points at, stay in view before all: with no place that hides no word,
-    /// the toast takes the first that hides none of the lesson.
-    void Place() {
-        window->SetAnchoredPosition({window->AnchoredPosition().x, underTopBarY});
-        const Rect screen = window->Parent()->WorldRect();
-        if (const Node* frame = PopupPartUnder("window"); !frame || !MoveBelow(*frame, screen)) {
-            if (const Node* title = PopupPartUnder("titlePlate")) MoveBelow(*title, screen);
-        }
-        const std::vector<Rect> guide = GuideRects();
-        std::vector<Rect> words = WordsOfOtherGUIs();
-        words.insert(words.end(), guide.begin(), guide.end());
-        if (!DropClearOf(words, screen) && !guide.empty()) DropClearOf(guide, screen);
-    }
-
-    /// False where every place down to the screen's foot overlaps one of `rects`; the toast then stays where it was.
-    bool DropClearOf(const std::vector<Rect>& words, const Rect& screen) {
-        const Vec3 start = window->WorldPosition();
-        const float step = WordsStep * window->WorldScale().y;
-        for (float drop = 0; window->WorldRect().Y - drop >= screen.Y; drop += step) {
-            Rect own = window->WorldRect();
-            const float gap = FrameGap * window->WorldScale().y;
-            own = {own.X - gap, own.Y - drop - gap, own.Width + 2 * gap, own.Height + 2 * gap};
-            if (std::ranges::none_of(words, [&](const Rect& word) { return word.Overlaps(own); })) {
-                window->SetWorldPosition(start - Vec3(0, drop, 0));
-                return true;
-            }
-        }
-        return false;
-    }
-
-    /// A tutorial's bubble and arrow, and what they point at.
-    static std::vector<Rect> GuideRects() {
-        const TutorialScreen* tutorial = TutorialScreen::TryGetScreen();
-        return tutorial ? tutorial->GuideRects() : std::vector<Rect>{};
-    }
-
-    /// Where the visible characters of the other open GUIs lie.
-    std::vector<Rect> WordsOfOtherGUIs() const {
-        std::vector<Rect> words;
-        for (const auto& [guiName, gui] : UI().GetActiveGUIs()) {
-            if (!gui || gui.Get() == &Root()) continue;
-            for (const auto& panel : gui->Panels()) {
-                for (const Ref<Label>& label : panel->GetNode().GetComponentsInChildren<Label>()) {
-                    if (!label->IsActiveAndEnabled() || label->GetColor().A <= 0) continue;
-                    for (const PlacedCharacter& character : label->Layout().Characters) {
-                        if (!character.IsVisible()) continue;
-                        const Rect box = character.Bounds();
-                        const Vec3 low = label->GetNode().ToWorld({box.X, box.Y, 0});
-                        const Vec3 high = label->GetNode().ToWorld({box.X + box.Width, box.Y + box.Height, 0});
-                        words.push_back(
-                            Rect::FromCorners(glm::min(Vec2(low), Vec2(high)), glm::max(Vec2(low), Vec2(high))));
-                    }
-                }
-            }
-        }
-        return words;
-    }
-
-    bool MoveBelow(const Node& part, const Rect& screen) {
-        const Rect own = window->WorldRect();
-        const float drop = part.WorldRect().Y - FrameGap * window->WorldScale().y - own.Max().y;
-        if (own.Y + drop < screen.Y) return false;
-        window->SetWorldPosition(window->WorldPosition() + Vec3(0, drop, 0));
-        return true;
-    }
-
-    /// The part of that name of another open GUI that the toast lies on.
-    const Node* PopupPartUnder(std::string_view name) const {
-        const Rect own = window->WorldRect();
-        for (const auto& [guiName, gui] : UI().GetActiveGUIs()) {
-            if (!gui || gui.Get() == &Root()) continue;
-            for (const auto& panel : gui->Panels()) {
-                const Node* part = panel->GetNode().FindDescendant(name);
-                if (part && part->ActiveInHierarchy() && part->WorldRect().Overlaps(own)) return part;
-            }
-        }
-        return nullptr;
     }
 
     void OnTamberUIInit() override {
         const auto parameters = GetParameters<AchievementCompletePopupParameters>();
         if (!parameters) return;
-        waiting.push_back(parameters->Achievement);
-        if (waiting.size() == 1) Announce(waiting.front());
-    }
-
-    void OnEnter() override {
-        if (closing.IsDone()) closing = CloseLater();
-    }
-
-    void OnExit() override {
-        Screen::OnExit();
-        waiting.clear();
-    }
-
-    void Announce(const Achievement& achievement) {
-        portrait->PopulateWithAchievement(achievement);
-        SetTextForID(achievementText, "Achievement_Earned", {{"title", achievement.Title()}});
+        portrait->PopulateWithAchievement(parameters->Achievement);
+        SetTextForID(achievementText, "Achievement_Earned", {{"title", parameters->Achievement.Title()}});
         PlaySound(SoundId::Achievement);
     }
 
+    void OnEnter() override {
+        std::erase_if(closing, [](const Routine& routine) { return routine.IsDone(); });
+        closing.push_back(CloseLater());
+    }
+
     Routine CloseLater() {
-        for (;;) {
-            co_await Delay(Seconds(closeDelay));
-            if (!waiting.empty()) waiting.pop_front();
-            if (waiting.empty()) break;
-            Announce(waiting.front());
-        }
+        co_await Delay(Seconds(closeDelay));
         if (!Root().IsClosing()) Deactivate();
     }
 
-    static constexpr float FrameGap = 12;
-    static constexpr float WordsStep = 8;
-
     Ref<PortraitAvatarView> portrait;
     Ref<Label> achievementText;
-    Ref<Node> window;
     float closeDelay = 3;
-    float underTopBarY = 0;
-    std::deque<Achievement> waiting;
-    Routine closing;
+    std::vector<Routine> closing;
 };
 
 REGISTER_COMPONENT(AchievementSlot);

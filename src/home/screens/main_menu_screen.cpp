@@ -38,7 +38,6 @@ namespace Halvery::Vantrel {
 namespace {
 
 constexpr char TypeChoiceGUIName[] = "TutorialThaumerTypeScreen";
-constexpr int ApprenticeTips = 5;
 
 void Open(const char* guiName, FlowModeEnter mode, const char* clickEvent = nullptr) {
     if (clickEvent) Analytics().SendCustomEvent(clickEvent);
@@ -99,7 +98,6 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind("arenaLock", arenaLock);
     bind("dailyLock", dailyLock);
     bind("apprentice", apprentice);
-    bind("apprenticeBubble", apprenticeBubble);
 
     using enum FlowModeEnter;
     bind.OnClick("adventure", &MainMenuScreen::OpenAdventure);
@@ -116,10 +114,6 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("inbox", [] { Open("InboxPopup", NORMAL); });
 }
 
-void MainMenuScreen::OnAwake() {
-    apprentice->Init(WhileAlive([this] { ShowApprenticeTip(); }));
-}
-
 void MainMenuScreen::OnTamberUIInit() {
     const auto parameters = GetParameters<MainMenuScreenParameters>();
     blockEntryPopups = parameters && parameters->BlockEntryPopups;
@@ -129,9 +123,6 @@ void MainMenuScreen::OnEnter() {
     const Player& player = CurrentPlayer();
     auto& shop = ShopManager::Instance();
     auto& featuresUpdated = FeatureManager::Instance().FeaturesUpdated;
-
-    // Whatever screen drove a tutorial over here is gone, and the overlay would lie over the popups opened below.
-    if (!std::exchange(isShown, true) && TutorialScreen::TryGetScreen()) TutorialScreen::Hide();
 
     RefreshProfileInfo();
     RefreshExtraButtons();
@@ -157,7 +148,6 @@ void MainMenuScreen::OnEnter() {
 
 void MainMenuScreen::OnExit() {
     Screen::OnExit();
-    isShown = false;
     FeatureManager::Instance().FeaturesUpdated.Unsubscribe(this);
     ShopManager::Instance().OnPurchaseFinished.Unsubscribe(this);
     AppManager::AppPaused().Unsubscribe(this);
@@ -198,12 +188,6 @@ void MainMenuScreen::RefreshLevelLocks() {
     RefreshLock(*researchLock, settings.ResearchUnlockLevel, player.ResearchRequirementsMet);
     RefreshLock(*arenaLock, settings.ArenaUnlockLevel, player.ArenaRequirementsMet);
     RefreshLock(*dailyLock, settings.DailyLoginRewardsUnlockLevel, player.DailyLoginRewardsRequirementsMet);
-}
-
-void MainMenuScreen::ShowApprenticeTip() {
-    const int tip = nextTip++ % ApprenticeTips + 1;
-    apprenticeBubble->Show(Localized(GetStringID(fmt::format("Tip{}", tip))), apprentice->DialogPosition(),
-                           WhileAlive([this] { apprentice->StopTalking(); }));
 }
 
 void MainMenuScreen::OpenAdventure() {

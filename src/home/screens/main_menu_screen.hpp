@@ -18,7 +18,6 @@ class InboxButton;
 class MainMenuApprentice;
 class PelkPlayerHomeProfileView;
 class PortalsButton;
-class SpeechBubble;
 class TutorialHighlightElement;
 struct CardPackShopItem;
 enum class PopupTypes;
@@ -42,17 +41,15 @@ private:
     using SaleItem = std::shared_ptr<CardPackShopItem>;
 
     void Bind(Binder& bind) override;
-    void OnAwake() override;
     void OnTamberUIInit() override;
     void OnEnter() override;
     void OnExit() override;
     void OnBackButtonPressed() override;
+    void OnAppPaused(bool paused);
     void Update() override;
 
-    void OnAppPaused(bool paused);
     void RefreshExtraButtons();
     void RefreshLevelLocks();
-    void ShowApprenticeTip();
 
     void OpenAdventure();
     Task<> OpenArena();
@@ -79,14 +76,11 @@ private:
     Ref<Node> salePackButton, cauldron, goblinAlert;
     LevelLock researchLock, arenaLock, dailyLock;
     Ref<MainMenuApprentice> apprentice;
-    Ref<SpeechBubble> apprenticeBubble;
 
     bool tutorialMode = false;
     /// From an entry to the next exit; entering again meanwhile finds the popups above it still in place.
-    bool isShown = false;
     /// Lasts for the one entry that it came with.
     bool blockEntryPopups = false;
-    int nextTip = 0;
     SaleItem lastShownSalePack;
 };
 

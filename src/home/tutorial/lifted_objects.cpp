@@ -27,11 +27,6 @@ void LiftedObjects::MoveOut(ReparentedObjectData& entry, Node& newParent) {
     Node& node = *entry.ObjectTransform;
     const Vec3 position = node.WorldPosition();
     const Vec2 size = node.Size();
-    if (entry.ParentTransform && entry.ParentTransform->GetComponent<LayoutGroup>()) {
-        entry.StandIn = Node::Create("standIn", entry.ParentTransform.Get());
-        entry.StandIn->SetPlacement(entry.AtHome);
-        entry.StandIn->SetSiblingIndex(node.SiblingIndex());
-    }
     node.SetParent(&newParent, Keep::World);
     node.SetAnchors(Vec2(0.5f), Vec2(0.5f));
     node.SetSize(size);
@@ -44,27 +39,7 @@ void LiftedObjects::Restore() {
     for (const auto& batch : lifted | std::views::reverse) std::ranges::for_each(batch, PutBack);
 }
 
-std::vector<Ref<Node>> LiftedObjects::Homes() const {
-    std::vector<Ref<Node>> homes;
-    for (const auto& batch : batches)
-        for (const auto& entry : batch)
-            if (entry.ObjectTransform && entry.ParentTransform) homes.push_back(entry.ParentTransform);
-    return homes;
-}
-
-std::vector<Ref<Node>> LiftedObjects::Nodes() const {
-    std::vector<Ref<Node>> nodes;
-    for (const auto& batch : batches)
-        for (const auto& entry : batch)
-            if (entry.ObjectTransform) nodes.push_back(entry.ObjectTransform);
-    return nodes;
-}
-
 void LiftedObjects::PutBack(const ReparentedObjectData& entry) {
-    if (entry.StandIn) {
-        entry.StandIn->SetParent(nullptr);
-        entry.StandIn->Destroy();
-    }
     if (!entry.ObjectTransform) return;
     Node& node = *entry.ObjectTransform;
     // Its owner may have put it elsewhere, such as back into a pool.

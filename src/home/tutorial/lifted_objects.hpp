@@ -14,10 +14,6 @@ public:
     void Lift(const std::vector<Ref<Node>>& nodes, Node& newParent);
     /// A node whose parent has gone meanwhile is destroyed.
     void Restore();
-    /// Those still alive, in the order they were lifted.
-    std::vector<Ref<Node>> Nodes() const;
-    /// Where those still alive came from, in the same order.
-    std::vector<Ref<Node>> Homes() const;
 
 private:
     struct ReparentedObjectData {
@@ -27,8 +23,6 @@ private:
         int SiblingIndex = 0;
         Placement AtHome;
         Placement WhenLifted;
-        /// Keeps a layout from closing the gap.
-        Ref<Node> StandIn;
     };
 
     static void MoveOut(ReparentedObjectData& entry, Node& newParent);

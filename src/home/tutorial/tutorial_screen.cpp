@@ -38,23 +38,11 @@ public:
         const Vec3 scale(position == HorizontalPosition::Left ? 1 : -1, 1, 1);
         GetNode().SetLocalScale(scale);
         text->GetNode().SetLocalScale(scale);
-        continueHint->SetLocalScale(scale);
     }
 
     void SetBubbleType(SpeechBubbleType type) {
         SetActive(talking, type == SpeechBubbleType::Talking);
         SetActive(floating, type == SpeechBubbleType::Floating);
-    }
-
-    void ShowContinueHint(bool shown) { SetActive(continueHint, shown); }
-    /// Drawn over what the step lifts, it takes the tap that continues rather than let it reach a lifted control.
-    void SetContinues(bool continues) { SetActive(continueArea, continues); }
-    Button& ContinueArea() const { return *continueArea; }
-    /// The least height that still holds the whole text at its full size, with room about it.
-    float FittedHeight() const {
-        constexpr float Padding = 12;
-        const Node& box = text->GetNode();
-        return text->PreferredSize(box.Width()).y + GetNode().Height() - box.Height() + 2 * Padding;
     }
 
 private:
@@ -63,23 +51,16 @@ private:
         bind("text", text);
         bind("talking", talking);
         bind("floating", floating);
-        bind("continueHint", continueHint);
-        bind("continue", continueArea);
     }
 
     Ref<Label> text;
-    Ref<Node> talking, floating, continueHint;
-    Ref<Button> continueArea;
+    Ref<Node> talking, floating;
 };
 
 namespace {
 
 constexpr std::array Gestures{"ThumbsUp", "Point", "Neutral", "WaveHello"};
 constexpr std::size_t CharacterHeights = 3;
-constexpr float BubbleEdgeMargin = 22;
-/// Between a bubble and what it had to make way for.
-constexpr float BubbleClearance = 12;
-
 struct TutorialScreenParameters : ScreenParameters {
     TutorialMessage Step;
 };
@@ -92,124 +73,6 @@ Task<> RunNextFrame(Action action) {
 bool IsSafeAreaApplied(const Ref<Node>& node) {
     const auto* fitter = node ? node->GetComponentInParent<SafeAreaHelper>() : nullptr;
     return !fitter || fitter->WasSafeAreaApplied();
-}
-
-/// The upright box of a world rectangle in the space of `space`.
-Rect BoxIn(const Node& space, const Rect& world) {
-    const Vec2 a = space.FromWorld({world.Min(), 0}), b = space.FromWorld({world.Max(), 0});
-    return Rect::FromCorners(glm::min(a, b), glm::max(a, b));
-}
-
-/// How much of `obstacles` `box` lies over.
-float CoveredArea(const Rect& box, const std::vector<Rect>& obstacles) {
-    float area = 0;
-    for (const Rect& obstacle : obstacles) {
-        const Vec2 low = glm::max(box.Min(), obstacle.Min()), high = glm::min(box.Max(), obstacle.Max());
-        if (high.x > low.x && high.y > low.y) area += (high.x - low.x) * (high.y - low.y);
-    }
-    return area;
-}
-
-/// The smallest move up or down, between `lowest` and `highest`, after which `box` covers none of `obstacles`. Where no
-/// such move exists, the move towards the nearer edge of the screen (so the bubble keeps its height) after which it
-/// covers the least of them: a target taller than the room left beside it still shows its rows at that edge. 0 when it
-/// covers none already or no move covers less.
-float ShiftClear(const Rect& box, const std::vector<Rect>& obstacles, float lowest, float highest) {
-    const auto coveredAfter = [&](float shift) {
-        return CoveredArea({box.X, box.Y + shift, box.Width, box.Height}, obstacles);
-    };
-    if (coveredAfter(0) == 0) return 0;
-    std::optional<float> clearing;
-    for (const Rect& obstacle : obstacles) {
-        for (const float shift :
-             {obstacle.Max().y + BubbleClearance - box.Y, obstacle.Y - BubbleClearance - box.Max().y}) {
-            if (shift < lowest || shift > highest || coveredAfter(shift) > 0) continue;
-            if (!clearing || std::abs(shift) < std::abs(*clearing)) clearing = shift;
-        }
-    }
-    if (clearing) return *clearing;
-    // A gap narrower than the bubble and both clearances may still hold it, midway between what bounds it.
-    for (const Rect& below : obstacles) {
-        for (const Rect& above : obstacles) {
-            const float gap = above.Y - below.Max().y;
-            if (gap < box.Height) continue;
-            const float shift = below.Max().y + (gap - box.Height) / 2 - box.Y;
-            if (shift < lowest || shift > highest || coveredAfter(shift) > 0) continue;
-            if (!clearing || std::abs(shift) < std::abs(*clearing)) clearing = shift;
-        }
-    }
-    if (clearing) return *clearing;
-
-    // The box starts where the step places it, so `highest` and `-lowest` are its room towards the two edges; one in
-    // the middle keeps its place.
-    const float outward = highest < -lowest ? highest : lowest;
-    if (std::abs(outward) * 3 > highest - lowest) return 0;
-    float best = 0, leastCovered = coveredAfter(0);
-    for (const Rect& obstacle : obstacles) {
-        for (const float shift :
-             {outward, obstacle.Max().y + BubbleClearance - box.Y, obstacle.Y - BubbleClearance - box.Max().y}) {
-            if (shift * outward <= 0 || std::abs(shift) > std::abs(outward)) continue;
-            if (const float covered = coveredAfter(shift); covered < leastCovered) {
-                best = shift;
-                leastCovered = covered;
-            }
-        }
-    }
-    return best;
-}
-
-/// The frame of the popup that `node` lies in, if it lies in one.
-const Node* PopupWindowAround(const Node& node) {
-    for (const Node* at = &node; at; at = at->Parent()) {
-        if (at->Name() == "window" && at->FindChild("body")) return at;
-    }
-    return nullptr;
-}
-
-/// The frame of the popup shown last, when the GUI on top below the overlay is a popup.
-Node* TopPopupWindow() {
-    for (const auto& [name, root] : UI().GetActiveGUIs() | std::views::reverse) {
-        if (name == TutorialScreen::GUIName || !root || !root->GetNode().ActiveInHierarchy()) continue;
-        for (const auto& panel : root->Panels()) {
-            Node* window = panel ? panel->GetNode().FindDescendant("window") : nullptr;
-            if (window && window->ActiveInHierarchy() && window->FindChild("body")) return window;
-        }
-        return nullptr;
-    }
-    return nullptr;
-}
-
-/// The smallest control shown below the overlay that holds `point`, when it is small enough to be a target rather than
-/// a screen's backdrop.
-Ref<Node> ControlAt(Vec2 point, const Rect& screen) {
-    Ref<Node> found;
-    float foundArea = screen.Width * screen.Height / 4;
-    for (const auto& [name, root] : UI().GetActiveGUIs()) {
-        if (name == TutorialScreen::GUIName || !root || !root->GetNode().ActiveInHierarchy()) continue;
-        for (const auto& panel : root->Panels()) {
-            if (!panel) continue;
-            for (const auto& button : panel->GetNode().GetComponentsInChildren<Button>()) {
-                Node& node = button->GetNode();
-                const Rect rect = node.WorldRect();
-                if (!rect.Contains(point) || rect.Width * rect.Height >= foundArea) continue;
-                found = node;
-                foundArea = rect.Width * rect.Height;
-            }
-        }
-    }
-    return found;
-}
-
-/// A little past the tip of an arrow, where what it points at lies.
-Vec2 PointedSpot(Vec3 position, ArrowOrientation orientation) {
-    constexpr float Past = 16;
-    switch (orientation) {
-        case ArrowOrientation::Down: return {position.x, position.y - Past};
-        case ArrowOrientation::Up: return {position.x, position.y + Past};
-        case ArrowOrientation::Left: return {position.x - Past, position.y};
-        case ArrowOrientation::Right: return {position.x + Past, position.y};
-        default: return {position.x, position.y};
-    }
 }
 
 float DegreesOf(ArrowOrientation orientation) {
@@ -229,18 +92,6 @@ REGISTER_COMPONENT(TutorialScreen);
 
 TutorialScreen* TutorialScreen::TryGetScreen() {
     return UI().GetActiveGUIComponent<TutorialScreen>(GUIName);
-}
-
-std::vector<Rect> TutorialScreen::GuideRects() const {
-    std::vector<Rect> rects;
-    const auto add = [&](const Node* shown) {
-        if (shown && shown->ActiveInHierarchy()) rects.push_back(shown->WorldRect());
-    };
-    for (const Node* shown : {bubblePlace.Bubble.Get(), singleArrow.Get(), doubleArrow.Get()}) add(shown);
-    for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
-        for (const auto& object : objects) add(object.Get());
-    add(bubblePlace.PointedAt.Get());
-    return rects;
 }
 
 void TutorialScreen::Show(TutorialStep step) {
@@ -333,7 +184,6 @@ void TutorialScreen::Bind(Binder& bind) {
 
 void TutorialScreen::OnAwake() {
     nameField->OnValueChanged.Subscribe(this, &TutorialScreen::CheckName);
-    for (const auto& bubble : bubbles) bubble->ContinueArea().OnClick.Subscribe(this, &TutorialScreen::Continue);
     nameField->OnSubmit.Subscribe(this, &TutorialScreen::SubmitName);
     for (const auto type : {TutorialDialogueType::Normal, TutorialDialogueType::Compact, TutorialDialogueType::Slim}) {
         const auto count = std::ranges::count_if(bubbles, [type](const auto& bubble) { return bubble->Type == type; });
@@ -434,134 +284,13 @@ void TutorialScreen::ShowBubble(const TutorialMessage& step) {
     Vec2 position = bubbleAnchors.at(step.HorizontalPosition == HorizontalPosition::Right)->AnchoredPosition();
     if (const auto height = static_cast<std::size_t>(step.DialogueVerticalPosition); height < bubbleHeights.size())
         position.y = bubbleHeights[height]->AnchoredPosition().y;
-    const float reach = std::max((node.Parent()->Height() - node.Height()) / 2 - BubbleEdgeMargin, 0.0f);
-    node.SetAnchoredPosition({position.x, std::clamp(position.y, -reach, reach)});
+    node.SetAnchoredPosition(position);
 
     using enum TutorialSpeechBubble::SpeechBubbleType;
     bubble.SetActive(true);
     bubble.SetTextValue(Localized(step.DialogueID, step.Replacements));
     bubble.SetTextPosition(step.HorizontalPosition);
     bubble.SetBubbleType(step.CharacterStatus == CharacterStatus::Disabled ? Floating : Talking);
-    bubble.ShowContinueHint(step.ContinueCallback && !step.ArrowPosition);
-    bubble.SetContinues(step.ContinueCallback != nullptr);
-    const Ref<Node> window = TopPopupWindow();
-    bubblePlace = {.Bubble = node,
-                   .Preferred = node.AnchoredPosition(),
-                   .Reach = reach,
-                   .Window = window,
-                   .WindowRect = window ? window->WorldRect() : Rect{},
-                   .KeptInView = step.KeepInView,
-                   .FullHeight = node.Height(),
-                   .FittedHeight = bubble.FittedHeight()};
-    if (step.ArrowPosition && step.HighlightObjectsList.empty() && step.InteractiveObjectsList.empty())
-        bubblePlace.PointedAt =
-            ControlAt(PointedSpot(*step.ArrowPosition, step.ArrowOrientation), node.Parent()->WorldRect());
-    KeepClearOfLifted(node, reach, step.KeepInView);
-}
-
-void TutorialScreen::LateUpdate() {
-    // A popup that the step's own action opens comes in under a bubble already shown; it makes way for that too, as
-    // the popup eases in. Otherwise the bubble stays put, so a lifted object that pulses does not shake it.
-    Node* bubble = bubblePlace.Bubble.Get();
-    if (!bubble || !bubble->ActiveInHierarchy()) return;
-    const Ref<Node> window = TopPopupWindow();
-    const Rect windowRect = window ? window->WorldRect() : Rect{};
-    if (window == bubblePlace.Window && windowRect == bubblePlace.WindowRect) return;
-    bubblePlace.Window = window;
-    bubblePlace.WindowRect = windowRect;
-    bubble->SetAnchoredPosition(bubblePlace.Preferred);
-    KeepClearOfLifted(*bubble, bubblePlace.Reach, bubblePlace.KeptInView);
-}
-
-void TutorialScreen::KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView) {
-    // The step's height is where the bubble would rather be; what the step lifts must stay in view, and so must what a
-    // popup lifts over itself (its counters roll as it pays).
-    bubble.SetSize({bubble.Width(), bubblePlace.FullHeight});
-    Node& space = *bubble.Parent();
-    std::vector<Rect> lifted;
-    const auto add = [&](std::vector<Rect>& rects, const Node& node) {
-        if (node.ActiveInHierarchy()) rects.push_back(BoxIn(space, node.WorldRect()));
-    };
-    for (const auto& objects : {highlightedObjects.Nodes(), interactiveObjects.Nodes()})
-        for (const auto& object : objects) add(lifted, *object);
-    for (const auto& object : keptInView)
-        if (object) add(lifted, *object);
-    for (const auto& hud : UI().LiftedHud())
-        for (const auto& part : hud->Children()) add(lifted, *part);
-    if (const Node* pointed = bubblePlace.PointedAt.Get()) {
-        add(lifted, *pointed);
-        for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(lifted, *drawn);
-    }
-
-    // Better still, it leaves whole the popup that holds what it points at, heading and all, where there is room.
-    // A step that lifts nothing speaks about the popup on top, if one is.
-    std::vector<const Node*> windows;
-    for (const auto& homes : {highlightedObjects.Homes(), interactiveObjects.Homes()})
-        for (const auto& home : homes)
-            if (const Node* window = PopupWindowAround(*home)) windows.push_back(window);
-    if (highlightedObjects.Nodes().empty() && interactiveObjects.Nodes().empty()) {
-        if (const Node* window = TopPopupWindow()) windows.push_back(window);
-    }
-    // Over a popup, the arrow that points into it stays in view with it.
-    std::vector<Rect> withArrow = lifted;
-    if (!windows.empty() && !bubblePlace.PointedAt)
-        for (const Node* drawn : {singleArrow.Get(), doubleArrow.Get()}) add(withArrow, *drawn);
-    std::vector<Rect> withPopups = withArrow;
-    for (const Node* window : windows) {
-        add(withPopups, *window);
-        for (const auto& part : window->Children()) add(withPopups, *part);
-    }
-    // A popup too tall to leave whole still keeps in view as much of what it shows as the room allows: its heading,
-    // its rows and its buttons, each a part of its body.
-    // Where even that finds no room, its heading, close button and pictures come first: they say which popup this is,
-    // how to leave it and what it offers, while a line of its text may be what the bubble is saying anyway.
-    std::vector<Rect> withContent = withArrow, withFrame = withArrow;
-    for (const Node* window : windows) {
-        for (const auto& part : window->Children()) {
-            if (part->Name() != "body") add(withContent, *part), add(withFrame, *part);
-        }
-        if (const Node* body = window->FindChild("body"))
-            for (const auto& part : body->Children()) {
-                add(withContent, *part);
-                if (!part->GetComponent<Label>()) add(withFrame, *part);
-            }
-    }
-    const bool aboutPopups = withPopups.size() > withArrow.size();
-    const std::vector<Rect>& mustShow = aboutPopups ? withContent : lifted;
-    const float y = bubble.AnchoredPosition().y;
-    const auto covered = [](const Rect& from, float shift, const std::vector<Rect>& obstacles) {
-        return CoveredArea({from.X, from.Y + shift, from.Width, from.Height}, obstacles);
-    };
-    const auto slide = [&](const Rect& from, float room) {
-        const auto clear = [&](const std::vector<Rect>& obstacles) {
-            return ShiftClear(from, obstacles, -room - y, room - y);
-        };
-        if (!aboutPopups) return clear(lifted);
-        if (const float shift = clear(withPopups); covered(from, shift, withPopups) == 0) return shift;
-        if (const float shift = clear(withContent); covered(from, shift, withContent) == 0) return shift;
-        if (const float shift = clear(withFrame); covered(from, shift, withFrame) == 0) return shift;
-        const float shift = clear(withContent);
-        return covered(from, shift, lifted) > 0 ? clear(lifted) : shift;
-    };
-    // How much of what it must show a place leaves out: nothing, only body lines, or the heading or close button too.
-    const auto missed = [&](const Rect& from, float shift) {
-        if (covered(from, shift, mustShow) == 0) return 0;
-        return aboutPopups && covered(from, shift, withFrame) == 0 ? 1 : 2;
-    };
-
-    const Rect box = BoxIn(space, bubble.WorldRect());
-    float shift = slide(box, reach);
-    // Where its full height finds no room, a bubble that holds its words in less still leaves more in view.
-    const float fullHeight = bubble.Height(), fitted = bubblePlace.FittedHeight;
-    if (const int missing = missed(box, shift); missing > 0 && fitted > 0 && fitted < fullHeight) {
-        const float spared = (fullHeight - fitted) / 2, scale = box.Height / fullHeight;
-        const Rect shorter{box.X, box.Y + spared * scale, box.Width, fitted * scale};
-        if (const float shorterShift = slide(shorter, reach + spared); missed(shorter, shorterShift) < missing) {
-            bubble.SetSize({bubble.Width(), fitted});
-            shift = shorterShift;
-        }
-    }
-    bubble.SetAnchoredPosition({bubble.AnchoredPosition().x, y + shift});
 }
 
 void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {
@@ -576,8 +305,6 @@ void TutorialScreen::ShowArrow(Vec3 position, ArrowOrientation orientation) {
 }
 
 void TutorialScreen::HideBubbles() {
-    if (Node* shown = bubblePlace.Bubble.Get()) shown->SetSize({shown->Width(), bubblePlace.FullHeight});
-    bubblePlace = {};
     for (const auto& bubble : bubbles) bubble->SetActive(false);
 }
 
@@ -650,9 +377,6 @@ void TutorialScreen::SubmitName() {
 void TutorialScreen::RefuseName(const std::string& error) {
     ShowSmallPopup(error);
     nameField->SetText(CurrentPlayer().PlayerName);
-    // The popup opens below the overlay, where it is hard to read.
-    SetActive(nameErrorText, true);
-    SetText(nameErrorText, error);
 }
 
 }  // namespace Halvery::Vantrel

@@ -52,8 +52,6 @@ struct TutorialMessage {
     Action CharacterTransitionCallback;
     Halvery::DialogueVerticalPosition DialogueVerticalPosition = DialogueVerticalPosition::Low;
     TutorialDialogueType DialogueType = TutorialDialogueType::Normal;
-    /// Left in the shade but kept readable: the bubble makes way for them as it does for what the step lifts.
-    std::vector<Ref<Node>> KeepInView;
 };
 
 /// The overlay that dims the game, lifts what a step points at and lets the guide speak.
@@ -70,8 +68,6 @@ public:
     static void RestoreInteractiveObjects();
     /// Null while the overlay is closed.
     static TutorialScreen* TryGetScreen();
-    /// Where the shown speech bubble and arrow lie, and what the step lifts or points at, for what must not cover them.
-    std::vector<Rect> GuideRects() const;
 
     void UpdateMessage(const std::string& message);
     /// Ends once the server has accepted a name.
@@ -83,7 +79,6 @@ private:
     void OnTamberUIInit() override;
     void OnAboutToBeClosed() override;
     void OnUIDestroy() override;
-    void LateUpdate() override;
 
     Task<> Populate(TutorialMessage step, CancellationToken token);
     Task<> AnimateCharacter(CharacterStatus status, std::string trigger, CancellationToken token);
@@ -91,23 +86,6 @@ private:
     Task<> Leave(bool animateCharacter, Action callback);
     void PlaceCharacter(const TutorialMessage& step);
     void ShowBubble(const TutorialMessage& step);
-    /// Slides the bubble up or down, as little as it can and no further than `reach` from the middle, off the lifted
-    /// objects; where that leaves them covered, it makes itself as short as its words allow, if that clears them.
-    void KeepClearOfLifted(Node& bubble, float reach, const std::vector<Ref<Node>>& keptInView);
-    /// Where the step puts the bubble shown, before it makes way.
-    struct BubblePlace {
-        Ref<Node> Bubble;
-        Vec2 Preferred;
-        float Reach = 0;
-        /// The popup on top when it was last placed, and where that was.
-        Ref<Node> Window;
-        Rect WindowRect;
-        std::vector<Ref<Node>> KeptInView;
-        /// The control under the arrow's tip on a step that lifts nothing: the bubble leaves it in view.
-        Ref<Node> PointedAt;
-        /// Its height as authored, and the least that holds its words.
-        float FullHeight = 0, FittedHeight = 0;
-    };
     void ShowArrow(Vec3 position, ArrowOrientation orientation);
     void HideBubbles();
     /// A tap beside the lifted objects, or on one that does nothing itself, continues.
@@ -135,7 +113,6 @@ private:
     float backgroundFadeTime = 0.5f;
 
     Action onContinueCallback;
-    BubblePlace bubblePlace;
     LiftedObjects highlightedObjects, interactiveObjects;
     CancellationSource population;
     std::optional<TaskSource<std::string>> namePrompt;

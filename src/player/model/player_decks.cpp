@@ -49,10 +49,25 @@ bool CanSelectAndNameDecks() {
 }  // namespace
 
 void Player::ResizeDeckSlots() {
+    // A setting of 0 would leave no current deck to play or edit.
     const int count = std::max(DeckSettings().MaximumNumberOfDecks, 1);
-    SavedDecks.resize(count);
-    UsedDecks.resize(count);
-    SavedThaumerPowers.resize(count);
+    const auto decks = std::ssize(SavedDecks);
+    if (decks > count) {
+        const auto trim = [surplus = decks - count](auto& list) {
+            list.erase(list.end() - std::min(surplus, std::ssize(list)), list.end());
+        };
+        trim(UsedDecks);
+        trim(SavedDecks);
+        trim(SavedThaumerPowers);
+    } else if (decks < count) {
+        const auto missing = static_cast<std::size_t>(count - decks);
+        UsedDecks.insert(UsedDecks.end(), missing, false);
+        SavedDecks.resize(count);
+        SavedThaumerPowers.insert(SavedThaumerPowers.end(), missing, std::string{});
+    }
+    // A deck without its mark or its power could not be switched to.
+    if (UsedDecks.size() < SavedDecks.size()) UsedDecks.resize(SavedDecks.size());
+    if (SavedThaumerPowers.size() < SavedDecks.size()) SavedThaumerPowers.resize(SavedDecks.size());
     for (int index = std::ssize(SavedDeckNames); index < count; ++index)
         SavedDeckNames.push_back(GetDefaultDeckName(index));
     SavedDeckNames.resize(count);

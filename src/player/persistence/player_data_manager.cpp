@@ -177,8 +177,24 @@ void PlayerDataManager::AdoptSavedText(const std::string& text, const LoadingTex
     PlayerLoadingErrors = std::move(errors);
 }
 
+namespace {
+
+/// The save is a file of the data folder's own: what a link points at is not read, nor a pipe waited on.
+bool IsPlainSaveFile() {
+    std::error_code missing;
+    return std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(PlayerDataManager::SAVE_FILE_PATH(), missing));
+}
+
+}  // namespace
+
 std::optional<std::string> PlayerDataManager::LoadPlayerSaveFile() {
     std::optional<std::string> readSoFar;
+    if (!IsPlainSaveFile()) {
+        Instance().PlayerLoadingErrors = LocalCorruption(std::nullopt);
+        Log::Error("{} Could not read the save file: it is not a plain file", LogTag());
+        return std::nullopt;
+    }
     try {
         return FileUtil::ReadFile(SAVE_FILE_PATH(), readSoFar, SAVE_FILE_FLAGS, SaveFilePassword());
     } catch (const std::exception& failure) {
@@ -196,7 +212,11 @@ std::filesystem::path PlayerDataManager::SAVE_FILE_PATH() {
     return Device().DataDirectory() / "pdatafile";
 }
 
-std::filesystem::path PlayerDataManager::KeepUnreadableSaveFile() {
+std::optional<std::filesystem::path> PlayerDataManager::KeepUnreadableSaveFile() {
+    if (!IsPlainSaveFile()) {
+        Log::Info("{} The save file is not a plain file, so there is nothing of it to keep", LogTag());
+        return std::nullopt;
+    }
     const std::string bytes = Files::Read(SAVE_FILE_PATH());
     const auto kept =
         SAVE_FILE_PATH().replace_filename("pdatafile-unreadable-" + HexEncode(Sha256(bytes)).substr(0, 16));
@@ -206,7 +226,8 @@ std::filesystem::path PlayerDataManager::KeepUnreadableSaveFile() {
 }
 
 bool PlayerDataManager::PlayerSaveFileExists() {
-    return std::filesystem::exists(SAVE_FILE_PATH());
+    std::error_code missing;
+    return std::filesystem::exists(std::filesystem::symlink_status(SAVE_FILE_PATH(), missing));
 }
 
 void PlayerDataManager::DeletePlayerSaveFile() {

@@ -67,8 +67,10 @@ public:
     /// Throws when it fails, leaving the old file whole.
     static void WritePlayerSaveFile(std::string_view playerString);
     static std::filesystem::path SAVE_FILE_PATH();
-    /// Copies the save file beside it under a name of its own, which no save replaces. Throws when it cannot.
-    static std::filesystem::path KeepUnreadableSaveFile();
+    /// Copies the save file beside it under a name of its own, which no save replaces. Nothing is copied, and none
+    /// answered, when the save is not a plain file (a link or a pipe). Throws when it cannot.
+    static std::optional<std::filesystem::path> KeepUnreadableSaveFile();
+    /// Also for a save that is a link or a pipe, which then cannot be read.
     static bool PlayerSaveFileExists();
     static void DeletePlayerSaveFile();
     void CreateNewPlayer(int playerId, const std::string& reason);

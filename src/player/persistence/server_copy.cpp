@@ -38,7 +38,7 @@ ServiceRequest SaveRequest(const Player& player, bool forceUpdate, std::string t
 }
 
 bool WasSaveAccepted(const ServiceReply& reply) {
-    if (reply.Data().is_null()) {
+    if (!reply.Error.empty() || reply.Data().is_null()) {
         Log::Error("updatePlayerGameState returned null data or error. Error {}", reply.Error);
         return false;
     }
@@ -128,7 +128,7 @@ Task<ServerGameState> PlayerDataManager::GetPlayerGameState(int playerId) {
         }
         co_return ServerGameState{.Error = error};
     }
-    if (reply.Data().is_null()) {
+    if (!reply.Error.empty() || reply.Data().is_null()) {
         Log::Info("getPlayerGameState - Returned Null!");
         co_return ServerGameState{};
     }

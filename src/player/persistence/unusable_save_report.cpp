@@ -29,11 +29,8 @@ Task<> UploadAndReport(VersionedPlayerErrors errors) {
     const std::string url =
         AppInfo::ServerUrl() + "player/PlayerDataBackup?playerId=" + errors.PlayerBlobErrorInstanceId;
     const Service::Result result = co_await Service::PutRequest(url, {{"playerData", UploadText(errors.PlayerBlob)}});
-    if (result.ErrorMessage.empty()) {
-        errors.SetUploadName(Trim(result.ResponseText));
-    } else {
-        Log::Error("{} {}", result.ErrorMessage, result.ResponseText);
-    }
+    if (!result.ErrorMessage.empty()) Log::Error("{} {}", result.ErrorMessage, result.ResponseText);
+    errors.SetUploadName(result.ResponseText);
     errors.ShowBlobCorruptionPopup();
 }
 

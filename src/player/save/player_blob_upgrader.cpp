@@ -188,8 +188,8 @@ void UpgradeRecord(JsonObject& document, int version) {
                             version, previous, script.TargetVersion));
     }
     const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - start;
-    Log::Info("Upgrade object schema complete || [OldVersion]={} [TargetVersion]={} [Upgrade Time]={:.3f}s",
-              initialVersion, PlayerBlob::CurrentVersion, elapsed.count());
+    Log::Info("Upgrade object schema complete || [OldVersion]={} [TargetVersion]={} [Upgrade Time]={}s", initialVersion,
+              PlayerBlob::CurrentVersion, elapsed.count());
 }
 
 }  // namespace Halvery::Vantrel::Models::PlayerBlobVersioning::PlayerBlobUpgrader

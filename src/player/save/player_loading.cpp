@@ -37,8 +37,9 @@ VersionedPlayerResult Refused(const std::string& text, bool VersionedPlayerError
     return {.Errors = std::move(errors)};
 }
 
-VersionedPlayerResult Unreadable(const std::string& text, std::string_view reason) {
-    Log::Warning("Player Data Loading Error - {}", reason);
+/// `path` names the member that could not be read; it is empty for the whole text.
+VersionedPlayerResult Unreadable(const std::string& text, std::string_view path, std::string_view reason) {
+    Log::Warning("Player Data Loading Error - '{}': {}", path, reason);
     Log::Error("Player Data Loading Error");
     Log::Error("[Player] Error deserializing player data");
     return Refused(text, &VersionedPlayerErrors::IsPlayerBlobCorrupt);
@@ -47,7 +48,8 @@ VersionedPlayerResult Unreadable(const std::string& text, std::string_view reaso
 /// 0 for a document from before there were versions; none when it is not a number.
 std::optional<int> VersionOf(const Json& document) {
     const Json& version = Member(document, "Version");
-    return version.is_null() ? 0 : TryFromJson<int>(version);
+    if (version.is_null()) return 0;
+    return version.is_number() ? TryFromJson<int>(version) : std::nullopt;
 }
 
 }  // namespace
@@ -70,10 +72,10 @@ VersionedPlayerResult Player::GetPlayerFromJSON(
     }
     std::string syntaxError;
     std::optional<Json> document = ParseJson(playerString, &syntaxError);
-    if (!document) return Unreadable(playerString, syntaxError);
-    if (!document->is_object()) return Unreadable(playerString, "the document is not an object");
+    if (!document) return Unreadable(playerString, "", syntaxError);
+    if (!document->is_object()) return Unreadable(playerString, "", "the document is not an object");
     const std::optional<int> version = VersionOf(*document);
-    if (!version) return Unreadable(playerString, "'Version' is not a number");
+    if (!version) return Unreadable(playerString, "Version", "not a number");
     if (PlayerBlobUpgrader::CheckBlobVersion(*version) == 2) {
         Log::Warning(
             "PlayerBlob is a higher version than is supported by this client! Blob Version: {} Max Supported Version: "
@@ -90,7 +92,7 @@ VersionedPlayerResult Player::GetPlayerFromJSON(
         auto player = std::make_shared<Player>(FromJson<PlayerBlob>(*document));
         if (player->PostLoadCheckAndFixes()) return {.Player = std::move(player)};
     } catch (const std::exception& failure) {
-        return Unreadable(playerString, failure.what());
+        return Unreadable(playerString, "", failure.what());
     }
     return Refused(playerString, &VersionedPlayerErrors::IsPlayerBlobCorrupt);
 }

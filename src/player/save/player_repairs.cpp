@@ -108,7 +108,7 @@ void RepairAchievements(Player& player) {
 void RepairArenaState(Player& player) {
     for (const char* tier : {"low", "med", "high"}) player.ValidateCachedOpponent(tier);
     if (!player.HasUserFlag(Player::PlayerPVPNotif)) player.SetUserFlag(Player::PlayerPVPNotif, true);
-    if (!player.PVPPowerName.empty() && !player.HasUnlockedPVPPower(player.PVPPowerName)) player.SetPVPPowerName({});
+    if (!player.PVPPowerName.empty() && !player.HasUnlockedPVPPower(player.PVPPowerName)) player.PVPPowerName.clear();
     player.ClearUserFlag("ArenaTokens");
     player.ClearUserFlag("ArenaLastTokenTime");
 }

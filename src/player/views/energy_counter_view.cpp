@@ -20,7 +20,6 @@ void EnergyCounterView::Bind(Binder& bind) {
     bind.Self(animator);
     bind.Attribute("rechargeAnimation", rechargeAnimation);
     bind.Attribute("rechargeRefreshTextDelay", rechargeRefreshTextDelay);
-    bind.Attribute("source", purchaseEnergySource);
     bind.OnClick("button", &EnergyCounterView::OnEnergyButtonClicked);
 }
 

@@ -216,6 +216,22 @@ TEST_F(BattleTest, AnOpponentWithoutCardsLosesBeforeTheFirstTurn) {
     EXPECT_EQ(battle->Result, Won);
 }
 
+TEST_F(BattleTest, AMoveWithoutItsCardsIsNotMade) {
+    NewBattle();
+    Side(true).Hand = Cards({"Knight", "Knight"});
+    EXPECT_THROW(battle->PlayCards(0, 1, true), std::invalid_argument) << "two heroes make no combo";
+    EXPECT_TRUE(log.TakeError("No combo found despite having 2 cards!"));
+    EXPECT_EQ(Side(true).Hand.size(), 2u);
+
+    Side(true).Hand = Cards({"Knight"});
+    Side(false).Hand.clear();
+    const CardPtr opponentsCard = Side(false).Card;
+    battle->PlayCards(0, CardPlay::NoCard, true);
+    EXPECT_TRUE(log.TakeError("The opponent has no card to play"));
+    EXPECT_THAT(Side(true).Hand, IsEmpty());
+    EXPECT_EQ(Side(false).Card, opponentsCard);
+}
+
 TEST_F(BattleTest, AConclusionReportsOnceWithItsTrueLength) {
     NewRealBattle();
     driver->Start();

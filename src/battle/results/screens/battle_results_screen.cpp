@@ -41,9 +41,6 @@ namespace Halvery::Vantrel {
 namespace {
 
 constexpr const char* HeroicScreenName = "HeroicTrialScreen";
-/// The share of the way back to the first entry a row covers in a second, easing out.
-constexpr float ReturnToFirstEntryRate = 6;
-constexpr float FirstEntryReached = 0.002F;
 
 void AdvanceTutorialFrom(MainTutorialStep step) {
     TutorialManager& tutorials = TutorialManager::Instance();
@@ -107,7 +104,6 @@ private:
     }
     void CheckAndAddCurrencyRewards();
     /// A level-up's coins or gems are in the balance already: a currency's total rolls them in with the level-up.
-    void FollowLevelUpGains(CurrencyRewardCellView& cell);
     /// True when one of them offers or has applied the deck's optimisation.
     bool CheckAndAddCardRewards();
     void CheckAndAddPostBattleSuggestions(bool ignoreDeckOptimization);
@@ -147,8 +143,6 @@ private:
     std::deque<Ref<BattleRewardBaseView>> pendingEntries;
     std::vector<Ref<BattleRewardWithActionView>> suggestions;
     Ref<DefeatAdviceView> defeatAdvice;
-    Ref<ProgressBoxRewardView> experienceBox;
-    Ref<ResultsElementsView> outcome;
     /// What a tap finishes.
     Ref<ISkippableRewardAnimation> skippable;
     Action greenButtonAction;
@@ -156,9 +150,6 @@ private:
     std::optional<ArenaStanding> preMatchStanding;
     int starsChange = 0;
     bool animatingEntries = false;
-    /// Once every entry is in, a row wider than the screen goes back to its first entry, where reading starts.
-    bool returningToFirstEntry = false;
-    std::optional<float> returnedTo;
     bool heroicDataError = false;
     bool battleAgain = false;
 };
@@ -179,7 +170,6 @@ void BattleResultsScreen::Bind(Binder& bind) {
     bind("headline", titleAnimator);
     bind("victoryState", victoryState);
     bind("rewards", rewardsScroll);
-    bind("outcome", outcome);
 
     bind("topBack", topBackButton);
     bind("battle", battleButton);
@@ -218,14 +208,6 @@ void BattleResultsScreen::Update() {
     if (animatingEntries && rowWidth > area.Width()) {
         rewardsScroll->SetHorizontalNormalizedPosition(
             std::midpoint(rewardsScroll->HorizontalNormalizedPosition(), 1.0f));
-    } else if (returningToFirstEntry) {
-        const float position = rewardsScroll->HorizontalNormalizedPosition();
-        // The player's own scrolling ends it.
-        const bool scrolledByPlayer = returnedTo && std::abs(position - *returnedTo) > FirstEntryReached;
-        const float share = std::min(Time().DeltaTime() * ReturnToFirstEntryRate, 1.0f);
-        returnedTo = position <= FirstEntryReached ? 0 : position * (1 - share);
-        returningToFirstEntry = rowWidth > area.Width() && !scrolledByPlayer && *returnedTo > 0;
-        if (!scrolledByPlayer) rewardsScroll->SetHorizontalNormalizedPosition(*returnedTo);
     }
 }
 
@@ -295,10 +277,6 @@ void BattleResultsScreen::ShowRewards() {
     CheckAndAddCurrencyRewards();
     CheckAndAddPostBattleSuggestions(CheckAndAddCardRewards());
 
-    if (pendingEntries.empty()) {
-        SetActive(outcome, true);
-        outcome->Show(Battle());
-    }
     std::ranges::stable_sort(pendingEntries, {}, [](const auto& entry) { return entry->SortPriority(); });
     for (const auto& entry : pendingEntries) entry->GetNode().SetAsLastSibling();
     animatingEntries = true;
@@ -315,8 +293,6 @@ void BattleResultsScreen::ShowNextEntry() {
     }
     skippable = {};
     animatingEntries = false;
-    returningToFirstEntry = true;
-    returnedTo.reset();
     rewardsScroll->SetDirection(ScrollView::Direction::Horizontal);
     AllRewardCellsAnimationsCompleted.Raise();
     if (IsWin()) AdvanceTutorialFrom(MainTutorialStep::BattleResultStart_13);
@@ -334,8 +310,7 @@ T& BattleResultsScreen::AddEntry(std::string_view templateName) {
 
 void BattleResultsScreen::SetXPProgressBox() {
     if (parameters->ExperienceGain.TotalExperience <= 0) return;
-    experienceBox = &AddEntry<ProgressBoxRewardView>("ExperienceEntry");
-    experienceBox->Populate(GetExperienceProgress(*parameters));
+    AddEntry<ProgressBoxRewardView>("ExperienceEntry").Populate(GetExperienceProgress(*parameters));
 }
 
 void BattleResultsScreen::SetRecommendations() {
@@ -385,21 +360,11 @@ void BattleResultsScreen::CheckAndAddCurrencyRewards() {
         for (const auto& currency : currencies) {
             auto& entry = AddEntry<CurrencyRewardView>("CurrencyEntry");
             entry.Populate(currency);
-            FollowLevelUpGains(entry.Cell());
         }
     } else if (!currencies.empty()) {
         auto& entry = AddEntry<CurrencyTilesRewardView>("CurrencyTilesEntry");
         entry.Populate(currencies);
-        for (const auto& cell : entry.Cells()) FollowLevelUpGains(*cell);
     }
-}
-
-void BattleResultsScreen::FollowLevelUpGains(CurrencyRewardCellView& cell) {
-    if (!experienceBox) return;
-    const int later = experienceBox->PendingGain(cell.Type());
-    if (later <= 0) return;
-    cell.HoldBackForLater(later);
-    experienceBox->CurrencyRolledUp.Subscribe(&cell, &CurrencyRewardCellView::OnLaterGain);
 }
 
 bool BattleResultsScreen::CheckAndAddCardRewards() {

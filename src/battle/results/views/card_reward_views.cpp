@@ -47,7 +47,7 @@ void BattleRewardWithCardsView::ReturnCards() {
 
 void BattleRewardWithCardsView::OnCardClicked(const CardPtr& card) const {
     if (!interactionEnabled || card->IsUpgrade()) return;
-    PlaySound(SoundId::Card);
+    if (const SoundId sound = CardTapSound(); sound != SoundId::None) PlaySound(sound);
     ShowCardInfo(card);
 }
 
@@ -70,7 +70,6 @@ void BattleRewardCardView::OnDestroy() {
 void BattleRewardCardView::Populate(const CardPtr& cardModel, bool showOptimize, bool showLuckyIcon, int earnedAmount) {
     SetActive(luckyIcon, showLuckyIcon);
     SetText(earnedAmountText, earnedAmount > 0 ? fmt::format("+{}", earnedAmount) : "");
-    if (earnedAmount > 0) SetTextForID(titleText, "UI_Currency_Fragments_Plural");
     ShowCard(cardModel, *cardContainer);
     if (showOptimize && !cardModel->IsUpgrade() && TutorialManager::Instance().AreRiskyTutorialsFinished()) {
         CheckDeckOptimization(cardModel);

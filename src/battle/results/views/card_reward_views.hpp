@@ -16,6 +16,8 @@ protected:
     /// After they have changed.
     void RefreshCards();
     void ReturnCards();
+    /// What a tap on a shown card sounds like; a suggestion's card is silent.
+    virtual SoundId CardTapSound() const { return SoundId::None; }
 
     Ref<Node> cardContainer;
 
@@ -35,6 +37,7 @@ public:
     int SortPriority() const override { return SortPriorityCards; }
 
 private:
+    SoundId CardTapSound() const override { return SoundId::Card; }
     void Bind(Binder& bind) override;
     void OnDestroy() override;
     void StartRewardSequence() override;

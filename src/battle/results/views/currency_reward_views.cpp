@@ -72,12 +72,6 @@ void CurrencyRewardCellView::Activate(Action showNextReward) {
     animation->ActivateRewardAnimation(std::move(showNextReward));
 }
 
-void CurrencyRewardCellView::OnLaterGain(RewardTypes type, int amount) {
-    if (type != rewardType || amount <= 0) return;
-    rollup.StartCurrencyTween(endAmount, endAmount + amount, *totalAmountText);
-    endAmount += amount;
-}
-
 void CurrencyRewardView::Bind(Binder& bind) {
     BattleRewardBaseView::Bind(bind);
     bind("contentAnimation", cellView);

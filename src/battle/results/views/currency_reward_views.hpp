@@ -21,14 +21,6 @@ public:
     void Populate(RewardTypes type, int earned, int bonus, int endTotal, std::string description);
     /// Plays the cell's content animation with its roll-up and sound.
     void Activate(Action showNextReward);
-    /// Leaves out of the end total what a later entry rolls in, and rolls it in along with that entry.
-    void HoldBackForLater(int amount) {
-        initialAmount -= amount;
-        endAmount -= amount;
-        SetText(totalAmountText, initialAmount);
-    }
-    void OnLaterGain(RewardTypes type, int amount);
-    RewardTypes Type() const { return rewardType; }
 
 private:
     void Bind(Binder& bind) override;

@@ -56,7 +56,7 @@ Sequence ProgressBarView::GetProgressSequence(float newPercent, int diffAmount, 
 }
 
 void ProgressBarView::ShowGain(int diffAmount, int bonusAmount) {
-    SetActive(diffText, diffAmount != 0);
+    SetActive(diffText, true);
     SetText(diffText, fmt::format("+{}{}{}", diffAmount, diffAppend.empty() ? "" : " ", diffAppend));
     SetActive(bonusContainer, bonusAmount > 0);
     SetText(bonusText, fmt::format("+{}", bonusAmount));
@@ -68,7 +68,6 @@ void ProgressBoxRewardView::Bind(Binder& bind) {
     bind("boxMessage", boxMessageText);
     bind("earned", earnedAmountText);
     bind("total", totalAmountText);
-    bind("prizeAmount", prizeAmountText);
     bind("progressBar", progressBar);
     bind("box", boxContainer);
     bind("cardContainer", cardContainer);
@@ -94,10 +93,10 @@ void ProgressBoxRewardView::Populate(ProgressBoxRewardData rewardData) {
     contentAnimation->NumberRollupAction = WhileAlive([this] { RollUpRewards(); });
 
     SoundId rewardSound = SoundId::None;
-    SetText(prizeAmountText, "");
     SetActive(boxContainer, data.RewardsDict.has_value());
     if (data.RewardsDict) {
-        for (const auto& [type, value] : *data.RewardsDict) rewardSound = ShowReward(type, value);
+        for (const auto& [type, value] : *data.RewardsDict)
+            if (const SoundId sound = ShowReward(type, value); sound != SoundId::None) rewardSound = sound;
     }
     contentAnimation->SoundIds = {SoundId::LevelUp, rewardSound};
 }
@@ -107,10 +106,6 @@ SoundId ProgressBoxRewardView::ShowReward(RewardTypes type, const std::string& v
         SetActive(icon, true);
         return sound;
     };
-    // What the next level or refill brings is told before the bar fills; coins and gems roll into the balance once
-    // it has.
-    if (type == RewardTypes::Gems || type == RewardTypes::Coins || type == RewardTypes::Energy)
-        SetText(prizeAmountText, value);
     switch (type) {
         case RewardTypes::Gems: return show(gemsIcon, SoundId::Gem);
         case RewardTypes::Coins: return show(coinsIcon, SoundId::Coin);
@@ -144,19 +139,9 @@ void ProgressBoxRewardView::StartRewardSequence() {
         });
 }
 
-int ProgressBoxRewardView::PendingGain(RewardTypes type) const {
-    if (!data.RewardsDict || !data.BarFullyFilled || data.IgnoreLevelUpAnimation) return 0;
-    int gain = 0;
-    for (const auto& [kind, value] : *data.RewardsDict) {
-        if (kind == type) gain += ParseInt(value).value_or(0);
-    }
-    return gain;
-}
-
 void ProgressBoxRewardView::OnBarFilled() {
     SetText(descriptionText, data.FullBarDescriptionStr);
     SetText(boxMessageText, "");
-    SetText(prizeAmountText, "");
     if (data.FinalProgressBarData) progressBar->SetInfoText(data.FinalProgressBarData->InfoStr);
     if (!data.IgnoreLevelUpAnimation) contentAnimation->TriggerParameterAnimation("LevelUp");
 }
@@ -167,7 +152,6 @@ void ProgressBoxRewardView::RollUpRewards() {
     for (const auto& [type, value] : *data.RewardsDict) {
         if (type == RewardTypes::Coins) RollUp(ParseInt(value).value_or(0), currencies.CurrencyBalance());
         if (type == RewardTypes::Gems) RollUp(ParseInt(value).value_or(0), currencies.PremiumBalance());
-        if (type == RewardTypes::Coins || type == RewardTypes::Gems) CurrencyRolledUp.Raise(type, PendingGain(type));
         if (type == RewardTypes::Card) {
             SetText(totalAmountText, cardIcon->CurrentModel()->DisplayName);
             SetActive(cardButton, true);

@@ -32,11 +32,6 @@ public:
     int SortPriority() const override { return SortPriorityXpLevel; }
     void EnableInteraction() override { EnableCardInfoPopup(); }
     void EnableCardInfoPopup() { cardButton->SetInteractable(true); }
-    /// The coins or gems that its level-up will roll into the balance, which are already in it.
-    int PendingGain(RewardTypes type) const;
-
-    /// A currency reward rolled up: its kind and amount.
-    Event<RewardTypes, int> CurrencyRolledUp;
 
 private:
     void Bind(Binder& bind) override;
@@ -51,7 +46,7 @@ private:
     void RollUp(int amount, int balance);
     void OnCardClicked() const;
 
-    Ref<Label> descriptionText, boxMessageText, earnedAmountText, totalAmountText, prizeAmountText;
+    Ref<Label> descriptionText, boxMessageText, earnedAmountText, totalAmountText;
     Ref<ProgressBarView> progressBar;
     Ref<Node> boxContainer, cardContainer, researchSlotIcon, gemsIcon, coinsIcon, energyIcon, portalKeyIcon;
     Ref<Button> cardButton;
