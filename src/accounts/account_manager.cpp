@@ -42,10 +42,7 @@ void AccountManager::Initialize() {
 }
 
 void AccountManager::FollowServerTime() {
-    TimeManager& clock = TimeManager::Instance();
-    clock.OnServerTimeRefreshed.Unsubscribe(this);
-    clock.OnServerTimeRefreshed.Subscribe(this, AdoptServerTime);
-    if (clock.DidTimeCheck()) AdoptServerTime();
+    TimeManager::Instance().OnServerTimeRefreshed.Subscribe(this, AdoptServerTime);
 }
 
 Authentication::AuthenticationService& AccountManager::AuthenticationService() const {

@@ -69,8 +69,6 @@ Task<bool> ShowLoginRetryPopup(LoginRetryPopupParameters parameters) {
 
 Task<bool> AccountManager::StartLogin(LoadingTextFn updateLoadingScreenTextFn) {
     AuthAnalyticsHelper::TrackAuthFlowInitiatedEvent();
-    // A soft restart has replaced the server's clock, and the subscription has gone with the old one.
-    FollowServerTime();
     restartRequested = false;
     _updateLoadingScreenTextFunction = std::move(updateLoadingScreenTextFn);
     _startLoginSpan = StartupManager::IsReady() ? StartupManager::Instance().GetLastActiveSpan() : nullptr;
@@ -155,8 +153,8 @@ Task<AuthenticationTokenResult> AccountManager::LoginWithStoredTokens() {
     Log::Info(
         "{0} Failed to login with auth token. ErrorType[{1}] isJwtValid[{2}] hasJwtToken[{3}] isJwtExpired[{4}] "
         "hasRefreshToken[{5}]",
-        LogTag(), result.ErrorType(), service->IsJwtValid(), !service->JwtToken().empty(),
-        payload && payload->IsExpired(), service->HasStoredRefreshToken());
+        LogTag(), result.ErrorType(), TrueOrFalse(service->IsJwtValid()), TrueOrFalse(!service->JwtToken().empty()),
+        TrueOrFalse(payload && payload->IsExpired()), TrueOrFalse(service->HasStoredRefreshToken()));
     if (result.ErrorType() == ErrorType::NoAuthTokensFound) {
         Log::Info("{} No auth token; new user or install here", LogTag());
     }
@@ -172,7 +170,7 @@ Task<bool> AccountManager::ReportStoredLoginFailure(AuthenticationTokenResult re
         Log::Info(
             "{0} Token refresh failed (expired or invalid); blocking or allowing relogin via auth provider. Has auth "
             "provider? {1}",
-            LogTag(), hasProvider);
+            LogTag(), TrueOrFalse(hasProvider));
         const std::string message =
             hasProvider
                 ? Localized("Auth_ErrorReauthRequired", {{"provider", LegacyAuthHelper::GetDefaultAuthProviderName()}})
@@ -320,7 +318,8 @@ Task<int> AccountManager::RetrievePlayerIdFromToken(std::string jwt) {
         }
         co_return 0;
     }
-    if (!reply.Data().is_object()) {
+    const Json& data = reply.Data();
+    if (!data.is_object() || !ParseInt(AsText(Member(data, "id")))) {
         Log::Error("{} cmd 'retrievePlayerIdFromToken' returned null data!", LogTag());
         co_return 0;
     }
@@ -353,8 +352,6 @@ Task<bool> AccountManager::PromptRetry(std::string message) {
 Task<bool> AccountManager::PromptRetryUntilCancelled(bool mustSucceed, bool includeAuthProviderLoginButton,
                                                      std::string title, std::string message,
                                                      std::optional<JwtPayload> lastJwt) {
-    // The popup of the attempt before may still be on its way out, and would keep its old parameters.
-    co_await WaitWhile([] { return UI().GetActiveGUI(LoginRetryPopupParameters::GUIName) != nullptr; });
     if (restartRequested) co_return false;
 
     LoginRetryPopupParameters parameters;

@@ -117,13 +117,7 @@ void UpgradeRecycleController::RefreshRecycleLibrary() {
 }
 
 CardPtr UpgradeRecycleController::UpgradeTutorialCard() const {
-    // By name first: a missing tutorial card moves the later ones up, and only the named one is put back to level 1.
-    const UpgradeRecycleFTUEInfo info = TutorialInfo();
-    const CardPtr indexed = CardAt(UpgradeFilteredLibrary, info.UpgradeCardIndex);
-    if (!indexed || info.UpgradeCardIndex >= std::ssize(info.UpgradeRecycleTutorialCards)) return indexed;
-    const std::string& name = info.UpgradeRecycleTutorialCards[info.UpgradeCardIndex];
-    const auto named = std::ranges::find(UpgradeFilteredLibrary, name, &AlchemyCard::CardName);
-    return indexed->CardName() == name || named == UpgradeFilteredLibrary.end() ? indexed : *named;
+    return CardAt(UpgradeFilteredLibrary, TutorialInfo().UpgradeCardIndex);
 }
 
 CardPtr UpgradeRecycleController::RecycleTutorialCard() const {

@@ -201,6 +201,16 @@ TEST_F(AccountsTest, FirstStartRegistersAndTheNextRefreshes) {
     EXPECT_EQ(game.Log().Count(Accounts().AuthenticationService().RefreshToken()), 0);
 }
 
+TEST_F(AccountsTest, TheTokensFollowTheServersClockAfterASoftRestart) {
+    StartFresh();
+    RestartToMenu();
+    using Authentication::AuthenticationService;
+    AuthenticationService::SetServerTimeOffset(-12345);
+    ASSERT_TRUE(Await(TimeManager::Instance().GetTimeFromServer()));
+    const double expected = TotalSeconds(TimeManager::Instance().GetCurrentTime() - Time().UtcNow());
+    EXPECT_NEAR(AuthenticationService::ServerTimeOffset(), expected, 1);
+}
+
 class LoginOutageTest : public AccountsTest, public testing::WithParamInterface<Outage> {
 protected:
     /// Answers the id of the player who has been logged in.

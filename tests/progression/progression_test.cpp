@@ -7,6 +7,7 @@
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "progression/research_rules.hpp"
+#include "progression/screens/research_screen_parameters.hpp"
 #include "progression/screens/upgrade_recycle_screen.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/player_fixture.hpp"
@@ -223,13 +224,10 @@ protected:
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
         TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard2);
         if (!picture.empty()) game.Picture(picture);
-        const ResearchFTUEInfo& pair = Starter().ResearchFTUEInfo;
         Tap("ResearchScreen/start");
-        EXPECT_EQ(game.Text("ConfirmResearchPopup/card1/cardName"), MakeCard(pair.ResearchFTUECard1)->DisplayName);
-        EXPECT_EQ(game.Text("ConfirmResearchPopup/card2/cardName"), MakeCard(pair.ResearchFTUECard2)->DisplayName);
-        Tap("ConfirmResearchPopup/notNow");
+        Tap("ConfirmResearchPopup/close");
         EXPECT_FALSE(game.IsShown("ConfirmResearchPopup"));
-        EXPECT_TRUE(CurrentPlayer().Research.at(0).IsFree()) << "not now starts nothing";
+        EXPECT_TRUE(CurrentPlayer().Research.at(0).IsFree()) << "closing starts nothing";
         Tap("ResearchScreen/start");
         Tap("ConfirmResearchPopup/ok", 2s);
     }
@@ -276,6 +274,7 @@ TEST_F(Progression, RecyclesUpgradesAndFusesWithATwinInTheDeck) {
 
     Tap("UpgradeRecycleScreen/confirm", 2s);
     game.Picture("UpgradeRecycleScreenFusion");
+    EXPECT_FALSE(game.CanTap("UpgradeRecycleScreen/back")) << "faded out, the back button takes no tap";
     Tap("UpgradeRecycleScreen/confirm", 4s);
     game.Picture("UpgradeRecycleScreenFused");
     EXPECT_EQ(card->CardLevel, 4);
@@ -379,6 +378,41 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     FollowGuide("TutorialRecycle2");
     EXPECT_FALSE(Tutorials().IsRecycleTutorialActive());
     EXPECT_EQ(CurrentPlayer().GetUpgradeAlchemyCards().size(), boosts + 3);
+    Tap("UpgradeRecycleScreen/back");
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
+}
+
+TEST_F(Progression, AnUpgradeCancelledAsItsResultArrivesLeavesTheLessonAWayOn) {
+    Start();
+    Tutorials().RestartFTUEUpgrade();
+    OpenForge();
+    FollowGuide();
+    game.Back();
+    game.Tap(GuiDriver::Find("TutorialScreen/highlighted")->Child(0));
+    game.RunUntil("the upgraded card", [] { return GuiDriver::Find("UpgradeRecycleScreen/result") != nullptr; });
+    game.Tap("UpgradeRecycleScreen/cancel");
+    for (int step = 0; step < 6 && Tutorials().IsUpgradeTutorialActive(); ++step) FollowGuide();
+    EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive());
+}
+
+TEST_F(Progression, TutorialsWithoutTheirCardEndAndLeaveTheForgeFree) {
+    Start();
+    Tutorials().RestartFTUEUpgrade();
+    UpgradeRecycleFTUEInfo& info =
+        GameDataManager::Instance().StarterDeckData().Find(CurrentPlayer().FirstDeck)->UpgradeRecycleFTUEInfo;
+    info.UpgradeCardIndex = static_cast<int>(CurrentPlayer().Library.size());
+    info.RecycleCardIndex = info.UpgradeCardIndex;
+    OpenForge();
+    EXPECT_FALSE(Tutorials().IsUpgradeTutorialActive()) << "no card the upgrade lesson could raise";
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+
+    // No card of the recycle lesson is on show: it goes on to its gift.
+    Tutorials().SetRecycleTutorialCurrentStep(0);
+    const std::size_t boosts = CurrentPlayer().GetUpgradeAlchemyCards().size();
+    Tap("UpgradeRecycleScreen/recycleArea");
+    FollowGuide();
+    EXPECT_FALSE(Tutorials().IsRecycleTutorialActive());
+    EXPECT_GT(CurrentPlayer().GetUpgradeAlchemyCards().size(), boosts);
     Tap("UpgradeRecycleScreen/back");
     EXPECT_TRUE(game.CanTap("MainMenuScreen/upgrade"));
 }
@@ -560,8 +594,9 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     }
     EXPECT_TRUE(pointedAtStart);
     game.Back();
-    game.Tap(Vec2(20, 740));
     game.Run(1s);
+    EXPECT_TRUE(game.IsShown("FinishResearchPopup")) << "the back key keeps the free speed-up";
+    EXPECT_FALSE(game.CanTap("FinishResearchPopup/close"));
     Tap("FinishResearchPopup/finish", 3s);
     Tap("ResearchFinishedPopup/background");
     FollowGuide("TutorialResearch4");
@@ -570,6 +605,42 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
     EXPECT_EQ(Purse().PremiumBalance(), gems);
     TapCardNamed(Starter().ResearchFTUEInfo.ResearchFTUECard1);
     EXPECT_TRUE(Carousel().Mode() == CardScroller::ScrollMode::INTERACTABLE);
+}
+
+TEST_F(Progression, ATutorialSpeedUpClosedByItsBackgroundEndsTheTutorialAndLeavesTheLabFree) {
+    Start();
+    Tutorials().RestartFTUEResearch();
+    OpenLab();
+    Tap("ResearchScreen/slot[0]");
+    for (int step = 0; step < 4; ++step) FollowGuide();
+    ASSERT_TRUE(game.IsShown("FinishResearchPopup"));
+    Tap("FinishResearchPopup/background");
+    EXPECT_FALSE(game.IsShown("FinishResearchPopup"));
+    EXPECT_TRUE(CurrentPlayer().Research.at(0).ResearchData) << "the research goes on";
+    EXPECT_TRUE(Tutorials().IsResearchTutorialComplete());
+    game.Back();
+    game.Run(1s);
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/research"));
+}
+
+TEST_F(Progression, TheTutorialsResearchLeavesOneAlreadyRunningInTheFirstSlot) {
+    Start();
+    Tutorials().RestartFTUEResearch();
+    const ResearchFTUEInfo& info = Starter().ResearchFTUEInfo;
+    const ComboList& combos = ComboManager::Instance().TryGetCombosForCard(MakeCard(info.ResearchFTUECard1));
+    const auto other = std::ranges::find_if(
+        combos, [&](const ComboInfo* combo) { return combo->ActionCardName != info.ResearchFTUECard2; });
+    ASSERT_NE(other, combos.end());
+    CurrentPlayer().Research[0].SetResearchData({game.Now(), 3600, (*other)->Id});
+    ResearchScreenParameters parameters;
+    parameters.GoToResearch = true;
+    UI().ActivateGUI(ResearchScreenParameters::GUIName, parameters, FlowModeEnter::DISABLE_OTHERS);
+    game.Wait("ResearchScreen");
+    game.Run(2s);
+    for (int step = 0; step < 3; ++step) FollowGuide();
+    ASSERT_TRUE(CurrentPlayer().Research.at(0).ResearchData);
+    EXPECT_EQ(CurrentPlayer().Research.at(0).ResearchData->ComboId, (*other)->Id);
+    EXPECT_TRUE(CurrentPlayer().Research.at(1).ResearchData) << "the tutorial's research takes the next free slot";
 }
 
 TEST_F(Progression, TheResearchTutorialEndsWhenItsResearchFinishedMeanwhile) {

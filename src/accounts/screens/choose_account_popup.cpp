@@ -102,7 +102,6 @@ private:
         bind("message", messageText);
         bind("back", backButton);
         bind("choose", chooseButton);
-        bind("hint", hint);
         bind("local", localElement);
         bind("server", serverElement);
         bind.OnClick("choose", &ChooseAccountPopup::OnChooseButton);
@@ -125,7 +124,6 @@ private:
                 parameters->ConfirmButtonText.value_or(Localized("ChooseAccount_ChooseAccount")));
         SetActive(backButton, parameters->ShowBackButton);
         SetActive(chooseButton, false);
-        SetActive(hint, true);
         localElement->Populate(parameters->LocalPlayer, WhileAlive([this] { OnPlayerSelected(localElement); }), true,
                                parameters->ShowPlayerId);
         serverElement->Populate(parameters->ServerPlayer, WhileAlive([this] { OnPlayerSelected(serverElement); }),
@@ -142,7 +140,6 @@ private:
         accountElementChosen = element;
         currentPlayerSelected = element->PlayerData();
         SetActive(chooseButton, true);
-        SetActive(hint, false);
     }
 
     void OnChooseButton() {
@@ -173,7 +170,6 @@ private:
     Ref<Label> messageText;
     Ref<Button> backButton;
     Ref<Button> chooseButton;
-    Ref<Node> hint;
     Ref<ChooseAccountElement> localElement;
     Ref<ChooseAccountElement> serverElement;
     Ref<ChooseAccountElement> accountElementChosen;

@@ -132,13 +132,10 @@ private:
             SetActive(coinIcon, givesCoins);
             SetActive(gemIcon, !givesCoins);
         }
-    }
-
-    void OnEnter() override {
-        AuthAnalyticsHelper::SetLocationContext(Location::AccountLoginPopup);
-        loginButton->SetInteractable(true);
         Refresh();
     }
+
+    void OnEnter() override { AuthAnalyticsHelper::SetLocationContext(Location::AccountLoginPopup); }
 
     void OnExit() override {
         Screen::OnExit();

@@ -114,7 +114,6 @@ private:
         const StringsReplacements amount{{"amount", std::to_string(MigrationReward())}};
         SetTextForID(messageText, GetStringID("Message"), amount);
         SetTextForID(gemCountText, GetStringID("Gems"), amount);
-        PlaySound(SoundId::Gem);
     }
 
     Ref<Label> gemCountText;
@@ -245,7 +244,6 @@ private:
         parameters.Message = Localized(stringId);
         parameters.Delay = ERROR_SHOW_TIME;
         parameters.Completed = std::move(completed);
-        PlaySound(SoundId::Error);
         UI().ActivateGUI("GenericSmallPopup", true, std::move(parameters));
     }
 

@@ -29,8 +29,8 @@ public:
 private:
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
+        bind("picture", picture);
         bind("shopItemImage", shopItemImage);
-        bind("gift", gift);
         bind("subText", subText);
         bind("confirm", confirmButton);
         bind.OnClick("confirm", &ConfirmFulfillmentPopup::OnConfirm);
@@ -58,8 +58,7 @@ private:
             SetTextForID(subText, "ShopItemCurrencyData_Gems_Plural", {{"amount", std::to_string(gems)}});
             SetPopupEventRewardParameters("Gems", gems);
         }
-        SetActive(gift, itemData->IsEventPass());
-        SetActive(shopItemImage, !itemData->IsEventPass());
+        SetActive(picture, !itemData->IsEventPass());
         if (!itemData->IsEventPass()) shopItemImage->PopulateForShop(*itemData, false, false);
     }
 
@@ -88,8 +87,8 @@ private:
 
     void OnBackButtonPressed() override {}
 
+    Ref<Node> picture;
     Ref<ShopItemElementContainer> shopItemImage;
-    Ref<Image> gift;
     Ref<Label> subText;
     Ref<Button> confirmButton;
     PaymentService::TransactionPtr unclaimedTransaction;

@@ -13,9 +13,6 @@ struct ConfirmResearchPopupParameters : ScreenParameters {
 
     CardPtr ResultCard;
     Action ConfirmCallback;
-    /// The pair asked about, shown beside the result that stays unknown until the research ends.
-    CardPtr Card1;
-    CardPtr Card2;
 };
 
 struct FinishResearchPopupParameters : BasePopupParameters {

@@ -33,11 +33,8 @@ class ConfirmResearchPopup : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
         bind("message", messageText);
-        bind("card1", cardView1);
-        bind("card2", cardView2);
         bind.OnClick("ok", &ConfirmResearchPopup::OnOkClicked);
-        for (const char* id : {"close", "notNow", "background"})
-            bind.OnClick(id, &ConfirmResearchPopup::OnCloseClicked);
+        bind.OnClick("close", &ConfirmResearchPopup::OnCloseClicked);
     }
 
     bool SendPopupEvents() const override { return true; }
@@ -47,10 +44,6 @@ class ConfirmResearchPopup : public Screen {
         if (!parameters) return Deactivate();
         const int duration = ComboManager::Instance().CalculateResearchTime(parameters->ResultCard);
         SetTextForID(messageText, "Research_TimeMessage", {{"hours", ResearchDurationText(duration, false)}});
-        for (const auto& [view, card] : {std::pair{cardView1, parameters->Card1}, {cardView2, parameters->Card2}}) {
-            SetActive(view, card != nullptr);
-            if (card) view->Populate(card);
-        }
     }
 
     void OnCloseClicked() { Deactivate(); }
@@ -63,7 +56,6 @@ class ConfirmResearchPopup : public Screen {
     }
 
     Ref<Label> messageText;
-    Ref<CardUIView> cardView1, cardView2;
     std::shared_ptr<ConfirmResearchPopupParameters> parameters;
 };
 
@@ -71,7 +63,8 @@ class ConfirmResearchPopup : public Screen {
 class FinishResearchPopup : public BasePopup {
 public:
     void Close() override {
-        if (tutorialMode || isPaying) return;
+        // A close while the payment runs would report the offer both declined and bought.
+        if (isPaying) return;
         BasePopup::Close();
         SendFinishResearchEvent("cancel", *storeItem);
     }

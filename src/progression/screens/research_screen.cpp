@@ -37,7 +37,6 @@ class ResearchScreen : public Screen {
     void OnAwake() override;
     void OnTamberUIInit() override;
     void OnEnter() override { RefreshSlots(); }
-    void OnEnterAnimationEnded() override;
     void OnFocus() override;
     void OnBackButtonPressed() override;
     void OnUIDestroy() override;
@@ -104,7 +103,6 @@ class ResearchScreen : public Screen {
     int researchSlot = 0;
     bool isShowingSlots = true;
     bool isSliding = false;
-    bool resumesTutorial = false;
     bool wentToUpgrade = false;
     bool tutorialEnableSlots = true;
     bool cardSelectionTutorialStep = false;
@@ -125,9 +123,7 @@ void ResearchScreen::Bind(Binder& bind) {
     bind("actionPlace", action.Container);
     bind("actionPlace/card", action.View);
     bind.OnClick("upgrade", &ResearchScreen::OnUpgradeButtonClicked);
-    bind.OnClick("backToSlots", [this] {
-        if (!isSliding && !TutorialMode()) SwitchToLab();
-    });
+    bind.OnClick("backToSlots", &ResearchScreen::SwitchToLab);
 }
 
 void ResearchScreen::OnAwake() {
@@ -157,18 +153,13 @@ void ResearchScreen::OnTamberUIInit() {
         const auto& research = Combos().ResearchSlots();
         const auto free = std::ranges::find_if(research, &ResearchSlotData::IsFree);
         if (free != research.end()) SwitchToResearch(static_cast<int>(free - research.begin()));
-    } else {
-        resumesTutorial = IsTutorialOpen() && Stage() > StartButton;
+    } else if (IsTutorialOpen() && Stage() > StartButton) {
+        CheckResearchNewUserFlow();
     }
 }
 
-/// The overlay lifts a slot out of the screen, which must be in place by then.
-void ResearchScreen::OnEnterAnimationEnded() {
-    if (std::exchange(resumesTutorial, false)) CheckResearchNewUserFlow();
-}
-
 void ResearchScreen::OnBackButtonPressed() {
-    if (TutorialMode() || resumesTutorial) return;
+    if (TutorialMode()) return;
     ClearScreenData();
     const auto next = parameters.GoToScreenParameter;
     if (!next) return ReturnToLastScreen(GetGUIName());
@@ -190,13 +181,13 @@ void ResearchScreen::RefreshSlots() {
 }
 
 void ResearchScreen::OnSlotButtonClicked(ResearchComboSlot& slot) {
-    if (isSliding || resumesTutorial) return;
+    if (isSliding) return;
     if (TutorialMode() &&
         ((Stage() != SpeedUp && Stage() != LastTap) || (!tutorialEnableSlots && slot.SlotIndex() != 0)))
         return;
-    if (slot.Data().IsLocked) {
-        OnLockedSlotClicked(slot);
-    } else if (slot.Data().ResearchData) {
+    if (slot.Data().IsLocked) return OnLockedSlotClicked(slot);
+    PlaySound(SoundId::ButtonClick);
+    if (slot.Data().ResearchData) {
         ShowResearchingMessage(slot.SlotIndex());
     } else {
         OnIdleSlotClicked(slot.SlotIndex());
@@ -208,6 +199,7 @@ void ResearchScreen::OnLockedSlotClicked(const ResearchComboSlot& slot) {
         PlaySound(SoundId::Error);
         return ShowSmallPopup(Localized("Research_ReachLevelMessage", {{"level", std::to_string(slot.UnlockLevel())}}));
     }
+    PlaySound(SoundId::ButtonClick);
     UnlockSlotPopupParameters popup;
     popup.SlotIndex = slot.SlotIndex();
     popup.Message = Localized("UI_UnlockSlotPopup_Message");
@@ -318,7 +310,7 @@ void ResearchScreen::ClearScreenData() {
 }
 
 void ResearchScreen::OnUpgradeButtonClicked() {
-    if (isSliding || resumesTutorial || TutorialMode()) return;
+    if (isSliding || TutorialMode()) return;
     wentToUpgrade = true;
     UI().ActivateGUI(UpgradeRecycleScreenParameters::GUIName, FlowModeEnter::DISABLE_OTHERS);
 }
@@ -429,8 +421,6 @@ void ResearchScreen::StartResearching() {
     }
     ConfirmResearchPopupParameters popup;
     popup.ResultCard = ResultCard();
-    popup.Card1 = champion.Card;
-    popup.Card2 = action.Card;
     popup.ConfirmCallback = WhileAlive([this] { Research(); });
     UI().ActivateGUI(ConfirmResearchPopupParameters::GUIName, std::move(popup));
 }
@@ -543,13 +533,15 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
         index = static_cast<int>(std::ranges::find_if(cards, leadsOn) - cards.begin());
     if (index == std::ssize(cards)) return false;
     Carousel().FocusOnModelIndex(index, true);
-    return TutorialSteps::PointAtCard(
+    const bool pointed = TutorialSteps::PointAtCard(
         Carousel(), cards[index],
         {.DialogueID = "ResearchTutorial_1",
          .HorizontalPosition = characterOnLeft ? HorizontalPosition::Left : HorizontalPosition::Right,
          // Above the shelves, clear of the cards below and of the picked card's numbers.
          .DialogueVerticalPosition = DialogueVerticalPosition::Top,
          .DialogueType = TutorialDialogueType::Slim});
+    Carousel().SetMode(CardScroller::ScrollMode::INTERACTABLE);
+    return pointed;
 }
 
 void ResearchScreen::PointAtSlot(const char* dialogueId) {

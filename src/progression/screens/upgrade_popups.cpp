@@ -2,7 +2,6 @@
 #include "app/data/constants.hpp"
 #include "app/utility.hpp"
 #include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
-#include "cards/views/card_ui_view.hpp"
 #include "engine/ui/toggle.hpp"
 #include "framework/popups/base_popup.hpp"
 #include "player/model/player.hpp"
@@ -25,7 +24,6 @@ int RefundPercentage(const AlchemyCard& card) {
 class ConfirmUpgradePopup : public BasePopup {
     void Bind(Binder& bind) override {
         BasePopup::Bind(bind);
-        bind("card", cardView);
         bind("dontShow", dontShowToggle);
         bind.OnClick("ok", &ConfirmUpgradePopup::Confirm);
     }
@@ -45,7 +43,6 @@ class ConfirmUpgradePopup : public BasePopup {
                                                                                  : "LeveledCardWarning";
         SetTextForID(messageText, GetStringID(question),
                      {{"card", card.DisplayName}, {"amount", std::to_string(RefundPercentage(card))}});
-        cardView->Populate(parameters->CardModel);
         dontShowToggle->SetIsOnWithoutNotify(!CurrentPlayer().CheckShowPopup(parameters->ConfirmType));
     }
 
@@ -55,7 +52,6 @@ class ConfirmUpgradePopup : public BasePopup {
         if (parameters->OnConfirmCallback) parameters->OnConfirmCallback();
     }
 
-    Ref<CardUIView> cardView;
     Ref<Toggle> dontShowToggle;
     std::shared_ptr<ConfirmUpgradePopupParameters> parameters;
 };
@@ -93,7 +89,7 @@ class UpgradeAbilityInfoPopup : public Screen {
         bind("abilityIcon", iconImage);
         bind("abilityName", iconText);
         bind("description", descriptionText);
-        for (const char* id : {"ok", "close", "background"}) bind.OnClick(id, [this] { Deactivate(); });
+        for (const char* id : {"ok", "close"}) bind.OnClick(id, [this] { Deactivate(); });
     }
 
     void OnTamberUIInit() override {

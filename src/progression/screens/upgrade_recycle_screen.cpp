@@ -80,19 +80,7 @@ void UpgradeRecycleScreen::OnTamberUIInit() {
     ShowUpgradeView(true);
     if (followsParameters && parameters->CardModelSelectedForUpgrade) {
         upgradeContentView->SkipTutorialCardSelection = true;
-        AfterEntering([this] { CardClickedForUpgrade(parameters->CardModelSelectedForUpgrade); });
-    }
-}
-
-void UpgradeRecycleScreen::AfterEntering(Action action) {
-    BlockInput();
-    afterEntering.push_back(std::move(action));
-}
-
-void UpgradeRecycleScreen::OnEnterAnimationEnded() {
-    for (const Action& action : std::exchange(afterEntering, {})) {
-        ReleaseInput();
-        action();
+        CardClickedForUpgrade(parameters->CardModelSelectedForUpgrade);
     }
 }
 
@@ -139,10 +127,8 @@ void UpgradeRecycleScreen::EnterArea(Area area, bool immediate) {
     if (immediate) {
         RefreshScroller();
         if (IsAreaTutorialActive()) {
-            AfterEntering([this] {
-                StartAreaTutorial();
-                if (currentArea == Area::Recycle) RefreshScroller();
-            });
+            StartAreaTutorial();
+            if (currentArea == Area::Recycle) RefreshScroller();
         }
         return;
     }
@@ -310,7 +296,7 @@ void UpgradeRecycleScreen::ShowUpgradeResult() {
                           .OnConfirm = [this] { OnUpgradeAgain(); },
                           .OnCancel = [this] { OnCancelUpgrade(); },
                           .ShowFragmentIcon = controller->CardModelSelectedForUpgrade->IsFragmentCard()});
-    // Not released earlier: a cancel before the tutorial's next step would leave that pointing at nothing.
+    // Not released earlier: a cancel before the lesson's next step would leave it pointing at a hidden bar.
     ShowOptionsAndRelease();
 }
 

@@ -75,11 +75,8 @@ private:
     void Bind(Binder& bind) override;
     void OnTamberUIInit() override;
     void OnUIDestroy() override;
-    void OnEnterAnimationEnded() override;
     void OnBackButtonPressed() override;
 
-    /// Input waits too. What points at a card, or opens another GUI, needs the screen to be in place.
-    void AfterEntering(Action action);
     void EnterArea(Area area, bool immediate);
     void StartAreaTutorial();
     bool IsAreaTutorialActive() const;
@@ -134,7 +131,6 @@ private:
 
     std::unique_ptr<UpgradeRecycleController> controller;
     std::shared_ptr<Parameters> parameters;
-    std::vector<Action> afterEntering;
     Area currentArea = Area::Upgrade;
     int inputBlockCounter = 0;
     bool upgradingAgain = false;

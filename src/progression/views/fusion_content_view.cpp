@@ -70,17 +70,16 @@ Task<> FusionContentView::OnCardSelectedForFusion(bool upgradeAgainFlow) {
     const CardPtr pair = screen->Controller().FusionPairCardModel;
     ShowTexts(*card);
 
-    screen->BlockInput();
     if (upgradeAgainFlow) {
-        const Task<> flight = FlyIntoSlot(card, screen->ResultCardView(), leftTweenCard, fusionGripperSlotViewLeft);
+        screen->ResultCardTweenSequence().Stop();
+        screen->BlockInput();
+        co_await FlyLeftCardIntoSlot(card, screen->ResultCardView());
         screen->ResetResultCard();
-        co_await flight;
         if (pair) fusionGripperSlotViewRight->AddCard(pair);
         ShowPreview(card);
     } else {
         co_await FlyFromCarousel(card, pair);
     }
-    screen->ReleaseInput();
 }
 
 void FusionContentView::ShowTexts(const AlchemyCard& card) {
@@ -105,7 +104,8 @@ Task<> FusionContentView::FlyFromCarousel(CardPtr card, CardPtr pair) {
     if (left && right && left->GetNode().WorldPosition().x > right->GetNode().WorldPosition().x) std::swap(left, right);
 
     screen->Shelf().MoveOut();
-    co_await FlyIntoSlot(card, left, leftTweenCard, fusionGripperSlotViewLeft);
+    screen->BlockInput();
+    co_await FlyLeftCardIntoSlot(card, left);
     ShowPreview(card);
     if (pair) co_await FlyIntoSlot(pair, right, rightTweenCard, fusionGripperSlotViewRight);
 }
@@ -119,6 +119,11 @@ Task<> FusionContentView::FlyIntoSlot(CardPtr card, Ref<BaseCardView> source, Re
         SetActive(tweenCard, false);
     }
     slot->AddCard(card);
+}
+
+Task<> FusionContentView::FlyLeftCardIntoSlot(CardPtr card, Ref<BaseCardView> source) {
+    co_await FlyIntoSlot(card, source, leftTweenCard, fusionGripperSlotViewLeft);
+    screen->ReleaseInput();
 }
 
 void FusionContentView::ShowPreview(const CardPtr& card) {

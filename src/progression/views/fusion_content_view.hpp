@@ -33,6 +33,8 @@ private:
     /// Without a source the card is in the slot at once.
     Task<> FlyIntoSlot(CardPtr card, Ref<BaseCardView> source, Ref<CardUIView> tweenCard,
                        Ref<FusionGripperSlotView> slot);
+    /// The left card's arrival gives the screen its input back.
+    Task<> FlyLeftCardIntoSlot(CardPtr card, Ref<BaseCardView> source);
     void OnSlotsClosedAnimEvent();
     void FusionAnimationTriggerAnimEvent();
     void OnFusionUpgradeAnimEvent();

@@ -218,7 +218,6 @@ void RecycleContentView::FlyToGripper(const Sequence& flights, const CardPtr& ca
             cardView->ClearDecoration();
         }
         view->GetNode().SetAsFirstSibling();
-        PlaySound(SoundId::Card);
     }));
     flights.Append(Tweens::Move(node, target.WorldPosition(), cardTween.Time).SetEase(cardTween.Easing))
         .Join(Tweens::Scale(node, ScaleToMatch(node, target), cardTween.Time).SetEase(cardTween.Easing));

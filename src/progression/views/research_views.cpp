@@ -75,7 +75,7 @@ void ResearchComboSlot::Refresh(bool justStarted) {
     } else if (!slot.ResearchData) {
         animator->Play("Idle");
     } else {
-        ShowIngredients();
+        if (justStarted) ShowIngredients();
         animator->Play(justStarted ? "Activate" : "Researching");
         ShowTime(slot.ResearchData->GetRemainingTime());
     }

@@ -41,7 +41,7 @@ public:
             AddPanel(card, level, std::ranges::count(settings.CardFusionLevels, level) > 0);
 
         cardOriginalPanel = card->CardLevel - 1;
-        const int targetPanel = screen->Controller().TargetLevel - 1;
+        const int targetPanel = card->CardLevel;
         if (upgradingAgain || TutorialManager::Instance().IsUpgradeTutorialActive()) {
             levels->JumpToPanel(targetPanel);
         } else {
@@ -102,15 +102,12 @@ private:
 
     Task<> ScrollAfterDelay(int panel) {
         screen->BlockInput();
-        levels->SetDraggable(false);
         co_await Delay(Seconds(delayToScroll));
         ScrollTo(panel, initialScrollSpeed, [this] { screen->ReleaseInput(); });
     }
 
-    /// The player cannot take hold of the strip on the way, so it always arrives.
     void ScrollTo(int panel, std::optional<float> speed, Action callback) {
         onArrived = std::move(callback);
-        levels->SetDraggable(false);
         levels->GoToPanel(panel, speed);
     }
 
@@ -121,7 +118,6 @@ private:
 
     void OnPanelChanged(int index) {
         SetActive(maxLevelText, index == levels->PanelCount() - 1);
-        levels->SetDraggable(true);
         if (const Action callback = std::exchange(onArrived, {})) callback();
     }
 
@@ -144,12 +140,6 @@ namespace {
 constexpr std::array InStates{"UpgradeInFromRecycle", "UpgradeInFromFusion", "UpgradeIdleIn"};
 constexpr std::array OutStates{"UpgradeOutToRecycle", "UpgradeOutToFusion", "UpgradeIdleOut"};
 constexpr int LastUpgradeTutorialStep = 7;
-
-/// The fusion that wakes a hero's combo powers; the ability panel lists the later ones.
-int FirstFusionLevel() {
-    const auto& levels = GameSettings().CardLevelSettings.CardFusionLevels;
-    return levels.empty() ? 0 : levels.front();
-}
 
 }  // namespace
 
@@ -307,7 +297,6 @@ bool UpgradeContentView::ShowFirstTutorialStep() {
         return true;
     }
     const CardPtr card = Controller().UpgradeTutorialCard();
-    if (!card || card->CardLevel > 1 || card->IsFragmentCard()) return false;
     // Above the row: lower down the bubble would hide the card it speaks of.
     message.DialogueVerticalPosition = DialogueVerticalPosition::Middle;
     if (!TutorialSteps::PointAtCard(screen->Carousel(), card, std::move(message))) return false;
@@ -329,7 +318,6 @@ void UpgradeContentView::ShowTutorialStep(int step) {
             break;
         case 5:
             TutorialSteps::Say({.DialogueID = "UpgradeTutorial_3",
-                                .Replacements = {{"level", std::to_string(FirstFusionLevel())}},
                                 .HorizontalPosition = HorizontalPosition::Right,
                                 .ContinueCallback = ContinueTutorial()},
                                screen->AbilityInfoTutorial());

@@ -206,19 +206,25 @@ void CurrencyAmountElement::Bind(Binder& bind) {
 }
 
 void CurrencyAmountElement::SetAmount(int amount, bool animate) {
-    counting.Kill();
-    const int start = std::exchange(previousAmount, amount);
-    SetActive(diffText, animate);
-    if (!animate) return SetText(amountText, amount);
+    if (!animate) {
+        SetActive(diffText, false);
+        SetText(amountText, amount);
+        previousAmount = amount;
+        return;
+    }
+    CountUp(amount);
+}
 
-    SetText(diffText, fmt::format("+{}", amount - start));
-    diffText->GetNode().SetLocalScale(0);
-    const Tween roll = Tweens::Value(*this, static_cast<float>(start), static_cast<float>(amount), tweenLength,
-                                     [this](float value) { SetText(amountText, RoundToInt(value)); });
-    counting = Sequence(*this)
-                   .Append(roll.SetEase(Ease::Linear))
-                   .Join(Tweens::Scale(diffText->GetNode(), 1, tweenLength).SetEase(Ease::OutBounce))
-                   .OnComplete([this] { SetActive(diffText, false); });
+Task<> CurrencyAmountElement::CountUp(int amount) {
+    SetActive(diffText, true);
+    SetText(diffText, fmt::format("+{}", amount - previousAmount));
+    diffText->SetAlpha(1);
+    Node& difference = diffText->GetNode();
+    difference.SetLocalScale(0);
+    Tweens::Scale(difference, 1, tweenLength).SetEase(Ease::OutBounce);
+    co_await Utility::TweenCounter(amountText, amount, static_cast<float>(tweenLength.count()));
+    previousAmount = amount;
+    SetActive(diffText, false);
 }
 
 }  // namespace Halvery::Vantrel::Views

@@ -5,6 +5,7 @@
 #include "cards/model/card_fwd.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/animation/tween.hpp"
+#include "engine/core/task.hpp"
 #include "framework/base_component.hpp"
 
 namespace Halvery::Vantrel::Views {
@@ -109,12 +110,12 @@ public:
 
 private:
     void Bind(Binder& bind) override;
+    Task<> CountUp(int amount);
 
     Ref<Label> amountText, diffText;
     Ref<Node> iconImage;
     Seconds tweenLength{1};
     int previousAmount = 0;
-    Tween counting;
 };
 
 /// Logs and shows that `reporter` met a card without a type.

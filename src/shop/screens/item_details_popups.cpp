@@ -27,7 +27,6 @@ protected:
         bind("countdown", countdownTimerController);
         bind.Optional("carousel", carouselScroller);
         bind.OnClick("close", &ShopItemDetailsPopup::OnBackButtonPressed);
-        bind.OnClick("background", &ShopItemDetailsPopup::OnBackButtonPressed);
     }
 
     void OnBackButtonPressed() override {
@@ -75,11 +74,8 @@ protected:
         if (!parameters) return Log::Error("ShopItemBundleDetailsPopup - Parameters are null");
         ShowOffer(*parameters);
         const CardPackShopItem& item = *offer.ShopItemData;
-        const std::string details =
-            TrimEnd(item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true));
-        // A pack whose loot holds no sure item, a power or an event pack lists nothing: only its description says
-        // what it is.
-        SetText(packDetailsText, IsBlank(details) ? item.ItemDescription : details);
+        SetText(packDetailsText,
+                TrimEnd(item.GetDetailsStr(parameters->PackDetailsIncludesItemDescription, false, true, true, true)));
         SetupDetailsVisual(item);
         costView->Populate(offer.ShopItemData);
 
@@ -202,7 +198,7 @@ class DropRatesPopup : public Screen {
         Screen::Bind(bind);
         bind("header", appearanceRatesText);
         bind("rates", dropRatesText);
-        for (const char* button : {"close", "background"}) bind.OnClick(button, &DropRatesPopup::OnBackButtonPressed);
+        bind.OnClick("close", &DropRatesPopup::OnBackButtonPressed);
     }
 
     void OnTamberUIInit() override {

@@ -51,9 +51,7 @@ std::string GenerateMessage(const GenericPurchasePopupParameters& purchase) {
     if (item.IsEventPass()) {
         return Localized("UI_GenericPurchasePopup_MessagePrefix_Short", {{"purchaseName", item.DisplayName}});
     }
-    // Fragments list nothing, and only the description tells what was bought.
-    const std::string details = item.GetDetailsStr(false, false, false, true, false);
-    return IsBlank(details) ? item.ItemDescription : details;
+    return item.GetDetailsStr(false, false, false, true, false);
 }
 
 /// The last boss of the running event that a pass is for; empty when there is none.

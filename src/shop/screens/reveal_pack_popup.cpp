@@ -139,7 +139,6 @@ class RevealPackPopup : public BasePurchaseRevealPopup {
 
     void ShowButtons(bool showBuyMore) {
         SetActive(closeButton, !showBuyMore);
-        SetActive(backButton, showBuyMore);
         SetActive(buyMoreButton, showBuyMore);
         SetActive(recycleButton, showBuyMore && !parameters->ItemData->IsGacha);
         if (!parameters->CustomCloseButtonText.empty()) {

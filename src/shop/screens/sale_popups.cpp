@@ -62,8 +62,7 @@ class SaleItemPopup : public BasePopup {
         SetActive(timerContainer, ends);
         if (ends) SetText(timeText, TimeLeftText(TimeManager::Instance().GetTimeIntervalSinceNow(item.EndDate)));
         SetText(detailsTitleText, item.ItemDescriptionTitle);
-        SetActive(detailsTitleText, !item.ItemDescriptionTitle.empty());
-        SetText(detailsText, std::string(Trim(item.GetSaleDetailsStr())));
+        SetText(detailsText, item.GetSaleDetailsStr());
         SetActive(cardpoolButton, item.MaxSeasonalExclusive > 0 || item.MaxSeasonal > 0);
         SendOfferEvent("show");
     }

@@ -14,11 +14,6 @@ void ShopBaseScreen::OnUIDestroy() {
 }
 
 void ShopBaseScreen::ReturnItems() {
-    const auto isLifted = [](const Ref<ShopItemViewBase>& view) {
-        return view && view->GetNode().GetComponentInParent<ScrollView>() == nullptr;
-    };
-    // The tutorial would otherwise put back views that are in their pool by then.
-    if (std::ranges::any_of(shopViewsList, isLifted)) TutorialScreen::RestoreHighlightedObjects();
     ReturnToPool(shopViewsList);
 }
 

@@ -14,7 +14,8 @@ protected:
         type = shown;
         tutorialCallback = std::move(onTutorialContinue);
         ReloadItems();
-        SetText(titleText, GetContextId());
+        SetActive(titleText, hasTitle);
+        if (hasTitle) SetText(titleText, GetContextId());
         UpdateCurrencies();
         if (IsArmory() && !TutorialManager::Instance().IsArenaTutorialComplete()) {
             ProgressNextStep();
@@ -95,6 +96,8 @@ private:
 protected:
     /// The armory screen's step waits for its list to be laid out and then stops the row from placing the views.
     bool freesItsList = false;
+    /// The generic shop names what it sells; the armory screen has no title.
+    bool hasTitle = true;
 
 private:
     Ref<Label> titleText, currencyAmountText;
@@ -115,6 +118,7 @@ class ArenaArmoryScreen : public SingleCurrencyShop {
     void OnTamberUIInit() override {
         const auto parameters = GetParameters<ArenaArmoryScreenParameters>();
         freesItsList = true;
+        hasTitle = false;
         Begin(ShopType::PVP, parameters ? parameters->TutorialCallback : Action());
     }
 

@@ -128,8 +128,6 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void SetSectionByEnum(ShopSections wanted) {
-        // Whoever asks for a section may have closed the details popup on the way.
-        HideSelectedItemDetails();
         const std::string name = fmt::format("{}", wanted);
         ShopSectionTab* section = FindSection(name);
         if (!section)
