@@ -113,6 +113,7 @@ private:
     Routine WaitForWhileLoopTimerTask(std::string id, Seconds waitTime);
     void ShowHit(bool playerAttacks);
     Tween ThrowAtHUD(BattleFX projectile, Vec3 origin, BattleCombatantHUD& target);
+    Task<> AnimateRemovedStatusEffectsAfter(Task<> previous);
     Task<> PromptForDiscard();
     void PickCardToDiscard(int cardIndex);
     int DiscardPicksLeft() const;
@@ -160,6 +161,8 @@ private:
     std::optional<PowerActivationParameters> currentActivatedPowerParameters;
     float battleSpeed = 1;
     bool currentPowerIsEffect = false;
+    /// Ends by laying the icons out afresh.
+    Task<> lastRemovalAnimation;
     bool isBattleAnimationSkipperFeatureActive = false;
     bool isInputEnabled = false;
     bool ignoreBackButton = true;

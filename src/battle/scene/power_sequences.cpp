@@ -194,6 +194,12 @@ Task<> BattleScreen::HandleIncomingDamageAlteringPowerEffectsToCombatant(Ref<Com
 }
 
 Task<> BattleScreen::AnimateRemovedStatusEffectsOnBothHUDs() {
+    // Two removals at once would play an icon's expiry twice over.
+    return lastRemovalAnimation = AnimateRemovedStatusEffectsAfter(lastRemovalAnimation);
+}
+
+Task<> BattleScreen::AnimateRemovedStatusEffectsAfter(Task<> previous) {
+    co_await previous;
     co_await WhenAll(
         {playerCombatantHUD->AnimateRemovedStatusEffects(), opponentCombatantHUD->AnimateRemovedStatusEffects()});
     RefreshStatusEffects();
