@@ -399,7 +399,7 @@ TEST_F(CardViews, TheInfoPopupWithoutACardClosesAtOnce) {
 TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
     UI().ActivateGUI("GlossaryPopup");
     ui.Wait("GlossaryPopup");
-    ui.Picture("GlossaryPopup-terms");
+    ui.LetRest();
     ui.Back();
     ui.WaitUntilClosed("GlossaryPopup");
 

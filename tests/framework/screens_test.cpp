@@ -54,19 +54,20 @@ struct Preferences : IPopupPreferences {
 
 struct ScreensTest : GuiTest {
     ScreensTest() {
+        // The fixtures are no GUIs of the game and keep out of its gallery.
         Global<TemplateLibrary>().Add(R"(<templates>
-            <gui id="FixtureHome" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
+            <gui id="FixtureHome" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
               <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
-            <gui id="FixtureShop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
-            <gui id="FixtureHall" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
+            <gui id="FixtureShop" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
+            <gui id="FixtureHall" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
               <panel id="hallHud" into="/" class="HudElement"/></gui>
-            <gui id="FixtureNotice" alwaysVisible="true"/>
-            <gui id="FixtureDeckButton"><button id="deck" size="300 120" y="-200"/></gui>
-            <gui id="FixtureLater" class="NotingScreen" precreate="true"/>
-            <gui id="FixtureKept" class="NotingScreen" destroyOnClose="false"/>
-            <popup id="FixtureOffer" class="BasePopup" showHudOnTop="true"/>
-            <popup id="FixtureNote" class="BasePopup"><use template="PopupFrame"/></popup>
-            <popup id="FixtureTall" class="BasePopup"><use template="PopupFrame" size="900 640"/></popup></templates>)",
+            <gui id="FixtureNotice" picturedByHand="true" alwaysVisible="true"/>
+            <gui id="FixtureDeckButton" picturedByHand="true"><button id="deck" size="300 120" y="-200"/></gui>
+            <gui id="FixtureLater" picturedByHand="true" class="NotingScreen" precreate="true"/>
+            <gui id="FixtureKept" picturedByHand="true" class="NotingScreen" destroyOnClose="false"/>
+            <popup id="FixtureOffer" picturedByHand="true" class="BasePopup" showHudOnTop="true"/>
+            <popup id="FixtureNote" picturedByHand="true" class="BasePopup"><use template="PopupFrame"/></popup>
+            <popup id="FixtureTall" picturedByHand="true" class="BasePopup"><use template="PopupFrame" size="900 640"/></popup></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
     }
@@ -501,6 +502,7 @@ TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
     form.SecondaryInputFieldPlaceholder = "Secret word";
     form.OnConfirm = [](auto& popup) { Note(popup.MainInputTextValue() + "/" + *popup.SecondaryInputTextValue()); };
     Open("InputFieldConfirmationPopup", form);
+    ui.LetRest();
     ui.Tap("secondaryInput");
     ui.Type("owl");
     ui.Tap("confirm");
