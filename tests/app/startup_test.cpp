@@ -166,7 +166,7 @@ TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListL
     StartVeteran();
     DrawList frame;
     game.DrawEachFrame([&] { DrawCanvases(frame); });
-    const MenuScreen arena = *std::ranges::find(MenuScreens, "ArenaScreen", &MenuScreen::Gui);
+    const MenuScreen arena = *std::ranges::find(MenuScreens, std::string_view("ArenaScreen"), &MenuScreen::Gui);
     TypicalSession::OpenFromMenu(game, arena);
     TypicalSession::BackToMenu(game, arena.Gui);
     // A start that lists its way to the menu, then one that paints ahead from both lists.

@@ -397,12 +397,15 @@ TEST_F(HeroicTrial, TheNextPrizeIsNamedBelowTheTopLeagueOnly) {
     EXPECT_EQ(game.Text("HeroicTrialScreen/nextReward"),
               fmt::format("Reach Rank {} for Next Prize!", *Trial().FindRankForLeague(1)));
 
-    player.HeroicTier = 1;
-    game.Back();
-    game.Wait("PelkAdventureWorldsScreen");
-    Open();
-    game.Wait(TrialScreen);
-    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
+    // Once the top league has hidden the hint, it stays hidden at later visits too.
+    for (const int league : {1, 2}) {
+        player.HeroicTier = league;
+        game.Back();
+        game.Wait("PelkAdventureWorldsScreen");
+        Open();
+        game.Wait(TrialScreen);
+        EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward")) << league;
+    }
 }
 
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {

@@ -75,6 +75,13 @@ protected:
         game.Tap("PrePurchaseConfirmationPopup/confirm");
     }
 
+    /// Only its own buttons close the popup.
+    void ExpectATapBesideItLeavesIt(const std::string& gui) {
+        game.Tap(gui + "/background");
+        game.Run(1s);
+        EXPECT_TRUE(GuiDriver::IsShown(gui)) << gui;
+    }
+
     PortalEventPtr event;
 };
 
@@ -275,6 +282,7 @@ TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
         EXPECT_NE(amount->GetComponent<Label>()->VisibleText(), "x2");
     }
     game.Picture("PortalPreviewTierRewardPopup.mixed");
+    ExpectATapBesideItLeavesIt("PortalPreviewTierRewardPopup");
     game.Tap("PortalPreviewTierRewardPopup/close");
     game.WaitUntilClosed("PortalPreviewTierRewardPopup");
 
@@ -325,7 +333,9 @@ TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
     game.Wait("PortalEndEventClaimPopup");
     EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/ok"));
     game.Picture("PortalEndEventClaimPopup.preview");
+    ExpectATapBesideItLeavesIt("PortalEndEventClaimPopup");
     game.Back();
+    ExpectATapBesideItLeavesIt("PortalEventpassPopup");
     game.Tap("PortalEventpassPopup/purchase");
     Confirm();
     game.RunUntil("the pass", [&] { return Portals().GetPortalProgressInfo(event->SaveName).PortalEventpassUnlocked; });
@@ -391,6 +401,7 @@ TEST_F(PortalEvents, ARowOpenedEarlierStartsAgainAtItsFirstChest) {
     // Left at "N/N", the row would say every chest is open while the next key opens the first.
     EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
     game.Picture("LTEChestsScreen.refilled");
+    ExpectATapBesideItLeavesIt("LTEResetPopup");
     game.Tap("LTEResetPopup/close");
     game.Wait("LTEChestsScreen");
 }
@@ -451,6 +462,7 @@ TEST_F(PortalEvents, WonCardsAreShownAndTheMirrorCountsTheDays) {
     game.Wait("PortalRewardPopup");
     EXPECT_THAT(game.Text("PortalRewardPopup/message"), StartsWith("You won 3 "));
     game.LetRest();
+    ExpectATapBesideItLeavesIt("PortalRewardPopup");
 
     Template::Find("AdventureMirrorView").Instantiate(game.Find("PortalRewardPopup/window"));
     game.Run(0.1s);
