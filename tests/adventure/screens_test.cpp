@@ -358,6 +358,11 @@ TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
     EXPECT_EQ(starsOnDiamondCard(), 2u);
     game.Picture(Bosses + "-prizes");
 
+    ShowBossInfo(Map().GetOpponentData("Nibbles"));
+    game.Wait("OpponentInfoPopup");
+    game.LetRest();
+    Dismiss("OpponentInfoPopup");
+
     game.Tap("prizeSlot[0]/front");
     game.Wait("PrizePoolCurrencyPopup");
     EXPECT_EQ(game.Text("PrizePoolCurrencyPopup/quantity"), "x20");

@@ -166,7 +166,7 @@ TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListL
     StartVeteran();
     DrawList frame;
     game.DrawEachFrame([&] { DrawCanvases(frame); });
-    const MenuScreen arena = *std::ranges::find(MenuScreens, "ArenaScreen", &MenuScreen::Gui);
+    const MenuScreen arena = *std::ranges::find(MenuScreens, std::string_view("ArenaScreen"), &MenuScreen::Gui);
     TypicalSession::OpenFromMenu(game, arena);
     TypicalSession::BackToMenu(game, arena.Gui);
     // A start that lists its way to the menu, then one that paints ahead from both lists.
@@ -714,13 +714,17 @@ TEST_F(Messages, AMessageForOthersIsNotShown) {
         << "a player who has seen none holds an empty list";
 }
 
-TEST_F(Messages, AMessageWithoutATitleShowsNone) {
+TEST_F(Messages, AMessageWithoutATitleOrAKnownPictureShowsNeither) {
     StartVeteran();
     JsonObject message = Message();
     message.erase("title");
+    message["image"] = "drawing/unheard-of";
     game.Backend().SetServerMessage(message);
+    game.AllowError("Sprite not found in Resources, path: drawing/unheard-of");
     ASSERT_TRUE(ShowsPopupAfterResume());
     EXPECT_EQ(game.Text("ServerMessagePopup/title"), "");
+    EXPECT_FALSE(game.Find("ServerMessagePopup/picture")) << "a picture the game lacks is left out";
+    EXPECT_EQ(game.Log().Count("Sprite not found in Resources, path: drawing/unheard-of"), 1);
 }
 
 TEST_F(Messages, FragmentsAndFreePacksAreGranted) {

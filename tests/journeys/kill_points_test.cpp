@@ -266,6 +266,40 @@ TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
     EXPECT_EQ(CoinsGained(), 100);
 }
 
+TEST_F(KilledAt, AClaimTriedAgainAfterItsAnswerWasLost) {
+    game.AllowError("");
+    const InboxMessagePtr letter = PostLetter(100);
+    Link().Inject(Fault::DropReply, "/Inbox", 1);
+    const Task<> claim = letter->Delete();
+    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    ASSERT_EQ(CoinsGained(), 0);
+    // Tapped again before the letters are fetched anew: the back end has let the letter go, and refuses.
+    const Task<> again = letter->Delete();
+    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100) << "the letter that the back end let go is lost";
+    KillAndStart();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100);
+}
+
+TEST_F(KilledAt, AClaimThatCannotBeSavedAfterItsAnswerWasLost) {
+    game.AllowError("");
+    const InboxMessagePtr letter = PostLetter(100);
+    Link().Inject(Fault::DropReply, "/Inbox", 1);
+    const Task<> claim = letter->Delete();
+    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    FillTheDisk();
+    const Task<> again = letter->Delete();
+    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    FreeTheDisk();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100) << "the letter that the back end let go is lost";
+    KillAndStart();
+    Letters();
+    EXPECT_EQ(CoinsGained(), 100);
+}
+
 TEST_F(KilledAt, AFullDiskThatHeldAPurchasesGrantBack) {
     FillTheDisk();
     StartBuying();

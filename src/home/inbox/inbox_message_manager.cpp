@@ -1,6 +1,7 @@
 #include "home/inbox/inbox_message_manager.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/data/game_data_manager.hpp"
 #include "app/net/time_manager.hpp"
@@ -171,11 +172,26 @@ void InboxMessageManager::SettleEarlierClaims(const std::set<int>& received) {
 
 bool InboxMessageManager::RecordClaim(int messageId, const std::string& payload) {
     Claims claims = ClaimsInFlight();
-    claims[std::to_string(messageId)] = {.Payload = payload, .Run = ThisRun()};
+    const std::string key = std::to_string(messageId);
+    const InboxClaimInFlight* found = claims.Find(key);
+    const std::optional<InboxClaimInFlight> earlier = found ? std::optional(*found) : std::nullopt;
+    claims[key] = {.Payload = payload, .Run = ThisRun()};
     StoreClaims(claims);
     if (PlayerDataManager::Instance().SaveGame()) return true;
-    DropClaim(messageId);
+    // An earlier claim whose answer was lost still waits for the next fetch to settle it.
+    if (earlier) {
+        claims[key] = *earlier;
+        StoreClaims(claims);
+    } else {
+        DropClaim(messageId);
+    }
     return false;
+}
+
+bool InboxMessageManager::IsClaimAnswerLost(int messageId) {
+    const Claims claims = ClaimsInFlight();
+    const InboxClaimInFlight* claim = claims.Find(std::to_string(messageId));
+    return claim && claim->Run != ThisRun();
 }
 
 void InboxMessageManager::ForgetClaimAnswer(int messageId) {

@@ -57,6 +57,9 @@ public:
     static void ForgetClaimAnswer(int messageId);
     /// Once the service refused: it kept the message, or it was no longer this player's to claim.
     static void DropClaim(int messageId);
+    /// An earlier claim of the message was sent and its answer lost: a refusal now may only mean that the service
+    /// let the message go then.
+    static bool IsClaimAnswerLost(int messageId);
     /// Once the service let the message go: false when this run has granted its rewards already.
     static bool TakeClaim(int messageId);
 

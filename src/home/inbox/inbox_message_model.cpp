@@ -96,14 +96,15 @@ Task<> InboxMessageModel::Delete() {
     if (message.PlayerID == BAD_SYSTEM_MESSAGE_ID) {
         co_await DelayFrames(LocalDeletionFrames);
     } else {
+        const bool wasAnswerLost = HasRewards() && InboxMessageManager::IsClaimAnswerLost(MessageId());
         // Without the claim on the device, a game that died after the service let the message go would lose it.
         if (HasRewards() && !InboxMessageManager::RecordClaim(MessageId(), message.Payload)) co_return FailDeletion();
         const DeletionAnswer answer = co_await PlayerServiceManager::Instance().DeleteMessage(MessageId());
         if (!PlayerDataManager::Instance().Player()) co_return;
         if (answer != DeletionAnswer::Deleted) {
-            if (HasRewards() && answer == DeletionAnswer::Unanswered)
-                InboxMessageManager::ForgetClaimAnswer(MessageId());
-            if (HasRewards() && answer == DeletionAnswer::Refused) InboxMessageManager::DropClaim(MessageId());
+            const bool mayBeLetGo = answer == DeletionAnswer::Unanswered || wasAnswerLost;
+            if (HasRewards() && mayBeLetGo) InboxMessageManager::ForgetClaimAnswer(MessageId());
+            if (HasRewards() && !mayBeLetGo) InboxMessageManager::DropClaim(MessageId());
             co_return FailDeletion();
         }
         wasGrantedEarlier = HasRewards() && !InboxMessageManager::TakeClaim(MessageId());
