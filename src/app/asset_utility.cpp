@@ -7,6 +7,7 @@
 #include "battle/rules/base_opponent.hpp"
 #include "battle/rules/combatant_data.hpp"
 #include "cards/model/card_thumbnail_info.hpp"
+#include "home/achievements/achievement.hpp"
 #include "home/data/achievement_info.hpp"
 #include "player/model/player.hpp"
 #include "shop/data/sprite_data.hpp"
@@ -69,11 +70,9 @@ void SetPortraitImage(const Ref<Image>& image, const BaseOpponent& opponent, boo
 }
 
 void SetPortraitImage(const Ref<Image>& image, const Player& player, bool ignoreOffsetAndScale) {
-    if (const AchievementInfo* portrait = GameDataManager::Instance().AchievementData().Find(player.SelectedPortrait)) {
-        SetPortraitImage(image, *portrait, ignoreOffsetAndScale);
-    } else {
-        Log::Warning("No portrait is named {}", player.SelectedPortrait);
-    }
+    const Achievement portrait(player.SelectedPortrait);
+    SetPortrait(image, portrait.Image(), portrait.ImageOffset(), portrait.ImageScale(), portrait.IsLeftFacing(),
+                ignoreOffsetAndScale);
 }
 
 void SetPortraitImage(const Ref<Image>& image, const AchievementInfo& achievement, bool ignoreOffsetAndScale) {

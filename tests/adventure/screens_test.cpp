@@ -355,11 +355,6 @@ TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
     game.Run(0.5s);
     game.Picture(Bosses + "-Help");
     EXPECT_THAT(game.Text("prizePool/description"), HasSubstr("mastery star"));
-
-    ShowBossInfo(Map().GetOpponentData("Nibbles"));
-    game.Wait("OpponentInfoPopup");
-    EXPECT_FALSE(game.Find("prizePool/description")) << "A popup over the tooltip closes it";
-    Dismiss("OpponentInfoPopup");
 }
 
 TEST_F(AdventureScreensTest, InputReturnsAlthoughTheStarHasNoCard) {

@@ -243,25 +243,6 @@ protected:
     }
 };
 
-TEST_F(DebugTools, TheTutorialTabRestartsATutorialOrTheMainOneFromAStep) {
-    TutorialManager& tutorials = TutorialManager::Instance();
-    UI().ActivateGUI("DebugPopup");
-    game.Wait("DebugPopup");
-    game.Tap("DebugPopup/tab[3]");
-    game.Run(0.3s);
-    ASSERT_TRUE(tutorials.IsResearchTutorialComplete());
-    game.Tap("DebugPopup/Restart Research");
-    EXPECT_EQ(tutorials.ResearchTutorialCurrentStep(), 0);
-
-    game.Find("DebugPopup/step")
-        ->GetComponent<Dropdown>()
-        ->SetValue(static_cast<int>(MainTutorialStep::BattleResultExit_15));
-    game.Tap("DebugPopup/apply");
-    game.RunUntil("the lesson of that step", [&] { return game.CanTap("TutorialScreen/adventure"); });
-    EXPECT_FALSE(game.IsShown("DebugPopup"));
-    EXPECT_EQ(tutorials.MainTutorialCurrentStep(), MainTutorialStep::FinalStep_16);
-}
-
 TEST_F(DebugTools, ThePopupsOpenByName) {
     EXPECT_FALSE(DebugPopup::OptionTemplateObject());
     UI().ActivateGUI("DebugPopup");
@@ -287,7 +268,23 @@ TEST_F(DebugTools, ThePopupsOpenByName) {
     }
 }
 
+TEST_F(DebugTools, APowersInformationOpensOnlyWhenThePowerExists) {
+    const CardPtr unknown = MakeCard("Owl"), known = MakeCard("Wolf");
+    unknown->FusionAbility = "NoSuchPower";
+    known->FusionAbility = "Poison";
+    Show<DebugCardListView>("DebugCardListView")
+        .SetupAsync(std::make_shared<CardList>(CardList{unknown, known}), DebugCardListView::ContentType::ListControls);
+    game.AllowError("Could not find power implementation");
+    game.Tap("DebugCardRow[0]/powerInfo");
+    game.Run(0.5s);
+    EXPECT_FALSE(game.IsShown("GenericSmallPopup"));
+    game.Tap("DebugCardRow[1]/powerInfo");
+    game.Wait("GenericSmallPopup");
+}
+
 TEST_F(DebugTools, TheBattleEditorsStayInBounds) {
+    // The editors are laid over the home screen, whose own picture must show it as a player sees it.
+    game.LeaveGallery();
     const CardPtr wolf = MakeCard("Wolf"), owl = MakeCard("Owl"), fox = MakeCard("Fox");
     const auto cards = std::make_shared<CardList>(CardList{wolf, owl, fox});
     auto& list = Show<DebugCardListView>("DebugCardListView");

@@ -89,6 +89,18 @@ protected:
     }
 };
 
+TEST_F(Startup, TheLogosBrightenInTwentiethsOfASecond) {
+    game.Start();
+    std::set<float> shades;
+    for (int frame = 0; frame < 18; ++frame) {
+        if (const Node* logo = game.Find("LogoScene/logo")) shades.insert(logo->GetComponent<Graphic>()->Tint().R);
+        game.Run(Seconds(1.0 / 60));
+    }
+    // Eighteen frames of a fade that changes its shade once every three.
+    EXPECT_GE(shades.size(), 4u);
+    EXPECT_LE(shades.size(), 8u);
+}
+
 TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNothing) {
     game.Start();
     game.Run(1.6s);
@@ -96,6 +108,8 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     game.Run(1s);
     EXPECT_TRUE(StartupManager::Instance().IsVideoPlaying());
     EXPECT_FALSE(Application::Current().IsLoading()) << "the intro video plays at the display's pace";
+    EXPECT_THAT(game.Text("debugInfo"), HasSubstr("PlayerID")) << "the version and login show over the video too";
+    game.Picture("IntroVideo");
     game.Wait("SplashScreen");
     game.Picture("SplashScreen-freshInstall");
     EXPECT_TRUE(Application::Current().IsLoading());
@@ -183,6 +197,7 @@ TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThink
     TypicalSession::StartBattle(game);
     TypicalSession::PlayToResults(game);
     TypicalSession::SettleResults(game);
+    game.LetRest();
     const TemporaryDirectory pictures;
     Driver::Shot(pictures.Path() / "results.png");
     TypicalSession::LeaveResults(game);
@@ -360,7 +375,11 @@ TEST_F(Startup, ARestartGetsPastAStepThatWaitsBehindTheRetryPopup) {
     game.Wait("RetryPopup");
     Link().Heal();
     StartupManager::Instance().RestartGame();
+    StartupManager::Instance().RestartGame();
     WaitForRestart(1);
+    game.Run(2s);
+    EXPECT_EQ(Restarts(), 1) << "a restart asked for while one runs is that one";
+    EXPECT_EQ(game.Log().Count("[Startup] Restart Game - "), 1);
 }
 
 TEST_F(Startup, ASaveFromANewerClientAsksForAnUpdate) {
@@ -508,6 +527,20 @@ TEST_F(Startup, MaintenanceCountsDownSavesLocksOutAndEnds) {
     game.Away(1s);
     WaitForStartup();
     game.WaitUntilClosed("MaintenanceModePopup");
+}
+
+TEST_F(Startup, TheCountdownStopsAtNoughtWhileTheLockOutWaitsForItsCleanUps) {
+    StartVeteran();
+    ConnectivityManager::Instance().AddCleanupForMaintenanceLockout(game.Find("MainMenuScreen"),
+                                                                    [] { return Delay(Seconds(4)); });
+    const Server::Time start = ServerTime(6s);
+    game.Backend().SetMaintenance(start, ServerTime());
+    game.Away(1s);
+    game.Wait("MaintenanceModeWarningPopup");
+    game.RunUntil("the start has passed", [&] { return ServerTime() >= start + 2s; });
+    ASSERT_TRUE(game.IsShown("MaintenanceModeWarningPopup"));
+    EXPECT_EQ(game.Text("timer"), "00:00");
+    game.Wait("MaintenanceModePopup");
 }
 
 TEST_F(Startup, AResumeRestartsOnlyForANewerServerSaveAndKeepsOneHeartbeat) {
@@ -675,6 +708,19 @@ TEST_F(Messages, AMessageForOthersIsNotShown) {
         game.Backend().SetServerMessage(message);
         EXPECT_FALSE(ShowsPopupAfterResume()) << key;
     }
+    EXPECT_TRUE(CurrentPlayer().HasUserFlag(MessagesManager::PlayerSeenServerNotifs));
+    using Seen = OrderedMap<std::string, bool>;
+    EXPECT_TRUE(CurrentPlayer().GetUserFlag<Seen>(MessagesManager::PlayerSeenServerNotifs).empty())
+        << "a player who has seen none holds an empty list";
+}
+
+TEST_F(Messages, AMessageWithoutATitleShowsNone) {
+    StartVeteran();
+    JsonObject message = Message();
+    message.erase("title");
+    game.Backend().SetServerMessage(message);
+    ASSERT_TRUE(ShowsPopupAfterResume());
+    EXPECT_EQ(game.Text("ServerMessagePopup/title"), "");
 }
 
 TEST_F(Messages, FragmentsAndFreePacksAreGranted) {
@@ -694,16 +740,22 @@ TEST_F(Messages, BadCreditsAreListedAndTheOthersStillGranted) {
     StartVeteran();
     game.AllowError("Invalid Player Credits");
     const auto cards = CurrentPlayer().Library.size();
-    Credit({{"type", "card"}, {"name", "Nobody"}, {"level", "2"}});
+    Credit({{"type", "card"}, {"name", "Nobody"}, {"level", "99"}});
     Credit({{"amount", "5"}});
     Credit({{"type", "card"}, {"name", "Wolf:Onyx"}, {"level", "99"}});
     Credit({{"type", "randomfragments"}, {"amount", "101"}, {"randomCards", "2"}, {"message", "Shards"}});
+    Credit({{"type", "randomfragments"}, {"amount", "30"}, {"randomCards", "-2"}, {"message", "None"}});
 
     ASSERT_TRUE(ShowsPopupAfterResume());
     game.Picture("ServerMessagePopup-credits");
     EXPECT_FALSE(game.IsShown("ErrorPopup"));
     EXPECT_THAT(game.Text("ServerMessagePopup/message"),
                 testing::ContainsRegex("Wolf \\(level 10\\).*Shards:.*50 fragments.*50 fragments.*support:.Nobody"));
+    const int defaultMaximum = GameSettings().CardLevelSettings.GetCardMaxLevel(AlchemyCardType{});
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"), HasSubstr(fmt::format("Nobody (level {})", defaultMaximum)));
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"), HasSubstr("None:"));
+    EXPECT_THAT(game.Text("ServerMessagePopup/message"), testing::Not(HasSubstr("None:\n ")))
+        << "a negative count draws none";
     ASSERT_EQ(CurrentPlayer().Library.size(), cards + 1);
     EXPECT_TRUE(std::ranges::any_of(CurrentPlayer().GetCardsFromLibraryByName("Wolf"), [](const CardPtr& card) {
         return card->IsRarityOnyx() && card->CardLevel == 10 && card->IsFused();

@@ -399,7 +399,7 @@ TEST_F(CardViews, TheInfoPopupWithoutACardClosesAtOnce) {
 TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
     UI().ActivateGUI("GlossaryPopup");
     ui.Wait("GlossaryPopup");
-    ui.Picture("GlossaryPopup-terms");
+    ui.LetRest();
     ui.Back();
     ui.WaitUntilClosed("GlossaryPopup");
 
@@ -432,6 +432,20 @@ TEST_F(CardViews, MissingAssetsFallBack) {
     EXPECT_EQ(loaded, std::optional<Node*>(nullptr));
     ASSERT_EQ(ui.Find("holder")->ChildCount(), 1);
     EXPECT_EQ(ui.Find("holder")->Child(0).Name(), "Nothing (LoadError)");
+}
+
+TEST_F(CardViews, APlayersPortraitWithAnUnknownKeyIsEmptied) {
+    Stage(R"(<image id="portrait" sprite="UI/Glow"/>)");
+    Image& portrait = At<Image>("portrait");
+    Player player;
+    player.SelectedPortrait = "StarterFire";
+    AssetUtility::SetPortraitImage(portrait, player);
+    EXPECT_TRUE(portrait.GetSprite());
+    player.SelectedPortrait = "NoSuchPortrait";
+    AssetUtility::SetPortraitImage(portrait, player, true);
+    EXPECT_TRUE(log.TakeError("Missing Achievement config for key 'NoSuchPortrait'"));
+    EXPECT_TRUE(log.TakeError("Sprite not found in Resources"));
+    EXPECT_FALSE(portrait.GetSprite()) << "the image of the last portrait does not stay";
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(DeckEditor, EditsAndASecondNamedDeckSurviveARestart) {
     const auto edited = NamesOf(Editor().EditingDeck()), first = NamesOf(original);
     game.Back();
     game.Wait("DeckConfirmPopup");
+    game.LetRest();
     game.Tap("DeckConfirmPopup/confirm");
     game.Wait("MainMenuScreen");
     RestartToMenu();
@@ -240,6 +241,7 @@ TEST_F(DeckEditor, EachRuleRefusesWithItsMessage) {
     Limits().MinimumDeckSize = 5;
     game.Back();
     game.Wait("DeckWarningPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("DeckWarningPopup/message"), "Not enough actions");
     game.Tap("green");
 
@@ -381,11 +383,13 @@ TEST_F(DeckEditor, TheArenaChoosesAnAttackAndADefenceDeck) {
     parameters.DeckSelectConfig = StaticUtility::GetDeckSelectConfiguration(DeckSelectGameMode::Arena);
     UI().ActivateGUI("DeckSelectionPopup", parameters);
     game.Wait("DeckSelectionPopup");
+    game.LetRest();
     game.Tap("DeckSelectionRow[1]/defense");
     EXPECT_EQ(CurrentPlayer().GetDeckIndex("ArenaDefense"), 1);
     EXPECT_EQ(CurrentPlayer().GetDeckIndex("ArenaAttack"), 0);
     game.Tap("DeckSelectionPopup/help");
     game.Wait("DeckSelectHelpPopup");
+    game.LetRest();
     game.Back();
     game.Tap("DeckSelectionRow[4]/dimmed");
     EXPECT_THAT(game.Text("GenericSmallPopup/message"), testing::HasSubstr("slot is empty"));

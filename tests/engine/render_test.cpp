@@ -550,14 +550,23 @@ TEST_F(LabelTest, ABoxOfThePreferredSizeHoldsTheText) {
     EXPECT_FALSE(label.NeedsLayout());
 }
 
-TEST_F(LabelTest, AnIdIsLookedUpUntilAnotherTextIsSet) {
-    Label::SetTextLookup([](const std::string& id) { return "text of " + id; });
+TEST_F(LabelTest, AnIdIsLookedUpForGoodWhenTheLabelFirstStarts) {
+    std::string table = "first";
+    Label::SetTextLookup([&](const std::string& id) { return std::optional(table + " " + id); },
+                         [&](const std::string& id, const Label&) { return table + " " + id; });
     Node& node = Build(R"(<label text="@Title"/>)");
     Label& label = *node.GetComponent<Label>();
-    EXPECT_EQ(label.Text(), "text of Title");
-    label.SetText("@Wren");
+    table = "second";
+    Step();
+    EXPECT_EQ(label.Text(), "second Title") << "from the table as it started";
+    table = "third";
     node.SetActive(false);
     node.SetActive(true);
+    Step();
+    EXPECT_EQ(label.Text(), "second Title") << "a reloaded table leaves it as it was";
+    label.SetTextId("Name");
+    EXPECT_EQ(label.Text(), "third Name");
+    label.SetText("@Wren");
     EXPECT_EQ(label.Text(), "@Wren");
 }
 

@@ -102,6 +102,7 @@ TEST_F(HeroicTrial, IsReachedFromTheMapAndATicketStartsABattle) {
 
     game.Tap("HeroicTrialScreen/leaderboard");
     game.Wait("HeroicLeaderboardPopup");
+    game.LetRest();
     game.Tap("HeroicLeaderboardPopup/unavailableButton");
     game.RunUntil("the battle", [] { return BattleManager::Instance() && !GuiDriver::IsShown(TrialScreen); });
     EXPECT_TRUE(BattleManager::Instance()->IsHeroicBattle());
@@ -127,6 +128,7 @@ TEST_F(HeroicTrial, ALostAttemptIsContinuedOnceAndThenPaidOut) {
 
     game.Tap("HeroicTrialScreen/dailyScore");
     game.Wait("HeroicAttemptScorePopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("HeroicAttemptScorePopup/best/score"), "25");
     TapIn("HeroicAttemptScorePopup", "close");
     game.Tap("HeroicTrialScreen/bossInfo");
@@ -153,6 +155,7 @@ TEST_F(HeroicTrial, TheLastWinEndsWithCoinsAndCongratulations) {
     Fight(ResultTags::Won);
     Open();
     game.Wait("HeroicCoinsWonPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("HeroicCoinsWonPopup/coinsAmount"), "1600");
     game.Tap("HeroicCoinsWonPopup/confirm");
     game.Wait("ConfirmationPopup");
@@ -206,6 +209,8 @@ TEST_F(HeroicTrial, ALossThatWasNotDeliveredOwesNoPoints) {
 TEST_F(HeroicTrial, PaidTicketsSurviveALostReport) {
     TapBattleWithoutTickets();
     LoseReports();
+    game.Wait("HeroicRefillPopup");
+    game.LetRest();
     Buy("HeroicRefillPopup");
     game.Run(2s);
     EXPECT_EQ(game.Text("HeroicTrialScreen/tickets/value"), "3");
@@ -276,6 +281,8 @@ TEST_F(HeroicTrial, TheWeekEndsWithOnePrize) {
     game.Wait("ConfirmationPopup");
     EXPECT_EQ(game.Text("ConfirmationPopup/title"), "Heroic Portal Closed");
     game.Tap("ConfirmationPopup/confirm");
+    game.Wait("HeroicWeeklyRewardPopup");
+    game.LetRest();
     TapIn("HeroicWeeklyRewardPopup", "confirm");
     game.Wait(TrialScreen);
     // The counters have the prize to roll up first.
@@ -390,12 +397,15 @@ TEST_F(HeroicTrial, TheNextPrizeIsNamedBelowTheTopLeagueOnly) {
     EXPECT_EQ(game.Text("HeroicTrialScreen/nextReward"),
               fmt::format("Reach Rank {} for Next Prize!", *Trial().FindRankForLeague(1)));
 
-    player.HeroicTier = 1;
-    game.Back();
-    game.Wait("PelkAdventureWorldsScreen");
-    Open();
-    game.Wait(TrialScreen);
-    EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward"));
+    // Once the top league has hidden the hint, it stays hidden at later visits too.
+    for (const int league : {1, 2}) {
+        player.HeroicTier = league;
+        game.Back();
+        game.Wait("PelkAdventureWorldsScreen");
+        Open();
+        game.Wait(TrialScreen);
+        EXPECT_FALSE(game.Find("HeroicTrialScreen/nextReward")) << league;
+    }
 }
 
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
@@ -404,6 +414,7 @@ TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
     parameters.Message = "You must earn Heroic Tier 2 in the last event to purchase this item!";
     UI().ActivateGUI("HeroicPurchaseFailedPopup", parameters);
     game.Wait("HeroicPurchaseFailedPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("HeroicPurchaseFailedPopup/title"), parameters.Title);
     game.Picture("HeroicPurchaseFailedPopup.battle");
     // Neither the battle button nor a tap beside the popup closes it.

@@ -74,6 +74,13 @@ protected:
         game.Tap("PrePurchaseConfirmationPopup/confirm");
     }
 
+    /// Only its own buttons close the popup.
+    void ExpectATapBesideItLeavesIt(const std::string& gui) {
+        game.Tap(gui + "/background");
+        game.Run(1s);
+        EXPECT_TRUE(GuiDriver::IsShown(gui)) << gui;
+    }
+
     PortalEventPtr event;
 };
 
@@ -167,6 +174,7 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
 
     game.Tap("PortalScreen/allRewards");
     game.Wait("PortalRewardListPopup");
+    game.LetRest();
     EXPECT_EQ(game.Text("PortalRewardListPopup/detail"), "");
     TapIn("PortalRewardListPopup", "tap[1]");
     game.Wait("GenericSmallPopup");
@@ -222,6 +230,7 @@ TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
         EXPECT_NE(amount->GetComponent<Label>()->VisibleText(), "x2");
     }
     game.Picture("PortalPreviewTierRewardPopup.mixed");
+    ExpectATapBesideItLeavesIt("PortalPreviewTierRewardPopup");
 }
 
 TEST_F(PortalEvents, APassForAnEventThatHasEndedIsNotSold) {
@@ -259,7 +268,9 @@ TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
     game.Wait("PortalEndEventClaimPopup");
     EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/ok"));
     game.Picture("PortalEndEventClaimPopup.preview");
+    ExpectATapBesideItLeavesIt("PortalEndEventClaimPopup");
     game.Back();
+    ExpectATapBesideItLeavesIt("PortalEventpassPopup");
     game.Tap("PortalEventpassPopup/purchase");
     Confirm();
     game.RunUntil("the pass", [&] { return Portals().GetPortalProgressInfo(event->SaveName).PortalEventpassUnlocked; });
@@ -294,6 +305,8 @@ TEST_F(PortalEvents, ABoughtKeyOpensTheLastChestWhichRefillsTheRow) {
     game.Tap("PortalRewardListPopup/close");
     game.Tap("LTEChestsScreen/open");
     Confirm();
+    game.Wait("LTEPortalKeysShop");
+    game.LetRest();
     TapIn("LTEPortalKeysShop", "pack[1]/item");
     Confirm();
     game.Run(1s);
@@ -305,6 +318,8 @@ TEST_F(PortalEvents, ABoughtKeyOpensTheLastChestWhichRefillsTheRow) {
     game.Picture("LTEChestsScreen.prize");
     EXPECT_THAT(game.Text("LTEChestsScreen/rewardText"), testing::HasSubstr(event->ComboCard->DisplayName));
     game.Tap("LTEChestsScreen/ok");
+    game.Wait("LTEResetPopup");
+    game.LetRest();
     TapIn("LTEResetPopup", "close");
     game.Wait("LTEChestsScreen");
     EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
@@ -321,6 +336,7 @@ TEST_F(PortalEvents, ARowOpenedEarlierStartsAgainAtItsFirstChest) {
     // Left at "N/N", the row would say every chest is open while the next key opens the first.
     EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
     game.Picture("LTEChestsScreen.refilled");
+    ExpectATapBesideItLeavesIt("LTEResetPopup");
     game.Tap("LTEResetPopup/close");
     game.Wait("LTEChestsScreen");
 }
@@ -350,6 +366,7 @@ TEST_F(PortalEvents, TheMenuGrantsWhatAnEndedEventLeftUnclaimed) {
     game.Away(14 * 24h);
     RestartToMenu();
     game.RunUntil("the claim", [] { return GuiDriver::IsShown("PortalEndEventClaimPopup"); });
+    game.LetRest();
     // Coins, gems and dust; the keys are granted without a view.
     EXPECT_TRUE(game.Find("PortalEndEventClaimPopup/amount[2]"));
     EXPECT_FALSE(game.Find("PortalEndEventClaimPopup/amount[3]"));
@@ -379,7 +396,8 @@ TEST_F(PortalEvents, WonCardsAreShownAndTheMirrorCountsTheDays) {
     Portals().ShowTierRewardsEarned(4, EventpassType::PaidPass);
     game.Wait("PortalRewardPopup");
     EXPECT_THAT(game.Text("PortalRewardPopup/message"), StartsWith("You won 3 "));
-    game.Picture("PortalRewardPopup.cards");
+    game.LetRest();
+    ExpectATapBesideItLeavesIt("PortalRewardPopup");
 
     Template::Find("AdventureMirrorView").Instantiate(game.Find("PortalRewardPopup/window"));
     game.Run(0.1s);

@@ -60,6 +60,7 @@ TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
     EXPECT_FALSE(Written("FixtureStage")) << "a GUI is still filling itself and coming in";
     first.Run(0.7s);
     EXPECT_TRUE(Written("FixtureStage"));
+    EXPECT_TRUE(GuiDriver::HasOwnPicture(folder.Path(), "FixtureStage"));
     EXPECT_NO_THROW(second.Run(2s)) << "the next to show the GUI leaves its picture to the first";
     EXPECT_THAT([&] { first.Picture("FixtureStage"); }, ThrowsMessage<DriverError>(HasSubstr("a name of its own")));
     UI().DeactivateGUI("FixtureStage");
@@ -69,6 +70,8 @@ TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
         ThrowsMessage<DriverError>(AllOf(HasSubstr("Stage.First (the GUI's own picture)"), HasSubstr("Stage.Second"))));
 
     second.Picture("FixturePlain");
+    EXPECT_FALSE(GuiDriver::HasOwnPicture(folder.Path(), "FixturePlain")) << "a picture by hand under a GUI's name";
+    EXPECT_FALSE(GuiDriver::HasOwnPicture(folder.Path(), "FixtureSheet")) << "none at all";
     UI().ActivateGUI("FixturePlain");
     EXPECT_THAT(
         [&] {

@@ -4,7 +4,9 @@
 #include "framework/maths/texture_util.hpp"
 #include "framework/maths/vector_utils.hpp"
 #include "framework/namespaces.hpp"
+#include "framework/time/counter_timer.hpp"
 #include "framework/time/date_util.hpp"
+#include "framework/transform_utils.hpp"
 #include "support/engine/engine_test.hpp"
 
 namespace Ostrell::Tamber {
@@ -80,6 +82,26 @@ TEST_F(MathsTest, TextureOperationsStayInsideTheirPixels) {
     ramp.SetPixel(1, 0, Color::White);
     TextureScale::Bilinear(ramp, 4, 19);
     for (int y = 0; y < ramp.Height(); ++y) EXPECT_EQ(ramp.GetPixel(3, y).R, 0.75f);
+}
+
+TEST_F(MathsTest, MatchingTheScaleOfAFlattenedBranchGivesOne) {
+    Node& root =
+        Build(R"(<node><node id="flat" scale="1 0"><node id="origin"/></node><node id="target" scale="3"/></node>)");
+    const Node& origin = *root.FindChild("flat")->FindChild("origin");
+    const Node& target = *root.FindChild("target");
+    EXPECT_FLOAT_EQ(TransformUtils::GetScaleToMatchTargetHeight(origin, target), 1)
+        << "not the endless factor of a division by zero";
+    EXPECT_EQ(log.Count("[TransformUtils.GetScaleToMatchTargetHeight] One or more parents have scale 0!"), 1);
+}
+
+TEST(CounterTimerTest, FinishesWhenItsLengthIsReachedAndNotAnUpdateEarlier) {
+    CounterTimer timer(1);
+    timer.Update(0.6f);
+    EXPECT_FALSE(timer.Finished());
+    EXPECT_FLOAT_EQ(timer.NormalizedTime(), 0.6f);
+    timer.Update(0.6f);
+    EXPECT_TRUE(timer.Finished());
+    EXPECT_FLOAT_EQ(timer.CurrentTime(), 1);
 }
 
 TEST(DateUtilTest, FormatsDurations) {

@@ -91,6 +91,11 @@ TEST_F(Pools, FillingIsSpreadOverFramesAndSurvivesBadEntries) {
     EXPECT_TRUE(log.TakeError("There is no pool with that name!"));
 }
 
+TEST_F(Pools, AManagerWithoutPoolsIsReadyAtOnce) {
+    auto& manager = Start("");
+    EXPECT_TRUE(RunUntil([&] { return manager.Initialized(); })) << "the start-up would wait for it for ever";
+}
+
 TEST_F(Pools, DestroyingTheManagerEndsItsFilling) {
     tick = Seconds(1);
     Start(R"(<pool type="AchievementSlot" template="Row" size="20"/>)").GetNode().Destroy();
@@ -177,17 +182,20 @@ TEST_F(Pools, APoolOfComponentsCopiesALiveNode) {
     EXPECT_EQ(pool->AvailableElements(), 1);
 }
 
-TEST_F(Pools, ASidewaysListCentresAnItemInARowOrAGrid) {
+TEST_F(Pools, ASidewaysListCentresAnItemInARowOrAGridAndAShortOneStaysAtItsStart) {
     Start();
-    for (const auto [layout, x] : {std::pair{"row", -750.0f}, {R"(grid rows="2" cell="200 50")", -350.0f}}) {
-        Show(fmt::format(R"(<node id="list" class="TenRows" poolType="AchievementSlot" size="300 100">
+    const char* grid = R"(grid rows="2" cell="200 50")";
+    for (const auto& [layout, width, x] : std::vector<std::tuple<const char*, int, float>>{
+             {"row", 300, -750}, {grid, 300, -350}, {"row", 6000, 0}, {grid, 6000, 0}}) {
+        Show(fmt::format(R"(<node id="list" class="TenRows" poolType="AchievementSlot" size="{} 100">
             <node id="maskObject" class="ScrollView" horizontal="true" content="#gridObject"><node id="viewObject">
               <{} id="gridObject" class="SizeFitter" fit="Width" anchor="left-fill"/>
             </node></node></node>)",
-                         layout));
+                         width, layout));
         auto& list = Get<TenRows>("list");
         list.ScrollTo(*list.Items().at(4), false, {});
-        EXPECT_FLOAT_EQ(At("gridObject").AnchoredPosition().x, x) << layout;
+        // Content shorter than its view keeps its first item in view.
+        EXPECT_FLOAT_EQ(At("gridObject").AnchoredPosition().x, x) << layout << " in " << width;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "framework/popups/processing_popup.hpp"
 #include "framework/screens/button_back.hpp"
 #include "framework/screens/canvas_manager.hpp"
+#include "framework/screens/safe_area.hpp"
 #include "framework/services.hpp"
 #include "support/engine/ui_test.hpp"
 #include "support/framework/gui_test.hpp"
@@ -53,24 +54,33 @@ struct Preferences : IPopupPreferences {
 
 struct ScreensTest : GuiTest {
     ScreensTest() {
+        // The fixtures are no GUIs of the game and keep out of its gallery.
         Global<TemplateLibrary>().Add(R"(<templates>
-            <gui id="FixtureHome" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
+            <gui id="FixtureHome" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
               <panel id="hud" into="/" layer="Plus1" class="HudElement"/></gui>
-            <gui id="FixtureShop" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
-            <gui id="FixtureHall" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
+            <gui id="FixtureShop" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Night"/></gui>
+            <gui id="FixtureHall" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Night"/>
               <panel id="hallHud" into="/" class="HudElement"/></gui>
-            <gui id="FixtureNotice" alwaysVisible="true"/>
-            <gui id="FixtureDeckButton"><button id="deck" size="300 120" y="-200"/></gui>
-            <gui id="FixtureLater" class="NotingScreen" precreate="true"/>
-            <gui id="FixtureKept" class="NotingScreen" destroyOnClose="false"/>
-            <popup id="FixtureOffer" class="BasePopup" showHudOnTop="true"/>
-            <popup id="FixtureNote" class="BasePopup"><use template="PopupFrame"/></popup>
-            <popup id="FixtureTall" class="BasePopup"><use template="PopupFrame" size="900 640"/></popup></templates>)",
+            <gui id="FixtureNotice" picturedByHand="true" alwaysVisible="true"/>
+            <gui id="FixtureDeckButton" picturedByHand="true"><button id="deck" size="300 120" y="-200"/></gui>
+            <gui id="FixtureLater" picturedByHand="true" class="NotingScreen" precreate="true"/>
+            <gui id="FixtureKept" picturedByHand="true" class="NotingScreen" destroyOnClose="false"/>
+            <popup id="FixtureOffer" picturedByHand="true" class="BasePopup" showHudOnTop="true"/>
+            <popup id="FixtureNote" picturedByHand="true" class="BasePopup"><use template="PopupFrame"/></popup>
+            <popup id="FixtureTall" picturedByHand="true" class="BasePopup"><use template="PopupFrame" size="900 640"/></popup></templates>)",
                                       "screens.xml");
         Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
     }
 
     static std::vector<std::string> Calls() { return std::exchange(Global<Hooks>().Calls, {}); }
+
+    /// Each sound the interface plays is noted among the calls.
+    static void NoteSounds() {
+        struct Listener : IInterfaceSounds {
+            void Play(std::string_view soundId) override { Note(std::string(soundId)); }
+        };
+        Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    }
 
     void Open(const std::string& name, AnyParameters parameters = {}, FlowModeEnter mode = FlowModeEnter::NORMAL) {
         UI().ActivateGUI(name, std::move(parameters), mode);
@@ -91,13 +101,17 @@ struct ScreensTest : GuiTest {
         Open("FixtureDeckButton");
         Node& deck = *ui.Find("FixtureDeckButton/deck");
         deck.GetComponent<Button>()->OnClick.Subscribe(&deck, [] { Note("deck"); });
-        // From one look at the queue: the pointer arrives, presses and lets go.
-        return [this, pixel = *InputInjector::Reach(deck)] {
+        return [this, pixel = *InputInjector::Reach(deck)] { TapPixels({pixel}); };
+    }
+
+    /// From one look at the queue: for each pixel in turn, the pointer arrives, presses and lets go.
+    void TapPixels(std::initializer_list<Vec2> pixels) {
+        for (const Vec2 pixel : pixels) {
             for (const auto kind :
                  {InputEvent::Kind::PointerMove, InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp})
                 Global<Display>().Input.push_back({.Type = kind, .Position = pixel});
-            ui.Run(0.1s);
-        };
+        }
+        ui.Run(0.1s);
     }
 
     /// A popup over which the HUD rises.
@@ -226,10 +240,7 @@ TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
 }
 
 TEST_F(ScreensTest, ThePopupBackgroundClosesLikeTheCloseButtonOnceHoweverOftenItWasInitialised) {
-    struct Listener : IInterfaceSounds {
-        void Play(std::string_view soundId) override { Note(std::string(soundId)); }
-    };
-    Global<FrameworkServices>().Sounds = std::make_unique<Listener>();
+    NoteSounds();
     BasePopupParameters note;
     note.Title = "Chapter complete";
     note.Completed = [] { Note("completed"); };
@@ -310,10 +321,21 @@ TEST_F(ScreensTest, AForcedConfirmationIgnoresEscapeAndAClosingOneTakesNoInput) 
     Open("ConfirmationPopup", question);
     ui.Back();
     EXPECT_FALSE(ui.Find("cancel"));
+    EXPECT_FALSE(ui.Find("closeButtonContainer")) << "the close button goes with what holds it";
     ui.Tap("ConfirmationPopup/confirm");
     EXPECT_TRUE(ui.Find("confirm"));
     EXPECT_FALSE(ui.CanTap("confirm"));
     EXPECT_THAT(Calls(), ElementsAre("confirmed"));
+}
+
+TEST_F(ScreensTest, AConfirmationShrinksItsMessageOnlyWhenAskedTo) {
+    auto question = Question();
+    for (const bool autoSize : {true, false}) {
+        question.AutoSizeMessage = autoSize;
+        UI().ActivateGUI("ConfirmationPopup", true, question);
+        ui.Wait("ConfirmationPopup");
+        EXPECT_EQ(ui.Find("ConfirmationPopup/message")->GetComponent<Label>()->Style().MinSize > 0, autoSize);
+    }
 }
 
 TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
@@ -387,37 +409,31 @@ TEST_F(ScreensTest, ATapOnItsWayToASmallPopupThatClosesItselfPressesNothingBenea
     EXPECT_THAT(Calls(), ElementsAre("deck"));
 }
 
-TEST_F(ScreensTest, APopupOnItsWayOutLetsATapThroughToWhatItUncovers) {
+TEST_F(ScreensTest, APopupOnItsWayOutTakesNoSecondTapAndCoversWhatItUncovers) {
     const auto tapDeck = OpenDeckButton();
+    const Vec2 deck = *InputInjector::Reach(*ui.Find("FixtureDeckButton/deck"));
     Open("ConfirmationPopup", Question());
-    ui.Tap("ConfirmationPopup/confirm");
-    ASSERT_TRUE(ui.Find("confirm")) << "it fades out";
-    EXPECT_FALSE(ui.CanTap("confirm"));
+    const Vec2 confirm = *InputInjector::Reach(*ui.Find("ConfirmationPopup/confirm"));
+    // Both a second press on confirm and one on the deck beneath land while it fades out.
+    TapPixels({confirm, confirm, deck});
+    EXPECT_THAT(Calls(), ElementsAre("confirmed"));
+    ui.WaitUntilClosed("ConfirmationPopup");
     tapDeck();
-    EXPECT_THAT(Calls(), ElementsAre("confirmed", "deck"));
+    EXPECT_THAT(Calls(), ElementsAre("deck"));
 }
 
-TEST_F(ScreensTest, OnlyTheTopPopupShowsItsCloseButtonAndTitle) {
-    Open("FixtureNote", Offer());
-    ASSERT_TRUE(ui.CanTap("FixtureNote/close"));
-    // Two title plates, one a little above the other, would read as one popup with two titles.
-    const auto drawn = [this](const char* part) { return ui.Find(part)->WorldRect().Size() != Vec2(0); };
-    const char* parts[] = {"FixtureNote/close", "FixtureNote/titlePlate"};
+TEST_F(ScreensTest, TheBackKeyReachesNothingWhileAPopupIsOnItsWayOut) {
+    Open("FixtureHome");
     Open("ConfirmationPopup", Question());
-    for (const char* part : parts) EXPECT_FALSE(drawn(part)) << part << ": the popup below is under the shade";
-    EXPECT_TRUE(ui.CanTap("ConfirmationPopup/close"));
-    EXPECT_TRUE(drawn("ConfirmationPopup/titlePlate"));
+    Calls();
     ui.Back();
-    for (const char* part : parts) EXPECT_TRUE(drawn(part)) << part << ": on top again as soon as the other leaves";
+    ASSERT_TRUE(ui.Find("confirm")) << "it fades out";
+    ui.PressKey(Key::Escape);
     ui.WaitUntilClosed("ConfirmationPopup");
-    ui.Tap("FixtureNote/close");
-    EXPECT_THAT(ui.Guis(), ElementsAre());
-
-    // A small note over a tall popup leaves the popup's title clear: it still names what lies beneath.
-    Open("FixtureTall", Offer());
-    Open("ConfirmationPopup", Question());
-    EXPECT_FALSE(drawn("FixtureTall/close"));
-    EXPECT_TRUE(drawn("FixtureTall/titlePlate"));
+    EXPECT_THAT(Calls(), ElementsAre("cancelled")) << "the screen beneath was not closed by the second press";
+    EXPECT_TRUE(GuiDriver::IsShown("FixtureHome"));
+    ui.Back();
+    EXPECT_THAT(Calls(), Contains("FixtureHome closing"));
 }
 
 TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {
@@ -440,6 +456,22 @@ TEST_F(ScreensTest, EachWayOfLeavingATextEntryHandsBackOneText) {
     }
 }
 
+TEST_F(ScreensTest, ATextEntryThatStaysOnSubmitClosesSilentlyOnTheBackKey) {
+    NoteSounds();
+    TextEntryPopupParameters entry;
+    entry.InitialString = "Wren";
+    entry.CloseOnSubmit = false;
+    entry.OnSubmit = Note;
+    Open("TextEntryPopup", entry);
+    ui.Type("a");
+    ui.Tap("ok");
+    EXPECT_TRUE(GuiDriver::IsShown("TextEntryPopup"));
+    EXPECT_THAT(Calls(), Contains("Wrena"));
+    ui.Back();
+    ui.WaitUntilClosed("TextEntryPopup");
+    EXPECT_THAT(Calls(), ElementsAre("Wrena"));
+}
+
 TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
     InputFieldConfirmationPopup::InputFieldConfirmationParameters form;
     form.Title = "Sign in";
@@ -449,6 +481,7 @@ TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
     form.SecondaryInputFieldPlaceholder = "Secret word";
     form.OnConfirm = [](auto& popup) { Note(popup.MainInputTextValue() + "/" + *popup.SecondaryInputTextValue()); };
     Open("InputFieldConfirmationPopup", form);
+    ui.LetRest();
     ui.Tap("secondaryInput");
     ui.Type("owl");
     ui.Tap("confirm");
@@ -462,6 +495,15 @@ TEST_F(ScreensTest, PanelsFollowTheSafeArea) {
     const Node& panel = *ui.Find("FixtureShop");
     EXPECT_NEAR(panel.Height(), 768, 0.1);
     EXPECT_NEAR(PixelRect(panel).X, 200, 0.1);
+}
+
+TEST_F(ScreensTest, TheSafeAreaIsAnnouncedBeforeItCountsAsApplied) {
+    auto& helper = *UI().GetNode().FindChild("_Canvas_3")->GetComponent<SafeAreaHelper>();
+    std::vector<bool> appliedWhenAnnounced;
+    helper.OnSafeAreaUpdated.Subscribe(&helper, [&] { appliedWhenAnnounced.push_back(helper.WasSafeAreaApplied()); });
+    Global<Display>().SetSafeArea(Rect{100, 0, 824, 768});
+    EXPECT_THAT(appliedWhenAnnounced, ElementsAre(false));
+    EXPECT_TRUE(helper.WasSafeAreaApplied());
 }
 
 using BackButtonTest = UiTest;

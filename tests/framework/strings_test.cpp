@@ -67,6 +67,26 @@ TEST_F(StringsTest, LabelsShowTheirTexts) {
     EXPECT_EQ(log.Count("Can't set string to null text"), 1);
 }
 
+TEST_F(StringsTest, ATemplatesFixedTextKeepsWhatItReadAtItsFirstStart) {
+    StringsManager::Load("id,Hello\nlater,Soon");
+    Node& shown = Build(R"(<node><label id="title" text="@id"/><label id="waiting" text="@later"/></node>)");
+    Node& waiting = *shown.FindChild("waiting");
+    waiting.SetActive(false);
+    Step();
+    StringsManager::Load("id,Welcome\nlater,Now");
+    Node& title = *shown.FindChild("title");
+    title.SetActive(false);
+    title.SetActive(true);
+    waiting.SetActive(true);
+    Step();
+    EXPECT_EQ(title.GetComponent<Label>()->Text(), "Hello") << "a reloaded table leaves a started label as it was";
+    EXPECT_EQ(waiting.GetComponent<Label>()->Text(), "Now") << "a label first shown later reads the table then";
+
+    Build(R"(<label id="unknown" text="@gone"/>)");
+    Step();
+    EXPECT_EQ(log.Count("Missing String ID: gone - For object "), 1);
+}
+
 class UtilityTest : public EngineTest {
 protected:
     UtilityTest() { StringsManager::Load(Files::Read(Files::ContentDirectory() / "strings/vocabulary.csv")); }
@@ -174,6 +194,8 @@ TEST(StringUtil, NamesLargeNumbers) {
          std::vector<std::tuple<double, std::string, std::string>>{{999'999, "999,999", ""},
                                                                    {1'234'567, "1.234 Million", "M"},
                                                                    {98.7654e12, "98.765 Trillion", "t"},
+                                                                   {9'999'999.7, "10.000 Million", "M"},
+                                                                   {999'999'999.6, "1.000 Billion", "B"},
                                                                    {1e36, "1.000 Undecillion", "Ud"},
                                                                    {1e63, "1.000 Vigintillion", "V"},
                                                                    {1e96, "1.000 Unvigintillion", "UV"},

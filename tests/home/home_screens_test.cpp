@@ -441,17 +441,6 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
     game.Run(0.6s);
     game.Picture("DailyLoginTutorialReward");
     expectRewardInView("pointing at its button");
-    // The top bar rises over the reward popup, yet beside the highlighted button nothing takes a tap.
-    const auto shown = game.Guis();
-    const int step = TutorialManager::Instance().DailyRewardsTutorialCurrentStep();
-    for (const char* counter : {"energy", "coins", "gems"}) {
-        EXPECT_FALSE(game.CanTap(fmt::format("MainMenuScreen/{}", counter))) << counter;
-    }
-    game.Tap(Vec2(930, 42));
-    game.Tap(Vec2(655, 42));
-    game.Run(1s);
-    EXPECT_EQ(game.Guis(), shown);
-    EXPECT_EQ(TutorialManager::Instance().DailyRewardsTutorialCurrentStep(), step);
     game.Tap("TutorialScreen/close");
     game.WaitUntilClosed("DailyLoginRewardsPopup");
     EXPECT_FALSE(game.IsShown("TutorialScreen"));

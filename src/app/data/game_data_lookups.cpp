@@ -7,6 +7,7 @@
 #include "cards/model/card_thumbnail_info.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "framework/utility/string_util.hpp"
 
 namespace Halvery::Vantrel {
 
@@ -168,7 +169,7 @@ std::vector<PowerInfo> GameDataManager::GetPowersListSortedByAlpha() {
     std::vector<PowerInfo> powers;
     for (const auto& [id, power] : FusionData()) powers.push_back(power);
     std::ranges::stable_sort(
-        powers, [](const std::string& a, const std::string& b) { return CompareIgnoreCase(a, b) < 0; },
+        powers, [](const std::string& a, const std::string& b) { return StringUtil::Compare(a, b, false) < 0; },
         &PowerInfo::DisplayName);
     return powers;
 }

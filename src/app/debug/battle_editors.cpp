@@ -1,6 +1,7 @@
 #include "app/debug/battle_editors.hpp"
 
 #include "app/data/constants.hpp"
+#include "battle/rules/battle_powers_handler.hpp"
 #include "battle/rules/combatant.hpp"
 #include "battle/rules/effects/status_effect_interfaces.hpp"
 #include "cards/model/alchemy_card.hpp"
@@ -71,10 +72,9 @@ private:
     }
 
     void ShowPowerInfo() const {
-        if (!cardModel || cardModel->FusionAbility.empty()) return;
-        const std::string description =
-            Constants::GetLocalizedDescriptionForFusionAbility(cardModel->FusionAbility, cardModel->GetFusionRank());
-        if (!description.empty()) ShowSmallPopup(description);
+        if (!cardModel || !BattlePowersHandler::GetPower(cardModel->FusionAbility)) return;
+        ShowSmallPopup(
+            Constants::GetLocalizedDescriptionForFusionAbility(cardModel->FusionAbility, cardModel->GetFusionRank()));
     }
 
     Ref<CardUIView> cardView;

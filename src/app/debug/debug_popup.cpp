@@ -6,9 +6,6 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
 #include "framework/popups/popup_parameters.hpp"
-#include "home/tutorial/tutorial_manager.hpp"
-#include "player/model/player.hpp"
-#include "player/persistence/player_data_manager.hpp"
 
 namespace Halvery::Vantrel::Screens {
 
@@ -47,83 +44,36 @@ void DebugPopup::OnAwake() {
 
 /// Holds the controls of a developer tool that has no behaviour in this build.
 class DebugPopupTab : public BaseComponent {
+protected:
     void Bind(Binder& bind) override { bind.All("control", controls); }
 
+private:
     std::vector<Ref<Node>> controls;
 };
 
 class DebugPopupMainTab : public DebugPopupTab {};
 class DebugPopupBattleTab : public DebugPopupTab {};
 class DebugPopupAdventureTab : public DebugPopupTab {};
-/// Sends the main tutorial back to a chosen step, or starts a feature's tutorial again.
-class DebugPopupTutorialTab : public BaseComponent {
+/// The step drop-down, its apply button and a list of option entries, none of them wired in this build.
+class DebugPopupTutorialTab : public DebugPopupTab {
     void Bind(Binder& bind) override {
+        DebugPopupTab::Bind(bind);
         bind("step", stepDropdown);
+        bind("apply", applyButton);
         bind("options/content", optionsContainer);
-        bind.OnClick("apply", &DebugPopupTutorialTab::Apply);
     }
 
-    void OnEnable() override {
-        if (filled) return;
-        const Template option = DebugPopup::OptionTemplateObject();
-        if (!option) return;
-        filled = true;
-        std::vector<std::string> names;
-        for (const MainTutorialStep step : steps) names.push_back(ToString(step));
-        stepDropdown->SetOptions(std::move(names));
-        for (const Zelvora::SingleClickAction& entry : Restarts()) {
-            entry.SetSceneObject(option.Instantiate(optionsContainer.Get()));
-        }
-    }
-
-    void Apply() { TutorialManager::Instance().RestartFTUEStep(steps.at(stepDropdown->Value())); }
-
-    static std::vector<Zelvora::SingleClickAction> Restarts() {
-        const auto restart = [](std::string name, void (TutorialManager::*operation)()) {
-            return Zelvora::SingleClickAction("Restart " + std::move(name), [operation] {
-                (TutorialManager::Instance().*operation)();
-                DebugPopup::DisplayMessage("Tutorial restarted");
-            });
-        };
-        using T = TutorialManager;
-        return {restart("Upgrade", &T::RestartFTUEUpgrade),
-                restart("Research", &T::RestartFTUEResearch),
-                restart("Recycle", &T::RestartFTUERecycle),
-                restart("Final Form Card", &T::RestartFTUEFinalFormCard),
-                restart("Fuse Final Form Card", &T::RestartFTUEFuseFFCard),
-                restart("Fuse Combo Card", &T::RestartFTUEFuseComboCard),
-                restart("Combo Streak", &T::RestartFTUEComboStreak),
-                restart("No Combo", &T::RestartFTUENoCombo),
-                restart("Auto Combo", &T::RestartFTUEAutoCombo),
-                restart("Profile", &T::RestartFTUEProfile),
-                restart("Archive", &T::RestartFTUEArchive),
-                restart("Events", &T::RestartFTUELTE),
-                restart("Fusion", &T::RestartFTUEFusion),
-                restart("Arena", &T::RestartFTUEArena),
-                restart("Heroic", &T::RestartFTUEHeroic),
-                restart("Deck", &T::RestartFTUEDeck),
-                restart("Migration", &T::RestartFTUEMigration),
-                restart("Daily Rewards", &T::RestartFTUDailyLoginRewards)};
-    }
-
-    const std::vector<MainTutorialStep> steps = EnumValues<MainTutorialStep>();
     Ref<Dropdown> stepDropdown;
+    Ref<Button> applyButton;
     Ref<Node> optionsContainer;
-    bool filled = false;
 };
 class DebugAddBattleCard : public DebugPopupTab {};
 
-/// Shows the library; its editing buttons are not wired in this build.
+/// The library editor's controls, none of them wired in this build.
 class DebugEditLibraryScreen : public Screen {
     void Bind(Binder& bind) override {
         Screen::Bind(bind);
         bind("library", library);
-    }
-
-    void OnTamberUIInit() override {
-        library->CardScroller().Init(CardScroller::CardType::CARD_FULL);
-        library->Populate(SortAndFilterScreenTypes::Library);
-        library->SetCards(CurrentPlayer().Library);
     }
 
     Ref<SearchableCardScroller> library;

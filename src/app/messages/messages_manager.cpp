@@ -47,10 +47,12 @@ void MessagesManager::CheckServerMessages() {
 
 void MessagesManager::OnServerMessage(const Json& message) {
     const auto key = TryText(Member(message, "messageKey"));
-    if (!key || !IsForThisClient(message)) return;
-    auto seen = CurrentPlayer().GetUserFlag<OrderedMap<std::string, bool>>(PlayerSeenServerNotifs);
-    if (std::exchange(seen[*key], true)) return;
-    CurrentPlayer().SetUserFlag(PlayerSeenServerNotifs, seen);
+    const bool forThisClient = IsForThisClient(message);
+    Player& player = CurrentPlayer();
+    auto seen = player.GetUserFlag<OrderedMap<std::string, bool>>(PlayerSeenServerNotifs);
+    if (!player.HasUserFlag(PlayerSeenServerNotifs)) player.SetUserFlag(PlayerSeenServerNotifs, seen);
+    if (!key || !forThisClient || std::exchange(seen[*key], true)) return;
+    player.SetUserFlag(PlayerSeenServerNotifs, seen);
 
     ServerMessagePopupParameters parameters;
     parameters.Title = AsText(Member(message, "title"));

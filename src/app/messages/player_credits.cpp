@@ -49,14 +49,15 @@ Outcome GrantCard(const Json& entry) {
                                      : Localized("PlayerCredit_Card", {{"name", name}, {"level", levelText}});
     };
     auto& gameData = GameDataManager::Instance();
-    if (!gameData.AlchemyCardData().contains(name)) return Invalid(describe());
-
-    const CardPtr card = MakeCard(name);
+    const CardPtr card = gameData.AlchemyCardData().contains(name) ? MakeCard(name) : nullptr;
+    // An unknown card is of the default type, which caps the level that its line shows.
+    const AlchemyCardType type = card ? card->CardType : AlchemyCardType{};
     int level = NumberOf(entry, "level");
-    if (const int maximum = gameData.Settings().CardLevelSettings.GetCardMaxLevel(card->CardType); maximum < level) {
+    if (const int maximum = gameData.Settings().CardLevelSettings.GetCardMaxLevel(type); maximum < level) {
         level = maximum;
         levelText = std::to_string(maximum);
     }
+    if (!card) return Invalid(describe());
     if (isOnyx) card->BoostToOnyx(false);
     card->IncreaseCardToLevel(level);
     if (const int rank = card->GetFusionRankFromLevel(); rank > 0) card->SetFusionRank(rank);
@@ -81,7 +82,9 @@ Outcome GrantFragments(const Json& entry) {
 Outcome GrantRandomFragments(const Json& entry) {
     std::vector<std::string> pool = GameDataManager::Instance().FragmentData().Pool;
     if (pool.empty()) return {};
-    const int cardCount = std::clamp(NumberOf(entry, "randomCards"), 1, static_cast<int>(pool.size()));
+    const int asked = NumberOf(entry, "randomCards");
+    // A negative count draws no card.
+    const int cardCount = std::min(asked == 0 ? 1 : asked, static_cast<int>(pool.size()));
     const int amount = NumberOf(entry, "amount") / cardCount;
 
     Outcome outcome{.Line = TextOf(entry, "message") + ":", .HasMessage = true};

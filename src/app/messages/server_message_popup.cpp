@@ -15,7 +15,7 @@ class ServerMessagePopup : public BasePopup {
     void OnTamberUIInit() override {
         if (const auto given = GetParameters<ServerMessagePopupParameters>()) parameters = *given;
         BasePopup::OnTamberUIInit();
-        if (!parameters.Title.empty()) SetText(titleText, parameters.Title);
+        SetText(titleText, parameters.Title);
         SetText(messageText, TrimEnd(parameters.Message));
         // Sprites are looked up in the art library, so the server's name cannot reach a file outside it.
         const Sprite sprite = Sprite::Find(parameters.Image);

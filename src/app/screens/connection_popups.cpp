@@ -42,11 +42,7 @@ private:
         const auto parameters = GetParameters<Parameters>();
         OnCallToActionClicked();
         ShowConnecting(true);
-        if (!co_await ConnectivityManager::Instance().ServerConnectionCheck(false)) {
-            // An instant failure would otherwise look as if the button had done nothing.
-            co_await Delay(Seconds(0.5));
-            co_return ShowConnecting(false);
-        }
+        if (!co_await ConnectivityManager::Instance().ServerConnectionCheck(false)) co_return ShowConnecting(false);
         UI().DeactivateGUI(InternetRequiredPopup::GUIName);
         if (parameters && parameters->OnConnectionReestablished) parameters->OnConnectionReestablished();
     }

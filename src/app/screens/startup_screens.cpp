@@ -68,6 +68,12 @@ REGISTER_COMPONENT(ForceUpdatePopup);
 class TerminalPopup : public BasePopup {
     void OnBackButtonPressed() override {}
     void Close() override {}
+
+    void OnTamberUIInit() override {
+        BasePopup::OnTamberUIInit();
+        // The opener's title stands as given, also an empty one.
+        if (const auto parameters = GetParameters<BasePopupParameters>()) SetText(titleText, parameters->Title);
+    }
 };
 
 REGISTER_COMPONENT(TerminalPopup);

@@ -77,7 +77,7 @@ void AppManager::Update() {
 }
 
 void AppManager::PrintDebugInfo() {
-    const bool shown = !IsGameInitialized() && !StartupManager::Instance().IsVideoPlaying();
+    const bool shown = !IsGameInitialized();
     debugInfo->GetNode().SetActive(shown);
     if (!shown) return;
     debugInfo->SetPlainText(fmt::format("{} - {} - PlayerID: {}\n{}", BuildSpec::Version(),

@@ -24,6 +24,7 @@ constexpr Seconds FadingPaintingSlice{0.008};
 constexpr Seconds FadingFrame{1.0 / 60};
 // Of the last session's art, ahead of the main menu: the start's memory stays within its bound.
 constexpr std::size_t SessionArtBeforeTheMenuBytes = 16 << 20;
+constexpr Seconds FadeStep{0.05};
 
 }  // namespace
 
@@ -116,9 +117,13 @@ class PelkLogoSplashScreen : public Component {
         const auto light = [&](float brightness) {
             for (const auto& graphic : logo) graphic->SetTint({brightness, brightness, brightness, 1});
         };
-        for (float elapsed = 0; elapsed < fadeSeconds; elapsed += Time().DeltaTime()) {
-            light(std::lerp(startBrightness, endBrightness, elapsed / fadeSeconds));
-            co_await NextFrame();
+        // In steps of a twentieth of a second, as long as the fade lasts.
+        const Seconds end = Time().GameTime() + Seconds(fadeSeconds);
+        while (end >= Time().GameTime()) {
+            const float left = static_cast<float>((end - Time().GameTime()).count());
+            const float done = fadeSeconds > 0 ? std::clamp((fadeSeconds - left) / fadeSeconds, 0.0f, 1.0f) : 1.0f;
+            light(std::lerp(startBrightness, endBrightness, done));
+            co_await Delay(FadeStep);
         }
         light(endBrightness);
     }

@@ -457,8 +457,8 @@ Task<> StartupManager::Restart() {
     if (Global<Scenes>().Find(GameScene)) co_await Global<Scenes>().Unload(GameScene);
     if (AudioManager::IsReady()) AudioManager::Instance().StopMusic();
     SingletonBase::ReleaseAll();
-    // The pools are filled before the strings are back; their labels look again when they are shown.
-    Label::SetTextLookup({});
+    // The pools are filled before the strings are back; their labels take their texts when they first start.
+    Label::SetTextLookup({}, {});
     ServiceRequest::SetValidateAccountOnResponses(false);
 
     Log::Info("[Startup] Restart Game End. Elapsed Time: {}", stopwatch.Elapsed().count());

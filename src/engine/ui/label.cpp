@@ -8,12 +8,13 @@ namespace Engine {
 namespace {
 
 struct TextLookup {
-    std::function<std::string(const std::string&)> Find;
+    std::function<std::optional<std::string>(const std::string&)> Find;
+    std::function<std::string(const std::string&, const Label&)> Settle;
 };
 
 std::string LookUp(const std::string& id) {
     const auto& find = Global<TextLookup>().Find;
-    return find ? find(id) : id;
+    return (find ? find(id) : std::nullopt).value_or(id);
 }
 
 /// Words such as "left", "top-right" or "center".
@@ -65,8 +66,9 @@ Label::Label() {
 
 Label::~Label() = default;
 
-void Label::SetTextLookup(std::function<std::string(const std::string&)> lookup) {
-    Global<TextLookup>().Find = std::move(lookup);
+void Label::SetTextLookup(std::function<std::optional<std::string>(const std::string&)> find,
+                          std::function<std::string(const std::string&, const Label&)> settle) {
+    Global<TextLookup>() = {std::move(find), std::move(settle)};
 }
 
 void Label::Bind(Binder& bind) {
@@ -90,8 +92,20 @@ void Label::CopyState(const Component& original) {
 }
 
 void Label::OnEnable() {
-    // The strings may have been replaced while it was hidden.
-    if (!textId.empty()) Show(LookUp(textId), plain);
+    // Started while there were no strings yet, it takes them when it is next shown.
+    if (started) SettleText();
+}
+
+void Label::Start() {
+    started = true;
+    SettleText();
+}
+
+void Label::SettleText() {
+    const auto& settle = Global<TextLookup>().Settle;
+    if (textId.empty() || textSettled || !settle) return;
+    textSettled = true;
+    Show(settle(textId, *this), plain);
 }
 
 void Label::SetText(std::string value) {
@@ -106,7 +120,9 @@ void Label::SetPlainText(std::string value) {
 
 void Label::SetTextId(std::string id) {
     textId = std::move(id);
+    textSettled = false;
     Show(LookUp(textId), plain);
+    if (started) SettleText();
 }
 
 void Label::SetPlain(bool value) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/text/text_layout.hpp"
@@ -15,15 +16,18 @@ public:
     Label();
     ~Label() override;
 
-    /// Resolves `text="@Id"` in templates; it gets the id without the "@".
-    static void SetTextLookup(std::function<std::string(const std::string& id)> lookup);
+    /// Resolves `text="@Id"` in templates; each gets the id without the "@". `find` answers quietly, for a label
+    /// that has not started yet; `settle` gives the text that a label keeps from its first start on.
+    static void SetTextLookup(std::function<std::optional<std::string>(const std::string& id)> find,
+                              std::function<std::string(const std::string& id, const Label& label)> settle);
 
     const std::string& Text() const { return text; }
     /// Rich text, unless the label is `plain`.
     void SetText(std::string value);
     /// For other people's words: tags are shown as written.
     void SetPlainText(std::string value);
-    /// Shows the looked-up text of that id, afresh each time the label appears, until another text is set.
+    /// Shows the looked-up text of that id. It is looked up for good when the label first starts, or at once when
+    /// it has started already: a later change of the strings leaves it as it is.
     void SetTextId(std::string id);
     /// The text as it reads, without its tags.
     std::string VisibleText() const;
@@ -59,12 +63,14 @@ protected:
     void Bind(Binder& bind) override;
     void CopyState(const Component& original) override;
     void OnEnable() override;
+    void Start() override;
     void Draw(Painter& painter) const override;
 
 private:
     struct Typeset;
 
     void Show(std::string value, bool asPlain);
+    void SettleText();
     void Changed();
     Typeset& Parsed() const;
 
@@ -74,6 +80,8 @@ private:
     CharacterWarp warp;
     bool plain = false;
     bool textIsPlain = false;
+    bool started = false;
+    bool textSettled = false;
     mutable std::unique_ptr<Typeset> typeset;
 };
 

@@ -39,9 +39,10 @@ HeroicEventsManager& Trial() {
 }
 
 /// The trial screen is set up once for a player, however often it is shown, though its template is made anew at
-/// every opening.
+/// every opening; what it has hidden for good stays hidden at the next.
 struct TrialScreenSetUp {
     std::optional<int> ForPlayer;
+    bool NextRewardHidden = false;
 };
 
 /// What a league's prize could look like: its cards are draws of their own.
@@ -107,9 +108,9 @@ private:
     }
 
     void OnTamberUIInit() override {
-        std::optional<int>& setUpFor = Global<TrialScreenSetUp>().ForPlayer;
-        if (setUpFor == CurrentPlayer().PlayerId) return;
-        setUpFor = CurrentPlayer().PlayerId;
+        TrialScreenSetUp& setUp = Global<TrialScreenSetUp>();
+        if (setUp.ForPlayer == CurrentPlayer().PlayerId) return;
+        setUp = {.ForPlayer = CurrentPlayer().PlayerId};
         SettleScoreDebt();
     }
 
@@ -201,11 +202,14 @@ private:
         const int lowestLeague = static_cast<int>(Trial().WeeklyHeroicRanks.size());
         const int league = isRanked && player.HeroicTier != 0 ? player.HeroicTier : lowestLeague;
         // Once hidden, by the top league or a rank the server did not name, the hint stays hidden.
-        const std::optional<int> nextRank = league > 1 ? Trial().FindRankForLeague(league - 1) : std::nullopt;
+        bool& hintHidden = Global<TrialScreenSetUp>().NextRewardHidden;
+        const std::optional<int> nextRank =
+            league > 1 && !hintHidden ? Trial().FindRankForLeague(league - 1) : std::nullopt;
         if (nextRank) {
             SetText(nextRewardText, fmt::format("Reach Rank {} for Next Prize!", *nextRank));
         } else {
             SetActive(nextRewardText, false);
+            hintHidden = true;
         }
 
         const HeroicTierRewardsData* table = league > 0 ? Trial().FindTierRewards(league) : nullptr;

@@ -326,6 +326,12 @@ class LTEResetPopup : public BasePopup {
         bind.OnClick("unlockTreasures", &LTEResetPopup::OnUnlockTreasuresClicked);
     }
 
+    void OnTamberUIInit() override {
+        BasePopup::OnTamberUIInit();
+        // Only its own buttons close it.
+        closesOnBackground = false;
+    }
+
     void OnUnlockTreasuresClicked() {
         OnCallToActionClicked();
         if (auto* chests = UI().GetActiveGUIComponent<LTEChestsScreen>(LTEChestsScreen::GUIName)) chests->OpenChest();

@@ -172,6 +172,7 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
+        closesOnBackground = false;
         if (const auto given = GetParameters<PortalPreviewTierRewardPopupParameters>()) parameters = *given;
         const bool isPaid = parameters.Rewardtype == EventpassType::PaidPass;
         const char* paidMessage = parameters.ShowGetPassButton ? "UI_PreviewTierRewardPremiumMessage_EventPassLocked"
@@ -220,6 +221,7 @@ class PortalEndEventClaimPopup : public RewardCarouselPopup {
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
+        closesOnBackground = false;
         const auto parameters = GetParameters<PortalEndEventClaimPopupParameters>();
         if (!parameters) return;
         const bool isPreview = parameters->IsPreview;
@@ -262,6 +264,7 @@ class PortalEventpassPopup : public BasePopup {
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
+        closesOnBackground = false;
         event = PortalManager::Instance().SelectedPortal;
         if (event) passItem = ShopManager::Instance().GetShopItemWithKey(event->EventPassShopItemKey);
         if (!passItem) return Deactivate();
@@ -315,6 +318,7 @@ class PortalRewardPopup : public BasePopup {
 
     void OnTamberUIInit() override {
         BasePopup::OnTamberUIInit();
+        closesOnBackground = false;
         const auto parameters = GetParameters<PortalRewardPopupParameters>();
         if (!parameters || parameters->CardList.empty()) return Deactivate();
         const CardList& cards = parameters->CardList;

@@ -216,6 +216,11 @@ void GuiDriver::Tap(const Ref<Node>& node) {
     if (!input.Tap(node)) throw DriverError("The node slipped away before the tap");
 }
 
+void GuiDriver::Back() {
+    RunUntil("the back key to be taken", [] { return !UIManager::IsReady() || !UI().AnyGUIClosing(); }, ReachLimit);
+    PressKey(Key::Escape);
+}
+
 void GuiDriver::Tap(Vec2 pixel) {
     input.Tap(FlipVertically(pixel));
 }
@@ -274,6 +279,12 @@ void GuiDriver::Picture(const std::string& name) const {
     Shot(*gallery / (name + ".png"));
 }
 
+bool GuiDriver::HasOwnPicture(const std::filesystem::path& folder, const std::string& guiName) {
+    const std::filesystem::path claim = folder / ".claimed" / guiName;
+    return std::filesystem::exists(folder / (guiName + ".png")) && std::filesystem::exists(claim) &&
+           Files::Read(claim).ends_with(Automatic);
+}
+
 bool GuiDriver::Claim(const std::string& name, bool automatic) const {
     const std::filesystem::path claim = *gallery / ".claimed" / name;
     const std::string claimant = automatic ? writer + std::string(Automatic) : writer;
@@ -286,16 +297,13 @@ bool GuiDriver::Claim(const std::string& name, bool automatic) const {
 }
 
 void GuiDriver::KeepGallery() {
-    // One picture once the GUI has had the time to fill itself and come in, and a better one if it stays long
-    // enough to finish animating.
-    constexpr int Settled = 36, AtRest = 110;
     const auto shown = Guis();
     const std::string newest = shown.empty() || !IsReady(shown.back()) ? "" : shown.back();
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
     if (newest.empty() || UI().GetActiveGUI(newest)->PicturedByHand) return;
     // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
-    if (framesAsNewest == Settled) pictureIsOurs = Claim(newest, true);
-    if (pictureIsOurs && (framesAsNewest == Settled || framesAsNewest == AtRest)) Shot(*gallery / (newest + ".png"));
+    if (framesAsNewest == PictureFrames.front()) pictureIsOurs = Claim(newest, true);
+    if (pictureIsOurs && std::ranges::count(PictureFrames, framesAsNewest) > 0) Shot(*gallery / (newest + ".png"));
 }
 
 }  // namespace Ostrell::Tamber

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ class GuiDriver {
 public:
     static constexpr Seconds FrameLength{1.0 / 60};
     static constexpr Seconds Patience{60};
+    /// The gallery pictures the newest GUI once it has had the time to fill itself and come in, and again while it
+    /// stays, until it has had the time to finish animating: a results screen brings in its rewards one by one.
+    static constexpr std::array PictureFrames{36, 110, 300};
 
     GuiDriver();
     virtual ~GuiDriver() = default;
@@ -37,6 +41,8 @@ public:
 
     /// Until the GUI is shown, has entered and takes input.
     void Wait(const std::string& guiName, Seconds limit = Patience);
+    /// Keeps playing until the GUI on top, if it stays there, has come to rest and the gallery has its picture.
+    void LetRest() { Run(FrameLength * PictureFrames.back()); }
     void WaitUntilClosed(const std::string& guiName, Seconds limit = Patience);
     static bool IsShown(const std::string& guiName);
     /// In the order opened.
@@ -60,7 +66,8 @@ public:
     void Carry(std::string_view path, Vec2 offset);
     void Type(std::string_view text) { input.Type(text); }
     void PressKey(Key key) { input.PressKey(key); }
-    void Back() { PressKey(Key::Escape); }
+    /// As a player would, once no GUI is on its way out: until then the game takes no back key.
+    void Back();
     /// Random inputs on whatever takes input; fails when nothing does for a minute.
     void Monkey(int inputs, std::uint64_t seed);
 
@@ -69,9 +76,12 @@ public:
     /// gallery, so a name has one writer: the first claims it, and a second throws `DriverError` naming both. A shown
     /// GUI's own name is the automatic picture's, unless the GUI is pictured by hand.
     void Picture(const std::string& name) const;
+    /// Whether the gallery in `folder` holds the GUI's own picture, as the gallery takes it, not one taken by hand.
+    static bool HasOwnPicture(const std::filesystem::path& folder, const std::string& guiName);
     /// Who takes this driver's pictures, as a conflict names them: the running test. The process, when not told.
     void SetGalleryWriter(std::string name) { writer = std::move(name); }
-    /// For a run at another display size than the others', whose pictures would not compare with theirs.
+    /// For a run whose pictures would not show its GUIs as a player meets them: at another display size than the
+    /// others', or with developer tools laid over them.
     void LeaveGallery() { gallery.reset(); }
 
 private:

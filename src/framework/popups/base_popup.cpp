@@ -12,6 +12,7 @@ void BasePopup::Bind(Binder& bind) {
     bind.Optional("message", messageText);
     bind.Optional("background", backgroundButton);
     bind.Optional("close", closeButton);
+    bind.Optional("closeButtonContainer", closeButtonContainer);
     bind.Attribute("showHudOnTop", showHudOnTop);
     bind.OnOptionalClick("background", [this] {
         if (closesOnBackground) Close();

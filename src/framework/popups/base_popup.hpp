@@ -10,7 +10,8 @@ public:
     using BasePopupParameters = Tamber::BasePopupParameters;
 
     std::string LogTag() const { return "[" + SimpleTypeName(typeid(*this)) + "]"; }
-    void ShowCloseButton(bool show) { SetActive(closeButton, show); }
+    /// Shows or hides what holds the close button, when the template names it.
+    void ShowCloseButton(bool show) { SetActive(closeButtonContainer, show); }
     /// Closes with the click sound.
     virtual void Close();
 
@@ -28,6 +29,7 @@ protected:
     Ref<Label> messageText;
     Ref<Button> backgroundButton;
     Ref<Button> closeButton;
+    Ref<Node> closeButtonContainer;
     /// Set by each initialisation, which a popup may override or skip.
     bool closesOnBackground = false;
     bool closesOnCloseButton = false;

@@ -39,7 +39,7 @@ void ConfirmationPopup::OnTamberUIInit() {
 void ConfirmationPopup::ShowMessage() {
     messageText->SetText(parameters->Message);
     TextStyle style = messageText->Style();
-    if (parameters->AutoSizeMessage) style.MinSize = 12;
+    style.MinSize = parameters->AutoSizeMessage ? 12 : 0;
     if (parameters->DebugPurpose) {
         messageText->SetColor(Color::Red);
         style.Wrap = false;

@@ -53,6 +53,7 @@ private:
         textInputField->SetRestoreOnEscape(false);
         textInputField->OnValueChanged.Subscribe(this, &TextEntryPopup::TextFieldChanged);
         textInputField->OnSubmit.Subscribe(this, &TextEntryPopup::Submit);
+        // The field keeps Escape while it has the keyboard; there it is the back key.
         textInputField->OnCancel.Subscribe(this, &TextEntryPopup::OnBackButtonPressed);
     }
 
@@ -91,12 +92,22 @@ private:
 
     void HandBack(std::string text, bool close) {
         if (Root().IsClosing()) return;
+        Give(std::move(text), close);
+    }
+
+    void Give(std::string text, bool close) {
         submittedFrame = Time().Frame();
         if (parameters->OnSubmit) parameters->OnSubmit(text);
         if (close) BasePopup::Close();
     }
 
-    void OnBackButtonPressed() override { HandBack(textInputField->Text(), true); }
+    // The back path closes first, without a sound, and then submits the current text.
+    void OnBackButtonPressed() override {
+        if (Root().IsClosing()) return;
+        std::string text = textInputField->Text();
+        Deactivate();
+        Give(std::move(text), parameters->CloseOnSubmit);
+    }
 
     void Update() override {
         // The field has reported a Return that it had the keyboard for.

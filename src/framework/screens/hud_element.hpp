@@ -8,7 +8,6 @@ namespace Ostrell::Tamber {
 class HudElement : public Component {
 public:
     void MoveHudLayer(bool toOriginal);
-    void SetPassesTaps(bool value) { panel->SetPassesTaps(value); }
     /// Above the popups, on the top layer.
     bool IsLifted() const { return panel->SortLayer != originalLayer; }
 

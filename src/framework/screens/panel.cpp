@@ -43,19 +43,12 @@ void Panel::SetTakesInput(bool value) {
     inputBlocker->SetActive(!value);
 }
 
-void Panel::SetPassesTaps(bool value) {
-    passesTaps = value;
-    UpdateRaycasts();
-}
-
 void Panel::SetLeaving(bool value) {
-    leaving = value;
-    UpdateRaycasts();
-}
-
-void Panel::UpdateRaycasts() {
-    PrepareCanvasGroup();
-    canvasGroup->SetBlocksRaycasts(!passesTaps && !leaving);
+    // Over the panel's own content only, so that a GUI opening above on the same canvas takes taps at once.
+    if (!leavingCover && value) leavingCover = Template::Find("LeavingCover").Instantiate(&GetNode());
+    if (!leavingCover) return;
+    leavingCover->SetAsLastSibling();
+    leavingCover->SetActive(value);
 }
 
 void Panel::SetVisible(bool value) {

@@ -27,10 +27,8 @@ public:
 
     /// Without input the panel still covers what lies below it.
     void SetTakesInput(bool value);
-    /// Passing taps, the panel is touched as if it were not there.
-    void SetPassesTaps(bool value);
-    /// On its way out, the panel is looked through: a tap meant for what it uncovers lands there, and none can
-    /// press the panel's own controls a second time.
+    /// On its way out, the panel still covers what lies below it, and none of its own controls can be pressed a
+    /// second time.
     void SetLeaving(bool value);
     void SetVisible(bool value);
 
@@ -38,13 +36,11 @@ private:
     void Bind(Binder& bind) override;
     void Awake() override { PrepareCanvasGroup(); }
     void PrepareCanvasGroup();
-    void UpdateRaycasts();
 
     Ref<CanvasGroup> canvasGroup;
     Ref<UIRoot> tamberUI;
     Ref<Node> inputBlocker;
-    bool passesTaps = false;
-    bool leaving = false;
+    Ref<Node> leavingCover;
 };
 
 }  // namespace Ostrell::Tamber

@@ -34,8 +34,8 @@ void SafeAreaHelper::ApplySafeArea() {
 
     const float aspectRatio = std::clamp(area.Height / area.Width, MinAspectRatio, MaxAspectRatio);
     GetComponent<Canvas>()->SetMatch(1 - 4 * (aspectRatio - MinAspectRatio));
-    lastSafeArea = GetSafeArea();
     OnSafeAreaUpdated.Raise();
+    lastSafeArea = GetSafeArea();
 }
 
 namespace {

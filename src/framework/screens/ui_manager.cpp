@@ -15,9 +15,6 @@
 namespace Ostrell::Tamber {
 namespace {
 
-/// The frame that popups share: a shade over what lies beneath, and a window with its close button.
-constexpr std::string_view PopupFrameName = "PopupFrame";
-
 template <class T>
 bool AddOnce(std::vector<Ref<T>>& set, T& item) {
     std::erase(set, nullptr);
@@ -65,15 +62,20 @@ Task<> UIManager::LateInitialize() {
 
 void UIManager::Update() {
     const auto& input = Input();
-    if (input.Enabled() && !ignoreBackButton && input.KeyDown(Key::Escape)) {
+    // While a GUI is on its way out, neither it nor what it uncovers takes the back key: the one press would
+    // otherwise reach both.
+    if (input.Enabled() && !ignoreBackButton && input.KeyDown(Key::Escape) && !AnyGUIClosing()) {
         if (UIRoot* top = TopGUI(); top && top->IsActive()) top->DispatchBackButtonPressed();
     }
     RefreshCanvasesAnchoring();
-    // A window that sizes itself to its content is measured once laid out, a frame after it opened.
-    if (coveredPopupsFrame && Time().Frame() > *coveredPopupsFrame) {
-        coveredPopupsFrame.reset();
-        RefreshCoveredPopups();
-    }
+}
+
+bool UIManager::AnyGUIClosing() const {
+    // Unregistered as soon as its close begins, a GUI that goes with its close is found among the children.
+    return std::ranges::any_of(GetNode().Children(), [](const auto& child) {
+        const UIRoot* gui = child->template GetComponent<UIRoot>();
+        return gui && gui->IsActive() && gui->IsClosing();
+    });
 }
 
 void UIManager::RemoveDefaultCanvasComponents() {
@@ -125,8 +127,6 @@ Task<> UIManager::Activate(std::string guiName, bool forceInit, AnyParameters pa
             gui->OnEnter(useTransition);
             gui->OnFocus();
         }
-        RefreshCoveredPopups();
-        coveredPopupsFrame = Time().Frame();
     }
     Trace("Activate GUI", guiName, "End");
 }
@@ -145,7 +145,6 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
     }
     if (exitMode == FlowModeExit::RESTORE_ALL) RestoreAllGUIs();
     if (exitMode == FlowModeExit::RESTORE_LAST) RestoreLastGUI();
-    RefreshCoveredPopups();
 
     co_await close;
     if (gui) FinishClosing(*gui);
@@ -155,51 +154,10 @@ Task<> UIManager::Deactivate(std::string guiName, FlowModeExit exitMode, bool us
         RestoreLastGUI();
     }
 
-    RefreshCoveredPopups();
     for (const auto& [name, other] : Snapshot()) {
         if (other && other->IsActive()) other->DispatchAnyGUIDeactivatedEvent();
     }
     Trace("Deactivate GUI", guiName, "End");
-}
-
-void UIManager::RefreshCoveredPopups() {
-    // From the top of the stack down: a popup frame lies under the shade of any frame above it on its layer or higher.
-    std::optional<PanelSortLayer> highestShade;
-    // The windows above, title plates included.
-    std::vector<Rect> above;
-    for (const std::string& name : std::views::reverse(screensQueue)) {
-        const UIRoot* gui = GetActiveGUI(name);
-        if (!gui || !gui->IsActive() || gui->IsClosing()) continue;
-        for (const auto& panel : gui->Panels()) {
-            Node* frame = panel ? panel->GetNode().FindChild(PopupFrameName) : nullptr;
-            if (!frame || !frame->ActiveInHierarchy()) continue;
-            const bool covered = highestShade && *highestShade >= panel->SortLayer;
-            // By their size, so that whoever shows or hides them keeps that say. A covered close button goes; so does
-            // a title plate near a window above, as two plates stacked one over the other would read as one popup
-            // with two titles. A title clear of the windows above still names the popup it belongs to.
-            if (Node* close = frame->FindChild("window/close")) close->SetLocalScale(covered ? 0.0f : 1.0f);
-            Node* title = frame->FindChild("window/titlePlate");
-            if (title) {
-                title->SetLocalScale(1.0f);
-                const Rect plate = title->WorldRect();
-                const Rect near{plate.X, plate.Y - plate.Height / 2, plate.Width, 2 * plate.Height};
-                const bool crowded =
-                    std::ranges::any_of(above, [&](const Rect& window) { return window.Overlaps(near); });
-                title->SetLocalScale(covered && crowded ? 0.0f : 1.0f);
-            }
-            // Where the window comes to rest: a popup easing in is still drawn smaller.
-            if (const Node* window = frame->FindChild("window"); window && window->ActiveInHierarchy()) {
-                const float easing = window->LocalScale().x;
-                const Rect drawn = window->WorldRect();
-                const Vec2 size = easing > 0 ? drawn.Size() / easing : drawn.Size();
-                const Vec2 centre = drawn.Center();
-                const float plate = title ? title->Height() * window->WorldScale().y / std::max(easing, 0.01f) : 0;
-                above.push_back({centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y + plate});
-            }
-            if (const Node* shade = frame->FindChild("background"); shade && shade->ActiveInHierarchy())
-                highestShade = std::max(highestShade.value_or(panel->SortLayer), panel->SortLayer);
-        }
-    }
 }
 
 void UIManager::ActivateGUIWithInternet(std::string guiName, bool forceInit, AnyParameters parameters,
@@ -359,7 +317,6 @@ std::vector<Ref<Node>> UIManager::LiftedHud() const {
 
 void UIManager::RegisterHudElement(HudElement& element) {
     AddOnce(hudElements, element);
-    element.SetPassesTaps(IsHudInputHeld());
     if (!hudShowingPopups.empty()) element.MoveHudLayer(false);
 }
 
@@ -375,26 +332,6 @@ void UIManager::RegisterShowHudOver(UIRoot& root) {
 void UIManager::UnregisterShowHudOver(UIRoot& root) {
     Remove(hudShowingPopups, root);
     if (hudShowingPopups.empty()) MoveHud(true);
-}
-
-void UIManager::RegisterHudInputHolder(UIRoot& root) {
-    if (AddOnce(hudInputHolders, root)) PassHudTaps();
-}
-
-void UIManager::UnregisterHudInputHolder(UIRoot& root) {
-    Remove(hudInputHolders, root);
-    PassHudTaps();
-}
-
-bool UIManager::IsHudInputHeld() const {
-    return std::ranges::any_of(hudInputHolders, [](const Ref<UIRoot>& gui) { return static_cast<bool>(gui); });
-}
-
-void UIManager::PassHudTaps() {
-    const bool held = IsHudInputHeld();
-    for (const auto& element : hudElements) {
-        if (element) element->SetPassesTaps(held);
-    }
 }
 
 void UIManager::MoveHud(bool toOriginal) {

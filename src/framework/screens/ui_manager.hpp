@@ -59,6 +59,8 @@ public:
     void PrecreateGUIs();
 
     void SetIgnoreBackButton(bool ignore) { ignoreBackButton = ignore; }
+    /// Whether a shown GUI is playing its exit; the back key waits for it.
+    bool AnyGUIClosing() const;
 
     void RegisterHudElement(HudElement& element);
     /// The HUD panels that a popup has lifted above itself, shown over every other GUI.
@@ -66,10 +68,6 @@ public:
     void UnregisterHudElement(HudElement& element);
     void RegisterShowHudOver(UIRoot& root);
     void UnregisterShowHudOver(UIRoot& root);
-    /// While a GUI holds the HUD's input, such as an overlay that lets only what it lifts be tapped, taps pass through
-    /// every HUD to what lies below, also where a popup has lifted the HUD over that GUI.
-    void RegisterHudInputHolder(UIRoot& root);
-    void UnregisterHudInputHolder(UIRoot& root);
 
     void AddPanelToCanvas(Panel& panel);
     void RemovePanelFromCanvas(Panel& panel);
@@ -99,26 +97,20 @@ private:
     Task<> CloseMatching(std::string operation, GuiFilter shouldClose, bool traceSpared = false);
     void Unregister(const std::string& guiName);
     UIRoot* TopGUI() const;
-    /// A popup under the shade of one opened over it keeps its close button out of sight: only the top one's counts.
-    void RefreshCoveredPopups();
     std::vector<std::pair<std::string, Ref<UIRoot>>> Snapshot() const;
     /// Every registered HUD element to the top layer, or back to its own.
     void MoveHud(bool toOriginal);
-    bool IsHudInputHeld() const;
-    void PassHudTaps();
     void Trace(std::string_view text, std::string_view guiName = {}, std::string_view suffix = {}) const;
 
     OrderedMap<std::string, Ref<UIRoot>> activeGuis;
     std::vector<std::string> screensQueue;
     std::vector<Ref<HudElement>> hudElements;
     std::vector<Ref<UIRoot>> hudShowingPopups;
-    std::vector<Ref<UIRoot>> hudInputHolders;
     bool printLog = true;
     bool ignoreBackButton = false;
     bool closingAll = false;
     bool initialized = false;
     /// The frame in which a GUI opened, until the covered popups are looked at again.
-    std::optional<std::int64_t> coveredPopupsFrame;
 };
 
 inline UIManager& UI() {

@@ -38,7 +38,7 @@ public:
     bool IsActive() const { return GetNode().ActiveSelf(); }
     void SetActive(bool active);
     bool Initialized() const { return initialized; }
-    /// From the start of its close until it is next shown, a GUI takes no input: taps go to what lies beneath.
+    /// From the start of its close until it is next shown, a GUI takes no input, and neither does what lies beneath it.
     bool IsClosing() const { return closing; }
     bool IsEntering() const { return entering > 0; }
     const std::vector<Ref<Panel>>& Panels() const { return panels; }

@@ -45,7 +45,15 @@ void StringsManager::Initialize(LoadingTextFn) {
         }
     }
     state = ManagerStates::Initialized;
-    Label::SetTextLookup([](const std::string& id) { return Localized(id); });
+    // A template's fixed text is put on its label once, when the label first starts, as `SetString` would.
+    Label::SetTextLookup(
+        [](const std::string& id) {
+            const auto& manager = Instance();
+            return manager.HasString(id) ? manager.Lookup(id, {}, StringsReplacementStrategy::NORMAL) : std::nullopt;
+        },
+        [](const std::string& id, const Label& label) {
+            return Instance().TextForLabel(label, id, {}, StringsReplacementStrategy::NORMAL);
+        });
 }
 
 std::string StringsManager::GetString(std::string_view stringID, const StringsReplacements& replacements,
@@ -67,9 +75,15 @@ std::string StringsManager::TryGetString(std::string_view stringID, std::string_
 void StringsManager::SetString(const Ref<Label>& text, std::string_view stringID,
                                const StringsReplacements& replacements, StringsReplacementStrategy strategy) const {
     if (!text) return Log::Warning("Can't set string to null text");
-    const std::optional<std::string> found = Lookup(stringID, replacements, strategy);
-    if (!found) Log::Warning("Missing String ID: {} - For object {}", stringID, text->GetNode().Path());
-    text->SetText(found ? *found : MissingText(stringID));
+    text->SetText(TextForLabel(*text, stringID, replacements, strategy));
+}
+
+std::string StringsManager::TextForLabel(const Label& text, std::string_view stringID,
+                                         const StringsReplacements& replacements,
+                                         StringsReplacementStrategy strategy) const {
+    if (auto found = Lookup(stringID, replacements, strategy)) return *std::move(found);
+    Log::Warning("Missing String ID: {} - For object {}", stringID, text.GetNode().Path());
+    return MissingText(stringID);
 }
 
 bool StringsManager::HasString(std::string_view stringID) const {

@@ -59,6 +59,8 @@ private:
     std::string Replace(std::string text, const StringsReplacements& replacements,
                         StringsReplacementStrategy strategy) const;
     static std::string MissingText(std::string_view stringID);
+    std::string TextForLabel(const Label& text, std::string_view stringID, const StringsReplacements& replacements,
+                             StringsReplacementStrategy strategy) const;
 
     std::unordered_map<std::string, std::string> strings;
     ManagerStates state = ManagerStates::Uninitialized;

@@ -51,6 +51,14 @@ std::string SimpleName(int index, bool abbreviation) {
     return abbreviation ? std::string(1, prefix.Letter) : fmt::format("{}{}", prefix.Word, Postfix);
 }
 
+/// The leading digits of |b| rounded to a whole number, and the power of ten of the first. Fifteen digits are all
+/// that a double vouches for: written out in full, 1e63 would begin with 999. Rounding may carry to one more digit.
+std::pair<std::string, int> ShortenedDigits(double b) {
+    const std::string scientific = fmt::format("{:.14e}", std::abs(std::round(b)));
+    const std::size_t exponent = scientific.find('e');
+    return {ReplaceAll(scientific.substr(0, exponent), ".", ""), std::stoi(scientific.substr(exponent + 1))};
+}
+
 std::string TwoUnits(std::int64_t major, char majorUnit, std::int64_t minor, char minorUnit) {
     return fmt::format("{}{} {}", major, majorUnit, minor > 0 ? fmt::format("{:02}{}", minor, minorUnit) : "");
 }
@@ -155,15 +163,16 @@ std::string DoubleToTextNum(double b) {
     const int zeros = GetZerosCount(b);
     if (zeros > MostZeros) return "MAX";
     if (zeros < ZerosOfAMillion) return FormatNumber(b, "N0");
-    // Fifteen digits are all that a double vouches for: written out in full, 1e63 would begin with 999.
-    const std::string digits = ReplaceAll(fmt::format("{:.14e}", std::abs(std::round(b))), ".", "");
-    const std::size_t whole = zeros % 3 + 1;
+    const auto [digits, shown] = ShortenedDigits(b);
+    const std::size_t whole = shown % 3 + 1;
     return fmt::format("{}{}.{}", b < 0 ? "-" : "", digits.substr(0, whole), digits.substr(whole, 3));
 }
 
 std::string DoubleToTextUnit(double b, bool abbreviation) {
-    const int zeros = GetZerosCount(b);
+    int zeros = GetZerosCount(b);
     if (zeros > MostZeros || zeros < ZerosOfAMillion) return "";
+    // The unit of the number as it is written: 999,999,999.6 is one billion.
+    zeros = std::min(ShortenedDigits(b).second, MostZeros);
     if (zeros < ZerosOfFirstCompoundName) return SimpleName((zeros - ZerosOfAMillion) / 3, abbreviation);
 
     const int unit = (zeros - ZerosOfFirstCompoundName) / 3 % 10;

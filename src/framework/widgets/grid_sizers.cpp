@@ -93,7 +93,7 @@ void GridLayoutGroupForceColumns::Update() {
 
 void GridLayoutGroupForceColumns::UpdateCellSize() {
     const float gaps = LengthOf(ConstraintCount(), 0, minSpacing) + minPaddingLeft + minPaddingRight;
-    const float width = (GetNode().Width() - gaps) / static_cast<float>(ConstraintCount());
+    const float width = (GetNode().SizeDelta().x - gaps) / static_cast<float>(ConstraintCount());
     SetPadding({minPaddingLeft, Padding().Top, minPaddingRight, Padding().Bottom});
     SetSpacing({minSpacing, Spacing().y});
     SetCellSize({width, originalCellSize.x > 0 ? originalCellSize.y * width / originalCellSize.x : 0});
@@ -101,7 +101,7 @@ void GridLayoutGroupForceColumns::UpdateCellSize() {
 
 void GridLayoutGroupForceColumns::UpdateWith() {
     const Ref<Node> parent = GetNode().Parent();
-    GetNode().SetSize({parent->Width(), GetNode().Height()});
+    GetNode().SetSizeDelta({parent->SizeDelta().x, GetNode().SizeDelta().y});
 }
 
 void GridLayoutGroupCellSizer::Bind(Binder& bind) {

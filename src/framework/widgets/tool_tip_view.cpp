@@ -4,7 +4,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/pools/pool.hpp"
-#include "framework/screens/ui_manager.hpp"
 #include "framework/utility/utility.hpp"
 
 namespace Halvery::Vantrel::Views {
@@ -16,11 +15,6 @@ const Node* RootCanvasOf(const Node& node) {
         if (above->GetComponent<Canvas>()) root = above;
     }
     return root;
-}
-
-std::string TopGUIName() {
-    const auto& shown = UI().GetActiveGUIs();
-    return shown.size() == 0 ? "" : shown.back().first;
 }
 
 }  // namespace
@@ -42,7 +36,6 @@ void ToolTipView::Initialize(Ref<Node> pointedObject, std::string description, P
     yOffset = offset;
     isActive = true;
     shownInFrame = Time().Frame();
-    shownUnder = TopGUIName();
 
     Node& node = GetNode();
     node.SetParent(targetParent ? targetParent : pointedObj->Parent());
@@ -63,9 +56,7 @@ void ToolTipView::Initialize(Ref<Node> pointedObject, std::string description, P
 void ToolTipView::Update() {
     if (!isActive) return;
     const bool isDismissed = Time().Frame() != shownInFrame && Utility::IsScreenPressedThisFrame();
-    // Once another GUI is on top, such as a popup opened over it, it would hang out from under that.
-    const bool isCovered = TopGUIName() != shownUnder;
-    if (pointedObj && !isDismissed && !isCovered) {
+    if (pointedObj && !isDismissed) {
         Place();
     } else {
         Release();

@@ -41,8 +41,6 @@ private:
     float yOffset = 0;
     bool isActive = false;
     std::int64_t shownInFrame = 0;
-    /// The top GUI when it was shown.
-    std::string shownUnder;
     CancellationSource timer;
 };
 

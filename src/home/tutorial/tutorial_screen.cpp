@@ -194,24 +194,16 @@ void TutorialScreen::OnAwake() {
 }
 
 void TutorialScreen::OnTamberUIInit() {
-    // A HUD that a popup lifts over the overlay would otherwise take taps beside the highlight, and lead out of the
-    // lesson half-way.
-    UI().RegisterHudInputHolder(Root());
     SetActive(skipButton, false);
     const auto token = population.Restart();
     if (const auto parameters = GetParameters<TutorialScreenParameters>()) Populate(parameters->Step, token);
 }
 
 void TutorialScreen::OnAboutToBeClosed() {
-    UI().UnregisterHudInputHolder(Root());
     population.Cancel();
     onContinueCallback = {};
     interactiveObjects.Restore();
     highlightedObjects.Restore();
-}
-
-void TutorialScreen::OnUIDestroy() {
-    UI().UnregisterHudInputHolder(Root());
 }
 
 Task<> TutorialScreen::Populate(TutorialMessage step, CancellationToken token) {

@@ -78,7 +78,6 @@ private:
     void OnAwake() override;
     void OnTamberUIInit() override;
     void OnAboutToBeClosed() override;
-    void OnUIDestroy() override;
 
     Task<> Populate(TutorialMessage step, CancellationToken token);
     Task<> AnimateCharacter(CharacterStatus status, std::string trigger, CancellationToken token);
