@@ -164,6 +164,23 @@ TEST_F(ScreensTest, ClosingTheLastShownGuiBringsBackTheHiddenScreen) {
     ui.Wait("FixtureHome");
 }
 
+TEST_F(ScreensTest, AQuestionWearsItsHighlightOnTheButtonItNames) {
+    const auto faceOf = [this](const char* button) {
+        return ui.Find(fmt::format("ConfirmationPopup/{}/background", button))->GetComponent<Image>()->GetSprite();
+    };
+    for (const HighlightButton highlighted : {HighlightButton::Cancel, HighlightButton::Confirm}) {
+        ConfirmationPopupParameters question = Question();
+        question.HighlightButton = highlighted;
+        Open("ConfirmationPopup", question);
+        const Sprite main = faceOf(highlighted == HighlightButton::Cancel ? "cancel" : "confirm");
+        const Sprite other = faceOf(highlighted == HighlightButton::Cancel ? "confirm" : "cancel");
+        EXPECT_EQ(main.Name(), "UI/Button/Go");
+        EXPECT_EQ(other.Name(), "UI/Button/Plain");
+        ui.Back();
+        ui.WaitUntilClosed("ConfirmationPopup");
+    }
+}
+
 TEST_F(ScreensTest, APrecreatedGuiWaitsHiddenAndIsInitialisedWhenFirstOpened) {
     // The manager has started before this test's templates were added.
     UI().PrecreateGUIs();

@@ -4,7 +4,10 @@ namespace Halvery::Vantrel {
 namespace {
 
 void Dress(Button& button, const Sprite& sprite, std::string text) {
-    button.GetNode().GetComponentInChildren<Image>()->SetSprite(sprite);
+    // The button's own image is only its hit area; its face is the background below it.
+    Node* face = button.GetNode().FindDescendant("background");
+    Image* image = face ? face->GetComponent<Image>() : nullptr;
+    (image ? image : button.GetNode().GetComponentInChildren<Image>())->SetSprite(sprite);
     button.Caption()->SetText(std::move(text));
 }
 

@@ -364,7 +364,7 @@ void TutorialScreen::CheckName(const std::string& name) {
 
 void TutorialScreen::SubmitName() {
     const std::string name = nameField->Text();
-    if (!namePrompt || PlayerNameHelper::CheckPlayerName(name) != PlayerNameResult::Valid) return CheckName(name);
+    if (!namePrompt || PlayerNameHelper::CheckPlayerName(name) != PlayerNameResult::Valid) return;
     PlayerDataManager::Instance().SetPlayerNameAndValidateUniqueness(
         name, [prompt = *namePrompt, name] { prompt.SetResult(name); },
         WhileAlive([this](const std::string& error) { RefuseName(error); }));
