@@ -42,7 +42,6 @@ namespace Halvery::Vantrel {
 namespace {
 
 using Bench::LoadAverage;
-using Bench::Median;
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
@@ -76,7 +75,9 @@ void TellFrames(int) {
 /// covers the button or holds presses back. Its entry fade need not be over, as the menu answers taps during it. Only
 /// a frame that is drawn counts: while the start-up loads, most frames are stepped without being shown.
 bool MainMenuTakesInput() {
-    return Application::Current().IsFrameDrawn() && TypicalSession::MenuTakesTap("adventure");
+    if (!Application::Current().IsFrameDrawn()) return false;
+    if (!UIManager::IsReady() || !UI().IsActive(MainMenu) || UI().GetActiveGUI(MainMenu)->IsClosing()) return false;
+    return Input().GetPressModule().AcceptsPress() && GuiDriver::CanTap(std::string(MainMenu) + "/adventure");
 }
 
 /// And its entry fade is over.
@@ -223,6 +224,11 @@ void Prepare(const fs::path& dataDirectory) {
     game.StartFrom(Driver::ReadSave(Files::InstallDirectory() / "saves" / "veteran.json"));
     game.Wait(MainMenu);
     game.Quit();
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
 /// Processor time of the process, user and system.
