@@ -424,7 +424,8 @@ void CardScroller::CheckInnerBounds() {
         AlignCardToLeftInnerBound(0, false);
         return;
     }
-    const BaseCardView* last = ViewFor(ModelCount() - 1);
+    // A hidden view keeps the place it had before it was hidden: only a shown last card can pull the row back.
+    const BaseCardView* last = ShownViewFor(ModelCount() - 1);
     if (!last || SpanOf(*last).Right >= innerBounds.Right - Tolerance) return;
     scrollLock = ScrollDirection::LEFT;
     SetCenter(*last, SpanOf(*last).Center() + innerBounds.Right - SpanOf(*last).Right);
