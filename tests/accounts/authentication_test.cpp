@@ -81,9 +81,11 @@ TEST_F(AuthenticationTest, ReadsEveryKindOfFailure) {
          "Un"},
         {HttpResponse::Answered(401, R"({"Error":"unable to authenticate"})"), ErrorType::OtherServerError, "un"},
         {HttpResponse::Answered(400, R"({"why":1})"), ErrorType::OtherServerError, R"({"why":1})"},
-        // An envelope member of another form is passed over like any other; the reply text stays the error.
+        // An envelope member of another form fails the whole reading.
         {HttpResponse::Answered(400, R"({"errors":{"Email":["taken"]}})"), ErrorType::OtherServerError,
-         R"({"errors":{"Email":["taken"]}})"},
+         R"(Unrecognized response format: {"errors":{"Email":["taken"]}})"},
+        {HttpResponse::Answered(200, R"({"Error":"AccountLocked","expired":[1]})"), ErrorType::OtherServerError,
+         "Unrecognized response format: "},
         {HttpResponse::Answered(500, "<html>"), ErrorType::OtherServerError, "Unrecognized response format: <html>"},
         {HttpResponse::Answered(204), ErrorType::OtherServerError, "Unrecognized response format: "},
         {HttpResponse::Unreachable(), ErrorType::OtherServerError, HttpErrors::CannotConnect},
@@ -196,7 +198,8 @@ TEST_F(AuthenticationTest, EmailAccountIsRegisteredConfirmedAndRecovered) {
               ErrorType::AccountEmailNeedsVerification);
     EXPECT_FALSE(Await(service->ResendVerificationEmail(Address)).IsError());
     Visit(backend.Outbox().at(1).Link);
-    const std::string account = Await(service->LoginWithEmail(Address, Password, "id")).AccountUuid();
+    EXPECT_EQ(Await(service->LoginWithEmail(Address, Password, "id")).AuthProvider, AuthProvider::Email);
+    const std::string account = Account();
     service->Logout();
 
     std::vector<std::pair<Name, bool>> steps;
@@ -300,6 +303,10 @@ TEST_F(AuthenticationTest, ReadsTheNativeSignInsAnswers) {
         EXPECT_EQ(result.ErrorCode, code) << answer;
         EXPECT_THAT(result.Error, StartsWith(error));
     }
+    // The information line carries the answer's own values.
+    EXPECT_EQ(log.Count("LoginWithGoogleCallback: cancelled 12501"), 1);
+    EXPECT_EQ(log.Count("LoginWithGoogleCallback: odd"), 1);
+    EXPECT_EQ(log.Count("LoginWithGoogleCallback: odd 0"), 0);
 
     const auto receivers = [] {
         return std::ranges::count_if(Global<Scenes>().Roots(), [](const Node* root) {
@@ -314,6 +321,10 @@ TEST_F(AuthenticationTest, ReadsTheNativeSignInsAnswers) {
     EXPECT_TRUE(signedIn->Succeeded());
     EXPECT_FALSE(signedIn->GoogleIdToken.empty());
     EXPECT_EQ(receivers(), 0) << "a receiver goes with its answer";
+
+    AndroidGoogleSignIn("client").Login({});
+    Step(3);
+    EXPECT_EQ(receivers(), 0) << "an answer nobody waits for is read and dropped";
 }
 
 TEST_F(AuthenticationTest, UtilitiesRefuseWhatIsMalformed) {

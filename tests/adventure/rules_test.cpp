@@ -6,8 +6,10 @@
 #include "adventure/pelk_adventure_manager.hpp"
 #include "adventure/pelk_goblin_manager.hpp"
 #include "adventure/views/path.hpp"
+#include "app/data/game_data_manager.hpp"
 #include "battle/rules/battle_manager.hpp"
 #include "cards/model/card_json.hpp"
+#include "player/persistence/player_data_manager.hpp"
 #include "shop/loot_system.hpp"
 #include "support/game/player_fixture.hpp"
 #include "support/game/turn_driver.hpp"
@@ -56,6 +58,25 @@ TEST_F(AdventureRulesTest, OnlyTheFirstBossOfEachWorldIsOpenAtFirst) {
     Map().Initialize();
     EXPECT_EQ(Map().GetBossMastery(nibbles), 2);
     EXPECT_TRUE(Map().IsBossUnlocked({"World1", 0, "MossyGlade", "Slowcoach"}));
+}
+
+// Worlds still being filled in: one without maps, one whose first map has no places yet, and a second map that is
+// empty. Nothing opens in them, and the way on ends where the places do.
+TEST_F(AdventureRulesTest, AWorldWithoutPlacesOpensNothingAndEndsTheWayOn) {
+    auto& worlds = GameDataManager::Instance().AdventureWorldsData();
+    worlds.at("World2").MapsData.clear();
+    worlds.at("World3").MapsData.at(0).Locations.clear();
+    auto& firstWorld = worlds.at("World1").MapsData;
+    ASSERT_GE(firstWorld.size(), 2u);
+    firstWorld.at(1).Locations.clear();
+    CurrentPlayer().AdventureWorldProgress.clear();
+
+    Map().Initialize();
+    EXPECT_TRUE(Map().IsBossUnlocked(nibbles));
+    EXPECT_TRUE(Map().GetOrCreateWorldProgressData("World2").MapLocationProgress.empty());
+    EXPECT_TRUE(Map().GetOrCreateWorldProgressData("World3").MapLocationProgress.empty());
+    Map().IncreaseMastery(LastBossOf({"World1", 0, firstWorld.at(0).Locations.back()}), 1);
+    EXPECT_EQ(Map().GetOrCreateWorldProgressData("World1").MapLocationProgress.size(), 1u);
 }
 
 TEST_F(AdventureRulesTest, TheFirstWinOverALastBossOpensTheWayOnUntilTheWorldEnds) {

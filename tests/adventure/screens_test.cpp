@@ -10,6 +10,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "engine/render/display.hpp"
 #include "engine/scene/template_library.hpp"
+#include "engine/ui/toggle.hpp"
 #include "framework/popups/popup_parameters.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -162,6 +163,19 @@ TEST_F(AdventureScreensTest, EveryMapOfEveryWorldCanBeVisited) {
     EXPECT_EQ(game.Text(MapPrize + "/message"), Localized("MapPrize_Quib2SecondPrize_Requirement"));
 }
 
+// A place named by a caller that the data no longer has: a map past the world's last shows its first, an unknown world
+// shows no map, and either way the world tabs still lead on.
+TEST_F(AdventureScreensTest, APlaceTheDataDoesNotHaveOpensWhatThereIs) {
+    OpenMap({"Nowhere", 0});
+    EXPECT_FALSE(game.Find("MapPagerToggle"));
+    game.Tap("World1Toggle");
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+    game.Back();
+    game.Wait("MainMenuScreen");
+    OpenMap({"World1", 99});
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+}
+
 TEST_F(AdventureScreensTest, FinishingAMapPlaysItsThreeDialoguesInTurnAndPaysItsPrizeOnce) {
     for (const std::string& location : Map().FindMapData("World1", 0)->Locations)
         BeatEveryBossOf({"World1", 0, location});
@@ -174,6 +188,12 @@ TEST_F(AdventureScreensTest, FinishingAMapPlaysItsThreeDialoguesInTurnAndPaysIts
     EXPECT_EQ(game.Text(MapPrize + "/message"), Localized("MapPrize_Orvyfin1FirstPrize_Earned"));
     Dismiss(MapPrize);
     EXPECT_EQ(game.Text("mapName"), "The Old Heartwood");
+    // The pager follows the reveal to the new map.
+    const auto pagerShows = [&](int map) {
+        return game.Find(fmt::format("MapPagerToggle[{}]", map))->GetComponent<Toggle>()->IsOn();
+    };
+    EXPECT_TRUE(pagerShows(1));
+    EXPECT_FALSE(pagerShows(0));
     EXPECT_FALSE(Map().WasNewProgressMade("World1"));
 
     game.Tap("MapPagerToggle[0]");
@@ -338,6 +358,11 @@ TEST_F(AdventureScreensTest, PrizesExplainThemselves) {
     EXPECT_EQ(starsOnDiamondCard(), 2u);
     game.Picture(Bosses + "-prizes");
 
+    ShowBossInfo(Map().GetOpponentData("Nibbles"));
+    game.Wait("OpponentInfoPopup");
+    game.LetRest();
+    Dismiss("OpponentInfoPopup");
+
     game.Tap("prizeSlot[0]/front");
     game.Wait("PrizePoolCurrencyPopup");
     EXPECT_EQ(game.Text("PrizePoolCurrencyPopup/quantity"), "x20");
@@ -416,6 +441,20 @@ TEST_F(AdventureScreensTest, AForfeitSpendsTheEnergyAndChangesNothingElse) {
     EXPECT_EQ(CurrentPlayer().CurrentEnergy, energy - 1);
     EXPECT_EQ(CurrentPlayer().GamesLost, losses);
     EXPECT_EQ(Map().GetBossMastery(nibbles), 0);
+}
+
+TEST_F(AdventureScreensTest, ASecondTapOnTheBattleButtonPaysNothingMore) {
+    const int energy = CurrentPlayer().CurrentEnergy;
+    Map().MarkLocationIntroDialogueAsShown(nibbles);
+    OpenMap();
+    game.Tap("MossyGlade/enter");
+    game.Wait(Bosses);
+    const Vec2 button = PixelRect(*game.Find(Bosses + "/battle")).Center();
+    game.Tap(Bosses + "/battle");
+    game.Tap(Vec2(button.x, static_cast<float>(Global<Display>().Height()) - button.y));
+    Forfeit();
+    game.Wait(Bosses);
+    EXPECT_EQ(CurrentPlayer().CurrentEnergy, energy - 1);
 }
 
 TEST_F(AdventureScreensTest, BuyingEnergyStartsTheBattleAndItsWinIsKept) {

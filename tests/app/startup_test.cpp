@@ -714,13 +714,17 @@ TEST_F(Messages, AMessageForOthersIsNotShown) {
         << "a player who has seen none holds an empty list";
 }
 
-TEST_F(Messages, AMessageWithoutATitleShowsNone) {
+TEST_F(Messages, AMessageWithoutATitleOrAKnownPictureShowsNeither) {
     StartVeteran();
     JsonObject message = Message();
     message.erase("title");
+    message["image"] = "drawing/unheard-of";
     game.Backend().SetServerMessage(message);
+    game.AllowError("Sprite not found in Resources, path: drawing/unheard-of");
     ASSERT_TRUE(ShowsPopupAfterResume());
     EXPECT_EQ(game.Text("ServerMessagePopup/title"), "");
+    EXPECT_FALSE(game.Find("ServerMessagePopup/picture")) << "a picture the game lacks is left out";
+    EXPECT_EQ(game.Log().Count("Sprite not found in Resources, path: drawing/unheard-of"), 1);
 }
 
 TEST_F(Messages, FragmentsAndFreePacksAreGranted) {

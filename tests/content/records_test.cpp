@@ -361,7 +361,23 @@ TEST(ContentStarters, TheResearchAndRecycleLessonsHaveTheirCards) {
         const Entry lesson = starter["UpgradeRecycleFTUEInfo"];
         const Entry cards = lesson["UpgradeRecycleTutorialCards"];
         EXPECT_TRUE(owned.contains(cards[lesson["UpgradeCardIndex"].Text()].Text()));
-        EXPECT_FALSE(owned.contains(cards[lesson["RecycleCardIndex"].Text()].Text()));
+        const auto recycled = cards[lesson["RecycleCardIndex"].Text()].Text();
+        EXPECT_FALSE(owned.contains(recycled));
+
+        // The recycled card must not be the partner of a combo the player could already research with the cards
+        // in hand by then, or the lesson throws away the one copy that combo needs.
+        for (const Entry& level : Select("LevelUpData/*")) {
+            for (const auto& key : {std::string("Card"), "Card" + starter.Key}) {
+                for (const Entry& card : level.Select(key)) owned.insert(card.Text());
+            }
+            if (!level.Select("Research").empty()) break;
+        }
+        for (const auto& card : owned) {
+            for (const auto& combo : {FindCombo(card, recycled), FindCombo(recycled, card)}) {
+                EXPECT_FALSE(combo && (*combo)["MinLevel"].Int() > 0 && (*combo)["ComboGroup"].Value->is_null())
+                    << recycled << " with " << card;
+            }
+        }
     }
 }
 

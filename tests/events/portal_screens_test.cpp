@@ -1,3 +1,4 @@
+#include "app/audio/audio_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_manager.hpp"
@@ -214,6 +215,57 @@ TEST_F(PortalEvents, TheRewardListNamesEachTiersPrize) {
     }
 }
 
+TEST_F(PortalEvents, TheRewardListClicksForTheTabItSwitchesToAndForEachTabShown) {
+    // The clicks heard over the next few frames, which a click outlasts.
+    const auto clicks = [&] {
+        int heard = AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick);
+        for (int frame = 0; frame < 3; ++frame) {
+            game.Step();
+            heard = std::max(heard, AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick));
+        }
+        return heard;
+    };
+    const struct {
+        PortalRewardsTabTypes Tab;
+        int Clicks;
+    } cases[] = {
+        // The tier tab is shown from the start: only the switch clicks.
+        {PortalRewardsTabTypes::Tier, 1},
+        {PortalRewardsTabTypes::Treasure, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.Tab));
+        game.LetRest();
+        PortalRewardListParameters parameters;
+        parameters.CurrentEvent = event;
+        parameters.Tab = each.Tab;
+        UI().ActivateGUI("PortalRewardListPopup", parameters);
+        EXPECT_EQ(clicks(), each.Clicks);
+        game.Wait("PortalRewardListPopup");
+        game.Tap("PortalRewardListPopup/close");
+        game.WaitUntilClosed("PortalRewardListPopup");
+    }
+
+    // The buttons that open the list make no sound of their own beside the list's.
+    Enter();
+    game.Wait("PortalScreen");
+    game.LetRest();
+    game.Tap("PortalScreen/allRewards");
+    EXPECT_EQ(clicks(), 1);
+    game.Wait("PortalRewardListPopup");
+    game.LetRest();
+    game.Tap("PortalRewardListPopup/treasureTab");
+    EXPECT_EQ(clicks(), 1);
+    game.Tap("PortalRewardListPopup/close");
+    game.WaitUntilClosed("PortalRewardListPopup");
+    Portals().SelectedPortal = event;
+    OpenChests();
+    game.Wait("LTEChestsScreen");
+    game.LetRest();
+    game.Tap("LTEChestsScreen/seeRewards");
+    EXPECT_EQ(clicks(), 2);
+}
+
 TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
     PortalPreviewTierRewardPopupParameters parameters;
     parameters.Rewards = {{.RewardType = "Wheel", .RewardValue = "2"},
@@ -231,6 +283,19 @@ TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
     }
     game.Picture("PortalPreviewTierRewardPopup.mixed");
     ExpectATapBesideItLeavesIt("PortalPreviewTierRewardPopup");
+    game.Tap("PortalPreviewTierRewardPopup/close");
+    game.WaitUntilClosed("PortalPreviewTierRewardPopup");
+
+    // A currency reward is shown with its value, whatever that value is.
+    parameters.Rewards = {{.RewardType = "Coins", .RewardValue = "0"}, {.RewardType = "Gems", .RewardValue = "-5"}};
+    UI().ActivateGUI("PortalPreviewTierRewardPopup", parameters);
+    game.Wait("PortalPreviewTierRewardPopup");
+    std::vector<std::string> amounts;
+    for (const Ref<Node>& amount : GuiDriver::FindAll("PortalPreviewTierRewardPopup/amount")) {
+        amounts.push_back(amount->GetComponent<Label>()->VisibleText());
+    }
+    EXPECT_THAT(amounts, testing::ElementsAre("x-5", "x0"));
+    game.Picture("PortalPreviewTierRewardPopup.nothing");
 }
 
 TEST_F(PortalEvents, APassForAnEventThatHasEndedIsNotSold) {

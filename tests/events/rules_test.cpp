@@ -245,6 +245,24 @@ TEST_F(HeroicRules, APauseKeepsTheHealthWithoutTheMasterHealersBonus) {
     }
 }
 
+TEST_F(HeroicRules, TheResultsNameTheNextLeaguesRankOnlyWhenItIsKnown) {
+    Trial().WeeklyHeroicRanks.clear();
+    Trial().WeeklyHeroicRanks[1] = 50;
+    const struct {
+        int Tier;
+        bool Shown;
+        int NextLeague, NextRank;
+    } cases[] = {{1, false, 0, 0}, {2, true, 1, 50}, {3, false, 0, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Tier);
+        CurrentPlayer().HeroicTier = each.Tier;
+        const auto data = Trial().GetProgressRewardData();
+        EXPECT_EQ(data.ShowNextTierInfo, each.Shown);
+        EXPECT_EQ(data.NextLeague, each.NextLeague);
+        EXPECT_EQ(data.NextRank, each.NextRank);
+    }
+}
+
 TEST_F(HeroicRules, PrizeCodesNameABoostOrADrawFromAPool) {
     EXPECT_TRUE(Trial().GetHeroicPrizeCard("Rare")->IsUpgrade());
     EXPECT_TRUE(Trial().GetHeroicPrizeCard("Rare:combo")->IsUpgrade());

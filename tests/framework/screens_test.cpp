@@ -344,6 +344,28 @@ TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
     EXPECT_THAT(Calls(), ElementsAre("waiting", "waiting", "succeeded"));
 }
 
+TEST_F(ScreensTest, ARetryThatThrowsCountsAsAFailedTry) {
+    int tries = 0;
+    RetryPopupParameters retry;
+    retry.Message = "The latest cards could not be downloaded.";
+    retry.MustSucceed = true;
+    retry.FailedAgainMessage = "Still no luck.";
+    retry.DoRetry = [&] {
+        if (++tries == 1) throw std::runtime_error("the connection dropped");
+        return Finished(true);
+    };
+    retry.RetrySucceeded = [] { Note("succeeded"); };
+    Open("RetryPopup", retry);
+    ui.Tap("RetryPopup/retry");
+    ui.WaitUntilClosed("ProcessingPopup");
+    EXPECT_TRUE(log.TakeError("the connection dropped"));
+    EXPECT_EQ(ui.Text("RetryPopup/message"), "Still no luck.");
+    ui.Tap("RetryPopup/retry");
+    ui.Run(1s);
+    EXPECT_THAT(ui.Guis(), ElementsAre());
+    EXPECT_THAT(Calls(), ElementsAre("succeeded"));
+}
+
 TEST_F(ScreensTest, ADelayedHideOfTheProcessingPopupSparesItsSuccessor) {
     ProcessingPopup::Show();
     ui.Wait("ProcessingPopup");
@@ -369,6 +391,22 @@ TEST_F(ScreensTest, ASmallPopupClosesItselfAndHintsOnce) {
     EXPECT_EQ(ui.Text("ErrorPopup/message"), "Unspecified Error");
     ui.Tap("ErrorPopup/close");
     EXPECT_THAT(ui.Guis(), ElementsAre());
+}
+
+TEST_F(ScreensTest, ASmallPopupClosedFromOutsideLeavesTheNextOneOpen) {
+    ShowSmallPopup("Reach level 5 to unlock Daily Rewards!");
+    ui.Wait("GenericSmallPopup");
+    ui.Run(1.7s);
+    // Closed by another screen just before its own delay ends, and followed by one that waits for its button.
+    ASSERT_TRUE(GuiDriver::IsShown("GenericSmallPopup"));
+    UI().DeactivateGUI("GenericSmallPopup");
+    GenericSmallPopupParameters stays;
+    stays.Message = "Your progress could not be saved.";
+    stays.CloseButtonEnabled = true;
+    UI().ActivateGUI("GenericSmallPopup", stays);
+    ui.Run(1s);
+    EXPECT_TRUE(GuiDriver::IsShown("GenericSmallPopup"));
+    EXPECT_EQ(ui.Text("GenericSmallPopup/message"), "Your progress could not be saved.");
 }
 
 TEST_F(ScreensTest, ATapOnItsWayToASmallPopupThatClosesItselfPressesNothingBeneathIt) {
@@ -533,6 +571,14 @@ TEST_F(ScreensTest, ReleasingASingletonCancelsItsTasks) {
     Manager::Instance().Work();
     Step(2);
     EXPECT_THAT(Calls(), ElementsAre("released", "worked"));
+}
+
+using ErrorPopupAlone = EngineTest;
+
+TEST_F(ErrorPopupAlone, AnErrorBeforeTheInterfaceIsUpShowsNothing) {
+    Global<FrameworkServices>().Preferences = std::make_unique<Preferences>();
+    EXPECT_FALSE(UIManager::IsReady());
+    EXPECT_NO_THROW(ErrorPopup::Show("The save could not be read."));
 }
 
 }  // namespace

@@ -240,6 +240,21 @@ TEST_F(HomeScreens, ANewStepCancelsTheOneBeforeAndAMissingStepStillContinues) {
     EXPECT_TRUE(continued);
 }
 
+// A lesson that hides its guide and at once shows its next step keeps the step: the guide's way out does not close it.
+TEST_F(HomeScreens, AStepShownWhileTheGuideLeavesStaysOnScreen) {
+    StartVeteran();
+    TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_0", .CharacterStatus = CharacterStatus::In});
+    game.Run(2s);
+    bool hidden = false;
+    TutorialScreen::Hide(true, [&] { hidden = true; });
+    game.Run(0.05s);
+    TutorialScreen::Show(TutorialMessage{.DialogueID = "MainTutorial_1", .CharacterStatus = CharacterStatus::In});
+    game.Run(2s);
+    EXPECT_TRUE(hidden);
+    ASSERT_TRUE(game.IsShown("TutorialScreen"));
+    EXPECT_THAT(game.Text("TutorialScreen/bubble"), HasSubstr("I'm Stick"));
+}
+
 TEST_F(HomeScreens, TheGuideComesInBeforeItSpeaks) {
     StartFresh();
     game.RunUntil("the guide", [&] { return game.IsShown("TutorialScreen"); });

@@ -51,6 +51,7 @@ struct ManualStore : LocalAppStore {
         LocalAppStore::Initialize(listener, setup);
     }
     void InitiatePurchase(const std::string&, const StorePurchaser& purchaser) override {
+        if (std::exchange(BreaksOnPurchase, false)) throw std::runtime_error("The store is unreachable");
         Started.push_back(purchaser);
     }
     void ConfirmPendingPurchase(const std::string& productId) override { Confirmed.push_back(productId); }
@@ -59,6 +60,7 @@ struct ManualStore : LocalAppStore {
     }
 
     bool AllowsPayments = true;
+    bool BreaksOnPurchase = false;
     Ref<AppStoreListener> Listener;
     std::vector<StorePurchaser> Started;
     std::vector<std::string> Confirmed;
@@ -256,6 +258,19 @@ TEST_F(PaymentLibrary, OnlyTheWaitingProductsDeliveryCompletesAPurchase) {
     EXPECT_THAT(store->Confirmed, ElementsAre("gems"));
     EXPECT_EQ(log.Count("receipt failed to deserialize - message:The receipt yields no record, receipt:secret"), 2);
     EXPECT_TRUE(log.TakeError("receipt failed to deserialize"));
+}
+
+TEST_F(PaymentLibrary, AStoreThatBreaksOnPurchaseLeavesNoStepToSwallowTheNextDelivery) {
+    StartStore();
+    store->BreaksOnPurchase = true;
+    EXPECT_THROW(Await(Buy()), std::runtime_error);
+    EXPECT_FALSE(service->HasPendingTransaction());
+
+    // A delivery of that product afterwards, with no purchase waiting, is offered as unclaimed.
+    store->Deliver("gems", R"({"Store":"Real","TransactionID":"5"})");
+    Step(5);
+    ASSERT_EQ(unclaimed.size(), 1);
+    EXPECT_EQ(unclaimed[0]->ProviderTransactionId, "5");
 }
 
 TEST_F(PaymentLibrary, TheServersAnswerDecidesWhetherTheStorePurchaseIsClosed) {

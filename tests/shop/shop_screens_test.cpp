@@ -557,6 +557,26 @@ TEST_F(ShopScreens, ARefillAddsTheMaximumAtFullPriceAndTheRechargeNoticeReportsO
     EXPECT_EQ(closings, 1);
 }
 
+TEST_F(ShopScreens, ARefillMissingFromTheGameDataShowsNoPriceAndBuysNothing) {
+    GameDataManager::Instance().CardPackShopItemData().erase("EnergyRecharge");
+    game.AllowError("There is no Shop Item with key EnergyRecharge");
+    game.AllowError("[BuyEnergyPopup] Unable to buy energy because the EnergyRecharge shop item cannot be found");
+    CurrentPlayer().SetEnergy(5);
+    const int gems = Purse().PremiumBalance();
+    int successes = 0;
+    BuyEnergyPopupParameters offer;
+    offer.BuyEnergySucceeded = [&] { ++successes; };
+    Open("BuyEnergyPopup", offer);
+    EXPECT_THAT(Driver::Text("BuyEnergyPopup/offer"), HasSubstr("-1"));
+    game.Tap("BuyEnergyPopup/buy");
+    game.Run(1s);
+    EXPECT_FALSE(Driver::IsShown("PrePurchaseConfirmationPopup"));
+    EXPECT_TRUE(Driver::IsShown("BuyEnergyPopup"));
+    EXPECT_EQ(CurrentPlayer().CurrentEnergy, 5);
+    EXPECT_EQ(Purse().PremiumBalance(), gems);
+    EXPECT_EQ(successes, 0);
+}
+
 TEST_F(ShopScreens, TheArmoryStepInTheCataloguesRunsOnlyForAnOpenerThatLeadsOutOfIt) {
     TutorialManager& tutorials = TutorialManager::Instance();
     tutorials.SetArenaTutorialCurrentStep(ArenaTutorialStep::WeeklyRewards_3);

@@ -41,8 +41,11 @@ void SendMessageCallbackHandlerString::OnSendMessage(const std::string& value) {
 }
 
 void AndroidGoogleSignIn::Call(const char* method, Callback callback) const {
-    const auto& receiver = SendMessageCallbackHandlerString::CreateCallbackHandler(
-        [callback = std::move(callback)](std::string answer) { callback(HandleCallback(answer)); });
+    const auto& receiver =
+        SendMessageCallbackHandlerString::CreateCallbackHandler([callback = std::move(callback)](std::string answer) {
+            const AndroidGoogleSignInResult result = HandleCallback(answer);
+            if (callback) callback(result);
+        });
     Provided<NativeSignIn>().CallStatic(
         method, {_oauthClientId, receiver.Name(), SendMessageCallbackHandlerString::MethodName});
 }
@@ -69,7 +72,8 @@ AndroidGoogleSignInResult AndroidGoogleSignIn::HandleCallback(const std::string&
     if (const Json* error = fields.if_contains("Error")) {
         const AndroidGoogleSignInResult result{.ErrorCode = AsInt(Member(fields, "StatusCode")),
                                                .Error = AsText(*error, WriteJson(*error))};
-        Log::Info("LoginWithGoogleCallback: {} {}", result.Error, result.ErrorCode);
+        const Json* status = fields.if_contains("StatusCode");
+        Log::Info("LoginWithGoogleCallback: {} {}", result.Error, status ? AsText(*status, WriteJson(*status)) : "");
         return result;
     }
     Log::Info("LoginWithGoogleCallback: ");

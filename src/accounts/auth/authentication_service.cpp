@@ -203,8 +203,8 @@ auto AuthenticationService::RegisterWithEmail(std::string email, std::string pas
     return emailHandler.RegisterWithEmail(email, password, analyticsId, configuration->EmailRegistrationCallbackUrl());
 }
 
-auto AuthenticationService::LoginWithEmail(std::string email, std::string password, std::string analyticsId)
-    -> TokenTask {
+Task<AuthenticationProviderResult> AuthenticationService::LoginWithEmail(std::string email, std::string password,
+                                                                         std::string analyticsId) {
     return emailHandler.LoginWithEmail(email, password, analyticsId);
 }
 

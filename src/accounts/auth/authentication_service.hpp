@@ -114,7 +114,7 @@ public:
     TokenTask LoginWithOAuthProviderJwt(AuthProvider provider, std::string platformJwt, std::string analyticsId,
                                         bool saveAndUseTokensOnSuccess);
     PasswordTask RegisterWithEmail(std::string email, std::string password, std::string analyticsId);
-    TokenTask LoginWithEmail(std::string email, std::string password, std::string analyticsId);
+    Task<AuthenticationProviderResult> LoginWithEmail(std::string email, std::string password, std::string analyticsId);
     Task<AuthenticationResult> ResendVerificationEmail(std::string email);
     /// Without a period, the mailed link is looked for only when the application regains focus.
     Task<AuthenticationResult> RequestPasswordResetEmail(std::string email, std::chrono::seconds linkCheckPeriod = {});

@@ -27,11 +27,15 @@ Task<AuthenticationPasswordResult> EmailHandler::RegisterWithEmail(std::string e
     co_return result;
 }
 
-Task<AuthenticationTokenResult> EmailHandler::LoginWithEmail(const std::string& email, const std::string& password,
-                                                             const std::string& analyticsId) {
+Task<AuthenticationProviderResult> EmailHandler::LoginWithEmail(std::string email, std::string password,
+                                                                std::string analyticsId) {
     const JsonObject body{{"Email", email}, {"Password", password}};
-    return service->SendLogin(AuthProvider::Email, Endpoints::Login,
-                              AddCommonAuthenticationBodyFields(body, analyticsId), "Login email error", true);
+    const WebResponse response =
+        co_await service->Request("POST", Endpoints::Login, AddCommonAuthenticationBodyFields(body, analyticsId));
+    AuthenticationProviderResult result(AuthProvider::Email);
+    const bool accepted = service->Accept(response, "Login email error", result);
+    service->OnAccountAuthenticated(accepted ? response.Body : JsonObject(), result);
+    co_return result;
 }
 
 Task<AuthenticationResult> EmailHandler::ResendVerificationEmail(std::string email) {

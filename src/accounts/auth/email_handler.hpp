@@ -44,8 +44,7 @@ public:
     /// Issues no tokens: the address has yet to be confirmed.
     Task<AuthenticationPasswordResult> RegisterWithEmail(std::string email, std::string password,
                                                          std::string analyticsId, std::string successCallbackUrl);
-    Task<AuthenticationTokenResult> LoginWithEmail(const std::string& email, const std::string& password,
-                                                   const std::string& analyticsId);
+    Task<AuthenticationProviderResult> LoginWithEmail(std::string email, std::string password, std::string analyticsId);
     Task<AuthenticationResult> ResendVerificationEmail(std::string email);
     Task<AuthenticationResult> RequestPasswordResetEmail(std::string email, std::chrono::seconds pollPeriod,
                                                          std::string successCallbackUrl);

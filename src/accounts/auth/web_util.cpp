@@ -32,14 +32,17 @@ WebResponse ReadReply(const HttpResponse& reply) {
     if (reply.Status >= 400) response.ErrorMessage = reply.Body;
     std::string failure = "the reply is not a JSON object";
     const std::optional<Json> json = ParseJson(reply.Body, &failure);
-    if (!json || !json->is_object()) {
+    ErrorTemplate envelope;
+    JsonErrors envelopeErrors;
+    const bool readable = json && json->is_object() &&
+                          JsonReader(&envelopeErrors, JsonReader::Logging::Off).Read(*json, envelope) &&
+                          envelopeErrors.empty();
+    if (!readable) {
+        if (!envelopeErrors.empty()) failure = envelopeErrors.front();
         Log::Error("Failed to parse json response due to exception: {}", failure);
         response.ErrorMessage = "Unrecognized response format: " + reply.Body;
         return response;
     }
-
-    // A member of the envelope that has another form is skipped, as in any other record.
-    const auto envelope = FromJson<ErrorTemplate>(*json);
     response.Body = json->get_object();
     if (!envelope.Error.empty()) {
         response.ErrorMessage = envelope.Error;

@@ -98,7 +98,6 @@ private:
         RefreshGoblinButton();
         currentWorldData = nullptr;
         worldToggles->HighlightWorldToggle(progressId.WorldKey);
-        if (!Progress().IsValidWorld(progressId.WorldKey)) return ShowEmptyWorld();
         if (Progress().WasNewLocationUnlocked(progressId.WorldKey)) {
             PlayUnlockLocationSequence();
         } else {

@@ -296,9 +296,6 @@ class PelkSelectOpponentScreen : public Screen {
     }
 
     void SwitchToBattle(const Boss& boss) {
-        // A second tap would pay again.
-        ToggleInput(false);
-        showPopupAction = {};
         DeductBossCost(*boss);
         Player& player = CurrentPlayer();
         player.LastPlayedWorld = progressId.WorldKey;

@@ -108,9 +108,9 @@ const SoundProperties* AudioManager::RowOn(const AudioSource& channel) const {
     return channel.Clip() ? soundList.GetSoundPropertiesByName(channel.Clip()->Name()) : nullptr;
 }
 
-bool AudioManager::IsPlayingSound(SoundId sndId) const {
-    return std::ranges::any_of(
-        channels, [&](const AudioSource& channel) { return channel.IsPlaying() && RowOn(channel)->Id == sndId; });
+int AudioManager::PlayingSoundCount(SoundId sndId) const {
+    return static_cast<int>(std::ranges::count_if(
+        channels, [&](const AudioSource& channel) { return channel.IsPlaying() && RowOn(channel)->Id == sndId; }));
 }
 
 void AudioManager::PlayMusic(SoundId sndId, bool fadeOutCurrent) {

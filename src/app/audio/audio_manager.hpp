@@ -21,7 +21,9 @@ public:
     const AudioSource& MusicSource() const { return music; }
 
     void PlaySound(SoundId sndId);
-    bool IsPlayingSound(SoundId sndId) const;
+    bool IsPlayingSound(SoundId sndId) const { return PlayingSoundCount(sndId) > 0; }
+    /// The channels that play the sound now.
+    int PlayingSoundCount(SoundId sndId) const;
 
     void PlayMusic(SoundId sndId, bool fadeOutCurrent);
     void PlayMusicFadeIn(SoundId sndId, Seconds fadeInTime, Action callback = {});

@@ -1,5 +1,6 @@
 #include "app/messages/server_message_popup_parameters.hpp"
 #include "engine/core/text.hpp"
+#include "framework/assets/asset_utility.hpp"
 #include "framework/popups/base_popup.hpp"
 #include "player/views/currency_hud.hpp"
 
@@ -18,7 +19,8 @@ class ServerMessagePopup : public BasePopup {
         SetText(titleText, parameters.Title);
         SetText(messageText, TrimEnd(parameters.Message));
         // Sprites are looked up in the art library, so the server's name cannot reach a file outside it.
-        const Sprite sprite = Sprite::Find(parameters.Image);
+        const Sprite sprite =
+            parameters.Image.empty() ? Sprite() : AssetUtility::LoadSpriteFromResources(parameters.Image);
         SetSprite(image, sprite);
         SetActive(image, static_cast<bool>(sprite));
         SetPopupEventRewardParameters(parameters.AnalyticsMessage, 0, parameters.Title);

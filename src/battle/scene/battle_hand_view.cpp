@@ -167,8 +167,7 @@ void BattleHandView::EnableInput(std::function<void(int)> onCardClicked, bool pe
         view.SetOnClick([=, this](const CardPtr&) {
             if (battleManager->IsTutorialBattle()) TutorialScreen::Hide();
             onCardClicked(index);
-            // A press that was turned down leaves the input on, and must leave the hand to press again.
-            if (!persistShowingHandOnClick && !isIdling) ShowHand(false);
+            if (!persistShowingHandOnClick) ShowHand(false);
         });
     }
 }
@@ -274,9 +273,11 @@ Seconds BattleLobotomizerView::ActivateSequence(const CardList& cards, ThaumerTy
     canvasGroup->SetAlpha(1);
 
     const Seconds duration = moveInTweenConfig.Time / battleSpeed;
-    const Vec3 home = panel.LocalPosition();
-    panel.SetLocalPosition(home - Vec3(0, moveInDeltaY, 0));
-    Tweens::LocalMove(panel, home, duration).SetEase(moveInTweenConfig.Easing);
+    // The move-in rises from the panel's world height and, once done, is rewound to where the panel stood.
+    const Vec3 start = panel.LocalPosition();
+    Tweens::LocalMove(panel, Tweens::Axis::Y, panel.WorldPosition().y - moveInDeltaY, duration)
+        .SetEase(moveInTweenConfig.Easing)
+        .OnComplete([&panel, start] { panel.SetLocalPosition(start); });
 
     const auto count = static_cast<float>(cards.size());
     const Vec2 centre = panel.LocalRect().Center();

@@ -7,6 +7,7 @@
 #include "app/net/connectivity_manager.hpp"
 #include "app/scenes/scene_controller.hpp"
 #include "battle/results/battle_rewards.hpp"
+#include "battle/rules/battle_mode.hpp"
 #include "battle/scene/battle_combatant_hud.hpp"
 #include "battle/scene/battle_entry.hpp"
 #include "battle/scene/battle_hand_view.hpp"
@@ -89,7 +90,8 @@ void LoadBattleScene(BattleManagerPtr battleManager) {
 void UnloadBattle() {
     Log::Info("[BattleScene] - UnloadBattle Start");
     ConnectivityManager::Instance().BeginMaintenanceMode.Unsubscribe(&Global<MaintenanceExit>());
-    SceneController::Instance().UnloadScene(BattleScreen::SCENE_NAME);
+    if (SceneController::Instance().IsActiveScene(BattleScreen::SCENE_NAME))
+        SceneController::Instance().UnloadScene(BattleScreen::SCENE_NAME);
     Log::Info("[BattleScene] - UnloadBattle End");
 }
 
@@ -149,9 +151,6 @@ void BattleScreen::OnTopSceneChanged(const Ref<Scene>& scene) {
     if (auto* intro = UI().GetActiveGUIComponent<BattleStartPopup>(BattleStartPopup::GUIName)) {
         intro->SetCallbacksAndAllowExit(WhileAlive([this] { OnStartPopupExit(); }),
                                         WhileAlive([this] { TakeBackButton(); }));
-    } else {
-        TakeBackButton();
-        OnStartPopupExit();
     }
 }
 
@@ -205,7 +204,7 @@ void BattleScreen::PrewarmLobotomizerCards() const {
 Task<> BattleScreen::OnStartPopupExit() {
     Log::Info("[BattleScene] - OnStartPopupExit");
     PlayMusic(SoundId::BattleMusic);
-    co_await DrawWholeHand(true);
+    co_await battleHandView->DrawCards(true, BattleMode::MaxHandSize);
 
     const bool wasMulliganShown = std::exchange(battleManager->MulliganShown, true);
     if (CombatPlayer().ShuffledDeck.empty()) {
@@ -240,7 +239,7 @@ void BattleScreen::OnRedrawHandButtonClicked() {
 }
 
 Task<> BattleScreen::RedrawOpeningHand() {
-    co_await DrawWholeHand(true);
+    co_await battleHandView->DrawCards(true, BattleMode::MaxHandSize);
     co_await OnDrawCompletedTask(true);
 }
 

@@ -70,10 +70,10 @@ protected:
         PlaySound(SoundId::ButtonClick);
     }
 
-    void Play(int cardIndex1, int cardIndex2, bool allowFusion) {
+    void Play(int cardIndex1, int cardIndex2, bool allowFusion, bool hidesTutorial) {
         OnCallToActionClicked();
         if (std::exchange(executingAction, true)) return;
-        if (tutorialMode) TutorialScreen::Hide();
+        if (hidesTutorial && tutorialMode) TutorialScreen::Hide();
         Deactivate();
         parameters->OnPlayCards(cardIndex1, cardIndex2, allowFusion);
     }
@@ -128,7 +128,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         bind.All("handIcon", handIcons);
         bind.Attribute("counterTextColorPositive", counterTextColorPositive);
         bind.Attribute("counterTextColorNegative", counterTextColorNegative);
-        bind.OnClick("play", [this] { Play(leftIndex, rightIndex, false); });
+        bind.OnClick("play", [this] { Play(leftIndex, rightIndex, false, true); });
         bind.OnClick("powerInfo", &BattleComboablePopup::ExplainPower);
     }
 
@@ -358,7 +358,7 @@ class BattleFinalFormPopup : public BattleBasePlayCardsPopup {
         bind.Attribute("titleInactiveColor", titleInactiveColor);
         bind.Attribute("powerActiveColor", powerActiveColor);
         bind.Attribute("powerInactiveColor", powerInactiveColor);
-        bind.OnClick("play", [this] { Play(parameters->CardIndex, NoCard, powerToggle->IsOn()); });
+        bind.OnClick("play", [this] { Play(parameters->CardIndex, NoCard, powerToggle->IsOn(), false); });
     }
 
     void OnAwake() override { powerToggle->OnValueChanged.Subscribe(this, &BattleFinalFormPopup::RefreshActiveState); }

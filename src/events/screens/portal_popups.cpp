@@ -188,8 +188,8 @@ class PortalPreviewTierRewardPopup : public RewardCarouselPopup {
     void AddReward(const PortalRewardData& reward) {
         const auto hasRoom = [this] { return ViewCount() < MAX_REWARD_ITEMS; };
         for (const RewardTypes currency : ShownCurrencies) {
-            if (const int amount = AmountOf(reward, currency); amount > 0 && hasRoom())
-                AddView().Populate(currency, amount);
+            if (reward.RewardType == ToString(currency) && hasRoom())
+                AddView().Populate(currency, AmountOf(reward, currency));
         }
         for (const CardPtr& card : CardsOf(reward)) {
             if (hasRoom()) AddView().PopulateWithCard(card);

@@ -1,3 +1,4 @@
+#include "app/audio/sound_id.hpp"
 #include "app/data/constants.hpp"
 #include "cards/views/card_view.hpp"
 #include "engine/core/text.hpp"
@@ -164,6 +165,9 @@ class PortalRewardListPopup : public BasePopup {
         BasePopup::OnTamberUIInit();
         const auto parameters = GetParameters<PortalRewardListParameters>();
         if (!parameters || !parameters->CurrentEvent) return Deactivate();
+        for (const Ref<Tab>& tab : {tierTab, treasureTab}) {
+            tab->OnShowCallback = [](Tab&) { PlaySound(SoundId::ButtonClick); };
+        }
         ListTiers(*parameters->CurrentEvent);
         ListTreasures(*parameters->CurrentEvent);
         SwitchTab(parameters->Tab);
@@ -176,6 +180,7 @@ class PortalRewardListPopup : public BasePopup {
 
     void SwitchTab(PortalRewardsTabTypes tab) {
         (tab == PortalRewardsTabTypes::Tier ? tierTab : treasureTab)->SelectTab();
+        PlaySound(SoundId::ButtonClick);
     }
 
     template <class Element>

@@ -70,9 +70,13 @@ Task<> RunNextFrame(Action action) {
     action();
 }
 
+/// Every safe-area fitter above the node has applied the current safe area.
 bool IsSafeAreaApplied(const Ref<Node>& node) {
-    const auto* fitter = node ? node->GetComponentInParent<SafeAreaHelper>() : nullptr;
-    return !fitter || fitter->WasSafeAreaApplied();
+    for (const Node* above = node.Get(); above; above = above->Parent()) {
+        const auto* fitter = above->GetComponent<SafeAreaHelper>();
+        if (fitter && !fitter->WasSafeAreaApplied()) return false;
+    }
+    return true;
 }
 
 float DegreesOf(ArrowOrientation orientation) {

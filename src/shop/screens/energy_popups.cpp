@@ -18,7 +18,7 @@ Task<> PurchaseEnergy(ShopItemPtr item, std::string source, Ref<BasePopup> popup
     }
     CurrentPlayer().AddMaxEnergy();
     PlayerDataManager::Instance().SaveGame(false);
-    if (popup && onSuccess) onSuccess();
+    if (onSuccess) onSuccess();
 }
 
 }  // namespace
@@ -47,10 +47,11 @@ class BuyEnergyPopup : public BasePopup {
             return Log::Error(
                 "[BuyEnergyPopup] Unable to buy energy because the EnergyRecharge shop item cannot be found");
         }
-        const auto purchase = [this] {
-            PurchaseEnergy(shopItem, parameters.Source, this, parameters.BuyEnergySucceeded);
+        const auto purchase = [item = shopItem, source = parameters.Source, popup = Ref<BasePopup>(this),
+                               onSuccess = parameters.BuyEnergySucceeded] {
+            PurchaseEnergy(item, source, popup, onSuccess);
         };
-        ShopManager::Instance().ShowPrePurchaseConfirmation(shopItem, WhileAlive(purchase), false);
+        ShopManager::Instance().ShowPrePurchaseConfirmation(shopItem, purchase, false);
     }
 
     Ref<Label> fullyRechargeMessageText;

@@ -602,6 +602,18 @@ TEST_F(BattleResults, APortalWinCountsForTheTierThatItCompletes) {
     game.Wait("PortalScreen");
 }
 
+// An advice to visit the shop whose pack has left the shop meanwhile still opens, without the pack, and still leads
+// to the shop.
+TEST_F(BattleResults, AShopAdviceWithoutItsPackStillLeadsToTheShop) {
+    PostBattlePopupParameters parameters;
+    parameters.Type = PostBattlePopupType::Shop;
+    UI().ActivateGUI("PostBattlePopup", true, parameters);
+    game.Wait("PostBattlePopup");
+    EXPECT_FALSE(game.Find("PostBattlePopup/pack"));
+    game.Tap(game.FindAll("PostBattlePopup/action").back());
+    game.Wait("TileShopScreen");
+}
+
 TEST_F(BattleResults, ThePopupRemembersADeclineAndFromLevelThirtyAnOptOut) {
     const auto open = [&](PostBattlePopupType type, int level) {
         StandJustBelowLevel(level + 1);

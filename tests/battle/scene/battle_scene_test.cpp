@@ -5,6 +5,7 @@
 #include "app/data/game_data_manager.hpp"
 #include "app/data/starter_deck_info.hpp"
 #include "app/net/connectivity_manager.hpp"
+#include "app/scenes/scene_controller.hpp"
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_powers_handler.hpp"
 #include "battle/scene/battle_combatant_hud.hpp"
@@ -338,6 +339,26 @@ TEST_F(BattleSceneTest, APowerIsOfferedOnlyToAPlayerWhoCanPayItsOrbs) {
     EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
 }
 
+// A final form that pays for its power leaves the meter showing the orbs that are left, once its icon has slid off.
+TEST_F(BattleSceneTest, TheMeterLosesTheOrbsAFinalFormPaid) {
+    UsePowers({"Poison"}, 12);
+    for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 2;
+    Open();
+    GiveOrbs(3);
+    game.Tap("handCard0");
+    game.Run(Seconds(0.4));
+    game.Tap("play");
+    WaitForChoice();
+    const auto markers = game.FindAll("playerHUD/ComboOrbMarker");
+    ASSERT_GE(markers.size(), 2u);
+    const auto lit = std::ranges::count_if(markers.begin(), markers.end() - 1, [](const Ref<Node>& marker) {
+        const Node* orb = marker->FindDescendant("orbIcon");
+        return orb && orb->ActiveInHierarchy();
+    });
+    EXPECT_EQ(lit, Own().ComboCount());
+    EXPECT_LT(Own().ComboCount(), 3);
+}
+
 TEST_F(BattleSceneTest, ABlockedAttackSaysSoTheRightWayRound) {
     UsePowers({"Shell"}, 12);
     Open();
@@ -553,6 +574,22 @@ TEST_F(BattleSceneTest, MaintenanceHurriesTheTurnAndThenUnloadsTheBattle) {
     EXPECT_FALSE(BattleScreen::Current());
 }
 
+// The scene stack may name the battle its top scene again (a scene above it closing); the battle goes on.
+TEST_F(BattleSceneTest, TheBattleIsSetUpOnceHoweverOftenItsSceneComesOnTop) {
+    Open();
+    game.Tap("keepHand");
+    PlayHandCard(0);
+    WaitForChoice();
+    const std::string standing = Standing();
+    const int turns = battle->TurnCount();
+    SceneController::Instance().OnTopSceneChanged(Scene().GetNode().GetScene());
+    game.Run(Seconds(2));
+    EXPECT_EQ(Standing(), standing);
+    EXPECT_EQ(battle->TurnCount(), turns);
+    EXPECT_TRUE(Scene().Hand().IsTakingInput());
+    ExpectHandInStep();
+}
+
 TEST_F(BattleSceneTest, TheSceneCanBeUnloadedAtAnyMomentOfATurn) {
     UsePowers({"Poison", "Reflect"}, 6);
     for (double moment = 0.1; moment < 11; moment += 1.1) {
@@ -592,6 +629,7 @@ TEST_F(BattleSceneTest, TheClassPowersViewsPlayThroughAndCleanUp) {
     BattleCombatantHUD& hud = Scene().HUD(true);
     auto& reveal = *Scene().GetNode().GetComponentInChildren<BattleLobotomizerView>(Inactive::Include);
     const Vec3 home = reveal.GetNode().LocalPosition();
+    const float moveInEnd = reveal.GetNode().WorldPosition().y - 750;
     const Seconds moveIn = reveal.ActivateSequence(Rival().TakeFromDeck(3), ThaumerType::Attack, 1);
     hud.ActivatePVPPower(PVPPower(PVPPower::LobotomizerPower));
     const Task<> flight = Scene().HUD(false).AnimateStatusEffectToStatusEffectDoober("Poison", hud.GetNode());
@@ -599,10 +637,11 @@ TEST_F(BattleSceneTest, TheClassPowersViewsPlayThroughAndCleanUp) {
     Rival().SetHealth(31);
     Scene().ActivateThaumerAbility(ThaumerType::Attack, hud, Scene().HUD(false));
     EXPECT_FALSE(hud.PVPPowerStep1Ready());
-    // The panel rises into view and stays there, rather than sliding away and jumping back.
-    game.Run(moveIn * 0.9);
-    EXPECT_LT(glm::distance(reveal.GetNode().LocalPosition(), home), 60) << moveIn.count();
-    game.Run(moveIn * 0.1 + Seconds(0.05));
+    // The panel moves to its world height less the move-in distance, then is rewound to where it stood.
+    game.Run(moveIn * 0.95);
+    EXPECT_NEAR(reveal.GetNode().LocalPosition().y, moveInEnd, 60) << moveIn.count();
+    EXPECT_EQ(reveal.GetNode().LocalPosition().x, home.x);
+    game.Run(moveIn * 0.05 + Seconds(0.05));
     EXPECT_EQ(reveal.GetNode().LocalPosition(), home);
 
     PictureAfter(1.5, "BattleScene-Lobotomizer");
