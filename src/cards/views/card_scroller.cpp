@@ -349,10 +349,13 @@ void CardScroller::AlignCardsAround(int anchorModelIndex) {
 void CardScroller::AlignCardsFromIndexInDirection(int anchorModelIndex, ScrollDirection direction) {
     const int step = direction == ScrollDirection::RIGHT ? 1 : -1;
     Span reference = SpanOf(*ViewFor(anchorModelIndex));
+    std::vector<BaseCardView*> recycled;
     for (int model = anchorModelIndex + step; model >= 0 && model < ModelCount(); model += step) {
         // The anchor's own view is never recycled.
         if (std::abs(model - anchorModelIndex) >= std::ssize(cardViews)) return;
-        RecycleViewFor(model);
+        if (RecycleViewFor(model)) recycled.push_back(ViewFor(model));
+        // A recycled view still wears its old card: hidden, it is populated again when shown.
+        for (BaseCardView* moved : recycled) moved->SetActive(false);
         BaseCardView& view = *ViewFor(model);
         ShowView(model);
         if (!PlaceBeside(view, reference, step)) return HideViewsBeyond(model, step);
@@ -360,15 +363,19 @@ void CardScroller::AlignCardsFromIndexInDirection(int anchorModelIndex, ScrollDi
     }
 }
 
-/// For the model just beyond either end of the views, moves the view at the other end there.
-void CardScroller::RecycleViewFor(int modelIndex) {
+/// For the model just beyond either end of the views, moves the view at the other end there; true when it moved one.
+bool CardScroller::RecycleViewFor(int modelIndex) {
     if (modelIndex < firstVisibleModelIndex) {
         std::ranges::rotate(cardViews, cardViews.end() - 1);
         --firstVisibleModelIndex;
-    } else if (modelIndex >= firstVisibleModelIndex + std::ssize(cardViews)) {
+        return true;
+    }
+    if (modelIndex >= firstVisibleModelIndex + std::ssize(cardViews)) {
         std::ranges::rotate(cardViews, cardViews.begin() + 1);
         ++firstVisibleModelIndex;
+        return true;
     }
+    return false;
 }
 
 /// False when the card ran into the outer bound and was stopped there.
@@ -411,12 +418,13 @@ void CardScroller::AlignCardToLeftInnerBound(int modelIndex, bool forcePopulatio
 
 void CardScroller::CheckInnerBounds() {
     const bool everythingFits = lockCheckBounds.Width() >= cardFinalWidth * static_cast<float>(ModelCount());
-    const BaseCardView* first = ShownViewFor(0);
+    const BaseCardView* first = ViewFor(0);
     if (everythingFits || (first && SpanOf(*first).Left > lockCheckBounds.Left + Tolerance)) {
         scrollLock = everythingFits ? ScrollDirection::BOTH : ScrollDirection::RIGHT;
         AlignCardToLeftInnerBound(0, false);
         return;
     }
+    // A hidden view keeps the place it had before it was hidden: only a shown last card can pull the row back.
     const BaseCardView* last = ShownViewFor(ModelCount() - 1);
     if (!last || SpanOf(*last).Right >= innerBounds.Right - Tolerance) return;
     scrollLock = ScrollDirection::LEFT;
@@ -490,8 +498,7 @@ Task<> CardScroller::ScrollUntilModelIsVisible(CardPtr card) {
 
     Ref<BaseCardView> target = GetCardView(card);
     float force = SwipeForceTowards(card, target.Get());
-    while ((!target || !IsShown(*target) || force != 0) && active && IsActiveAndEnabled() &&
-           mode == ScrollMode::SCRIPTED) {
+    while (!target || !IsShown(*target) || force != 0) {
         status = ScrollStatus::FREE_SCROLL;
         SetLastDelta(force * cardFinalWidth / 2);
         co_await NextFrame();
@@ -501,7 +508,7 @@ Task<> CardScroller::ScrollUntilModelIsVisible(CardPtr card) {
         if (next == force && target && IsAtFullScale(*target)) break;
         force = next;
     }
-    if (mode == ScrollMode::SCRIPTED) SetMode(rememberedMode);
+    SetMode(rememberedMode);
 }
 
 }  // namespace Halvery::ThaumerCore::Views

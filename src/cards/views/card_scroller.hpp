@@ -90,7 +90,7 @@ private:
     void AlignCardsAround(int anchorModelIndex);
     void AlignCardToLeftInnerBound(int modelIndex, bool forcePopulation);
     bool PlaceBeside(BaseCardView& view, Span reference, int step);
-    void RecycleViewFor(int modelIndex);
+    bool RecycleViewFor(int modelIndex);
     void ShowView(int modelIndex);
     void HideViewsBeyond(int modelIndex, int step);
     void CheckInnerBounds();

@@ -173,7 +173,7 @@ void CardView::ShowName() {
 void CardView::ShowPower() {
     const AlchemyCard& card = *currentModel;
     const bool isOrb = card.FusionAbility == BattlePowersHandler::OrbPowerName;
-    const bool showsIcon = card.CanActivateFusionPower() && !isOrb && !card.FusionAbility.empty();
+    const bool showsIcon = card.CanActivateFusionPower() && !isOrb;
     SetActive(fusionAbilityIcon, showsIcon);
     // Also for a final form that is not fused, which would otherwise wear the icon of the card shown before it.
     if (showsIcon) fusionAbilityIcon->SetSprite(AssetUtility::LoadFusionIconSpriteForFusionType(card.FusionAbility));
