@@ -237,8 +237,10 @@ class DebugTools : public GameTest {
 protected:
     DebugTools() { StartVeteran(); }
 
+    // The tools are laid over the home screen, whose own picture must show it as a player sees it.
     template <class T>
     T& Show(std::string_view name) {
+        game.LeaveGallery();
         return Template::Find(name).Instantiate<T>(game.Find("MainMenuScreen"));
     }
 };
@@ -283,8 +285,6 @@ TEST_F(DebugTools, APowersInformationOpensOnlyWhenThePowerExists) {
 }
 
 TEST_F(DebugTools, TheBattleEditorsStayInBounds) {
-    // The editors are laid over the home screen, whose own picture must show it as a player sees it.
-    game.LeaveGallery();
     const CardPtr wolf = MakeCard("Wolf"), owl = MakeCard("Owl"), fox = MakeCard("Fox");
     const auto cards = std::make_shared<CardList>(CardList{wolf, owl, fox});
     auto& list = Show<DebugCardListView>("DebugCardListView");
