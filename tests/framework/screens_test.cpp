@@ -338,12 +338,17 @@ TEST_F(ScreensTest, AConfirmationShrinksItsMessageOnlyWhenAskedTo) {
     }
 }
 
-TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
-    int tries = 0;
+RetryPopupParameters AMustSucceedRetry() {
     RetryPopupParameters retry;
     retry.Message = "The latest cards could not be downloaded.";
     retry.MustSucceed = true;
     retry.FailedAgainMessage = "Still no luck.";
+    return retry;
+}
+
+TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
+    int tries = 0;
+    RetryPopupParameters retry = AMustSucceedRetry();
     retry.DoRetry = [&] {
         Note(UI().IsActive("ProcessingPopup") ? "waiting" : "not waiting");
         return Finished(++tries == 2);
@@ -363,10 +368,7 @@ TEST_F(ScreensTest, AMustSucceedRetryClosesOnlyOnSuccess) {
 
 TEST_F(ScreensTest, ARetryThatThrowsCountsAsAFailedTry) {
     int tries = 0;
-    RetryPopupParameters retry;
-    retry.Message = "The latest cards could not be downloaded.";
-    retry.MustSucceed = true;
-    retry.FailedAgainMessage = "Still no luck.";
+    RetryPopupParameters retry = AMustSucceedRetry();
     retry.DoRetry = [&] {
         if (++tries == 1) throw std::runtime_error("the connection dropped");
         return Finished(true);

@@ -168,6 +168,18 @@ protected:
 
     /// From now on no save can be written, as on a disk whose last few kilobytes take the back end's small changes
     /// but not the save, nor the back end's copy of it. The last save written stays as it is.
+    /// Claims the letter while its answer is lost on the way back: the back end lets it go all the same.
+    void ClaimWithItsAnswerLost(const InboxMessagePtr& letter) {
+        Link().Inject(Fault::DropReply, "/Inbox", 1);
+        const Task<> claim = letter->Delete();
+        game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    }
+
+    void ClaimAgain(const InboxMessagePtr& letter) {
+        const Task<> again = letter->Delete();
+        game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    }
+
     void FillTheDisk() {
         const fs::path save = PlayerDataManager::SAVE_FILE_PATH();
         lastWrittenSave = Files::Read(save);
@@ -253,14 +265,11 @@ TEST_F(KilledAt, TheMomentBeforeTheBackEndHearsOfAClaim) {
 TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
     game.AllowError("");
     const InboxMessagePtr letter = PostLetter(100);
-    Link().Inject(Fault::DropReply, "/Inbox", 1);
-    const Task<> claim = letter->Delete();
-    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    ClaimWithItsAnswerLost(letter);
     EXPECT_EQ(CoinsGained(), 0);
     EXPECT_FALSE(Listed(letter->MessageId()));
     EXPECT_EQ(CoinsGained(), 100);
-    const Task<> again = letter->Delete();
-    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    ClaimAgain(letter);
     KillAndStart();
     Letters();
     EXPECT_EQ(CoinsGained(), 100);
@@ -269,13 +278,10 @@ TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
 TEST_F(KilledAt, AClaimTriedAgainAfterItsAnswerWasLost) {
     game.AllowError("");
     const InboxMessagePtr letter = PostLetter(100);
-    Link().Inject(Fault::DropReply, "/Inbox", 1);
-    const Task<> claim = letter->Delete();
-    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    ClaimWithItsAnswerLost(letter);
     ASSERT_EQ(CoinsGained(), 0);
     // Tapped again before the letters are fetched anew: the back end has let the letter go, and refuses.
-    const Task<> again = letter->Delete();
-    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    ClaimAgain(letter);
     Letters();
     EXPECT_EQ(CoinsGained(), 100) << "the letter that the back end let go is lost";
     KillAndStart();
@@ -286,12 +292,9 @@ TEST_F(KilledAt, AClaimTriedAgainAfterItsAnswerWasLost) {
 TEST_F(KilledAt, AClaimThatCannotBeSavedAfterItsAnswerWasLost) {
     game.AllowError("");
     const InboxMessagePtr letter = PostLetter(100);
-    Link().Inject(Fault::DropReply, "/Inbox", 1);
-    const Task<> claim = letter->Delete();
-    game.RunUntil("the claim", [&] { return claim.IsDone(); });
+    ClaimWithItsAnswerLost(letter);
     FillTheDisk();
-    const Task<> again = letter->Delete();
-    game.RunUntil("the second claim", [&] { return again.IsDone(); });
+    ClaimAgain(letter);
     FreeTheDisk();
     Letters();
     EXPECT_EQ(CoinsGained(), 100) << "the letter that the back end let go is lost";

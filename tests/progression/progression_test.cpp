@@ -165,6 +165,12 @@ protected:
     }
     void OpenForge() { Open("upgrade", "UpgradeRecycleScreen"); }
     void OpenLab() { Open("research", "ResearchScreen"); }
+    void StartTheResearchLessonAtTheFirstSlot() {
+        Start();
+        Tutorials().RestartFTUEResearch();
+        OpenLab();
+        Tap("ResearchScreen/slot[0]");
+    }
 
     void SaveAndRestart() {
         PlayerDataManager::Instance().SaveGame(true);
@@ -608,10 +614,7 @@ TEST_F(Progression, TheResearchTutorialSurvivesQuittingBeforeItsStart) {
 }
 
 TEST_F(Progression, ATutorialSpeedUpClosedByItsBackgroundEndsTheTutorialAndLeavesTheLabFree) {
-    Start();
-    Tutorials().RestartFTUEResearch();
-    OpenLab();
-    Tap("ResearchScreen/slot[0]");
+    StartTheResearchLessonAtTheFirstSlot();
     for (int step = 0; step < 4; ++step) FollowGuide();
     ASSERT_TRUE(game.IsShown("FinishResearchPopup"));
     Tap("FinishResearchPopup/background");
@@ -644,10 +647,7 @@ TEST_F(Progression, TheTutorialsResearchLeavesOneAlreadyRunningInTheFirstSlot) {
 }
 
 TEST_F(Progression, TheResearchTutorialEndsWhenItsResearchFinishedMeanwhile) {
-    Start();
-    Tutorials().RestartFTUEResearch();
-    OpenLab();
-    Tap("ResearchScreen/slot[0]");
+    StartTheResearchLessonAtTheFirstSlot();
     for (int step = 0; step < 3; ++step) FollowGuide();
     UI().ActivateGUI("MainMenuScreen", FlowModeEnter::CLOSE_OTHERS);
     game.Run(2s);
