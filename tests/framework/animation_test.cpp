@@ -31,6 +31,12 @@ protected:
               <step type="Scale3D" value="3 3 3" time="1" withPrevious="true"/>
               <step type="Reverse" withPrevious="true"/>
             </TweenSequencePreset>
+            <TweenSequencePreset id="Detour">
+              <step type="Move" value="100 0" time="1"/>
+              <step type="ScaleAll" value="2" time="1"/>
+              <step type="Move" value="40 0" time="1" withPrevious="true"/>
+              <step type="Reverse"/>
+            </TweenSequencePreset>
             <TweenSequencePreset id="Nudge"><step type="Move" value="10 0" time="5"/></TweenSequencePreset>
             <TweenSequencePreset id="Uneven" loop="true">
               <step type="Move" value="10 0"/><step type="ScaleAll" time="2" withPrevious="true"/>
@@ -61,6 +67,19 @@ TEST_F(SequencerTest, ReverseUndoesTheGroupBeforeItAndStopRestoresTheTarget) {
     EXPECT_EQ(At("box").LocalScale(), Vec3(1));
 }
 
+// Only the first step of a group leads its undo; the undo of the move beside it would run on after a stop.
+TEST_F(SequencerTest, StopHaltsTheUndoOfEveryStepOfAGroup) {
+    Show(R"(<node id="box" size="10" x="7"><TweenSequence preset="Detour"/></node>)");
+    auto& sequence = Get<TweenSequence>("box");
+    sequence.StartSequence();
+    RunFor(2.5s);
+    EXPECT_GT(X(), 107);
+    sequence.Stop();
+    RunFor(1s);
+    EXPECT_FLOAT_EQ(X(), 7);
+    EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+}
+
 TEST_F(SequencerTest, ATransitionReportsItsLengthAndCompletesOnePassOfTheLoopBefore) {
     Show(
         R"(<node id="gui"><TweensTransitionController><enter target="box" preset="Uneven"/></TweensTransitionController>
@@ -75,11 +94,12 @@ TEST_F(SequencerTest, ATransitionReportsItsLengthAndCompletesOnePassOfTheLoopBef
 
 TEST_F(SequencerTest, BadStepsAreLoggedAndTheSequenceGoesOn) {
     Show(R"(<node id="box" size="10"><TweenSequence playOnStart="true">
-              <step type="Reverse" time="0.1"/><step type="Opacity" time="0.1"/>
+              <step type="Reverse" time="0.1"/><step type="Opacity" time="0.1"/><step type="Color" time="0.1"/>
               <step type="Move" value="5 0" time="0.1"/><step type="Move" value="5 0" time="0.1" withPrevious="true"/>
             </TweenSequence></node>)");
     RunFor(1s);
-    for (const char* problem : {"Can't start with Reverse", "for Opacity tween", "same type (Move) at index 3"}) {
+    for (const char* problem : {"Can't start with Reverse", "for Opacity tween", "No image component for Color tween!",
+                                "same type (Move) at index 4"}) {
         EXPECT_TRUE(log.TakeError(problem)) << problem;
     }
     EXPECT_FLOAT_EQ(X(), 5);
