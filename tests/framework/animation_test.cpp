@@ -45,39 +45,44 @@ protected:
                                       "presets.xml");
     }
     float X() { return At("box").LocalPosition().x; }
+
+    TweenSequence& Play(const std::string& preset) {
+        Show(fmt::format(R"(<node id="box" size="10" x="7"><TweenSequence preset="{}"/></node>)", preset));
+        auto& sequence = Get<TweenSequence>("box");
+        sequence.StartSequence();
+        return sequence;
+    }
+
+    void ExpectWhereItStarted() {
+        EXPECT_FLOAT_EQ(X(), 7);
+        EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    }
 };
 
 TEST_F(SequencerTest, ReverseUndoesTheGroupBeforeItAndStopRestoresTheTarget) {
-    Show(R"(<node id="box" size="10" x="7"><TweenSequence preset="Hop"/></node>)");
-    auto& sequence = Get<TweenSequence>("box");
-    sequence.StartSequence();
+    auto& sequence = Play("Hop");
     RunFor(1s);
     EXPECT_FLOAT_EQ(X(), 47);
     EXPECT_EQ(At("box").LocalScale(), Vec3(3));
     RunFor(1s);
     EXPECT_FALSE(sequence.IsPlaying());
-    EXPECT_FLOAT_EQ(X(), 7);
-    EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    ExpectWhereItStarted();
 
     sequence.StartSequence();
     RunFor(1.5s);
     sequence.Stop();
     RunFor(2s);
-    EXPECT_FLOAT_EQ(X(), 7);
-    EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    ExpectWhereItStarted();
 }
 
 // Only the first step of a group leads its undo; the undo of the move beside it would run on after a stop.
 TEST_F(SequencerTest, StopHaltsTheUndoOfEveryStepOfAGroup) {
-    Show(R"(<node id="box" size="10" x="7"><TweenSequence preset="Detour"/></node>)");
-    auto& sequence = Get<TweenSequence>("box");
-    sequence.StartSequence();
+    auto& sequence = Play("Detour");
     RunFor(2.5s);
     EXPECT_GT(X(), 107);
     sequence.Stop();
     RunFor(1s);
-    EXPECT_FLOAT_EQ(X(), 7);
-    EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    ExpectWhereItStarted();
 }
 
 TEST_F(SequencerTest, ATransitionReportsItsLengthAndCompletesOnePassOfTheLoopBefore) {
