@@ -176,6 +176,18 @@ TEST_F(AdventureScreensTest, APlaceTheDataDoesNotHaveOpensWhatThereIs) {
     EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
 }
 
+// A save whose newly opened place lies on a map the world no longer has: the map played is shown, with no story of a
+// move to another map, and the flag is spent.
+TEST_F(AdventureScreensTest, AnOpeningSavedForAMapTheWorldLacksShowsTheMapPlayed) {
+    PelkAdventureWorldProgressData& world = Map().AdventureWorldProgress()["World1"];
+    world.NewLocationUnlock = true;
+    world.NewLocationMapIndex = 99;
+    OpenMap({"World1", 0});
+    EXPECT_FALSE(game.IsShown(Dialogue));
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+    EXPECT_FALSE(Map().WasNewLocationUnlocked("World1"));
+}
+
 TEST_F(AdventureScreensTest, AWorldWithoutItsBackgroundLeavesTheOtherWorldsOpen) {
     GameDataManager::Instance().AdventureWorldsData().at("World2").BackgroundTemplate = "Nowhere";
     game.AllowError("Missing background template 'Nowhere'");
