@@ -188,6 +188,17 @@ TEST_F(AdventureScreensTest, AnOpeningSavedForAMapTheWorldLacksShowsTheMapPlayed
     EXPECT_FALSE(Map().WasNewLocationUnlocked("World1"));
 }
 
+// A world still being filled in, without maps: its tab shows its scenery and no map, and the other tabs lead on.
+TEST_F(AdventureScreensTest, AWorldWithoutMapsShowsNoneAndLeavesTheOtherWorldsOpen) {
+    GameDataManager::Instance().AdventureWorldsData().at("World2").MapsData.clear();
+    OpenMap();
+    game.Tap("World2Toggle");
+    EXPECT_FALSE(game.Find("MapPagerToggle"));
+    EXPECT_EQ(game.Text("mapName"), Localized("LockedWorldMessage"));
+    game.Tap("World1Toggle");
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+}
+
 TEST_F(AdventureScreensTest, AWorldWithoutItsBackgroundLeavesTheOtherWorldsOpen) {
     GameDataManager::Instance().AdventureWorldsData().at("World2").BackgroundTemplate = "Nowhere";
     game.AllowError("Missing background template 'Nowhere'");
