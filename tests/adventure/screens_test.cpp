@@ -188,10 +188,16 @@ TEST_F(AdventureScreensTest, AnOpeningSavedForAMapTheWorldLacksShowsTheMapPlayed
     EXPECT_FALSE(Map().WasNewLocationUnlocked("World1"));
 }
 
-// A world still being filled in, without maps: its tab shows its scenery and no map, and the other tabs lead on.
+// Worlds still being filled in: one without maps shows its scenery and no map; one whose first map has no places yet
+// shows that map empty and its pager closed. The other tabs lead on.
 TEST_F(AdventureScreensTest, AWorldWithoutMapsShowsNoneAndLeavesTheOtherWorldsOpen) {
-    GameDataManager::Instance().AdventureWorldsData().at("World2").MapsData.clear();
+    auto& worlds = GameDataManager::Instance().AdventureWorldsData();
+    worlds.at("World2").MapsData.clear();
+    worlds.at("World3").MapsData.at(0).Locations.clear();
     OpenMap();
+    game.Tap("World3Toggle");
+    EXPECT_EQ(game.Text("mapName"), worlds.at("World3").MapsData.at(0).Name);
+    EXPECT_FALSE(game.Find("MapPagerToggle")->GetComponent<Toggle>()->IsInteractable());
     game.Tap("World2Toggle");
     EXPECT_FALSE(game.Find("MapPagerToggle"));
     EXPECT_EQ(game.Text("mapName"), Localized("LockedWorldMessage"));
