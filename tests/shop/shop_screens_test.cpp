@@ -371,6 +371,24 @@ TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 100 Gems!");
 }
 
+TEST_F(ShopScreens, AGemGainWaitingForThePopupsPlaysAlsoWhenTheBalanceFellBackMeanwhile) {
+    Open("MainMenuScreen");
+    game.Tap("MainMenuScreen/gems");
+    game.Wait("TileShopScreen");
+    const int gems = Purse().PremiumBalance();
+    Purse().EarnedGems(80, "shop_gems", "paid");
+    ShopManager::Instance().ShowGenericPurchasePopup(Item("AlchemistBundle"), nullptr,
+                                                     ShopItemCurrencyData{"Gems", 80});
+    game.Run(2s);
+    Purse().SpendGems(100, "shop_gems", "paid");
+    EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems - 20));
+    Dismiss("GenericPurchasePopup", "ok");
+    game.Run(Seconds(0.5));
+    EXPECT_EQ(Driver::Text("TileShopScreen/gemsGain"), "+80");
+    game.Run(3s);
+    EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems - 20));
+}
+
 TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     const auto owned = CurrentPlayer().Library.size();
     OpenShop();
