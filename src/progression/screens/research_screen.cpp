@@ -536,8 +536,7 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
         Carousel(), cards[index],
         {.DialogueID = "ResearchTutorial_1",
          .HorizontalPosition = characterOnLeft ? HorizontalPosition::Left : HorizontalPosition::Right,
-         // Above the shelves, clear of the cards below and of the picked card's numbers.
-         .DialogueVerticalPosition = DialogueVerticalPosition::Top,
+         .DialogueVerticalPosition = DialogueVerticalPosition::Low,
          .DialogueType = TutorialDialogueType::Slim});
     Carousel().SetMode(CardScroller::ScrollMode::INTERACTABLE);
     return pointed;
