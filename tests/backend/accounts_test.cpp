@@ -297,11 +297,34 @@ TEST_F(Payments, AStoreStillHoldingAnEarlierPurchaseFailsNeitherThatPurchaseNorI
 TEST_F(Payments, AnotherAccountsTransactionIsOutOfReach) {
     const std::string uuid = Initiate();
     Finalize(uuid, "order1");
-    player = client.NewPlayer();
+    player = client.NewPlayer("another device");
     for (const Reply& reply : {Finalize(uuid, "order2"), Finalize("", "order1"), Put("Client/ReportGrant", uuid),
                                Put("IsFinalized", uuid), Put("Update", uuid, {{"Action", "Fail"}})}) {
         EXPECT_EQ(reply.Text("Code"), "Purchase.TransactionNotFound");
     }
+}
+
+// A device that lost its tokens plays on under a new account, and its store hands it the purchase still open.
+TEST_F(Payments, AnOpenStorePurchaseFollowsItsDeviceToItsNewAccountOnly) {
+    const std::string uuid = Initiate();
+    Finalize(uuid, "order1");
+    const BackendClient::Session before = player;
+    player = client.NewPlayer("another device");
+    EXPECT_EQ(Finalize("", "order1").Text("Message"), "The purchase belongs to another account");
+
+    player = client.NewPlayer();
+    EXPECT_EQ(Finalize(uuid, "order2").Text("Code"), "Purchase.TransactionNotFound") << "a transaction named by its id";
+    EXPECT_EQ(Finalize("", "order1").Text("TransactionUuid"), uuid);
+    EXPECT_EQ(Put("Client/ReportGrant", uuid).Status, 200);
+    EXPECT_EQ(Finalize("", "order1")["AllowRetry"], false) << "granted once";
+
+    player = before;
+    EXPECT_EQ(Put("Client/ReportGrant", uuid).Text("Code"), "Purchase.TransactionNotFound");
+    const std::string granted = Initiate();
+    Finalize(granted, "order3");
+    Put("Client/ReportGrant", granted);
+    player = client.NewPlayer();
+    EXPECT_EQ(Finalize("", "order3").Text("Code"), "Purchase.AlreadyGranted");
 }
 
 TEST_F(Payments, PortalAndTestPurchasesNeedNoStore) {
