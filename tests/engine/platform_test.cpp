@@ -208,6 +208,41 @@ TEST_F(PlatformTest, AnAddressWithAQueryReachesTheDesktopOffTheCommandLine) {
     }
 }
 
+// The opener ends before the browser has read the page, whose address may carry a sign-in token.
+TEST_F(PlatformTest, ThePageOfAnAddressGoesOnceItsBrowserHasReadIt) {
+    const OwnOpener opener;
+    opener.Write("exit 0");
+    const auto browser = Browser::CreateSystem();
+    const auto open = [&](const std::string& url) {
+        const Task<bool> answer = browser->Open(url);
+        RunUntil([&] {
+            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
+            return answer.IsDone();
+        });
+    };
+    const std::filesystem::path page = data.Path() / "browser-address.html";
+    const auto writtenAgo = [&](std::chrono::seconds age) {
+        std::filesystem::last_write_time(page, std::filesystem::file_time_type::clock::now() - age);
+    };
+
+    open("http://127.0.0.1:7070/auth/Login?CallbackToken=c41b");
+    ASSERT_TRUE(std::filesystem::exists(page));
+    open("https://vantrel.example/help");
+    EXPECT_TRUE(std::filesystem::exists(page)) << "the browser may not have read it yet";
+    writtenAgo(59s);
+    open("https://vantrel.example/help");
+    EXPECT_TRUE(std::filesystem::exists(page));
+    writtenAgo(61s);
+    open("https://vantrel.example/help");
+    EXPECT_FALSE(std::filesystem::exists(page)) << "at the next opening";
+
+    open("http://127.0.0.1:7070/auth/Login?CallbackToken=d52c");
+    ASSERT_TRUE(std::filesystem::exists(page));
+    Restart();
+    Browser::CreateSystem();
+    EXPECT_FALSE(std::filesystem::exists(page)) << "at the next start";
+}
+
 TEST_F(PlatformTest, NotificationsArriveOnTimeUnlessCancelled) {
     Time().SetDeviceClock([] { return DateTime(2030, 1, 1) + Time().RealTime(); }, 2h);
     auto& center = Provided<NotificationCenter>();
