@@ -184,6 +184,22 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
     EXPECT_EQ(page("mine", "t21").Status, 200) << "a known device creates nothing";
     EXPECT_EQ(accountOf("t21"), mine);
     EXPECT_EQ(page("long", "t22", std::string(300, 'x')).Status, 400);
+
+    // The device that the game registered signs in for the first time after the flood.
+    client.NewPlayer("own");
+    for (const std::string provider : {"Apple", "Google"}) {
+        const std::string token = "own-" + provider;
+        EXPECT_EQ(
+            client
+                .Rest("GET", fmt::format("/auth/Login?AuthProvider={}&DeviceId=own&CallbackToken={}", provider, token))
+                .Status,
+            200)
+            << provider;
+        EXPECT_NE(accountOf(token), mine);
+    }
+    EXPECT_EQ(page("own", "t23").Status, 200) << "one account for each provider, once";
+    EXPECT_EQ(accountOf("t23"), accountOf("own-Apple"));
+    EXPECT_EQ(page("one-too-many", "t20").Status, 429) << "the flood's own bound stays";
     now += 1h;
     EXPECT_EQ(page("one-too-many", "t20").Status, 200);
 }
