@@ -394,6 +394,16 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     game.Picture("RevealPackPopup-ten");
     EXPECT_TRUE(Driver::Find("RevealPackPopup/cards/scrollbar"))
         << "a row longer than the window shows that it runs on";
+    // Scrolled to its end, the row shows whole cards only, none cut by the edge of its view.
+    const Rect view = Driver::Find("RevealPackPopup/cards/viewport")->WorldRect();
+    int whole = 0;
+    for (const Ref<Node>& card : Driver::FindAll("RevealPackPopup/cards/content/face")) {
+        const Rect face = card->WorldRect();
+        const bool inside = view.Contains(face.Min()) && view.Contains(face.Max());
+        EXPECT_TRUE(inside || !view.Overlaps(face)) << face.Min().x << " to " << face.Max().x;
+        whole += inside;
+    }
+    EXPECT_GE(whole, 5);
     Dismiss("RevealPackPopup", "close");
     EXPECT_EQ(CurrentPlayer().Library.size(), owned + 10);
 }
