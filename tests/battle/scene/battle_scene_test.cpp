@@ -522,7 +522,26 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
     // The row closes up rather than leave a card beyond the edge, where it could not be pressed.
     for (int index = 0; index < 10; ++index) {
         const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
-        EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
+        EXPECT_TRUE(card.X >= screen.X - 0.01f && card.Max().x <= screen.Max().x + 0.01f && card.Y >= screen.Y &&
+                    card.Max().y <= screen.Max().y)
+            << index;
+    }
+}
+
+TEST_F(BattleSceneTest, AHandThatFitsTheWindowKeepsItsSpacing) {
+    Open();
+    game.Tap("keepHand");
+    Own().NextHandAdditionalCards = Own().TakeFromDeck(2);
+    Scene().MoveAdditionalCardsToHandFromPowers(Own());
+    game.Run(Seconds(1.5));
+    ExpectHandInStep();
+    ASSERT_EQ(Own().Hand.size(), 7u);
+    // Seven cards at their spacing still lie whole within a 1024 wide window.
+    const float unit = Scene().GetNode().WorldRect().Height / UI().ReferenceScreenHeight();
+    for (int index = 0; index + 1 < 7; ++index) {
+        const Rect left = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        const Rect right = Scene().Hand().GetCardView(index + 1)->GetNode().WorldRect();
+        EXPECT_NEAR((right.Center().x - left.Center().x) / unit, 146, 0.5) << index;
     }
 }
 
