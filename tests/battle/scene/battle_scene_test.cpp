@@ -306,6 +306,21 @@ TEST_F(BattleSceneTest, TheFinalFormSlotOfTheMeterStaysSwitchedOff) {
     EXPECT_FALSE(shows(markers.back(), "socket"));
 }
 
+// A save may give the player a longer meter than the scene has markers for.
+TEST_F(BattleSceneTest, AMeterLongerThanItsMarkersShowsEveryOrb) {
+    CurrentPlayer().MaxComboMeter = 7;
+    Open();
+    ASSERT_EQ(Own().MaxComboMeter, 7);
+    GiveOrbs(7);
+    game.Run(Seconds(0.5));
+    const auto markers = game.FindAll("playerHUD/ComboOrbMarker");
+    ASSERT_EQ(markers.size(), 8u);
+    for (std::size_t slot = 0; slot + 1 < markers.size(); ++slot) {
+        const Node* orb = markers[slot]->FindDescendant("orbIcon");
+        EXPECT_TRUE(orb && orb->ActiveInHierarchy()) << slot;
+    }
+}
+
 TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
     UsePowers({"Poison"}, 12);
     Open();
