@@ -608,6 +608,18 @@ TEST_F(BattleSceneTest, MaintenanceHurriesTheTurnAndThenUnloadsTheBattle) {
     EXPECT_FALSE(BattleScreen::Current());
 }
 
+// A battle that follows another without leaving the scene, as a heroic trial's next one does, is unloaded once.
+TEST_F(BattleSceneTest, MaintenanceUnloadsABattleThatFollowedAnotherOnce) {
+    Open();
+    Load();
+    WaitForChoice();
+    const int unloads = game.Log().Count("UnloadBattle Start");
+    ConnectivityManager::Instance().BeginMaintenanceMode.Raise();
+    game.Run(Seconds(1));
+    EXPECT_FALSE(BattleScreen::Current());
+    EXPECT_EQ(game.Log().Count("UnloadBattle Start"), unloads + 1);
+}
+
 // The scene stack may name the battle its top scene again (a scene above it closing); the battle goes on.
 TEST_F(BattleSceneTest, TheBattleIsSetUpOnceHoweverOftenItsSceneComesOnTop) {
     Open();
