@@ -541,6 +541,12 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
                     card.Max().y <= screen.Max().y)
             << index;
     }
+    // Each card lies partly under its left neighbour, but not its name.
+    for (int index = 1; index < 10; ++index) {
+        const Rect left = Scene().Hand().GetCardView(index - 1)->GetNode().WorldRect();
+        const Rect name = Scene().Hand().GetCardView(index)->GetNode().FindDescendant("cardName")->WorldRect();
+        EXPECT_GE(name.Min().x, left.Max().x) << index;
+    }
 }
 
 TEST_F(BattleSceneTest, AHandThatFitsTheWindowKeepsItsSpacing) {
@@ -557,12 +563,6 @@ TEST_F(BattleSceneTest, AHandThatFitsTheWindowKeepsItsSpacing) {
         const Rect left = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
         const Rect right = Scene().Hand().GetCardView(index + 1)->GetNode().WorldRect();
         EXPECT_NEAR((right.Center().x - left.Center().x) / unit, 146, 0.5) << index;
-    }
-    // Each card lies partly under its left neighbour, but not its name.
-    for (int index = 1; index < 10; ++index) {
-        const Rect left = Scene().Hand().GetCardView(index - 1)->GetNode().WorldRect();
-        const Rect name = Scene().Hand().GetCardView(index)->GetNode().FindDescendant("cardName")->WorldRect();
-        EXPECT_GE(name.Min().x, left.Max().x) << index;
     }
 }
 
