@@ -17,8 +17,10 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/scene/scenes.hpp"
+#include "engine/ui/canvas.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
 #include "support/game/data_fixture.hpp"
@@ -29,7 +31,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Server::Fault;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr int Always = Server::FaultyLink::Always;
 
@@ -156,6 +160,33 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
         painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
     EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
     EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
+}
+
+TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListLeavesThemOut) {
+    StartVeteran();
+    DrawList frame;
+    game.DrawEachFrame([&] { DrawCanvases(frame); });
+    const MenuScreen arena = *std::ranges::find(MenuScreens, std::string_view("ArenaScreen"), &MenuScreen::Gui);
+    TypicalSession::OpenFromMenu(game, arena);
+    TypicalSession::BackToMenu(game, arena.Gui);
+    // A start that lists its way to the menu, then one that paints ahead from both lists.
+    RestartToMenu();
+    game.Wait(TypicalSession::MainMenu);
+    game.Restart();
+    const std::string backdrop = " Sprites/BattleBackgrounds/Arena\n";
+    ASSERT_THAT(Files::Read(SessionArtFile()), HasSubstr(backdrop));
+    ASSERT_THAT(Files::Read(StartupArtFile()), AllOf(HasSubstr(" Landscape/Dusk\n"), Not(HasSubstr(backdrop))));
+
+    game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    const auto& made = Global<SpriteCache>().Made();
+    const auto isBackdrop = [](const SpriteOrder& order) { return order.Name == "Sprites/BattleBackgrounds/Arena"; };
+    EXPECT_TRUE(std::ranges::any_of(made, isBackdrop));
+    game.RunUntil("the menu to take a tap", [&] { return TypicalSession::MenuTakesTap(arena.Button); });
+    const std::size_t before = made.size();
+    TypicalSession::OpenFromMenu(game, arena);
+    EXPECT_TRUE(std::none_of(made.begin() + std::ptrdiff_t(before), made.end(), isBackdrop))
+        << "a tap as soon as the menu takes it finds the backdrop painted";
+    EXPECT_THAT(Files::Read(StartupArtFile()), Not(HasSubstr(backdrop)));
 }
 
 TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThinks) {
