@@ -22,6 +22,7 @@
 #include "../common/child_process.hpp"
 #include "../common/program.hpp"
 #include "driver/typical_session.hpp"
+#include "engine/core/work_slice.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
@@ -66,8 +67,10 @@ class DrawingDriver : public Driver {
 public:
     using Driver::Driver;
 
-    /// Draws from now on; called again after each start, as a start makes a new application.
+    /// Draws from now on; called again after each start, as a start makes a new application. Work within a frame is
+    /// measured as a window measures it, on the steady clock: what the game paints ahead in a frame depends on it.
     void Draw() {
+        Global<WorkClock>() = WorkClock();
         uploads.Clear();
         Global<Display>().SetUploader([this](const TexturePtr& texture) {
             if (texture) uploads.Uploaded(texture);

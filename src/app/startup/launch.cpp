@@ -11,8 +11,6 @@
 namespace Halvery::Vantrel {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 constexpr const char* LogoScene = "LogoScene";
 constexpr const char* BootScene = "SplashScreenScene";
 // Of each frame while the logos are held: nothing moves, so a long frame goes unseen. Until the cached game data has
@@ -98,7 +96,7 @@ class PelkLogoSplashScreen : public Component {
             // All of the hold that is left, and a slice of each frame of the fades.
             const Seconds holding = std::max(released - std::max(now, held), Seconds());
             const Seconds left = holding + (gone - now - holding) * (FadingPaintingSlice / FadingFrame);
-            const auto frameStart = SteadyClock::now();
+            const auto frameStart = WorkTime();
             const Seconds slice = !isHeld ? FadingPaintingSlice : gameData.IsDone() ? HeldPaintingSlice : ReadingSlice;
             if (!startup.IsDone()) {
                 startup.Paint(slice, left);
@@ -107,7 +105,7 @@ class PelkLogoSplashScreen : public Component {
                 session.Paint(slice, left);
                 Global<ArtPaintedForTheSession>().Made = {*sessionFrom, PaintAhead::Reached()};
             }
-            if (isHeld) gameData.Read(ReadingSlice, released - now - (SteadyClock::now() - frameStart));
+            if (isHeld) gameData.Read(ReadingSlice, released - now - (WorkTime() - frameStart));
             if ((session.IsDone() || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
             co_await NextFrame();
         }

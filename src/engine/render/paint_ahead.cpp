@@ -15,8 +15,6 @@
 namespace Engine {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 constexpr int LargestSide = 4094;
 constexpr std::string_view GlyphsWord = "glyphs";
 constexpr std::string_view PaintedWord = "painted";
@@ -144,21 +142,21 @@ PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces, std::si
 }
 
 void PaintAhead::Paint(Seconds slice, Seconds left) {
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     WorkInSlice(
         slice, left, [this] { return !IsDone(); },
-        [&](Seconds rest) { MakeNext(slice - (SteadyClock::now() - start), rest); });
+        [&](Seconds rest) { MakeNext(slice - (WorkTime() - start), rest); });
 }
 
 void PaintAhead::MakeNext(Seconds slice, Seconds left) {
     if (banded) return PaintBand();
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     // Every screen has text, and a glyph is quick to trace.
     if (nextGlyph < glyphs.size()) {
         const GlyphOrder& glyph = glyphs[nextGlyph++];
         if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
         Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
-        tracing.Add(SteadyClock::now() - start, 1);
+        tracing.Add(WorkTime() - start, 1);
         return;
     }
     // Then the glyphs as text painted them, each at its size: screens full of text find it ready.
@@ -171,7 +169,7 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
                 if (glyphPage && card == Card::AtOnce) Global<Display>().Upload(glyphPage);
                 glyphPage = std::move(page);
             }
-            paintingGlyphs.Add(SteadyClock::now() - start, 1);
+            paintingGlyphs.Add(WorkTime() - start, 1);
         }
         if (nextPainted == painted.size() && glyphPage && card == Card::AtOnce)
             Global<Display>().Upload(std::exchange(glyphPage, nullptr));
@@ -191,19 +189,19 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         }
         const TexturePtr picture = cache.Exactly(sprite, Vec2(order.Size));
         if (card == Card::AtOnce) Global<Display>().Upload(picture);
-        painting.Add(SteadyClock::now() - start, Pixels(order));
+        painting.Add(WorkTime() - start, Pixels(order));
     }
 }
 
 void PaintAhead::PaintBand() {
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     const bool more = banded->Painting.PaintSome();
-    banded->Spent += SteadyClock::now() - start;
+    banded->Spent += WorkTime() - start;
     if (more) return;
     const Bitmap picture = banded->Painting.Take();
     const TexturePtr kept = Global<SpriteCache>().Keep(banded->Source, picture);
     if (card == Card::AtOnce) Global<Display>().Upload(kept);
-    painting.Add(banded->Spent + (SteadyClock::now() - start), double(picture.Width()) * picture.Height());
+    painting.Add(banded->Spent + (WorkTime() - start), double(picture.Width()) * picture.Height());
     banded.reset();
 }
 
