@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "app/audio/audio_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
@@ -143,6 +145,34 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_EQ(game.Log().Count("Span Start - videoPlayer"), 1);
 }
 
+/// The paintings made so far, a line each as an art list has them.
+std::vector<std::string> Painted() {
+    std::vector<std::string> painted;
+    for (const SpriteOrder& order : Global<SpriteCache>().Made())
+        painted.push_back(fmt::format("{} {} {}", order.Size.x, order.Size.y, order.Name));
+    return painted;
+}
+
+/// The lines of an art list that name paintings; those of glyphs follow them.
+std::vector<std::string> Paintings(const std::string& list) {
+    std::vector<std::string> paintings;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line) && !line.starts_with("glyphs ") && !line.starts_with("painted ");)
+        paintings.push_back(line);
+    return paintings;
+}
+
+/// Whether every line of `some` is in `all`, in the same order.
+bool InOrderWithin(const std::vector<std::string>& some, const std::vector<std::string>& all) {
+    auto next = all.begin();
+    for (const std::string& line : some) {
+        next = std::find(next, all.end(), line);
+        if (next == all.end()) return false;
+        ++next;
+    }
+    return true;
+}
+
 TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStandStill) {
     game.Start();
     game.Wait("SplashScreen");
@@ -152,14 +182,29 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
     game.Run(0.1s);
     const std::string kept = Files::Read(StartupArtFile());
     EXPECT_THAT(kept, HasSubstr(" Landscape/Dusk\n"));
+    const std::vector<std::string> listed = Paintings(kept);
+    const auto toTheBootScene = [&] {
+        game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    };
 
+    // Without a window, a frame's work takes none of the game's time: the logos paint the whole list, in its order.
     game.Restart();
-    game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
-    std::string painted;
-    for (const SpriteOrder& order : Global<SpriteCache>().Made())
-        painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
-    EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
-    EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
+    toTheBootScene();
+    const std::vector<std::string> painted = Painted();
+    ASSERT_GE(painted.size(), listed.size());
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), painted.begin()))
+        << "in the order kept:\n" << fmt::format("{}", fmt::join(painted, "\n"));
+
+    // At a pace that the test sets, each reading of the work clock taking half a millisecond, the list takes a slice
+    // of many frames and its landscape is painted in bands: what the logos paint is still in the order kept, and
+    // nothing more is painted ahead once they are gone.
+    game.Restart();
+    Global<WorkClock>().Now = [work = Seconds()]() mutable { return work += 0.5ms; };
+    toTheBootScene();
+    const std::vector<std::string> slowly = Painted();
+    EXPECT_TRUE(InOrderWithin(slowly, listed)) << fmt::format("{}", fmt::join(slowly, "\n"));
+    game.Run(0.2s);
+    EXPECT_EQ(Painted(), slowly);
 }
 
 TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListLeavesThemOut) {

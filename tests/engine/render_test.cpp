@@ -140,6 +140,12 @@ TEST_F(DrawingTest, APopupLooksTheSameAtTwiceTheDensity) {
 
 class ArtTest : public EngineTest {
 protected:
+    // Painting ahead measures its slices on the work clock: here each reading of it takes a millisecond, so how much a
+    // slice holds is the same on any machine.
+    ArtTest() {
+        Global<WorkClock>().Now = [this] { return workTime += std::chrono::milliseconds(1); };
+    }
+
     ArtLibrary& Library(std::string_view entries) {
         Files::Replace(folder.Path() / "test.xml", fmt::format("<art>\n{}</art>", entries));
         return library.emplace(folder.Path());
@@ -147,6 +153,7 @@ protected:
 
     TemporaryDirectory folder;
     std::optional<ArtLibrary> library;
+    Seconds workTime{};
 };
 
 TEST_F(ArtTest, RecipesTakeParametersFromSetsSpritesAndUses) {
@@ -338,6 +345,16 @@ TEST_F(ArtTest, PaintingAheadInBandsSpreadsALargePaintingOverSlices) {
         SamePixels(Global<SpriteCache>().Exactly(dusk, {600, 300})->Pixels, whole.Exactly(dusk, {600, 300})->Pixels));
 }
 
+TEST_F(ArtTest, APaintingLikelyToOutlastTheTimeLeftIsPassedOverAndTheSmallerOnesAfterItPainted) {
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file, "40 40 UI/Circle\n600 300 Landscape/Dusk\n20 20 UI/Rays\n");
+    PaintAhead ahead(file);
+    // The circle takes a millisecond of the work clock, so the landscape would take about a hundred.
+    ahead.Paint(Seconds::max(), Seconds(0.05));
+    ASSERT_TRUE(ahead.IsDone());
+    EXPECT_EQ(Global<SpriteCache>().Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}, {"UI/Rays", {20, 20}}}));
+}
+
 TEST_F(ArtTest, ASessionKeepsWhatItMadeThenWhatTheOneBeforeKeptWithinABound) {
     const auto file = folder.Path() / "session.txt";
     Files::Replace(file, "64 32 UI/Glow\n40 40 UI/Circle\n9 9 No/Such\n");
@@ -457,7 +474,7 @@ TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt
     const auto startAgain = [&] {
         Global<SpriteCache>() = SpriteCache();
         PaintAhead ahead(file);
-        ahead.Paint(Seconds(1), Seconds(1));
+        ahead.Paint(Seconds::max(), Seconds::max());
         ASSERT_TRUE(ahead.IsDone());
     };
     startAgain();
