@@ -193,7 +193,8 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
     const std::vector<std::string> painted = Painted();
     ASSERT_GE(painted.size(), listed.size());
     EXPECT_TRUE(std::equal(listed.begin(), listed.end(), painted.begin()))
-        << "in the order kept:\n" << fmt::format("{}", fmt::join(painted, "\n"));
+        << "in the order kept:\n"
+        << fmt::format("{}", fmt::join(painted, "\n"));
 
     // At a pace that the test sets, each reading of the work clock taking half a millisecond, the list takes a slice
     // of many frames and its landscape is painted in bands: what the logos paint is still in the order kept, and

@@ -144,8 +144,7 @@ PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces, std::si
 void PaintAhead::Paint(Seconds slice, Seconds left) {
     const auto start = WorkTime();
     WorkInSlice(
-        slice, left, [this] { return !IsDone(); },
-        [&](Seconds rest) { MakeNext(slice - (WorkTime() - start), rest); });
+        slice, left, [this] { return !IsDone(); }, [&](Seconds rest) { MakeNext(slice - (WorkTime() - start), rest); });
 }
 
 void PaintAhead::MakeNext(Seconds slice, Seconds left) {
