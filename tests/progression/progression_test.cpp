@@ -191,7 +191,8 @@ protected:
         Carousel().FocusOnModelIndex(static_cast<int>(found - cards.begin()));
         game.Step();
         game.Tap(Carousel().GetCardView(*found)->GetNode());
-        game.Run(2s);
+        // In the forge the card flies into its slot and the level strip waits before it glides to the next level.
+        game.Run(4s);
     }
     void TapCard(const CardPtr& card) {
         TapCard([&](const CardPtr& shown) { return shown == card; });

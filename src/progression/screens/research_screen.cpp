@@ -202,7 +202,6 @@ void ResearchScreen::OnLockedSlotClicked(const ResearchComboSlot& slot) {
     PlaySound(SoundId::ButtonClick);
     UnlockSlotPopupParameters popup;
     popup.SlotIndex = slot.SlotIndex();
-    popup.Message = Localized("UI_UnlockSlotPopup_Message");
     popup.BuyCallback = KeepAlive([this](int slotIndex) { SlotUnlocked(slotIndex); });
     UI().ActivateGUI(UnlockSlotPopupParameters::GUIName, std::move(popup));
 }

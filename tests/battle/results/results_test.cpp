@@ -432,6 +432,7 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
     for (int match = 0; match < Arena().WeeklyArenaPlaysThreshold - 1; ++match) {
         Show(ArenaMatch(Won));
         EXPECT_TRUE(game.Find("ArenaProgressEntry/battleMore"));
+        EXPECT_EQ(game.Text("ArenaProgressEntry/rank"), "");
     }
     const ArenaStanding unranked = CurrentArenaStanding();
     Show(ArenaMatch(Won));
@@ -440,6 +441,7 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
     EXPECT_EQ(game.Text("ArenaProgressEntry/nextLeague"), Arena().GetNameForLeague(Arena().CurrentLeague()));
     EXPECT_EQ(Entries().back(), "CurrencyEntry");
     EXPECT_EQ(game.Text("ArenaProgressEntry/newRank"), fmt::format("New Rank {}", Arena().ArenaRank()));
+    EXPECT_EQ(game.Text("ArenaProgressEntry/rank"), game.Text("ArenaProgressEntry/newRank"));
 
     Me().CurrentLeague = Arena().TopLeague();
     EXPECT_EQ(GetArenaProgress({.League = Arena().TopLeague() - 1}, 10).ArenaNextLeague,
@@ -488,6 +490,18 @@ TEST_F(BattleResults, AHeroicWinLeadsStraightIntoTheNextBattle) {
     game.WaitUntilClosed(Results);
     PlayAndLeave("HeroicTrialScreen");
     EXPECT_EQ(Me().HeroicTotalWins + Me().HeroicTotalLosses, 2);
+}
+
+TEST_F(BattleResults, TappingBattleAgainWhileTheTrialRefreshesStartsOneBattle) {
+    Show(HeroicMatch(Won));
+    const int loads = game.Log().Count("LoadBattleScene Start");
+    game.Tap("BattleResultsScreen/battle");
+    while (game.IsShown(Results)) {
+        if (game.CanTap("BattleResultsScreen/battle")) game.Tap("BattleResultsScreen/battle");
+        game.Step();
+    }
+    game.Run(2s);
+    EXPECT_EQ(game.Log().Count("LoadBattleScene Start"), loads + 1);
 }
 
 TEST_F(BattleResults, AHeroicWinThatCannotBeReportedIsFinishedRatherThanContinued) {
