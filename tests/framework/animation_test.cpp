@@ -75,6 +75,19 @@ TEST_F(SequencerTest, ReverseUndoesTheGroupBeforeItAndStopRestoresTheTarget) {
     ExpectWhereItStarted();
 }
 
+TEST_F(SequencerTest, ASequenceStoppedBeforeItsUndoUndoesOnlyTheNextRun) {
+    Show(R"(<node id="box" size="10"><TweenSequence>
+              <step type="Rotate2D" value="90" time="1"/><step type="Reverse" time="1"/>
+            </TweenSequence></node>)");
+    auto& sequence = Get<TweenSequence>("box");
+    sequence.StartSequence();
+    RunFor(0.5s);
+    sequence.Stop();
+    sequence.StartSequence();
+    RunFor(3s);
+    EXPECT_NEAR(At("box").LocalEulerAngles().z, 0, 0.01);
+}
+
 // Only the first step of a group leads its undo; the undo of the move beside it would run on after a stop.
 TEST_F(SequencerTest, StopHaltsTheUndoOfEveryStepOfAGroup) {
     auto& sequence = Play("Detour");

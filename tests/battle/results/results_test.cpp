@@ -149,6 +149,17 @@ protected:
         game.RunUntil(screen, [&] { return game.IsShown(screen) && !BattleScreen::Current(); });
     }
 
+    /// The next level brings a research slot and no card.
+    static void StandJustBelowAResearchSlot() {
+        const auto& levels = GameDataManager::Instance().LevelUpData();
+        const auto research = std::ranges::find_if(
+            levels, [](const auto& entry) { return entry.contains("Research") && !Me().TryGetCardRewardName(entry); });
+        ASSERT_NE(research, levels.end());
+        const int level = static_cast<int>(research - levels.begin());
+        Me().Level = level - 1;
+        Me().Experience = Constants::GetTotalExperienceNeededForLevel(level - 1);
+    }
+
     static void SuggestNothing() {
         GameDataManager::Instance().Settings().PostBattleSettings.GameModesForSuggestions.clear();
     }
@@ -265,17 +276,28 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
 }
 
 TEST_F(BattleResults, ALevelThatBringsAResearchSlotShowsItsFlask) {
-    const auto& levels = GameDataManager::Instance().LevelUpData();
-    const auto research = std::ranges::find_if(
-        levels, [](const auto& entry) { return entry.contains("Research") && !Me().TryGetCardRewardName(entry); });
-    ASSERT_NE(research, levels.end());
-    const int level = static_cast<int>(research - levels.begin());
-    Me().Level = level - 1;
-    Me().Experience = Constants::GetTotalExperienceNeededForLevel(level - 1);
+    StandJustBelowAResearchSlot();
     SuggestNothing();
     Show(Adventure(Won));
     game.Picture("BattleResultsResearchSlot");
     EXPECT_TRUE(game.Find("ExperienceEntry/researchSlotIcon"));
+}
+
+// Coins, two suggestions and a level that brings a research slot, the widest set a first hour meets, stand side by
+// side in the narrowest window.
+TEST_F(BattleResults, ALevelUpBesideTwoSuggestionsFitsTheNarrowestWindow) {
+    StandJustBelowAResearchSlot();
+    Me().DustBalance = 100000;
+    Own("Lion", 1);
+    Show(Adventure(Won, {{"Coins", 84}}));
+    game.Picture("BattleResultsLevelUp");
+    ASSERT_THAT(Entries(),
+                ElementsAre("CurrencyTilesEntry", "UpgradeSuggestion", "ResearchSuggestion", "ExperienceEntry"));
+    const Rect screen = GuiDriver::Find("BattleResultsScreen")->WorldRect();
+    for (const auto& entry : GuiDriver::Find("BattleResultsScreen/rewards/content")->Children()) {
+        const Rect frame = entry->FindDescendant("frame")->WorldRect();
+        EXPECT_TRUE(screen.Contains(frame.Min()) && screen.Contains(frame.Max())) << entry->Name();
+    }
 }
 
 TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill) {
