@@ -10,8 +10,8 @@ namespace Server::Auth {
 namespace {
 
 constexpr std::chrono::hours CallbackLifetime(1);
-/// Any web page that the player visits can have the browser ask for the pages that need no key, so what they create is
-/// bounded: a player signs in by browser a few times at most in an hour.
+/// Any web page that the player visits can have the browser ask for the pages that need no key, so what they create for
+/// devices that no keyed request has named is bounded: a player signs in by browser a few times at most in an hour.
 constexpr std::size_t MostBrowserAccounts = 20;
 constexpr std::chrono::hours BrowserAccountsPeriod(1);
 /// A device id or an analytics id is a short identifier.
@@ -98,6 +98,12 @@ void RequireRoomForBrowserAccount(Context& context) {
     if (created.size() >= MostBrowserAccounts) {
         throw Refusal("Too many new accounts; please try again later", Status::TooManyRequests);
     }
+}
+
+/// A device that a session was given to, by a request that carried the key: the game's own start registers one. Its
+/// sign-in pages make at most an account for each provider, so a flood of made-up devices never holds them up.
+bool IsKnownDevice(Context& context, std::string_view device) {
+    return context.Db.Value<int>("SELECT 1 FROM refresh_tokens WHERE device = ? LIMIT 1", device).has_value();
 }
 
 void RecordLogin(Context& context, std::string_view account, std::string_view analyticsId) {
@@ -272,12 +278,12 @@ Response Unlink(Context& context, const Request& request) {
 
 Response LoginPage(Context& context, const Request& request) {
     const Identity identity = ProveBrowser(request);
-    const bool isNew = !AccountOf(context, identity);
-    if (isNew) RequireRoomForBrowserAccount(context);
+    const bool isBounded = !AccountOf(context, identity) && !IsKnownDevice(context, request.Query("DeviceId"));
+    if (isBounded) RequireRoomForBrowserAccount(context);
     const std::string account = FindOrCreateAccount(context, identity, request.Query("AnalyticsId"));
     CompleteCallback(context, request.Query("CallbackToken"),
                      {.Account = account, .Device = request.Query("DeviceId")});
-    if (isNew) context.BrowserAccountsCreated.push_back(context.Now);
+    if (isBounded) context.BrowserAccountsCreated.push_back(context.Now);
     return TextResponse("You are signed in. Please return to the game.");
 }
 

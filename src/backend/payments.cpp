@@ -39,10 +39,13 @@ struct Purchase {
 /// An authorised request.
 struct Call {
     Call(Context& context, const Request& request)
-        : Account(Tokens::Require(context, request.BearerToken()).Account), Body(ParseBody(request)) {}
+        : Session(Tokens::Require(context, request.BearerToken())),
+          Account(Session.Account),
+          Body(ParseBody(request)) {}
 
     Fields Members() const { return Fields(Body); }
 
+    Tokens::Token Session;
     std::string Account;
     Json Body;
 };
@@ -99,16 +102,26 @@ Purchase Recover(Context& context, const Call& call, std::string_view provider) 
     return Create(context, call.Account, provider, product);
 }
 
+/// A device that lost its tokens plays on under a new account, and its store still holds what it paid under the old
+/// one: the purchase follows the device to the new account. No other account can take it.
+void TakeOverFromOwnDevice(Context& context, const Call& call, Purchase& purchase) {
+    const bool isSameDevice =
+        !call.Session.Device.empty() &&
+        context.Db.Value<int>("SELECT 1 FROM refresh_tokens WHERE account = ? AND device = ? LIMIT 1", purchase.Account,
+                              call.Session.Device);
+    if (!isSameDevice) throw PurchaseRefusal("Purchase.TransactionNotFound", "The purchase belongs to another account");
+    context.Db.Execute("UPDATE transactions SET account = ? WHERE uuid = ?", call.Account, purchase.Uuid);
+    purchase.Account = call.Account;
+}
+
 /// One store purchase is one transaction for good, whichever transaction a later request names.
 Purchase ResolveStorePurchase(Context& context, const Call& call, std::string_view provider, std::string_view storeId) {
-    const auto booked =
+    auto booked =
         Find(context, context.Db.Value<std::string>("SELECT uuid FROM transactions WHERE provider = ? AND store_id = ?",
                                                     provider, storeId));
     if (booked) {
         RequireNotGranted(*booked);
-        if (booked->Account != call.Account) {
-            throw PurchaseRefusal("Purchase.TransactionNotFound", "The purchase belongs to another account");
-        }
+        if (booked->Account != call.Account) TakeOverFromOwnDevice(context, call, *booked);
         return *booked;
     }
     if (call.Members().OptionalText("TransactionUuid").empty()) return Recover(context, call, provider);

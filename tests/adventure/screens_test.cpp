@@ -176,6 +176,36 @@ TEST_F(AdventureScreensTest, APlaceTheDataDoesNotHaveOpensWhatThereIs) {
     EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
 }
 
+TEST_F(AdventureScreensTest, AWorldWithoutItsBackgroundLeavesTheOtherWorldsOpen) {
+    GameDataManager::Instance().AdventureWorldsData().at("World2").BackgroundTemplate = "Nowhere";
+    game.AllowError("Missing background template 'Nowhere'");
+    OpenMap();
+    game.Tap("World2Toggle");
+    EXPECT_FALSE(game.Find("MapPagerToggle"));
+    game.Tap("World1Toggle");
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+    game.Back();
+    game.Wait("MainMenuScreen");
+}
+
+TEST_F(AdventureScreensTest, TheBossesOfAPlaceTheDataDoesNotHaveLeadBackToTheMap) {
+    game.AllowError("SelectOpponentScreen was opened without a location");
+    const auto expectTheMap = [&](const std::string& opening) {
+        game.Wait(WorldMap);
+        EXPECT_FALSE(game.IsShown(Bosses)) << opening;
+    };
+    OpenMap();
+    UI().ActivateGUI(Bosses);
+    expectTheMap("without parameters");
+    for (const Place& place : {Place{}, Place{"Nowhere", 0, "Nowhere"}, Place{"World1", 99, "MossyGlade"}}) {
+        OpenMap();
+        PelkSelectOpponentScreenParameters parameters;
+        parameters.ProgressId = place;
+        UI().ActivateGUI(Bosses, parameters);
+        expectTheMap(place.ToString());
+    }
+}
+
 TEST_F(AdventureScreensTest, FinishingAMapPlaysItsThreeDialoguesInTurnAndPaysItsPrizeOnce) {
     for (const std::string& location : Map().FindMapData("World1", 0)->Locations)
         BeatEveryBossOf({"World1", 0, location});

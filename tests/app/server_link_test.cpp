@@ -271,6 +271,11 @@ TEST_F(ServerLink, TheServersKeyGoesToItsAddressOnly) {
     close(listener);
 }
 
+Task<> FailingCleanUp() {
+    co_await NextFrame();
+    throw std::runtime_error("the battle would not unload");
+}
+
 class Maintenance : public ServerLink {
 protected:
     Maintenance() {
@@ -316,6 +321,30 @@ TEST_F(Maintenance, WarnsOnceAndLocksOutAfterTheCleanUp) {
     EXPECT_EQ(events.back(), "begin");
     RunFor(2min);
     EXPECT_THAT(events, ElementsAre("warn", "begin", "end"));
+}
+
+// The lock-out notice cannot be dismissed: raised after the end, it would stay for good.
+TEST_F(Maintenance, TheLockOutIsAnnouncedAfterItsCleanUpsOnlyWhileItLastsAndAlsoWhenOneFails) {
+    Plan(1min, 0s);
+    const TaskSource<> cleanup;
+    Link().AddCleanupForMaintenanceLockout(owner.get(), [cleanup] { return cleanup.GetTask(); });
+    Await(Link().CheckStartupMaintenanceMode());
+    PauseFor(2min);
+    EXPECT_EQ(log.Count("Lockout activated"), 1);
+    backend.ClearMaintenance();
+    PauseFor(1s);
+    EXPECT_THAT(events, ElementsAre("warn", "end"));
+    cleanup.SetResult();
+    Step(2);
+    EXPECT_THAT(events, ElementsAre("warn", "end"));
+
+    Link().RemoveCleanupForMaintenanceLockout(owner.get());
+    Link().AddCleanupForMaintenanceLockout(owner.get(), FailingCleanUp);
+    Plan(-1min, -1h);
+    PauseFor(1s);
+    Step(5);
+    EXPECT_THAT(events, ElementsAre("warn", "end", "begin"));
+    EXPECT_TRUE(log.TakeError("the battle would not unload"));
 }
 
 TEST_F(Maintenance, AStartThatMovesAheadEndsTheLockOutAndCountsDownAgain) {

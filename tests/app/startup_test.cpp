@@ -512,6 +512,24 @@ TEST_F(Startup, TheCountdownStopsAtNoughtWhileTheLockOutWaitsForItsCleanUps) {
     game.Wait("MaintenanceModePopup");
 }
 
+TEST_F(Startup, ARenewedWarningShowsItsNewStartNoSoonerThanASecondAfterTheLastRefresh) {
+    StartVeteran();
+    auto& link = ConnectivityManager::Instance();
+    const auto warn = [&link](std::chrono::seconds ahead) {
+        MaintenanceModeStatus status;
+        status.MaintenanceStart = link.MaintenanceModeReferenceDateTime() + ahead;
+        link.WarnMaintenanceMode.Raise(status);
+    };
+    warn(20s);
+    game.Wait("MaintenanceModeWarningPopup");
+    const std::string first = game.Text("timer");
+    game.RunUntil("the next refresh", [&] { return game.Text("timer") != first; });
+    warn(100s);
+    EXPECT_THAT(game.Text("timer"), testing::MatchesRegex("00:1[6789]"));
+    game.Run(1.1s);
+    EXPECT_THAT(game.Text("timer"), testing::MatchesRegex("01:3[6789]"));
+}
+
 TEST_F(Startup, AResumeRestartsOnlyForANewerServerSaveAndKeepsOneHeartbeat) {
     StartVeteran();
     PlayElsewhere(0, 1);

@@ -184,6 +184,22 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
     EXPECT_EQ(page("mine", "t21").Status, 200) << "a known device creates nothing";
     EXPECT_EQ(accountOf("t21"), mine);
     EXPECT_EQ(page("long", "t22", std::string(300, 'x')).Status, 400);
+
+    // The device that the game registered signs in for the first time after the flood.
+    client.NewPlayer("own");
+    for (const std::string provider : {"Apple", "Google"}) {
+        const std::string token = "own-" + provider;
+        EXPECT_EQ(
+            client
+                .Rest("GET", fmt::format("/auth/Login?AuthProvider={}&DeviceId=own&CallbackToken={}", provider, token))
+                .Status,
+            200)
+            << provider;
+        EXPECT_NE(accountOf(token), mine);
+    }
+    EXPECT_EQ(page("own", "t23").Status, 200) << "one account for each provider, once";
+    EXPECT_EQ(accountOf("t23"), accountOf("own-Apple"));
+    EXPECT_EQ(page("one-too-many", "t20").Status, 429) << "the flood's own bound stays";
     now += 1h;
     EXPECT_EQ(page("one-too-many", "t20").Status, 200);
 }
@@ -297,11 +313,34 @@ TEST_F(Payments, AStoreStillHoldingAnEarlierPurchaseFailsNeitherThatPurchaseNorI
 TEST_F(Payments, AnotherAccountsTransactionIsOutOfReach) {
     const std::string uuid = Initiate();
     Finalize(uuid, "order1");
-    player = client.NewPlayer();
+    player = client.NewPlayer("another device");
     for (const Reply& reply : {Finalize(uuid, "order2"), Finalize("", "order1"), Put("Client/ReportGrant", uuid),
                                Put("IsFinalized", uuid), Put("Update", uuid, {{"Action", "Fail"}})}) {
         EXPECT_EQ(reply.Text("Code"), "Purchase.TransactionNotFound");
     }
+}
+
+// A device that lost its tokens plays on under a new account, and its store hands it the purchase still open.
+TEST_F(Payments, AnOpenStorePurchaseFollowsItsDeviceToItsNewAccountOnly) {
+    const std::string uuid = Initiate();
+    Finalize(uuid, "order1");
+    const BackendClient::Session before = player;
+    player = client.NewPlayer("another device");
+    EXPECT_EQ(Finalize("", "order1").Text("Message"), "The purchase belongs to another account");
+
+    player = client.NewPlayer();
+    EXPECT_EQ(Finalize(uuid, "order2").Text("Code"), "Purchase.TransactionNotFound") << "a transaction named by its id";
+    EXPECT_EQ(Finalize("", "order1").Text("TransactionUuid"), uuid);
+    EXPECT_EQ(Put("Client/ReportGrant", uuid).Status, 200);
+    EXPECT_EQ(Finalize("", "order1")["AllowRetry"], false) << "granted once";
+
+    player = before;
+    EXPECT_EQ(Put("Client/ReportGrant", uuid).Text("Code"), "Purchase.TransactionNotFound");
+    const std::string granted = Initiate();
+    Finalize(granted, "order3");
+    Put("Client/ReportGrant", granted);
+    player = client.NewPlayer();
+    EXPECT_EQ(Finalize("", "order3").Text("Code"), "Purchase.AlreadyGranted");
 }
 
 TEST_F(Payments, PortalAndTestPurchasesNeedNoStore) {

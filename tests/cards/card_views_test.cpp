@@ -336,6 +336,18 @@ TEST_F(CardViews, AScriptedScrollReachesCardsOnEitherSide) {
     EXPECT_FALSE(row.GetFirstVisibleCard(CardScroller::ScrollDirection::LEFT));
 }
 
+TEST_F(CardViews, AScriptedScrollEndsInARowWhoseCardsAllFit) {
+    // Five cards fit in this width only with the last one shrunk past the inner bound, where no swipe can move it.
+    const CardList cards = Catalogue(5);
+    CardScroller& row = Carousel(cards, "850 200");
+    const auto scaleOf = [&](const CardPtr& card) { return row.GetCardView(card)->GetNode().LocalScale().x; };
+    ASSERT_LT(scaleOf(cards.back()), scaleOf(cards.front()));
+
+    row.ScrollUntilModelIsVisible(cards.back());
+    ui.RunUntil("the scroll", [&] { return row.Mode() == CardScroller::ScrollMode::INTERACTABLE; }, Seconds(5));
+    EXPECT_TRUE(row.GetCardView(cards.back()));
+}
+
 TEST_F(CardViews, TheSearchableCarouselKeepsThePlayersSortAndFilter) {
     Stage(R"(<use id="shelf1" template="SearchableCardScroller"/>)");
     auto& shelf = At<SearchableCardScroller>("shelf1");

@@ -36,6 +36,16 @@ protected:
         Device().SetDataDirectory(data.Path());
     }
 
+    /// The opener is a real process: it is given real time to end.
+    bool OpenOnTheDesktop(Browser& browser, const std::string& url) {
+        const Task<bool> answer = browser.Open(url);
+        RunUntil([&] {
+            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
+            return answer.IsDone();
+        });
+        return answer.Result();
+    }
+
     SignInStatus SignIn(SignInInteractivity interactivity) {
         SignInStatus status = SignInStatus::Failed;
         Provided<PlatformSignIn>().Authenticate(interactivity, [&](SignInStatus answer) { status = answer; });
@@ -166,13 +176,7 @@ TEST_F(PlatformTest, TheDesktopSaysWhetherAProgramTookTheAddress) {
     const auto browser = Browser::CreateSystem();
     const auto opened = [&](std::optional<int> exitStatus) {
         opener.Write(exitStatus ? std::optional(fmt::format("exit {}", *exitStatus)) : std::nullopt);
-        const Task<bool> answer = browser->Open("mailto:help@vantrel.example");
-        // The opener is a real process: give it real time to end.
-        RunUntil([&] {
-            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
-            return answer.IsDone();
-        });
-        return answer.Result();
+        return OpenOnTheDesktop(*browser, "mailto:help@vantrel.example");
     };
     EXPECT_TRUE(opened(0));
     EXPECT_FALSE(opened(4));
@@ -187,12 +191,7 @@ TEST_F(PlatformTest, AnAddressWithAQueryReachesTheDesktopOffTheCommandLine) {
     opener.Write(fmt::format("printf '%s' \"$*\" > '{}'", given.string()));
     const auto browser = Browser::CreateSystem();
     const auto open = [&](const std::string& url) {
-        const Task<bool> answer = browser->Open(url);
-        RunUntil([&] {
-            if (!answer.IsDone()) std::this_thread::sleep_for(1ms);
-            return answer.IsDone();
-        });
-        EXPECT_TRUE(answer.Result()) << url;
+        EXPECT_TRUE(OpenOnTheDesktop(*browser, url)) << url;
         return Files::Read(given);
     };
 
@@ -206,6 +205,35 @@ TEST_F(PlatformTest, AnAddressWithAQueryReachesTheDesktopOffTheCommandLine) {
     for (const std::string plain : {"https://vantrel.example/help", "mailto:help@vantrel.example?subject=Hi"}) {
         EXPECT_EQ(open(plain), plain);
     }
+}
+
+// The opener ends before the browser has read the page, whose address may carry a sign-in token.
+TEST_F(PlatformTest, ThePageOfAnAddressGoesOnceItsBrowserHasReadIt) {
+    const OwnOpener opener;
+    opener.Write("exit 0");
+    const auto browser = Browser::CreateSystem();
+    const auto open = [&](const std::string& url) { EXPECT_TRUE(OpenOnTheDesktop(*browser, url)) << url; };
+    const std::filesystem::path page = data.Path() / "browser-address.html";
+    const auto writtenAgo = [&](std::chrono::seconds age) {
+        std::filesystem::last_write_time(page, std::filesystem::file_time_type::clock::now() - age);
+    };
+
+    open("http://127.0.0.1:7070/auth/Login?CallbackToken=c41b");
+    ASSERT_TRUE(std::filesystem::exists(page));
+    open("https://vantrel.example/help");
+    EXPECT_TRUE(std::filesystem::exists(page)) << "the browser may not have read it yet";
+    writtenAgo(59s);
+    open("https://vantrel.example/help");
+    EXPECT_TRUE(std::filesystem::exists(page));
+    writtenAgo(61s);
+    open("https://vantrel.example/help");
+    EXPECT_FALSE(std::filesystem::exists(page)) << "at the next opening";
+
+    open("http://127.0.0.1:7070/auth/Login?CallbackToken=d52c");
+    ASSERT_TRUE(std::filesystem::exists(page));
+    Restart();
+    Browser::CreateSystem();
+    EXPECT_FALSE(std::filesystem::exists(page)) << "at the next start";
 }
 
 TEST_F(PlatformTest, NotificationsArriveOnTimeUnlessCancelled) {

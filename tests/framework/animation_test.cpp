@@ -31,6 +31,12 @@ protected:
               <step type="Scale3D" value="3 3 3" time="1" withPrevious="true"/>
               <step type="Reverse" withPrevious="true"/>
             </TweenSequencePreset>
+            <TweenSequencePreset id="Detour">
+              <step type="Move" value="100 0" time="1"/>
+              <step type="ScaleAll" value="2" time="1"/>
+              <step type="Move" value="40 0" time="1" withPrevious="true"/>
+              <step type="Reverse"/>
+            </TweenSequencePreset>
             <TweenSequencePreset id="Nudge"><step type="Move" value="10 0" time="5"/></TweenSequencePreset>
             <TweenSequencePreset id="Uneven" loop="true">
               <step type="Move" value="10 0"/><step type="ScaleAll" time="2" withPrevious="true"/>
@@ -39,26 +45,57 @@ protected:
                                       "presets.xml");
     }
     float X() { return At("box").LocalPosition().x; }
+
+    TweenSequence& Play(const std::string& preset) {
+        Show(fmt::format(R"(<node id="box" size="10" x="7"><TweenSequence preset="{}"/></node>)", preset));
+        auto& sequence = Get<TweenSequence>("box");
+        sequence.StartSequence();
+        return sequence;
+    }
+
+    void ExpectWhereItStarted() {
+        EXPECT_FLOAT_EQ(X(), 7);
+        EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    }
 };
 
 TEST_F(SequencerTest, ReverseUndoesTheGroupBeforeItAndStopRestoresTheTarget) {
-    Show(R"(<node id="box" size="10" x="7"><TweenSequence preset="Hop"/></node>)");
-    auto& sequence = Get<TweenSequence>("box");
-    sequence.StartSequence();
+    auto& sequence = Play("Hop");
     RunFor(1s);
     EXPECT_FLOAT_EQ(X(), 47);
     EXPECT_EQ(At("box").LocalScale(), Vec3(3));
     RunFor(1s);
     EXPECT_FALSE(sequence.IsPlaying());
-    EXPECT_FLOAT_EQ(X(), 7);
-    EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    ExpectWhereItStarted();
 
     sequence.StartSequence();
     RunFor(1.5s);
     sequence.Stop();
     RunFor(2s);
-    EXPECT_FLOAT_EQ(X(), 7);
-    EXPECT_EQ(At("box").LocalScale(), Vec3(1));
+    ExpectWhereItStarted();
+}
+
+TEST_F(SequencerTest, ASequenceStoppedBeforeItsUndoUndoesOnlyTheNextRun) {
+    Show(R"(<node id="box" size="10"><TweenSequence>
+              <step type="Rotate2D" value="90" time="1"/><step type="Reverse" time="1"/>
+            </TweenSequence></node>)");
+    auto& sequence = Get<TweenSequence>("box");
+    sequence.StartSequence();
+    RunFor(0.5s);
+    sequence.Stop();
+    sequence.StartSequence();
+    RunFor(3s);
+    EXPECT_NEAR(At("box").LocalEulerAngles().z, 0, 0.01);
+}
+
+// Only the first step of a group leads its undo; the undo of the move beside it would run on after a stop.
+TEST_F(SequencerTest, StopHaltsTheUndoOfEveryStepOfAGroup) {
+    auto& sequence = Play("Detour");
+    RunFor(2.5s);
+    EXPECT_GT(X(), 107);
+    sequence.Stop();
+    RunFor(1s);
+    ExpectWhereItStarted();
 }
 
 TEST_F(SequencerTest, ATransitionReportsItsLengthAndCompletesOnePassOfTheLoopBefore) {
@@ -75,11 +112,12 @@ TEST_F(SequencerTest, ATransitionReportsItsLengthAndCompletesOnePassOfTheLoopBef
 
 TEST_F(SequencerTest, BadStepsAreLoggedAndTheSequenceGoesOn) {
     Show(R"(<node id="box" size="10"><TweenSequence playOnStart="true">
-              <step type="Reverse" time="0.1"/><step type="Opacity" time="0.1"/>
+              <step type="Reverse" time="0.1"/><step type="Opacity" time="0.1"/><step type="Color" time="0.1"/>
               <step type="Move" value="5 0" time="0.1"/><step type="Move" value="5 0" time="0.1" withPrevious="true"/>
             </TweenSequence></node>)");
     RunFor(1s);
-    for (const char* problem : {"Can't start with Reverse", "for Opacity tween", "same type (Move) at index 3"}) {
+    for (const char* problem : {"Can't start with Reverse", "for Opacity tween", "No image component for Color tween!",
+                                "same type (Move) at index 4"}) {
         EXPECT_TRUE(log.TakeError(problem)) << problem;
     }
     EXPECT_FLOAT_EQ(X(), 5);

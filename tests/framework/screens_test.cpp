@@ -223,6 +223,27 @@ TEST_F(ScreensTest, AKeptGuiStaysStackedAndClosingAllSparesOnlyItsList) {
     EXPECT_EQ(log.Count("[UI] CloseAllGUIs FixtureKept"), 1);
 }
 
+// The note's completion closes the shop and opens it again, in the middle of the close of everything.
+TEST_F(ScreensTest, AGuiThatAnExitHookClosesMeanwhileIsClosedOnceAndItsSuccessorStays) {
+    BasePopupParameters note;
+    note.Title = "FixtureNote";
+    note.Completed = [] {
+        UI().DeactivateGUI("FixtureShop");
+        UI().ActivateGUI("FixtureShop");
+    };
+    Open("FixtureNote", note);
+    Open("FixtureShop");
+    Calls();
+
+    Await(UI().CloseAllGUIs());
+    ui.Run(0.5s);
+    const auto calls = Calls();
+    EXPECT_EQ(std::ranges::count(calls, "FixtureShop exit"), 1);
+    EXPECT_EQ(std::ranges::count(calls, "FixtureShop destroy"), 1);
+    EXPECT_THAT(ui.Guis(), ElementsAre("FixtureShop"));
+    EXPECT_TRUE(UI().IsActive("FixtureShop"));
+}
+
 TEST_F(ScreensTest, OnlyTheDefaultCanvasStaysOnWithoutPanels) {
     const auto shownCanvases = [] {
         std::vector<std::string> names;

@@ -680,8 +680,11 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     const auto fused = CurrentPlayer().GetUserFlag<std::vector<std::string>>(Player::NewAchievements);
     ASSERT_EQ(fused.size(), unseen + 5);
     // Each goal opens the toast anew with its own title; the first opening's delay closes it.
-    EXPECT_EQ(game.Text("AchievementCompletePopup/achievement"),
+    EXPECT_EQ(game.Find("AchievementCompletePopup/achievement")->GetComponent<Label>()->Text(),
               Localized("Achievement_Earned", {{"title", Achievement(fused.back()).Title()}}));
+    // The toast takes no tap while shown, nor while it fades: what lies beside it stays in reach.
+    game.RunUntil("the toast to leave", [] { return UI().AnyGUIClosing(); });
+    EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
     game.Run(2s);
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));

@@ -85,10 +85,11 @@ protected:
     }
 
     /// Ends the game, leaves its folder as the freeze found it, and starts it again.
-    void KillAndStart() {
+    void KillAndStart(const std::function<void()>& whileDown = {}) {
         game.Kill();
         if (freeze.IsTaken()) freeze.Restore(game.DataDirectory());
         freeze = {};
+        if (whileDown) whileDown();
         Link().Heal();
         game.Start();
         WaitForStartup();
@@ -189,6 +190,24 @@ protected:
         game.AllowError("Could not write the save file");
         game.AllowError("Cmd updatePlayerGameState failed");
         game.AllowError("updatePlayerGameState returned null data or error");
+    }
+
+    /// A full disk holds the grant of a purchase back, the game is killed, and the device's token file is lost
+    /// (and the other file named, if any): the next start plays on under a new account.
+    void LoseTheTokensWhileAFullDiskHoldsAGrantBack(const fs::path& alsoLost = {}) {
+        game.AllowError("Account token missing");
+        FillTheDisk();
+        StartBuying();
+        game.Wait("GenericPurchasePopup");
+        game.Run(20s);
+        ASSERT_EQ(Store().OpenPurchaseCount(), 1);
+        const int player = CurrentPlayer().PlayerId;
+        FreeTheDisk();
+        KillAndStart([&] {
+            fs::remove(game.DataDirectory() / "tokens.bin");
+            if (!alsoLost.empty()) fs::remove(game.DataDirectory() / alsoLost);
+        });
+        ASSERT_NE(CurrentPlayer().PlayerId, player) << "the device reached its old account";
     }
 
     void FreeTheDisk() {
@@ -328,6 +347,23 @@ TEST_F(KilledAt, AFullDiskFreedWhileAPurchaseWaitsForItsSave) {
     KillAndStart();
     EXPECT_FALSE(Driver::IsShown(Offer));
     EXPECT_EQ(GemsGained(), BagOfGems);
+}
+
+// Without its tokens the device plays on under a new account, and its store hands it the purchase paid under the old.
+TEST_F(KilledAt, AFullDiskThatHeldAPurchasesGrantBackAndThenTheLossOfTheTokens) {
+    LoseTheTokensWhileAFullDiskHoldsAGrantBack();
+    ExpectGrantedOnce();
+}
+
+// The same folder on another device: its new account is not the one that paid.
+TEST_F(KilledAt, APurchaseOpenUnderAnAccountOfAnotherDevice) {
+    game.AllowError("The purchase belongs to another account");
+    LoseTheTokensWhileAFullDiskHoldsAGrantBack("device-id");
+    ASSERT_TRUE(Driver::IsShown(Offer));
+    game.Tap(Offer + "/confirm");
+    game.Run(5s);
+    EXPECT_EQ(GemsGained(), 0);
+    EXPECT_EQ(Store().OpenPurchaseCount(), 1);
 }
 
 TEST_F(KilledAt, AFullDiskWhenALetterIsClaimed) {

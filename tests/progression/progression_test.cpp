@@ -191,7 +191,8 @@ protected:
         Carousel().FocusOnModelIndex(static_cast<int>(found - cards.begin()));
         game.Step();
         game.Tap(Carousel().GetCardView(*found)->GetNode());
-        game.Run(2s);
+        // In the forge the card flies into its slot and the level strip waits before it glides to the next level.
+        game.Run(4s);
     }
     void TapCard(const CardPtr& card) {
         TapCard([&](const CardPtr& shown) { return shown == card; });
@@ -363,6 +364,11 @@ TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
         if (arrow && GuiDriver::Find("TutorialScreen/highlighted/confirm")) {
             ++pointsAtUpgrade;
             EXPECT_FALSE(arrow->WorldRect().Overlaps(TextRect("UpgradeRecycleScreen/bar/message"))) << step;
+            // The bar's other buttons keep their places beside the lifted one.
+            const Rect lifted = GuiDriver::Find("TutorialScreen/highlighted/confirm")->WorldRect();
+            if (const Node* back = GuiDriver::Find("UpgradeRecycleScreen/cancel")) {
+                EXPECT_FALSE(back->WorldRect().Overlaps(lifted)) << step;
+            }
         }
         // Nor does the guide's bubble hide the bar's question.
         const Node* bubble = GuiDriver::Find("TutorialScreen/bubble");

@@ -81,6 +81,19 @@ protected:
         game.WaitUntilClosed(gui);
     }
 
+    /// In the shop, opened from the gem counter. Returns the balance before.
+    int GainEightyGemsBehindTheirPopup() {
+        Open("MainMenuScreen");
+        game.Tap("MainMenuScreen/gems");
+        game.Wait("TileShopScreen");
+        const int gems = Purse().PremiumBalance();
+        Purse().EarnedGems(80, "shop_gems", "paid");
+        ShopManager::Instance().ShowGenericPurchasePopup(Item("AlchemistBundle"), nullptr,
+                                                         ShopItemCurrencyData{"Gems", 80});
+        game.Run(2s);
+        return gems;
+    }
+
     void StartDiscount(int percentage) {
         const auto now = game.Now().UnixSeconds();
         GameDataManager::Instance().Settings().LimitedTimeDiscount =
@@ -348,14 +361,7 @@ TEST_F(ShopScreens, ARevealCardTakenBackInTheMiddleOfItsTurnLeavesTheTurnBehind)
 }
 
 TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
-    Open("MainMenuScreen");
-    game.Tap("MainMenuScreen/gems");
-    game.Wait("TileShopScreen");
-    const int gems = Purse().PremiumBalance();
-    Purse().EarnedGems(80, "shop_gems", "paid");
-    ShopManager::Instance().ShowGenericPurchasePopup(Item("AlchemistBundle"), nullptr,
-                                                     ShopItemCurrencyData{"Gems", 80});
-    game.Run(2s);
+    const int gems = GainEightyGemsBehindTheirPopup();
     game.Picture("GenericPurchasePopup-gems");
     // The bundle names no amount of its own, so the gain is told.
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 80 Gems!");
@@ -369,6 +375,17 @@ TEST_F(ShopScreens, GainedGemsAreCountedUpOnceThePopupsHaveClosed) {
     ShopManager::Instance().ShowGenericPurchasePopup(offered, nullptr, ShopItemCurrencyData{"Gems", 80});
     game.Wait("GenericPurchasePopup");
     EXPECT_EQ(Driver::Text("GenericPurchasePopup/message"), "You received 100 Gems!");
+}
+
+TEST_F(ShopScreens, AGemGainWaitingForThePopupsPlaysAlsoWhenTheBalanceFellBackMeanwhile) {
+    const int gems = GainEightyGemsBehindTheirPopup();
+    Purse().SpendGems(100, "shop_gems", "paid");
+    EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems - 20));
+    Dismiss("GenericPurchasePopup", "ok");
+    game.Run(Seconds(0.5));
+    EXPECT_EQ(Driver::Text("TileShopScreen/gemsGain"), "+80");
+    game.Run(3s);
+    EXPECT_EQ(Driver::Text("TileShopScreen/gems/value"), std::to_string(gems - 20));
 }
 
 TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
@@ -394,6 +411,16 @@ TEST_F(ShopScreens, TheWishingWellShowsItsOddsAndSellsItsVariants) {
     game.Picture("RevealPackPopup-ten");
     EXPECT_TRUE(Driver::Find("RevealPackPopup/cards/scrollbar"))
         << "a row longer than the window shows that it runs on";
+    // Scrolled to its end, the row shows whole cards only, none cut by the edge of its view.
+    const Rect view = Driver::Find("RevealPackPopup/cards/viewport")->WorldRect();
+    int whole = 0;
+    for (const Ref<Node>& card : Driver::FindAll("RevealPackPopup/cards/content/face")) {
+        const Rect face = card->WorldRect();
+        const bool inside = view.Contains(face.Min()) && view.Contains(face.Max());
+        EXPECT_TRUE(inside || !view.Overlaps(face)) << face.Min().x << " to " << face.Max().x;
+        whole += inside;
+    }
+    EXPECT_GE(whole, 5);
     Dismiss("RevealPackPopup", "close");
     EXPECT_EQ(CurrentPlayer().Library.size(), owned + 10);
 }

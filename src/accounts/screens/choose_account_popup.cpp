@@ -110,9 +110,7 @@ private:
     bool SendPopupEvents() const override { return true; }
 
     void OnTamberUIInit() override {
-        const auto given = GetParameters<Parameters>();
-        if (!given || !given->ServerPlayer) return Log::Error("ChooseAccountPopup needs a player from the server");
-        parameters = given;
+        parameters = GetParameters<Parameters>();
 
         // Without a local player, the device's save could not be read.
         const bool isLocalReadable = parameters->LocalPlayer != nullptr;

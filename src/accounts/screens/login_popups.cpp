@@ -157,7 +157,8 @@ private:
         ProcessingPopup::ShowWaiting();
         loginButton->SetInteractable(false);
         const bool succeeded = co_await LegacyAuthHelper::LinkOrUnlinkLegacyAuthProvider();
-        Log::Info("AccountLoginPopup OnAuthenticationComplete - Auth provider linked = {}", succeeded);
+        Log::Info("AccountLoginPopup OnAuthenticationComplete - Auth provider linked = {}",
+                  succeeded ? "True" : "False");
         // A switch to another player has restarted the game.
         if (IsDestroyed()) co_return;
 

@@ -66,11 +66,9 @@ bool DialogueScenePopup::ShowScene() {
                    dialogue->DialogueKey, GUIName, fmt::join(names, ", "));
         return false;
     }
-    scene->Instantiate<ThaumerCore::Views::DialogueController>(container.Get())
-        .Initialize(*dialogue, WhileAlive([this] {
-            // By now the name may belong to the next dialogue's popup.
-            if (UI().GetActiveGUI(GUIName) == &Root()) Deactivate();
-        }));
+    scene->Instantiate<ThaumerCore::Views::DialogueController>(container.Get()).Initialize(*dialogue, WhileAlive([] {
+        UI().DeactivateGUI(GUIName);
+    }));
     return true;
 }
 

@@ -139,13 +139,17 @@ REGISTER_COMPONENT(ShowFeaturesPopup);
 namespace Halvery::Zelvora {
 namespace {
 
-/// False, with an error, when the template lacks a label or a button.
-bool SetUpEntry(const SingleClickAction& entry, Node& node, std::string_view kind) {
+/// False, with an error, when the template lacks a label or a button. A toggle looks for its button first.
+bool SetUpEntry(const SingleClickAction& entry, Node& node, std::string_view kind, bool buttonFirst = false) {
     node.SetName(entry.Text);
     auto* label = node.GetComponentInChildren<Label>();
     auto* button = node.GetComponentInChildren<Button>();
+    const auto complainOfButton = [&] {
+        if (!button) Log::Error("{} - Bad option template! No Button!", kind);
+    };
+    if (buttonFirst) complainOfButton();
     if (!label) Log::Error("{} - Bad option template! No Text!", kind);
-    if (!button) Log::Error("{} - Bad option template! No Button!", kind);
+    if (!buttonFirst) complainOfButton();
     if (label) label->SetText(entry.Text);
     if (button && entry.Action) button->OnClick.Subscribe(button, entry.Action);
     return label && button;
@@ -158,7 +162,7 @@ void SingleClickAction::SetSceneObject(Node& entryObject) const {
 }
 
 void SingleClickToggle::SetSceneObject(Node& entryObject) const {
-    if (!SetUpEntry(*this, entryObject, "SingleClickToggle")) return;
+    if (!SetUpEntry(*this, entryObject, "SingleClickToggle", true)) return;
     auto* label = entryObject.GetComponentInChildren<Label>();
     entryObject.GetComponentInChildren<Button>()->OnClick.Subscribe(
         label, [label, getText = GetText] { label->SetText(getText()); });

@@ -109,11 +109,10 @@ private:
         RefreshTimer();
     }
 
-    void Update() override {
-        if (Time().GameTime() >= nextTimerUpdate) RefreshTimer();
-    }
+    void Update() override { RefreshTimer(); }
 
     void RefreshTimer() {
+        if (nextTimerUpdate > Time().GameTime()) return;
         nextTimerUpdate = Time().GameTime() + Seconds(1);
         const TimeSpan left = startTime - ConnectivityManager::Instance().MaintenanceModeReferenceDateTime();
         SetText(timerText, Utility::SecondsToColonString(static_cast<int>(std::max(0.0, TotalSeconds(left))), true));

@@ -34,7 +34,6 @@ void BaseLeaderboardPopup::OnTamberUIInit() {
     BasePopup::OnTamberUIInit();
     const auto parameters = GetParameters<LeaderboardPopupParameters>();
     const Tab startingTab = parameters ? parameters->StartingTab : Tab::MyLeagueLeaderboardTab;
-    for (const Ref<Toggle>& toggle : tabToggles) toggle->OnValueChanged.Unsubscribe(this);
     TabToggle(startingTab)->SetIsOn(true);
     for (const Ref<Toggle>& toggle : tabToggles)
         toggle->OnValueChanged.Subscribe(this, &BaseLeaderboardPopup::OnToggleChanged);

@@ -92,15 +92,18 @@ Task<> BattleScreen::ActivatePowerEffectSequence(PowerActivationParameters param
 
 Task<> BattleScreen::ActivateStatusEffectSequence(PowerActivationParameters parameters, StatusEffectPtr effect) {
     LogSequence("ActivateStatusEffectSequence", parameters);
+    currentActivatedPowerParameters = parameters;
+    currentPowerIsEffect = true;
+    PrepareViewsFor(parameters);
     const bool isPlayer = parameters.Performer.Get() == &CombatPlayer();
     const auto icon = HUD(isPlayer).GetBattleStatusEffectIcon(effect->PowerEffectName());
     if (!icon) {
         Log::Error("Missing Status Effect icon for {}, cannot animate", effect->PowerEffectName());
+        // Left set, the next power's banner would play that power as this effect.
+        currentActivatedPowerParameters.reset();
+        currentPowerIsEffect = false;
         co_return;
     }
-    currentActivatedPowerParameters = parameters;
-    currentPowerIsEffect = true;
-    PrepareViewsFor(parameters);
     co_await icon->PlayEffectAnimationAsync(CreateStatusEffectIconAnimationContext(isPlayer));
 
     if (auto* cardEffect = dynamic_cast<IBattleCardStatusEffect*>(effect.get()))

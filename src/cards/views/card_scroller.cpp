@@ -502,6 +502,8 @@ Task<> CardScroller::ScrollUntilModelIsVisible(CardPtr card) {
         status = ScrollStatus::FREE_SCROLL;
         SetLastDelta(force * cardFinalWidth / 2);
         co_await NextFrame();
+        // Every card is shown and none can move: a last card left shrunk at the edge would be waited for forever.
+        if (scrollLock == ScrollDirection::BOTH) break;
         if (!target) target = GetCardView(card);
         const float next = SwipeForceTowards(card, target.Get());
         // The row glides on from here and settles by its usual rules.

@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 
 /// An opener still running by then has started a program that stays in front, which took the address.
 constexpr auto OpenerAnswerTime = 3s;
+/// The opener ends before the browser that it started has read the page of an address, but not by this much.
+constexpr auto AddressPageReadTime = 1min;
 
 using Openers = std::shared_ptr<std::vector<pid_t>>;
 
@@ -48,6 +50,18 @@ std::string EscapedForHtml(std::string_view text) {
     return escaped;
 }
 
+std::filesystem::path AddressPage() {
+    return Device().DataDirectory() / "browser-address.html";
+}
+
+/// The page of an address carries its query, which may hold a sign-in token: once read, it goes.
+void RemoveAddressPageOlderThan(std::filesystem::file_time_type::duration age) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(AddressPage(), error);
+    if (error || std::filesystem::file_time_type::clock::now() - written < age) return;
+    std::filesystem::remove(AddressPage(), error);
+}
+
 /// Every user of the machine can read the command line of a running program, and the query of a web address may
 /// carry a sign-in token. Such an address goes to the desktop as a page that leads on to it at once, in a file of the
 /// data folder that only this user can read; any other goes as it is.
@@ -55,7 +69,7 @@ std::string AddressForOpener(const std::string& url) {
     const std::string lower = ToLower(url);
     const bool isWeb = lower.starts_with("https://") || lower.starts_with("http://");
     if (!isWeb || !Contains(url, '?')) return url;
-    const std::filesystem::path page = Device().DataDirectory() / "browser-address.html";
+    const std::filesystem::path page = AddressPage();
     try {
         Files::Replace(page, fmt::format("<!DOCTYPE html>\n<meta charset=\"utf-8\">\n"
                                          "<meta name=\"referrer\" content=\"no-referrer\">\n"
@@ -70,7 +84,11 @@ std::string AddressForOpener(const std::string& url) {
 
 class SystemBrowser final : public Browser {
 public:
+    /// The data folder is this run's alone by now, so a page there is one that an earlier run's browser has read.
+    SystemBrowser() { RemoveAddressPageOlderThan({}); }
+
     Task<bool> Open(const std::string& url) override {
+        RemoveAddressPageOlderThan(AddressPageReadTime);
         std::erase_if(*unfinished, [](pid_t opener) { return waitpid(opener, nullptr, WNOHANG) != 0; });
         std::string program = "xdg-open";
         std::string argument = AddressForOpener(url);

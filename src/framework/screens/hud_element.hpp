@@ -8,8 +8,6 @@ namespace Ostrell::Tamber {
 class HudElement : public Component {
 public:
     void MoveHudLayer(bool toOriginal);
-    /// Above the popups, on the top layer.
-    bool IsLifted() const { return panel->SortLayer != originalLayer; }
 
     /// True when the panel is back on its own layer.
     Event<bool> MovedPanel;

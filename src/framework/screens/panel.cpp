@@ -2,6 +2,7 @@
 
 #include "engine/scene/binder.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
 #include "framework/screens/canvas_manager.hpp"
 #include "framework/screens/ui_root.hpp"
 
@@ -44,8 +45,13 @@ void Panel::SetTakesInput(bool value) {
 }
 
 void Panel::SetLeaving(bool value) {
-    // Over the panel's own content only, so that a GUI opening above on the same canvas takes taps at once.
-    if (!leavingCover && value) leavingCover = Template::Find("LeavingCover").Instantiate(&GetNode());
+    // Over the panel's own content only, so that a GUI opening above on the same canvas takes taps at once. A panel
+    // that never took a tap, such as a toast, covers nothing on its way out either.
+    const auto takesTaps = [this] {
+        return std::ranges::any_of(GetNode().GetComponentsInChildren<Graphic>(),
+                                   [](const Ref<Graphic>& graphic) { return graphic->RaycastTarget(); });
+    };
+    if (!leavingCover && value && takesTaps()) leavingCover = Template::Find("LeavingCover").Instantiate(&GetNode());
     if (!leavingCover) return;
     leavingCover->SetAsLastSibling();
     leavingCover->SetActive(value);

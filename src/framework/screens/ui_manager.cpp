@@ -214,10 +214,10 @@ Task<> UIManager::CloseMatching(std::string operation, GuiFilter shouldClose, bo
 
     for (const auto& [name, gui] : Snapshot()) {
         if (traceSpared) Trace(operation, name);
-        // An exit hook may have closed one of the others already.
-        if (!gui || GetActiveGUI(name) != gui.Get() || !shouldClose(name, *gui)) continue;
+        if (!gui || !shouldClose(name, *gui)) continue;
         if (!traceSpared) Trace(operation, name);
         FinishClosing(*gui);
+        // An exit hook may have opened this GUI again; the new instance keeps the name.
         if (gui->DestroyOnClose && GetActiveGUI(name) == gui.Get()) Unregister(name);
     }
 }
@@ -305,14 +305,6 @@ void UIManager::PrecreateGUIs() {
         if (library.FindDefinition(name)->Get("precreate") != "true") continue;
         if (UIRoot* gui = CreateGUIFromTemplate(name, true)) activeGuis[name] = gui;
     }
-}
-
-std::vector<Ref<Node>> UIManager::LiftedHud() const {
-    std::vector<Ref<Node>> lifted;
-    for (const auto& element : hudElements)
-        if (element && element->IsLifted() && element->GetNode().ActiveInHierarchy())
-            lifted.emplace_back(element->GetNode());
-    return lifted;
 }
 
 void UIManager::RegisterHudElement(HudElement& element) {

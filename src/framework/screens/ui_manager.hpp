@@ -63,8 +63,6 @@ public:
     bool AnyGUIClosing() const;
 
     void RegisterHudElement(HudElement& element);
-    /// The HUD panels that a popup has lifted above itself, shown over every other GUI.
-    std::vector<Ref<Node>> LiftedHud() const;
     void UnregisterHudElement(HudElement& element);
     void RegisterShowHudOver(UIRoot& root);
     void UnregisterShowHudOver(UIRoot& root);

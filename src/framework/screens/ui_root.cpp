@@ -87,15 +87,11 @@ Task<> UIRoot::RunTransition(bool allowTransition, TransitionController::Transit
 void UIRoot::Destroy() {
     DestroyEvent.Raise();
     PlacePanels(false);
-    // Left on show until the frame ends, a top bar could be lifted over a new popup and so outlive its screen.
-    for (const auto& panel : panels) {
-        if (panel) panel->GetNode().SetActive(false);
-    }
     GetNode().Destroy();
 }
 
 void UIRoot::DispatchBackButtonPressed() {
-    if (!closing) BackButtonPressedEvent.Raise();
+    BackButtonPressedEvent.Raise();
 }
 
 }  // namespace Ostrell::Tamber

@@ -87,10 +87,11 @@ Task<> ToolTipView::ReleaseAfter(Seconds delay, CancellationToken token) {
 }
 
 void ToolTipView::Release() {
-    if (!std::exchange(isActive, false)) return;
-    timer.Cancel();
+    if (!isActive) return;
     OnClosed.Raise();
     pointedObj = nullptr;
+    isActive = false;
+    timer.Cancel();
     ReturnToPool(Ref<Component>(this));
 }
 

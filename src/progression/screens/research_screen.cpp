@@ -536,8 +536,6 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
         Carousel(), cards[index],
         {.DialogueID = "ResearchTutorial_1",
          .HorizontalPosition = characterOnLeft ? HorizontalPosition::Left : HorizontalPosition::Right,
-         // Above the shelves, clear of the cards below and of the picked card's numbers.
-         .DialogueVerticalPosition = DialogueVerticalPosition::Top,
          .DialogueType = TutorialDialogueType::Slim});
     Carousel().SetMode(CardScroller::ScrollMode::INTERACTABLE);
     return pointed;
@@ -546,9 +544,7 @@ bool ResearchScreen::PointAtCard(int index, bool characterOnLeft, const std::fun
 void ResearchScreen::PointAtSlot(const char* dialogueId) {
     TutorialSteps::PointAt(slots.front()->GetNode(), {.DialogueID = dialogueId,
                                                       .HorizontalPosition = HorizontalPosition::Right,
-                                                      .ArrowOrientation = ArrowOrientation::Left,
-                                                      // Below the shelf: higher up it would hide the slot's button.
-                                                      .DialogueVerticalPosition = DialogueVerticalPosition::Bottom});
+                                                      .ArrowOrientation = ArrowOrientation::Left});
 }
 
 void ResearchScreen::EndTutorial() {

@@ -52,7 +52,7 @@ public:
 
     void OnConfirmUpgrade(Action callback) {
         SetActive(maxLevelText, false);
-        if (levels->CurrentPanel() == cardOriginalPanel && !levels->IsMoving()) return callback();
+        if (levels->CurrentPanel() == cardOriginalPanel) return callback();
         ScrollTo(cardOriginalPanel, std::nullopt, std::move(callback));
     }
 

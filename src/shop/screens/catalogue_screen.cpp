@@ -106,8 +106,9 @@ void CatalogueScreen::UpdateCurrenciesValues() {
     SetText(coinsText, std::to_string(currencies.CurrencyBalance()));
     SetText(orbsText, std::to_string(currencies.PVPCurrencyBalance()));
     const int gems = currencies.PremiumBalance();
-    shouldTriggerGemSequence = gems > gemsPreviousAmount;
-    if (shouldTriggerGemSequence) {
+    // A gain still waiting for the popups to close stays pending when the balance falls back meanwhile.
+    if (gems > gemsPreviousAmount) {
+        shouldTriggerGemSequence = true;
         SetText(gemsGainText, fmt::format("+{}", gems - gemsPreviousAmount));
     } else {
         gemsPreviousAmount = gems;

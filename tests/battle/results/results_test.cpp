@@ -149,6 +149,17 @@ protected:
         game.RunUntil(screen, [&] { return game.IsShown(screen) && !BattleScreen::Current(); });
     }
 
+    /// The next level brings a research slot and no card.
+    static void StandJustBelowAResearchSlot() {
+        const auto& levels = GameDataManager::Instance().LevelUpData();
+        const auto research = std::ranges::find_if(
+            levels, [](const auto& entry) { return entry.contains("Research") && !Me().TryGetCardRewardName(entry); });
+        ASSERT_NE(research, levels.end());
+        const int level = static_cast<int>(research - levels.begin());
+        Me().Level = level - 1;
+        Me().Experience = Constants::GetTotalExperienceNeededForLevel(level - 1);
+    }
+
     static void SuggestNothing() {
         GameDataManager::Instance().Settings().PostBattleSettings.GameModesForSuggestions.clear();
     }
@@ -265,17 +276,28 @@ TEST_F(BattleResults, EachTapFinishesOneAnimation) {
 }
 
 TEST_F(BattleResults, ALevelThatBringsAResearchSlotShowsItsFlask) {
-    const auto& levels = GameDataManager::Instance().LevelUpData();
-    const auto research = std::ranges::find_if(
-        levels, [](const auto& entry) { return entry.contains("Research") && !Me().TryGetCardRewardName(entry); });
-    ASSERT_NE(research, levels.end());
-    const int level = static_cast<int>(research - levels.begin());
-    Me().Level = level - 1;
-    Me().Experience = Constants::GetTotalExperienceNeededForLevel(level - 1);
+    StandJustBelowAResearchSlot();
     SuggestNothing();
     Show(Adventure(Won));
     game.Picture("BattleResultsResearchSlot");
     EXPECT_TRUE(game.Find("ExperienceEntry/researchSlotIcon"));
+}
+
+// Coins, two suggestions and a level that brings a research slot, the widest set a first hour meets, stand side by
+// side in the narrowest window.
+TEST_F(BattleResults, ALevelUpBesideTwoSuggestionsFitsTheNarrowestWindow) {
+    StandJustBelowAResearchSlot();
+    Me().DustBalance = 100000;
+    Own("Lion", 1);
+    Show(Adventure(Won, {{"Coins", 84}}));
+    game.Picture("BattleResultsLevelUp");
+    ASSERT_THAT(Entries(),
+                ElementsAre("CurrencyTilesEntry", "UpgradeSuggestion", "ResearchSuggestion", "ExperienceEntry"));
+    const Rect screen = GuiDriver::Find("BattleResultsScreen")->WorldRect();
+    for (const auto& entry : GuiDriver::Find("BattleResultsScreen/rewards/content")->Children()) {
+        const Rect frame = entry->FindDescendant("frame")->WorldRect();
+        EXPECT_TRUE(screen.Contains(frame.Min()) && screen.Contains(frame.Max())) << entry->Name();
+    }
 }
 
 TEST_F(BattleResults, ALevelsCardIsTurnedOverAndTheLastLevelShowsTheEnergyRefill) {
@@ -432,6 +454,7 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
     for (int match = 0; match < Arena().WeeklyArenaPlaysThreshold - 1; ++match) {
         Show(ArenaMatch(Won));
         EXPECT_TRUE(game.Find("ArenaProgressEntry/battleMore"));
+        EXPECT_EQ(game.Text("ArenaProgressEntry/rank"), "");
     }
     const ArenaStanding unranked = CurrentArenaStanding();
     Show(ArenaMatch(Won));
@@ -440,6 +463,7 @@ TEST_F(BattleResults, ArenaMatchesAreReportedAndShowTheirStars) {
     EXPECT_EQ(game.Text("ArenaProgressEntry/nextLeague"), Arena().GetNameForLeague(Arena().CurrentLeague()));
     EXPECT_EQ(Entries().back(), "CurrencyEntry");
     EXPECT_EQ(game.Text("ArenaProgressEntry/newRank"), fmt::format("New Rank {}", Arena().ArenaRank()));
+    EXPECT_EQ(game.Text("ArenaProgressEntry/rank"), game.Text("ArenaProgressEntry/newRank"));
 
     Me().CurrentLeague = Arena().TopLeague();
     EXPECT_EQ(GetArenaProgress({.League = Arena().TopLeague() - 1}, 10).ArenaNextLeague,
@@ -488,6 +512,18 @@ TEST_F(BattleResults, AHeroicWinLeadsStraightIntoTheNextBattle) {
     game.WaitUntilClosed(Results);
     PlayAndLeave("HeroicTrialScreen");
     EXPECT_EQ(Me().HeroicTotalWins + Me().HeroicTotalLosses, 2);
+}
+
+TEST_F(BattleResults, TappingBattleAgainWhileTheTrialRefreshesStartsOneBattle) {
+    Show(HeroicMatch(Won));
+    const int loads = game.Log().Count("LoadBattleScene Start");
+    game.Tap("BattleResultsScreen/battle");
+    while (game.IsShown(Results)) {
+        if (game.CanTap("BattleResultsScreen/battle")) game.Tap("BattleResultsScreen/battle");
+        game.Step();
+    }
+    game.Run(2s);
+    EXPECT_EQ(game.Log().Count("LoadBattleScene Start"), loads + 1);
 }
 
 TEST_F(BattleResults, AHeroicWinThatCannotBeReportedIsFinishedRatherThanContinued) {

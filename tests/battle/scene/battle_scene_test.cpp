@@ -524,6 +524,12 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
         const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
         EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
     }
+    // Each card lies partly under its left neighbour, but not its name.
+    for (int index = 1; index < 10; ++index) {
+        const Rect left = Scene().Hand().GetCardView(index - 1)->GetNode().WorldRect();
+        const Rect name = Scene().Hand().GetCardView(index)->GetNode().FindDescendant("cardName")->WorldRect();
+        EXPECT_GE(name.Min().x, left.Max().x) << index;
+    }
 }
 
 class WideBattleSceneTest : public BattleSceneTest {
@@ -537,7 +543,7 @@ TEST_F(WideBattleSceneTest, AFullHandInAWideWindowKeepsItsCardsWholeAndApart) {
     for (int index = 0; index + 1 < 10; ++index) {
         const Rect left = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
         const Rect right = Scene().Hand().GetCardView(index + 1)->GetNode().WorldRect();
-        EXPECT_NEAR(left.Width / unit, 147, 0.5) << index;
+        EXPECT_NEAR(left.Width / unit, 136, 0.5) << index;
         EXPECT_NEAR((right.Center().x - left.Center().x) / unit, 146, 0.5) << index;
     }
 }

@@ -49,8 +49,8 @@ std::string BackendClient::ErrorOf(std::string_view name, JsonObject parameters)
     return Send(SignedCommand(name, std::move(parameters))).Text("_error");
 }
 
-BackendClient::Session BackendClient::NewPlayer() const {
-    const Reply tokens = Rest("POST", "/auth/Anonymous/Account", "", {{"DeviceId", "device"}});
+BackendClient::Session BackendClient::NewPlayer(std::string_view device) const {
+    const Reply tokens = Rest("POST", "/auth/Anonymous/Account", "", {{"DeviceId", device}});
     const Json player = Command("retrievePlayerIdFromToken", {{"token", tokens.Text("Jwt")}});
     return {.Jwt = tokens.Text("Jwt"),
             .RefreshToken = tokens.Text("RefreshToken"),

@@ -39,8 +39,8 @@ public:
     /// The "_error" of a command; empty when it succeeded.
     std::string ErrorOf(std::string_view name, Engine::JsonObject parameters = {}) const;
 
-    /// An anonymous account with its player.
-    Session NewPlayer() const;
+    /// An anonymous account with its player, made for the device of that id.
+    Session NewPlayer(std::string_view device = "device") const;
 
 private:
     std::function<Response(const Request&)> transport;

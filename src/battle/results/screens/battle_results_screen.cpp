@@ -92,15 +92,15 @@ private:
     void ShowNextEntry();
     void ShowButtons();
 
-    /// From the template of that name.
+    /// From the template of that name; empty, with an error logged, when the template lacks the entry's view.
     template <class T>
-    T& AddEntry(std::string_view templateName);
+    Ref<T> AddEntry(std::string_view templateName);
     void SetXPProgressBox();
     void SetRecommendations();
     void SetModeRewards();
     void SetArenaRewards();
     void SetPortalRewards() {
-        AddEntry<ProgressBoxRewardView>("PortalTierEntry").Populate(GetPortalTierProgress(*parameters));
+        AddEntry<ProgressBoxRewardView>("PortalTierEntry")->Populate(GetPortalTierProgress(*parameters));
     }
     void CheckAndAddCurrencyRewards();
     /// A level-up's coins or gems are in the balance already: a currency's total rolls them in with the level-up.
@@ -300,21 +300,27 @@ void BattleResultsScreen::ShowNextEntry() {
 }
 
 template <class T>
-T& BattleResultsScreen::AddEntry(std::string_view templateName) {
-    T& entry = Template::Find(templateName).Instantiate<T>(&rewardsScroll->Content());
-    pendingEntries.emplace_back(&entry);
-    if constexpr (std::derived_from<T, BattleRewardWithActionView>) suggestions.emplace_back(&entry);
-    AllRewardCellsAnimationsCompleted.Subscribe(&entry, &T::EnableInteraction);
+Ref<T> BattleResultsScreen::AddEntry(std::string_view templateName) {
+    Node& instance = Template::Find(templateName).Instantiate(&rewardsScroll->Content());
+    T* entry = instance.GetComponent<T>();
+    if (!entry) {
+        Log::Error("[BattleResultsScreen] There is no {} component in the template {}", SimpleTypeName(typeid(T)),
+                   templateName);
+        return nullptr;
+    }
+    pendingEntries.emplace_back(entry);
+    if constexpr (std::derived_from<T, BattleRewardWithActionView>) suggestions.emplace_back(entry);
+    AllRewardCellsAnimationsCompleted.Subscribe(entry, &T::EnableInteraction);
     return entry;
 }
 
 void BattleResultsScreen::SetXPProgressBox() {
     if (parameters->ExperienceGain.TotalExperience <= 0) return;
-    AddEntry<ProgressBoxRewardView>("ExperienceEntry").Populate(GetExperienceProgress(*parameters));
+    AddEntry<ProgressBoxRewardView>("ExperienceEntry")->Populate(GetExperienceProgress(*parameters));
 }
 
 void BattleResultsScreen::SetRecommendations() {
-    defeatAdvice = &AddEntry<DefeatAdviceView>("DefeatAdviceEntry");
+    defeatAdvice = AddEntry<DefeatAdviceView>("DefeatAdviceEntry");
     defeatAdvice->Populate();
 }
 
@@ -327,7 +333,7 @@ void BattleResultsScreen::SetModeRewards() {
         SetPortalRewards();
     } else if (Battle().IsHeroicBattle()) {
         AddEntry<HeroicProgressRewardView>("HeroicProgressEntry")
-            .Populate(HeroicEventsManager::Instance().GetProgressRewardData());
+            ->Populate(HeroicEventsManager::Instance().GetProgressRewardData());
     } else if (IsArenaMatch()) {
         SetArenaRewards();
     }
@@ -338,13 +344,13 @@ void BattleResultsScreen::SetArenaRewards() {
         const char* description =
             starsChange > 0 ? "UI_BattleFinishPopup_BattleReward_Stars" : "UI_BattleFinishPopup_ArenaLost_Stars";
         AddEntry<CurrencyRewardView>("CurrencyEntry")
-            .Populate({RewardTypes::Stars, starsChange, 0, Localized(description)});
+            ->Populate({RewardTypes::Stars, starsChange, 0, Localized(description)});
     }
     // Unreported, the battle has changed no standing, and an unset one would read as a promotion.
     if (!preMatchStanding) preMatchStanding = CurrentArenaStanding();
     if (IsWin()) {
         AddEntry<ArenaProgressRewardView>("ArenaProgressEntry")
-            .Populate(GetArenaProgress(*preMatchStanding, starsChange));
+            ->Populate(GetArenaProgress(*preMatchStanding, starsChange));
     }
 }
 
@@ -358,12 +364,12 @@ void BattleResultsScreen::CheckAndAddCurrencyRewards() {
 
     if (!Battle().IsAdventure()) {
         for (const auto& currency : currencies) {
-            auto& entry = AddEntry<CurrencyRewardView>("CurrencyEntry");
-            entry.Populate(currency);
+            const auto entry = AddEntry<CurrencyRewardView>("CurrencyEntry");
+            entry->Populate(currency);
         }
     } else if (!currencies.empty()) {
-        auto& entry = AddEntry<CurrencyTilesRewardView>("CurrencyTilesEntry");
-        entry.Populate(currencies);
+        const auto entry = AddEntry<CurrencyTilesRewardView>("CurrencyTilesEntry");
+        entry->Populate(currencies);
     }
 }
 
@@ -371,9 +377,9 @@ bool BattleResultsScreen::CheckAndAddCardRewards() {
     bool offersOptimization = false;
     const auto add = [&](const CardPtr& card, bool showOptimize, int amount) {
         if (!card) return;
-        auto& entry = AddEntry<BattleRewardCardView>("CardEntry");
-        entry.Populate(card, showOptimize, false, amount);
-        offersOptimization |= entry.IncludesDecksOptimization();
+        const auto entry = AddEntry<BattleRewardCardView>("CardEntry");
+        entry->Populate(card, showOptimize, false, amount);
+        offersOptimization |= entry->IncludesDecksOptimization();
     };
     for (const CardPtr& card : parameters->CardRewards) add(card, Battle().IsAdventure(), 0);
     add(parameters->UpgradeCardReward, false, 0);
@@ -394,7 +400,7 @@ void BattleResultsScreen::CheckAndAddPostBattleSuggestions(bool ignoreDeckOptimi
 
     if (tutorials.IsResearchTutorialComplete()) {
         if (const auto combo = ComboManager::Instance().GetSuggestedComboAvailableForResearch()) {
-            AddEntry<ResearchPostBattleSuggestionView>("ResearchSuggestion").Populate(*combo);
+            AddEntry<ResearchPostBattleSuggestionView>("ResearchSuggestion")->Populate(*combo);
         }
     } else if (tutorials.MainTutorialCompleted()) {
         CheckAndShowGoToScreenSuggestion(SortAndFilterScreenTypes::Research, player.PostBattleGoToResearchCounter);
@@ -405,13 +411,13 @@ void BattleResultsScreen::CheckAndAddPostBattleSuggestions(bool ignoreDeckOptimi
 void BattleResultsScreen::AddCollectionSuggestions(bool ignoreDeckOptimization) {
     const auto [toUpgrade, toDestroy] = GetUpgradeFusionSuggestedCard();
     if (toDestroy) {
-        AddEntry<FusionPostBattleSuggestionView>("FusionSuggestion").Populate(toUpgrade, toDestroy);
+        AddEntry<FusionPostBattleSuggestionView>("FusionSuggestion")->Populate(toUpgrade, toDestroy);
     } else if (toUpgrade) {
-        AddEntry<UpgradePostBattleSuggestionView>("UpgradeSuggestion").Populate(toUpgrade);
+        AddEntry<UpgradePostBattleSuggestionView>("UpgradeSuggestion")->Populate(toUpgrade);
     }
     if (ignoreDeckOptimization) return;
     if (const CardPtr card = GetOptimizeSuggestedCard()) {
-        AddEntry<OptimizePostBattleSuggestionView>("OptimizeSuggestion").Populate(card);
+        AddEntry<OptimizePostBattleSuggestionView>("OptimizeSuggestion")->Populate(card);
     }
 }
 
@@ -420,7 +426,7 @@ void BattleResultsScreen::CheckAndShowGoToScreenSuggestion(SortAndFilterScreenTy
     if (CurrentPlayer().Level < settings.GoToScreenSuggestionMinLevel) return;
     if (showedCounter >= settings.GoToScreenSuggestionBattlesAmount) return;
     AddEntry<GoToScreenPostBattleSuggestionView>("GoToScreenSuggestion")
-        .Populate(screenType, WhileAlive([this, screenType] { OnGoToScreenPressed(screenType); }));
+        ->Populate(screenType, WhileAlive([this, screenType] { OnGoToScreenPressed(screenType); }));
 }
 
 void BattleResultsScreen::ShowButtons() {
@@ -518,7 +524,6 @@ Task<> BattleResultsScreen::OnBattleButtonClicked() {
 
 Task<> BattleResultsScreen::ContinueHeroicTrial() {
     HeroicEventsManager& heroic = HeroicEventsManager::Instance();
-    SetButtonsInteractable(false);
     ProcessingPopup::Show();
     co_await heroic.RefreshHeroicData();
     ProcessingPopup::Hide();

@@ -178,6 +178,7 @@ void ArenaProgressRewardView::Bind(Binder& bind) {
     bind("battleMore", battleMoreText);
     bind("oldRank", oldRankText);
     bind("newRank", newRankText);
+    bind("rank", rankText);
     bind("nextLeague", nextLeagueText);
     bind("nextRankUp", nextRankUpText);
     bind("leagueIcon", leagueIcon);
@@ -191,10 +192,12 @@ void ArenaProgressRewardView::Populate(ArenaProgressRewardData rewardData) {
     if (!data.IsRanked) {
         SetTextForID(battleMoreText, data.PlaysRequiredToRank == 1 ? "Arena_BattleOnceMore" : "Arena_BattleSomeMore",
                      {{"amount", std::to_string(data.PlaysRequiredToRank)}});
+        SetText(rankText, "");
         return;
     }
     SetTextForID(oldRankText, "Arena_Rank", {{"rank", std::to_string(data.PreMatchArenaRank)}});
     SetTextForID(newRankText, "Arena_NewRank", {{"rank", std::to_string(data.ArenaRank)}});
+    SetText(rankText, newRankText->Text());
     SetTextForID(nextRankUpText, data.ReachedMaxTier ? "UI_BattleFinishPopup_ArenaCurrentRank"
                                                      : "UI_BattleFinishPopup_ArenaNextRankUp");
     SetText(nextLeagueText, data.ArenaNextLeague);

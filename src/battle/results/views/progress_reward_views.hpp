@@ -65,7 +65,7 @@ private:
     void Bind(Binder& bind) override;
     void StartRewardSequence() override;
 
-    Ref<Label> descriptionText, battleMoreText, oldRankText, newRankText, nextLeagueText, nextRankUpText;
+    Ref<Label> descriptionText, battleMoreText, oldRankText, newRankText, rankText, nextLeagueText, nextRankUpText;
     Ref<Node> rankedContainer, unrankedContainer;
     Ref<Image> leagueIcon;
     ArenaProgressRewardData data;
