@@ -171,8 +171,7 @@ void BattleCombatantHUD::TriggerHealFX() {
     PlaySound(SoundId::GainLife);
     Node& effect = BattleEffectsHandler::ShowAt(BattleFX::Particles_Healer, healthBar->GetNode().WorldPosition());
     HighlightHealthBar(true);
-    healFX.Stop();
-    healFX = EndHealFX(effect);
+    EndHealFX(effect);
 }
 
 Routine BattleCombatantHUD::EndHealFX(Ref<Node> effect) {

@@ -120,7 +120,6 @@ private:
     std::vector<Ref<ComboOrbMarker>> comboOrbs;
     PVPPowerSequence pvpPowerSequenceState = PVPPowerSequence::Intro;
     ToolTipToggle orbToolTip;
-    Task<> healFX;
     float battleSpeed = 1;
     bool explainsOrbs = false;
 };

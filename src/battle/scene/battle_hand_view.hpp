@@ -33,7 +33,8 @@ public:
     /// Before the whole hand is redrawn.
     void ResetHand();
 
-    /// With `persistShowingHandOnClick` the cards are being marked rather than played, banned ones too.
+    /// Banned cards take no press. With `persistShowingHandOnClick` the hand stays shown after a press, as it does
+    /// while cards are picked to discard.
     void EnableInput(std::function<void(int)> onCardClicked, bool persistShowingHandOnClick);
     void DisableInput();
     bool IsTakingInput() const { return isIdling; }

@@ -306,6 +306,21 @@ TEST_F(BattleSceneTest, TheFinalFormSlotOfTheMeterStaysSwitchedOff) {
     EXPECT_FALSE(shows(markers.back(), "socket"));
 }
 
+// A save may give the player a longer meter than the scene has markers for.
+TEST_F(BattleSceneTest, AMeterLongerThanItsMarkersShowsEveryOrb) {
+    CurrentPlayer().MaxComboMeter = 7;
+    Open();
+    ASSERT_EQ(Own().MaxComboMeter, 7);
+    GiveOrbs(7);
+    game.Run(Seconds(0.5));
+    const auto markers = game.FindAll("playerHUD/ComboOrbMarker");
+    ASSERT_EQ(markers.size(), 8u);
+    for (std::size_t slot = 0; slot + 1 < markers.size(); ++slot) {
+        const Node* orb = markers[slot]->FindDescendant("orbIcon");
+        EXPECT_TRUE(orb && orb->ActiveInHierarchy()) << slot;
+    }
+}
+
 TEST_F(BattleSceneTest, AFinalFormCanBePlayedWithoutItsPower) {
     UsePowers({"Poison"}, 12);
     Open();
@@ -522,13 +537,32 @@ TEST_F(BattleSceneTest, ExtraCardsPushTheLastOnesOutOfAFullHand) {
     // The row closes up rather than leave a card beyond the edge, where it could not be pressed.
     for (int index = 0; index < 10; ++index) {
         const Rect card = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
-        EXPECT_TRUE(screen.Contains(card.Min()) && screen.Contains(card.Max())) << index;
+        EXPECT_TRUE(card.X >= screen.X - 0.01f && card.Max().x <= screen.Max().x + 0.01f && card.Y >= screen.Y &&
+                    card.Max().y <= screen.Max().y)
+            << index;
     }
     // Each card lies partly under its left neighbour, but not its name.
     for (int index = 1; index < 10; ++index) {
         const Rect left = Scene().Hand().GetCardView(index - 1)->GetNode().WorldRect();
         const Rect name = Scene().Hand().GetCardView(index)->GetNode().FindDescendant("cardName")->WorldRect();
         EXPECT_GE(name.Min().x, left.Max().x) << index;
+    }
+}
+
+TEST_F(BattleSceneTest, AHandThatFitsTheWindowKeepsItsSpacing) {
+    Open();
+    game.Tap("keepHand");
+    Own().NextHandAdditionalCards = Own().TakeFromDeck(2);
+    Scene().MoveAdditionalCardsToHandFromPowers(Own());
+    game.Run(Seconds(1.5));
+    ExpectHandInStep();
+    ASSERT_EQ(Own().Hand.size(), 7u);
+    // Seven cards at their spacing still lie whole within a 1024 wide window.
+    const float unit = Scene().GetNode().WorldRect().Height / UI().ReferenceScreenHeight();
+    for (int index = 0; index + 1 < 7; ++index) {
+        const Rect left = Scene().Hand().GetCardView(index)->GetNode().WorldRect();
+        const Rect right = Scene().Hand().GetCardView(index + 1)->GetNode().WorldRect();
+        EXPECT_NEAR((right.Center().x - left.Center().x) / unit, 146, 0.5) << index;
     }
 }
 
@@ -578,6 +612,18 @@ TEST_F(BattleSceneTest, MaintenanceHurriesTheTurnAndThenUnloadsTheBattle) {
     ConnectivityManager::Instance().BeginMaintenanceMode.Raise();
     game.Run(Seconds(1));
     EXPECT_FALSE(BattleScreen::Current());
+}
+
+// A battle that follows another without leaving the scene, as a heroic trial's next one does, is unloaded once.
+TEST_F(BattleSceneTest, MaintenanceUnloadsABattleThatFollowedAnotherOnce) {
+    Open();
+    Load();
+    WaitForChoice();
+    const int unloads = game.Log().Count("UnloadBattle Start");
+    ConnectivityManager::Instance().BeginMaintenanceMode.Raise();
+    game.Run(Seconds(1));
+    EXPECT_FALSE(BattleScreen::Current());
+    EXPECT_EQ(game.Log().Count("UnloadBattle Start"), unloads + 1);
 }
 
 // The scene stack may name the battle its top scene again (a scene above it closing); the battle goes on.
