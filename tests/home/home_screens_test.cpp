@@ -404,13 +404,21 @@ TEST_F(HomeScreens, TheDailyRewardIsTaughtOnceAndClaimedOnTwoDays) {
             for (const auto& day : days) EXPECT_FALSE(bubble->WorldRect().Overlaps(day->WorldRect())) << part;
         }
     }
+    const auto dayPlaces = [&] {
+        std::vector<Rect> places;
+        for (const auto& day : game.FindAll("DailyLoginRewardsPopup/day")) places.push_back(day->WorldRect());
+        return places;
+    };
+    const std::vector<Rect> before = dayPlaces();
     GoOn();
     game.Back();
     game.Run(0.6s);
     game.Picture("DailyLoginTutorial");
-    // The streak's lesson lifts the first day's present; the bubble leaves it in view.
+    // The streak's lesson lifts the first day's present; the bubble leaves it in view, and the other days keep their
+    // places in the rows.
     const auto lifted = game.FindAll("TutorialScreen/day");
     ASSERT_EQ(lifted.size(), 1u);
+    EXPECT_THAT(dayPlaces(), testing::ElementsAreArray(before.begin() + 1, before.end()));
     EXPECT_EQ(game.Text("TutorialScreen/day"), "Day 1");
     for (const auto& bubble : game.FindAll("TutorialScreen/bubble")) {
         if (!bubble->ActiveInHierarchy()) continue;

@@ -211,7 +211,8 @@ class DailyLoginRewardsPopup : public Screen {
         DailyRewards().CauldronStateChanged.Subscribe(this, &DailyLoginRewardsPopup::Refresh);
         for (const auto& day : DailyRewards().GetDailyLoginRewardsConfig().DayRewardConfigs) {
             const Ref<Node>& row = std::ssize(dayRewards) < DaysInTopRow ? topRow : bottomRow;
-            dayRewards.emplace_back(dayRewardTemplate.Instantiate<DailyLoginRewardsDayReward>(row.Get()));
+            Node& place = dayRewardTemplate.Instantiate(row.Get());
+            dayRewards.emplace_back(place.GetComponentInChildren<DailyLoginRewardsDayReward>());
             dayRewards.back()->Initialize(day);
         }
         Refresh();
