@@ -154,6 +154,9 @@ class TileShopScreen : public CatalogueScreen {
     }
 
     void OnScrollChanged() {
+        // The arena lesson hides the strip once it has lifted the armory out of it, and the strip, shortened by that,
+        // scrolls back: what it then brings into view is nothing the player sees.
+        if (!currentList->Content().ActiveSelf()) return;
         ShopSectionTab* inView = nullptr;
         for (const auto& section : shopSections) {
             if (section->Marker().WorldRect().X >= sectionChecker->WorldRect().X) break;
