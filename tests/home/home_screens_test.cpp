@@ -82,7 +82,7 @@ protected:
 
     void OpenPack() {
         game.RunUntil("the cards", [&] { return game.CanTap("RevealPackPopup/close"); });
-        game.Run(1s);
+        game.LetRest();
         Close("RevealPackPopup");
     }
 

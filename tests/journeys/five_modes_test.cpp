@@ -112,12 +112,18 @@ protected:
     void UntilSettled(const std::vector<std::string>& screens) {
         const Seconds deadline = Time().RealTime() + GuiDriver::Patience;
         const auto alone = [&] { return game.Guis().size() == 1 && std::ranges::count(screens, game.Guis()[0]); };
+        bool resultsRested = false;
         // A popup may follow the screen by a moment.
         while (!alone() || (game.Run(3s), !alone())) {
             ASSERT_LT(Time().RealTime(), deadline)
                 << "Still not alone on " << fmt::format("{}", fmt::join(screens, " or ")) << "\n"
                 << game.Tree();
             game.Run(1s);
+            // The results bring in their rewards one by one: their picture waits until all are in.
+            if (!resultsRested && !game.Guis().empty() && game.Guis().back() == "BattleResultsScreen") {
+                game.LetRest();
+                resultsRested = true;
+            }
             Look();
             std::vector<std::string> ways = {"TutorialScreen/adventure",    "TutorialScreen/background",
                                              "BattleResultsScreen/blue",    "BattleResultsScreen/green",

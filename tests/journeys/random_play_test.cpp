@@ -11,7 +11,9 @@ using namespace std::chrono_literals;
 struct RandomPlay : GameTest {
     static int Seed() { return LongRunSetting("VANTREL_SOAK_SEED", 1); }
 
-    RandomPlay() : GameTest({.Seed = static_cast<std::uint64_t>(Seed())}) {}
+    // Random inputs move on before a GUI has come to rest, so they leave the GUIs' pictures to the tests that show
+    // them as a player meets them.
+    RandomPlay() : GameTest({.Seed = static_cast<std::uint64_t>(Seed())}) { game.LeaveGallery(); }
 
     static void ExpectSoundPlayer() {
         const Player& player = CurrentPlayer();
