@@ -805,6 +805,24 @@ TEST_F(TutorialBattleTest, AStarterCardOutsideTheHandLeavesTheBattlePlayable) {
     game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
 }
 
+// The popup's step of the lesson opens once the popup has settled: a press that came before would close it first.
+TEST_F(TutorialBattleTest, APlayPressedWhileTheLessonsPopupEasesInWaitsForItsStep) {
+    PlayToTheBattle("healer");
+    const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
+    const int pick = CurrentPlayer().GetStarterDeckData()->TutorialCardPickTurn1;
+    game.Tap(fmt::format("handCard{}", pick));
+    game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
+    game.Run(Seconds(0.2));
+    game.Tap(Ref<Node>(game.Find("BattleComboablePopup/play")));
+    std::vector<int> steps{static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep())};
+    for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
+        const int step = static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep());
+        if (step != steps.back()) steps.push_back(step);
+    }
+    EXPECT_THAT(steps, testing::ElementsAre(8, 9, 10, 11, 12));
+    EXPECT_EQ(battle.Result, ResultTags::Won);
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, TutorialBattleByType, testing::Values("healer", "elementalist", "enchanter"));
 
 class EveryPowerOnScreenTest : public BattleSceneTest, public testing::WithParamInterface<int> {
