@@ -2,6 +2,7 @@
 #include "adventure/battle/adventure_mode.hpp"
 #include "adventure/data/adventure_opponent.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
+#include "app/audio/audio_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/starter_deck_info.hpp"
 #include "app/net/connectivity_manager.hpp"
@@ -470,6 +471,28 @@ TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
     EXPECT_EQ(isIn("FusionPowerWeaken"), 1);
     game.RunUntil("the next turn", [&] { return battle->TurnCount() > turn; });
     WaitForChoice();
+}
+
+TEST_F(BattleSceneTest, APowerAfterAnEffectThatCouldNotBeShownStillStrikesWithItsSound) {
+    game.AllowError("Missing Status Effect icon for InspireEffect");
+    UsePowers({"Poison"}, 12);
+    Open();
+    // The buff arrives between two refreshes of the HUD, which therefore has no icon to animate it with.
+    PowerParameters inspire(Own(), Rival(), false, PowerResolveStep::PreDamage);
+    Own().PlayCardFusionRank = 1;
+    BattlePowersHandler::GetPower("Inspire")->ActivatePower(inspire);
+    ASSERT_FALSE(Scene().PlayerCombatantHUD().GetBattleStatusEffectIcon("InspireEffect"));
+
+    const SoundId impact = BattlePowersHandler::GetPower("Poison")->GetImpactSoundId();
+    ASSERT_NE(impact, SoundId::None);
+    const int turn = battle->TurnCount();
+    PlayHandCard(0);
+    bool heard = false;
+    game.RunUntil("the next choice", [&] {
+        heard = heard || AudioManager::Instance().IsPlayingSound(impact);
+        return battle->TurnCount() > turn && Scene().Hand().IsTakingInput();
+    });
+    EXPECT_TRUE(heard);
 }
 
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
