@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +15,13 @@ inline double LoadAverage() {
     double load = 0;
     getloadavg(&load, 1);
     return load;
+}
+
+/// Of several runs: the middle one, or the upper of the two middle ones.
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
 /// Parses the command line and runs `body`; a failure is printed as "NAME: what" and ends the program with 1.

@@ -3,7 +3,10 @@
 // graphics card. Only the card's own work is left out. Each opening runs from the tap that asks for it until the screen
 // has settled and takes input; each is measured on the processor time of the game's thread.
 //
-//   bench_openings [--only NAME] [--idle SECONDS]
+//   bench_openings [--only NAME] [--idle SECONDS...] [--runs N]
+//
+// Each opening is measured after a pause on the menu (3 s unless given) and with no pause, the tap coming in the first
+// frame in which the menu takes input.
 //
 // Each screen is opened from a fresh install (the veteran's save on a device that has kept nothing yet) and from a
 // warm one (the same player after an earlier session that opened every screen).
@@ -19,6 +22,7 @@
 #include "../common/child_process.hpp"
 #include "../common/program.hpp"
 #include "driver/typical_session.hpp"
+#include "engine/core/work_slice.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
@@ -63,8 +67,10 @@ class DrawingDriver : public Driver {
 public:
     using Driver::Driver;
 
-    /// Draws from now on; called again after each start, as a start makes a new application.
+    /// Draws from now on; called again after each start, as a start makes a new application. Work within a frame is
+    /// measured as a window measures it, on the steady clock: what the game paints ahead in a frame depends on it.
     void Draw() {
+        Global<WorkClock>() = WorkClock();
         uploads.Clear();
         Global<Display>().SetUploader([this](const TexturePtr& texture) {
             if (texture) uploads.Uploaded(texture);
@@ -154,7 +160,8 @@ void PrintOpening(const std::string& name, const Opening& first, const Opening& 
                first.Frames.size(), second.Longest(), second.Sum(), second.Frames.size());
 }
 
-/// In a process of its own: starts the game, idles on the main menu for `idle`, and opens the screen twice.
+/// In a process of its own: starts the game, idles on the main menu for `idle` once it has settled (or taps as soon as
+/// it takes input, for none), and opens the screen twice.
 void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh, Seconds idle) {
     DrawingDriver game({.DataDirectory = dataDirectory});
     if (fresh) {
@@ -163,7 +170,14 @@ void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh,
         game.Start();
     }
     game.Draw();
-    game.Wait(MainMenu);
+    if (idle > Seconds()) {
+        game.Wait(MainMenu);
+    } else {
+        // The tap comes in the first frame in which the menu would take it, its entry fade still playing.
+        const auto screen = std::ranges::find(MenuScreens, name == Battle ? Map : name, &MenuScreen::Gui);
+        if (screen == std::end(MenuScreens)) throw DriverError("No such screen: " + name);
+        game.RunUntil("the main menu to take a tap", [&] { return TypicalSession::MenuTakesTap(screen->Button); });
+    }
     const Opening waiting{game.Record([&] { game.Run(idle); })};
     fmt::print("idle {:.2f} {:.2f} {}\n", waiting.Longest(), waiting.Sum(), waiting.Frames.size());
     if (name == Battle) {
@@ -213,7 +227,49 @@ std::vector<std::string> RunChild(std::vector<std::string> arguments) {
     return Bench::ReadUntilEnd(Bench::StartWithOutput(std::move(arguments)), failure);
 }
 
-void MeasureAll(const std::string& only, double idle) {
+/// One opening's figures in one process.
+struct Figures {
+    double FirstMax = 0, FirstSum = 0, FirstCount = 0, SecondMax = 0, SecondSum = 0, SecondCount = 0, IdleMax = 0;
+};
+
+/// Of each opening that the runs printed, in the order first printed: the median of each figure over the runs.
+std::vector<std::pair<std::string, Figures>> Medians(const std::vector<std::vector<std::string>>& runs) {
+    std::vector<std::pair<std::string, std::vector<Figures>>> seen;
+    for (const std::vector<std::string>& lines : runs) {
+        double idleLongest = 0;
+        for (const std::string& line : lines) {
+            char opened[128];
+            Figures figures;
+            double idleSum = 0;
+            int firstCount = 0, secondCount = 0, idleCount = 0;
+            if (std::sscanf(line.c_str(), "idle %lf %lf %d", &idleLongest, &idleSum, &idleCount) == 3) continue;
+            if (std::sscanf(line.c_str(), "opening %127s %lf %lf %d %lf %lf %d", opened, &figures.FirstMax,
+                            &figures.FirstSum, &firstCount, &figures.SecondMax, &figures.SecondSum, &secondCount) != 7)
+                continue;
+            figures.FirstCount = firstCount;
+            figures.SecondCount = secondCount;
+            figures.IdleMax = idleLongest;
+            auto known = std::ranges::find(seen, std::string(opened), &decltype(seen)::value_type::first);
+            if (known == seen.end()) known = seen.insert(seen.end(), {opened, {}});
+            known->second.push_back(figures);
+        }
+    }
+    std::vector<std::pair<std::string, Figures>> medians;
+    for (const auto& [name, all] : seen) {
+        const auto median = [&](double Figures::* figure) {
+            std::vector<double> values;
+            for (const Figures& figures : all) values.push_back(figures.*figure);
+            return Bench::Median(values);
+        };
+        medians.emplace_back(
+            name, Figures{median(&Figures::FirstMax), median(&Figures::FirstSum), median(&Figures::FirstCount),
+                          median(&Figures::SecondMax), median(&Figures::SecondSum), median(&Figures::SecondCount),
+                          median(&Figures::IdleMax)});
+    }
+    return medians;
+}
+
+void MeasureAll(const std::string& only, const std::vector<double>& idles, int runs) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     TemporaryDirectory work;
     const fs::path warm = work.Path() / "warm";
@@ -221,42 +277,44 @@ void MeasureAll(const std::string& only, double idle) {
     std::vector<std::string> names{Battle};
     for (const MenuScreen& screen : MenuScreens) names.emplace_back(screen.Gui);
     fmt::print(
-        "longest frame and sum of frames, ms of the game thread's processor time; idle: on the menu for {} s "
-        "before the tap\n",
-        idle);
-    fmt::print("{:<26} {:<5} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4} | {:>6} {:>8} | {:>6}\n", "screen", "from",
-               "load", "1st max", "1st sum", "n", "2nd max", "2nd sum", "n", "ratio", "idle max", "ok");
+        "longest frame and sum of frames, ms of the game thread's processor time, median of {} runs; idle: seconds on "
+        "the menu before the tap (0: the tap comes as soon as the menu takes input)\n",
+        runs);
+    fmt::print("{:<26} {:<5} {:>4} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4} | {:>6} {:>8} {:>6} | {:>6}\n",
+               "screen", "from", "idle", "load", "1st max", "1st sum", "n", "2nd max", "2nd sum", "n", "ratio",
+               "idle max", "beyond", "ok");
     for (const std::string& name : names) {
         if (!only.empty() && name != only && !(only == Results && name == Battle)) continue;
-        for (const bool fresh : {true, false}) {
-            const fs::path data = work.Path() / (fresh ? "fresh" : "copy");
-            fs::remove_all(data);
-            if (!fresh) fs::copy(warm, data, fs::copy_options::recursive);
-            const double load = LoadAverage();
-            std::vector<std::string> lines;
-            try {
-                lines = RunChild({self.string(), "--measure", name, data.string(), fresh ? "fresh" : "warm",
-                                  fmt::format("{}", idle)});
-            } catch (const std::exception& failure) {
-                fmt::print("{:<26} {:<5} {:5.1f} | {}\n", name, fresh ? "fresh" : "warm", load, failure.what());
+        for (const double idle : idles) {
+            for (const bool fresh : {true, false}) {
+                const double load = LoadAverage();
+                std::vector<std::vector<std::string>> lines;
+                for (int run = 0; run < runs; ++run) {
+                    const fs::path data = work.Path() / (fresh ? "fresh" : "copy");
+                    fs::remove_all(data);
+                    if (!fresh) fs::copy(warm, data, fs::copy_options::recursive);
+                    try {
+                        lines.push_back(RunChild({self.string(), "--measure", name, data.string(),
+                                                  fresh ? "fresh" : "warm", fmt::format("{}", idle)}));
+                    } catch (const std::exception& failure) {
+                        fmt::print("{:<26} {:<5} {:4} {:5.1f} | {}\n", name, fresh ? "fresh" : "warm", idle, load,
+                                   failure.what());
+                    }
+                }
+                for (const auto& [opened, figures] : Medians(lines)) {
+                    const double ratio = figures.FirstSum / std::max(figures.SecondSum, 1e-3);
+                    // What the first opening paints beyond the second.
+                    const double beyond = figures.FirstSum - figures.SecondSum;
+                    const bool ok = figures.FirstMax <= 33 && ratio <= 3 && figures.IdleMax <= 33;
+                    fmt::print(
+                        "{:<26} {:<5} {:4} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4} | {:6.2f} {:8.1f} "
+                        "{:6.1f} | {:>6}\n",
+                        opened, fresh ? "fresh" : "warm", idle, load, figures.FirstMax, figures.FirstSum,
+                        figures.FirstCount, figures.SecondMax, figures.SecondSum, figures.SecondCount, ratio,
+                        figures.IdleMax, beyond, ok ? "yes" : "no");
+                }
+                std::fflush(stdout);
             }
-            double idleLongest = 0;
-            for (const std::string& line : lines) {
-                char opened[128];
-                double firstMax = 0, firstSum = 0, secondMax = 0, secondSum = 0, idleSum = 0;
-                int firstCount = 0, secondCount = 0, idleCount = 0;
-                if (std::sscanf(line.c_str(), "idle %lf %lf %d", &idleLongest, &idleSum, &idleCount) == 3) continue;
-                if (std::sscanf(line.c_str(), "opening %127s %lf %lf %d %lf %lf %d", opened, &firstMax, &firstSum,
-                                &firstCount, &secondMax, &secondSum, &secondCount) != 7)
-                    continue;
-                const double ratio = firstSum / std::max(secondSum, 1e-3);
-                const bool ok = firstMax <= 33 && ratio <= 3 && idleLongest <= 33;
-                fmt::print(
-                    "{:<26} {:<5} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4} | {:6.2f} {:8.1f} | {:>6}\n",
-                    opened, fresh ? "fresh" : "warm", load, firstMax, firstSum, firstCount, secondMax, secondSum,
-                    secondCount, ratio, idleLongest, ok ? "yes" : "no");
-            }
-            std::fflush(stdout);
         }
     }
     fmt::print("load average at the end {:.1f}\n", LoadAverage());
@@ -268,11 +326,18 @@ void MeasureAll(const std::string& only, double idle) {
 int main(int argc, char** argv) {
     CLI::App command("Times the frames of each screen's first and second opening, drawn as a window draws them.");
     std::string only;
-    double idle = 3;
+    std::vector<double> idles{3, 0};
+    int runs = 1;
     std::vector<std::string> measure;
     std::filesystem::path prepare;
     command.add_option("--only", only, "One screen's GUI name, or \"battle\" for the battle and its results");
-    command.add_option("--idle", idle, "Seconds on the main menu before the tap")->check(CLI::NonNegativeNumber);
+    command
+        .add_option("--idle", idles,
+                    "Seconds on the main menu before the tap, one case each (0: no pause on the menu); 3 and 0 unless "
+                    "given")
+        ->check(CLI::NonNegativeNumber);
+    command.add_option("--runs", runs, "Processes for each case, of which the median is shown")
+        ->check(CLI::PositiveNumber);
     command.add_option("--measure", measure, "NAME DIR fresh|warm SECONDS: one process's openings (used by itself)")
         ->expected(4);
     command.add_option("--prepare", prepare, "Prepares a warm install there (used by itself)")->type_name("DIR");
@@ -283,7 +348,7 @@ int main(int argc, char** argv) {
             Halvery::Vantrel::Measure(measure[0], measure[1], measure[2] == "fresh",
                                       Engine::Seconds(std::stod(measure[3])));
         } else {
-            Halvery::Vantrel::MeasureAll(only, idle);
+            Halvery::Vantrel::MeasureAll(only, idles, runs);
         }
     });
 }

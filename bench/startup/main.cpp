@@ -42,6 +42,7 @@ namespace Halvery::Vantrel {
 namespace {
 
 using Bench::LoadAverage;
+using Bench::Median;
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
@@ -75,9 +76,7 @@ void TellFrames(int) {
 /// covers the button or holds presses back. Its entry fade need not be over, as the menu answers taps during it. Only
 /// a frame that is drawn counts: while the start-up loads, most frames are stepped without being shown.
 bool MainMenuTakesInput() {
-    if (!Application::Current().IsFrameDrawn()) return false;
-    if (!UIManager::IsReady() || !UI().IsActive(MainMenu) || UI().GetActiveGUI(MainMenu)->IsClosing()) return false;
-    return Input().GetPressModule().AcceptsPress() && GuiDriver::CanTap(std::string(MainMenu) + "/adventure");
+    return Application::Current().IsFrameDrawn() && TypicalSession::MenuTakesTap("adventure");
 }
 
 /// And its entry fade is over.
@@ -224,11 +223,6 @@ void Prepare(const fs::path& dataDirectory) {
     game.StartFrom(Driver::ReadSave(Files::InstallDirectory() / "saves" / "veteran.json"));
     game.Wait(MainMenu);
     game.Quit();
-}
-
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
 }
 
 /// Processor time of the process, user and system.

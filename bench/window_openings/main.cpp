@@ -3,8 +3,12 @@
 // and a second click opens it again. Clicks and keys come through the display server, from xdotool. Run it under a
 // display, such as `xvfb-run -a -s "-screen 0 1280x1024x24"`.
 //
-//   bench_window_openings [--only GUI]
+// The first click comes after the menu has stood still for a few seconds, or as soon as the menu takes input, in the
+// first frame drawn in which its button would take a tap; the second always after a pause.
+//
+//   bench_window_openings [--only GUI] [--tap still|at-once] [--runs N]
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
@@ -120,9 +124,15 @@ std::string Figures(const std::vector<double>& intervals) {
                        std::accumulate(intervals.begin(), intervals.end(), 0.0), intervals.size());
 }
 
-Task<> OpenTwiceAndPrint(MenuScreen screen) {
-    co_await Global<Scheduler>().Wait(Scheduler::Phase::Frame, MenuAlone, {});
-    co_await RealDelay(StillOnTheMenu);
+Task<> OpenTwiceAndPrint(MenuScreen screen, bool atOnce) {
+    if (atOnce) {
+        co_await Global<Scheduler>().Wait(
+            Scheduler::Phase::EndOfFrame,
+            [&] { return Application::Current().IsFrameDrawn() && TypicalSession::MenuTakesTap(screen.Button); }, {});
+    } else {
+        co_await Global<Scheduler>().Wait(Scheduler::Phase::Frame, MenuAlone, {});
+        co_await RealDelay(StillOnTheMenu);
+    }
     const std::vector<double> first = co_await Open(screen);
     co_await BackToMenu();
     co_await RealDelay(StillOnTheMenu);
@@ -132,9 +142,9 @@ Task<> OpenTwiceAndPrint(MenuScreen screen) {
     co_await BackToMenu();
 }
 
-Task<> OpenTwice(MenuScreen screen) {
+Task<> OpenTwice(MenuScreen screen, bool atOnce) {
     try {
-        co_await OpenTwiceAndPrint(screen);
+        co_await OpenTwiceAndPrint(screen, atOnce);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench_window_openings: %s\n", failure.what());
         std::_Exit(1);
@@ -143,7 +153,7 @@ Task<> OpenTwice(MenuScreen screen) {
 }
 
 /// As the game's own program starts, with its own back end on loopback.
-void Play(const fs::path& dataDirectory, const MenuScreen& screen) {
+void Play(const fs::path& dataDirectory, const MenuScreen& screen, bool atOnce) {
     const DirectoryLock lock(dataDirectory);
     Window window({.Title = "Vantrel"});
     Server::Backend backend(Server::BackendOptions{.DataDirectory = dataDirectory / "server"});
@@ -154,7 +164,7 @@ void Play(const fs::path& dataDirectory, const MenuScreen& screen) {
     WantSound();
     window.Poll();
     StartGame(server.Url(), server.AccessKey());
-    Task<> opening = OpenTwice(screen);
+    Task<> opening = OpenTwice(screen, atOnce);
     RunMainLoop(application, window);
 }
 
@@ -173,50 +183,68 @@ void Prepare(const fs::path& dataDirectory) {
     game.Quit();
 }
 
-void MeasureAll(const std::string& only) {
+constexpr char Still[] = "still";
+constexpr char AtOnce[] = "at-once";
+
+void MeasureAll(const std::string& only, const std::vector<std::string>& taps, int runs) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     TemporaryDirectory work;
     const fs::path base = work.Path() / "base", warm = work.Path() / "warm", data = work.Path() / "data";
     Prepare(base);
     fs::copy(base, warm, fs::copy_options::recursive);
-    const auto measure = [&](const fs::path& from, const MenuScreen& screen) {
+    const auto measure = [&](const fs::path& from, const MenuScreen& screen, const std::string& tap) {
         fs::remove_all(data);
         fs::copy(from, data, fs::copy_options::recursive);
-        return RunChild({self.string(), "--play", data.string(), screen.Gui});
+        return RunChild({self.string(), "--play", data.string(), screen.Gui, tap});
     };
     std::vector<MenuScreen> screens;
     std::ranges::copy_if(MenuScreens, std::back_inserter(screens),
                          [&](const MenuScreen& screen) { return only.empty() || screen.Gui == only; });
     // A session on the warm device opens each screen, as a player who has been everywhere did.
     for (const MenuScreen& screen : screens) {
-        RunChild({self.string(), "--play", warm.string(), screen.Gui});
+        RunChild({self.string(), "--play", warm.string(), screen.Gui, Still});
     }
     fmt::print(
         "intervals between presents, ms: longest, sum and count, from the click until a second after the screen "
-        "took input\n");
-    fmt::print("{:<26} {:<5} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4}\n", "screen", "from", "load", "1st max",
-               "1st sum", "n", "2nd max", "2nd sum", "n");
+        "took input, median of {} runs; first tap: after the menu stood still for {:.0f} s, or at once when it takes "
+        "input\n",
+        runs, StillOnTheMenu.count());
+    fmt::print("{:<26} {:<5} {:<7} {:>5} | {:>8} {:>8} {:>4} | {:>8} {:>8} {:>4}\n", "screen", "from", "tap", "load",
+               "1st max", "1st sum", "n", "2nd max", "2nd sum", "n");
     for (const MenuScreen& screen : screens) {
-        for (const bool fresh : {true, false}) {
-            const double load = LoadAverage();
-            try {
-                for (const std::string& line : measure(fresh ? base : warm, screen)) {
-                    char name[128];
-                    double firstMax = 0, firstSum = 0, secondMax = 0, secondSum = 0;
-                    int firstCount = 0, secondCount = 0;
-                    if (std::sscanf(line.c_str(), "opening %127s %lf %lf %d %lf %lf %d", name, &firstMax, &firstSum,
-                                    &firstCount, &secondMax, &secondSum, &secondCount) != 7)
-                        continue;
-                    fmt::print("{:<26} {:<5} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4}\n", name,
-                               fresh ? "fresh" : "warm", load, firstMax, firstSum, firstCount, secondMax, secondSum,
-                               secondCount);
+        for (const std::string& tap : taps) {
+            for (const bool fresh : {true, false}) {
+                const double load = LoadAverage();
+                std::array<std::vector<double>, 6> figures;
+                for (int run = 0; run < runs; ++run) {
+                    try {
+                        for (const std::string& line : measure(fresh ? base : warm, screen, tap)) {
+                            char name[128];
+                            std::array<double, 6> read{};
+                            int firstCount = 0, secondCount = 0;
+                            if (std::sscanf(line.c_str(), "opening %127s %lf %lf %d %lf %lf %d", name, &read[0],
+                                            &read[1], &firstCount, &read[3], &read[4], &secondCount) != 7)
+                                continue;
+                            read[2] = firstCount;
+                            read[5] = secondCount;
+                            for (std::size_t i = 0; i < read.size(); ++i) figures[i].push_back(read[i]);
+                        }
+                    } catch (const std::exception& failure) {
+                        fmt::print("{:<26} {:<5} {:<7} {:5.1f} | {}\n", screen.Gui, fresh ? "fresh" : "warm", tap, load,
+                                   failure.what());
+                    }
                 }
-            } catch (const std::exception& failure) {
-                fmt::print("{:<26} {:<5} {:5.1f} | {}\n", screen.Gui, fresh ? "fresh" : "warm", load, failure.what());
+                if (figures[0].empty()) continue;
+                std::array<double, 6> median{};
+                for (std::size_t i = 0; i < median.size(); ++i) median[i] = Bench::Median(figures[i]);
+                fmt::print("{:<26} {:<5} {:<7} {:5.1f} | {:8.1f} {:8.1f} {:4} | {:8.1f} {:8.1f} {:4}\n", screen.Gui,
+                           fresh ? "fresh" : "warm", tap, load, median[0], median[1], median[2], median[3], median[4],
+                           median[5]);
+                std::fflush(stdout);
             }
-            std::fflush(stdout);
         }
     }
+    fmt::print("load average at the end {:.1f}\n", LoadAverage());
 }
 
 }  // namespace
@@ -225,19 +253,27 @@ void MeasureAll(const std::string& only) {
 int main(int argc, char** argv) {
     CLI::App command("Times the frame intervals of each screen's first and second opening in a real window.");
     std::string only;
+    std::vector<std::string> taps{Halvery::Vantrel::Still, Halvery::Vantrel::AtOnce};
+    int runs = 1;
     std::vector<std::string> play;
     command.add_option("--only", only, "One screen's GUI name");
-    command.add_option("--play", play, "DIR GUI: plays in that data directory (used by the benchmark itself)")
-        ->expected(2);
+    command.add_option("--tap", taps, "When the first tap comes: still (after a pause on the menu), at-once, or both")
+        ->check(CLI::IsMember({Halvery::Vantrel::Still, Halvery::Vantrel::AtOnce}));
+    command.add_option("--runs", runs, "Processes for each case, of which the median is shown")
+        ->check(CLI::PositiveNumber);
+    command
+        .add_option("--play", play,
+                    "DIR GUI still|at-once: plays in that data directory (used by the benchmark itself)")
+        ->expected(3);
     return Halvery::Vantrel::Bench::RunProgram(command, argc, argv, "bench_window_openings", [&] {
         if (!play.empty()) {
             const auto screen =
                 std::ranges::find(Halvery::Vantrel::MenuScreens, play[1], &Halvery::Vantrel::MenuScreen::Gui);
             if (screen == std::end(Halvery::Vantrel::MenuScreens))
                 throw std::runtime_error("No such screen: " + play[1]);
-            Halvery::Vantrel::Play(play[0], *screen);
+            Halvery::Vantrel::Play(play[0], *screen, play[2] == Halvery::Vantrel::AtOnce);
         } else {
-            Halvery::Vantrel::MeasureAll(only);
+            Halvery::Vantrel::MeasureAll(only, taps, runs);
         }
     });
 }

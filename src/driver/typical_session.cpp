@@ -26,6 +26,11 @@ bool TakesInput(const std::string& guiName) {
     return !gui.IsEntering() && !gui.IsClosing() && Input().Enabled();
 }
 
+bool MenuTakesTap(const std::string& button) {
+    if (!Driver::IsShown(MainMenu) || UI().GetActiveGUI(MainMenu)->IsClosing()) return false;
+    return Input().GetPressModule().AcceptsPress() && Driver::CanTap(fmt::format("{}/{}", MainMenu, button));
+}
+
 void Settle(Driver& game) {
     game.Run(0.25s);
 }

@@ -38,6 +38,9 @@ inline constexpr char Results[] = "BattleResultsScreen";
 
 /// Shown, done entering, and the input open.
 bool TakesInput(const std::string& guiName);
+/// A tap on that button of the main menu would press it now: the menu is up and not closing, and nothing covers the
+/// button or holds presses back. Its entry fade need not be over, as the menu answers taps during it.
+bool MenuTakesTap(const std::string& button);
 /// Lets lists fill and layouts settle over the first frames.
 void Settle(Driver& game);
 

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "app/audio/audio_manager.hpp"
 #include "app/data/constants.hpp"
 #include "app/data/game_data_manager.hpp"
@@ -17,8 +19,10 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/scene/scenes.hpp"
+#include "engine/ui/canvas.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
 #include "support/game/data_fixture.hpp"
@@ -29,7 +33,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Server::Fault;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr int Always = Server::FaultyLink::Always;
 
@@ -139,6 +145,34 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_EQ(game.Log().Count("Span Start - videoPlayer"), 1);
 }
 
+/// The paintings made so far, a line each as an art list has them.
+std::vector<std::string> Painted() {
+    std::vector<std::string> painted;
+    for (const SpriteOrder& order : Global<SpriteCache>().Made())
+        painted.push_back(fmt::format("{} {} {}", order.Size.x, order.Size.y, order.Name));
+    return painted;
+}
+
+/// The lines of an art list that name paintings; those of glyphs follow them.
+std::vector<std::string> Paintings(const std::string& list) {
+    std::vector<std::string> paintings;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line) && !line.starts_with("glyphs ") && !line.starts_with("painted ");)
+        paintings.push_back(line);
+    return paintings;
+}
+
+/// Whether every line of `some` is in `all`, in the same order.
+bool InOrderWithin(const std::vector<std::string>& some, const std::vector<std::string>& all) {
+    auto next = all.begin();
+    for (const std::string& line : some) {
+        next = std::find(next, all.end(), line);
+        if (next == all.end()) return false;
+        ++next;
+    }
+    return true;
+}
+
 TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStandStill) {
     game.Start();
     game.Wait("SplashScreen");
@@ -148,14 +182,57 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
     game.Run(0.1s);
     const std::string kept = Files::Read(StartupArtFile());
     EXPECT_THAT(kept, HasSubstr(" Landscape/Dusk\n"));
+    const std::vector<std::string> listed = Paintings(kept);
+    const auto toTheBootScene = [&] {
+        game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    };
 
+    // Without a window, a frame's work takes none of the game's time: the logos paint the whole list, in its order.
     game.Restart();
+    toTheBootScene();
+    const std::vector<std::string> painted = Painted();
+    ASSERT_GE(painted.size(), listed.size());
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), painted.begin()))
+        << "in the order kept:\n"
+        << fmt::format("{}", fmt::join(painted, "\n"));
+
+    // At a pace that the test sets, each reading of the work clock taking half a millisecond, the list takes a slice
+    // of many frames and its landscape is painted in bands: what the logos paint is still in the order kept, and
+    // nothing more is painted ahead once they are gone.
+    game.Restart();
+    Global<WorkClock>().Now = [work = Seconds()]() mutable { return work += 0.5ms; };
+    toTheBootScene();
+    const std::vector<std::string> slowly = Painted();
+    EXPECT_TRUE(InOrderWithin(slowly, listed)) << fmt::format("{}", fmt::join(slowly, "\n"));
+    game.Run(0.2s);
+    EXPECT_EQ(Painted(), slowly);
+}
+
+TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListLeavesThemOut) {
+    StartVeteran();
+    DrawList frame;
+    game.DrawEachFrame([&] { DrawCanvases(frame); });
+    const MenuScreen arena = *std::ranges::find(MenuScreens, std::string_view("ArenaScreen"), &MenuScreen::Gui);
+    TypicalSession::OpenFromMenu(game, arena);
+    TypicalSession::BackToMenu(game, arena.Gui);
+    // A start that lists its way to the menu, then one that paints ahead from both lists.
+    RestartToMenu();
+    game.Wait(TypicalSession::MainMenu);
+    game.Restart();
+    const std::string backdrop = " Sprites/BattleBackgrounds/Arena\n";
+    ASSERT_THAT(Files::Read(SessionArtFile()), HasSubstr(backdrop));
+    ASSERT_THAT(Files::Read(StartupArtFile()), AllOf(HasSubstr(" Landscape/Dusk\n"), Not(HasSubstr(backdrop))));
+
     game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
-    std::string painted;
-    for (const SpriteOrder& order : Global<SpriteCache>().Made())
-        painted += fmt::format("{} {} {}\n", order.Size.x, order.Size.y, order.Name);
-    EXPECT_THAT(painted, HasSubstr(" Landscape/Dusk\n"));
-    EXPECT_TRUE(kept.starts_with(painted)) << "in the order kept, as far as the time held allows:\n" << painted;
+    const auto& made = Global<SpriteCache>().Made();
+    const auto isBackdrop = [](const SpriteOrder& order) { return order.Name == "Sprites/BattleBackgrounds/Arena"; };
+    EXPECT_TRUE(std::ranges::any_of(made, isBackdrop));
+    game.RunUntil("the menu to take a tap", [&] { return TypicalSession::MenuTakesTap(arena.Button); });
+    const std::size_t before = made.size();
+    TypicalSession::OpenFromMenu(game, arena);
+    EXPECT_TRUE(std::none_of(made.begin() + std::ptrdiff_t(before), made.end(), isBackdrop))
+        << "a tap as soon as the menu takes it finds the backdrop painted";
+    EXPECT_THAT(Files::Read(StartupArtFile()), Not(HasSubstr(backdrop)));
 }
 
 TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThinks) {

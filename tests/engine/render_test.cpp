@@ -140,6 +140,12 @@ TEST_F(DrawingTest, APopupLooksTheSameAtTwiceTheDensity) {
 
 class ArtTest : public EngineTest {
 protected:
+    // Painting ahead measures its slices on the work clock: here each reading of it takes a millisecond, so how much a
+    // slice holds is the same on any machine.
+    ArtTest() {
+        Global<WorkClock>().Now = [this] { return workTime += std::chrono::milliseconds(1); };
+    }
+
     ArtLibrary& Library(std::string_view entries) {
         Files::Replace(folder.Path() / "test.xml", fmt::format("<art>\n{}</art>", entries));
         return library.emplace(folder.Path());
@@ -147,6 +153,7 @@ protected:
 
     TemporaryDirectory folder;
     std::optional<ArtLibrary> library;
+    Seconds workTime{};
 };
 
 TEST_F(ArtTest, RecipesTakeParametersFromSetsSpritesAndUses) {
@@ -338,6 +345,16 @@ TEST_F(ArtTest, PaintingAheadInBandsSpreadsALargePaintingOverSlices) {
         SamePixels(Global<SpriteCache>().Exactly(dusk, {600, 300})->Pixels, whole.Exactly(dusk, {600, 300})->Pixels));
 }
 
+TEST_F(ArtTest, APaintingLikelyToOutlastTheTimeLeftIsPassedOverAndTheSmallerOnesAfterItPainted) {
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file, "40 40 UI/Circle\n600 300 Landscape/Dusk\n20 20 UI/Rays\n");
+    PaintAhead ahead(file);
+    // The circle takes a millisecond of the work clock, so the landscape would take about a hundred.
+    ahead.Paint(Seconds::max(), Seconds(0.05));
+    ASSERT_TRUE(ahead.IsDone());
+    EXPECT_EQ(Global<SpriteCache>().Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}, {"UI/Rays", {20, 20}}}));
+}
+
 TEST_F(ArtTest, ASessionKeepsWhatItMadeThenWhatTheOneBeforeKeptWithinABound) {
     const auto file = folder.Path() / "session.txt";
     Files::Replace(file, "64 32 UI/Glow\n40 40 UI/Circle\n9 9 No/Such\n");
@@ -347,6 +364,51 @@ TEST_F(ArtTest, ASessionKeepsWhatItMadeThenWhatTheOneBeforeKeptWithinABound) {
     EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\n64 32 UI/Glow\n");
     PaintAhead::KeepWithEarlier(file, (40 * 40 + 20 * 20) * sizeof(Pixel));
     EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\n");
+    const auto own = folder.Path() / "own.txt";
+    Files::Replace(file, "64 32 UI/Glow\n");
+    PaintAhead::KeepWithEarlier(own, SIZE_MAX, {0, 0, 0}, file);
+    EXPECT_EQ(Files::Read(own), "40 40 UI/Circle\n20 20 UI/Rays\n64 32 UI/Glow\n")
+        << "the list that stood in for the install's own comes after what this session made";
+}
+
+TEST_F(ArtTest, PaintingAheadWithinABoundLeavesTheRestAndTheCardForLater) {
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file,
+                   "40 40 UI/Circle\n64 32 UI/Glow\n20 20 UI/Rays\nglyphs heading 86\npainted heading 81/0/160/0\n");
+    std::vector<TexturePtr> uploaded;
+    Global<Display>().SetUploader([&](const TexturePtr& texture) { uploaded.push_back(texture); });
+    const auto& cache = Global<SpriteCache>();
+    PaintAhead ahead(file, PaintAhead::Pieces::Whole, (40 * 40 + 20 * 20) * sizeof(Pixel), PaintAhead::Card::WhenDrawn,
+                     PaintAhead::Made::Paintings);
+    ahead.Paint(Seconds(1), Seconds(1));
+    ASSERT_TRUE(ahead.IsDone());
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"UI/Circle", {40, 40}}, {"UI/Rays", {20, 20}}}))
+        << "what does not fit in the bound is passed over, and what comes after it still painted";
+    EXPECT_THAT(uploaded, IsEmpty());
+    EXPECT_THAT(Global<FontLibrary>().Traced(), IsEmpty());
+    EXPECT_THAT(PaintedGlyphs(), IsEmpty());
+
+    PaintAhead rest(file, PaintAhead::Pieces::Whole, 64 * 32 * sizeof(Pixel));
+    rest.Paint(Seconds(1), Seconds(1));
+    EXPECT_TRUE(cache.Holds(Sprite::Load("UI/Glow"), {64, 32})) << "what is held already does not count";
+    EXPECT_EQ(uploaded.size(), 2) << "the painting and the page of glyphs";
+    Global<Display>().SetUploader({});
+}
+
+TEST_F(ArtTest, AListCanLeaveOutWhatWasMadeBetweenTwoMarks) {
+    const auto file = folder.Path() / "art.txt";
+    auto& cache = Global<SpriteCache>();
+    cache.Exactly(Sprite::Load("UI/Circle"), {40, 40});
+    const PaintAhead::Mark from = PaintAhead::Reached();
+    cache.Exactly(Sprite::Load("UI/Glow"), {64, 32});
+    Global<FontLibrary>().Shape(Font::Heading, 'V');
+    const PaintAhead::Mark to = PaintAhead::Reached();
+    cache.Exactly(Sprite::Load("UI/Rays"), {20, 20});
+    Global<FontLibrary>().Shape(Font::Heading, 'W');
+    PaintAhead::Keep(file, PaintAhead::Span{from, to});
+    EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n20 20 UI/Rays\nglyphs heading 87\n");
+    PaintAhead::Keep(file);
+    EXPECT_EQ(Files::Read(file), "40 40 UI/Circle\n64 32 UI/Glow\n20 20 UI/Rays\nglyphs heading 86 87\n");
 }
 
 TEST_F(ArtTest, GlyphsArePaintedAheadAtTheSizesTextPaintedThemAndGoToTheCard) {
@@ -412,7 +474,7 @@ TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt
     const auto startAgain = [&] {
         Global<SpriteCache>() = SpriteCache();
         PaintAhead ahead(file);
-        ahead.Paint(Seconds(1), Seconds(1));
+        ahead.Paint(Seconds::max(), Seconds::max());
         ASSERT_TRUE(ahead.IsDone());
     };
     startAgain();

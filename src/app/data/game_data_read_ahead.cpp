@@ -8,7 +8,6 @@ namespace Halvery::Vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
 constexpr FileFlags StoredFileFlags = FileFlags::Compressed | FileFlags::SimpleEncryption;
 // Before any file is read: what a stored byte costs on a busy machine.
@@ -41,14 +40,14 @@ void GameDataReadAhead::Read(Seconds slice, Seconds left) {
 }
 
 void GameDataReadAhead::ReadNext(Seconds left) {
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     const fs::path& file = files[next++];
     const std::optional<Stamp> stamp = StampOf(file);
     if (!stamp) return;
     const auto bytes = double(stamp->Size);
     if (reading.Likely(bytes, FirstGuessPerByte * bytes) > left) return;
     read[file.filename().string()] = {*stamp, ReadStoredGameData(file)};
-    reading.Add(SteadyClock::now() - start, bytes);
+    reading.Add(WorkTime() - start, bytes);
 }
 
 std::optional<std::string> GameDataReadAhead::Take(const fs::path& file) {

@@ -11,13 +11,17 @@
 namespace Halvery::Vantrel {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 constexpr const char* LogoScene = "LogoScene";
 constexpr const char* BootScene = "SplashScreenScene";
-// Of each frame while the logos stand still; a painting or a file that takes longer only makes that frame longer.
-constexpr Seconds PaintingSlice{0.012};
+// Of each frame while the logos are held: nothing moves, so a long frame goes unseen. Until the cached game data has
+// been read, reading it and painting take a shorter slice each, as the start-up chain waits for the data first.
+constexpr Seconds HeldPaintingSlice{0.05};
 constexpr Seconds ReadingSlice{0.012};
+// Of each frame while they fade: with the frame's own little work, within a sixtieth.
+constexpr Seconds FadingPaintingSlice{0.008};
+constexpr Seconds FadingFrame{1.0 / 60};
+// Of the last session's art, ahead of the main menu: the start's memory stays within its bound.
+constexpr std::size_t SessionArtBeforeTheMenuBytes = 16 << 20;
 constexpr Seconds FadeStep{0.05};
 
 }  // namespace
@@ -44,27 +48,32 @@ class PelkLogoSplashScreen : public Component {
 
     void Start() override {
         FadeInOutLogo();
-        FadeInOut(secondLogoToFade, false);
+        FadeInOut(secondLogoToFade);
+        PaintAheadWhileShown();
     }
 
     Task<> FadeInOutLogo() {
-        co_await FadeInOut(logoToFade, true);
+        co_await FadeInOut(logoToFade);
         Global<Scenes>().Unload(LogoScene);
         Global<Scenes>().Load(BootScene);
     }
 
-    Task<> FadeInOut(Logo logo, bool paintsAhead) {
+    Task<> FadeInOut(Logo logo) {
         co_await DoFade(logo, 0, 1);
-        co_await (paintsAhead ? HoldPaintingAhead(Seconds(holdSeconds)) : Delay(Seconds(holdSeconds)));
+        co_await Delay(Seconds(holdSeconds));
         co_await DoFade(logo, 1, 0);
         co_await Delay(Seconds(endHoldSeconds));
     }
 
-    /// Nothing on screen moves while the logos are held, so a long frame goes unseen: the art that the last start
+    /// Little on screen moves while the logos are up, and nothing while they are held: the art that the last start
     /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu,
-    /// and the cached game data is read and decoded.
-    Task<> HoldPaintingAhead(Seconds hold) {
-        const Seconds end = Time().GameTime() + hold;
+    /// and the cached game data is read and decoded. Then, within a bound, the art of the screens that the last
+    /// session opened, so that a tap as soon as the menu takes input finds it ready. A painting that would likely
+    /// outlast the logos is left for later, so they keep their authored time.
+    Task<> PaintAheadWhileShown() {
+        const Seconds shown = Time().GameTime();
+        const Seconds held = shown + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
+        const Seconds gone = released + Seconds(fadeSeconds + endHoldSeconds);
         // The sound device and the HTTP client too: the libraries they load are not needed before the boot scene.
         OpenAudioDevice();
         try {
@@ -72,16 +81,34 @@ class PelkLogoSplashScreen : public Component {
         } catch (const std::exception&) {
             // The start-up chain meets the same failure when it first asks for the client, and reports it.
         }
-        PaintAhead ahead(StartupArtFile());
+        PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
+        // Not shown before a screen is opened, so not on the graphics card before either.
+        PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
+                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::Paintings);
+        // Without a list of the way to the menu, that way is painted as it comes, and listed for the next start.
+        const bool knowsTheWay = !startup.IsDone();
+        std::optional<PaintAhead::Mark> sessionFrom;
         auto& gameData = Global<GameDataReadAhead>();
         gameData.Start();
-        while (Time().GameTime() < end && !(ahead.IsDone() && gameData.IsDone())) {
-            const auto frameStart = SteadyClock::now();
-            ahead.Paint(PaintingSlice, end - Time().GameTime());
-            gameData.Read(ReadingSlice, end - Time().GameTime() - (SteadyClock::now() - frameStart));
+        for (;;) {
+            const Seconds now = Time().GameTime();
+            const bool isHeld = now >= held && now < released;
+            // All of the hold that is left, and a slice of each frame of the fades.
+            const Seconds holding = std::max(released - std::max(now, held), Seconds());
+            const Seconds left = holding + (gone - now - holding) * (FadingPaintingSlice / FadingFrame);
+            const auto frameStart = WorkTime();
+            const Seconds slice = !isHeld ? FadingPaintingSlice : gameData.IsDone() ? HeldPaintingSlice : ReadingSlice;
+            if (!startup.IsDone()) {
+                startup.Paint(slice, left);
+            } else if (knowsTheWay && !session.IsDone()) {
+                if (!sessionFrom) sessionFrom = PaintAhead::Reached();
+                session.Paint(slice, left);
+                Global<ArtPaintedForTheSession>().Made = {*sessionFrom, PaintAhead::Reached()};
+            }
+            if (isHeld) gameData.Read(ReadingSlice, released - now - (WorkTime() - frameStart));
+            if ((session.IsDone() || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
             co_await NextFrame();
         }
-        if (Time().GameTime() < end) co_await Delay(end - Time().GameTime());
     }
 
     Task<> DoFade(Logo logo, float startBrightness, float endBrightness) {

@@ -72,14 +72,6 @@ bool ScreenStandsAlone() {
     return shown && !shown->IsEntering() && !shown->IsClosing();
 }
 
-/// The install's own list once it has made one, and until then that of a typical session, whose sizes are those of the
-/// reference display.
-std::filesystem::path OwnOrTypical(const std::filesystem::path& own) {
-    std::error_code unreadable;
-    const bool isReference = Global<Display>().PixelSize() == glm::ivec2(Canvas::ReferenceSize);
-    return std::filesystem::exists(own, unreadable) || unreadable || !isReference ? own : TypicalArtFile(own);
-}
-
 /// Of this thread: what a frame's own work took, leaving out the waits between frames.
 Seconds ProcessorTime() {
     timespec now{};
@@ -366,7 +358,7 @@ Task<> StartupManager::KeepStartupArt() {
 void StartupManager::KeepStartupArtNow() {
     if (!std::exchange(startupArtPending, false)) return;
     try {
-        PaintAhead::Keep(StartupArtFile());
+        PaintAhead::Keep(StartupArtFile(), Global<ArtPaintedForTheSession>().Made);
     } catch (const FileError& failure) {
         Log::Warning("{} The start-up's art is not kept: {}", LogTag(), failure.what());
     }
@@ -415,7 +407,7 @@ Task<> StartupManager::PaintResultsArtAhead() {
         }
         if (!resultsShown) continue;
         try {
-            PaintAhead::KeepWithEarlier(ResultsArtFile(), ResultsArtBytes, mark);
+            PaintAhead::KeepWithEarlier(ResultsArtFile(), ResultsArtBytes, mark, OwnOrTypical(ResultsArtFile()));
         } catch (const FileError& failure) {
             Log::Warning("{} The results' art is not kept: {}", LogTag(), failure.what());
         }
@@ -426,7 +418,8 @@ Task<> StartupManager::PaintResultsArtAhead() {
 void StartupManager::KeepSessionArt() {
     if (!sessionArtKept) return;
     try {
-        PaintAhead::KeepWithEarlier(SessionArtFile(), SessionArtBytes);
+        // Until the install has a list of its own, a short first session keeps the typical one after its own art.
+        PaintAhead::KeepWithEarlier(SessionArtFile(), SessionArtBytes, {0, 0, 0}, OwnOrTypical(SessionArtFile()));
     } catch (const FileError& failure) {
         Log::Warning("{} The session's art is not kept: {}", LogTag(), failure.what());
     }

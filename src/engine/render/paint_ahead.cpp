@@ -1,5 +1,6 @@
 #include "engine/render/paint_ahead.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -13,8 +14,6 @@
 
 namespace Engine {
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
 
 constexpr int LargestSide = 4094;
 constexpr std::string_view GlyphsWord = "glyphs";
@@ -116,6 +115,16 @@ Listing Read(const std::filesystem::path& file) {
     return listing;
 }
 
+/// The list but for its entries from `from` up to `to`.
+template <class Entry>
+std::vector<Entry> Without(const std::vector<Entry>& list, std::size_t from, std::size_t to) {
+    from = std::min(from, list.size());
+    to = std::clamp(to, from, list.size());
+    std::vector<Entry> kept(list.begin(), list.begin() + std::ptrdiff_t(from));
+    kept.insert(kept.end(), list.begin() + std::ptrdiff_t(to), list.end());
+    return kept;
+}
+
 void Write(const std::filesystem::path& file, const Listing& listing) {
     const std::string text = Listed(listing);
     if (!text.empty() && Files::TryRead(file) != text) Files::Replace(file, text);
@@ -123,29 +132,30 @@ void Write(const std::filesystem::path& file, const Listing& listing) {
 
 }  // namespace
 
-PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces) : pieces(pieces) {
+PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces, std::size_t mostBytes, Card card, Made made)
+    : pieces(pieces), bytesLeft(mostBytes), card(card) {
     Listing listing = Read(file);
     sprites = std::move(listing.Sprites);
+    if (made == Made::Paintings) return;
     glyphs = std::move(listing.Glyphs);
     painted = std::move(listing.Painted);
 }
 
 void PaintAhead::Paint(Seconds slice, Seconds left) {
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     WorkInSlice(
-        slice, left, [this] { return !IsDone(); },
-        [&](Seconds rest) { MakeNext(slice - (SteadyClock::now() - start), rest); });
+        slice, left, [this] { return !IsDone(); }, [&](Seconds rest) { MakeNext(slice - (WorkTime() - start), rest); });
 }
 
 void PaintAhead::MakeNext(Seconds slice, Seconds left) {
     if (banded) return PaintBand();
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     // Every screen has text, and a glyph is quick to trace.
     if (nextGlyph < glyphs.size()) {
         const GlyphOrder& glyph = glyphs[nextGlyph++];
         if (tracing.Likely(1, FirstGuessPerGlyph) > left) return;
         Global<FontLibrary>().Shape(glyph.Typeface, glyph.Code);
-        tracing.Add(SteadyClock::now() - start, 1);
+        tracing.Add(WorkTime() - start, 1);
         return;
     }
     // Then the glyphs as text painted them, each at its size: screens full of text find it ready.
@@ -155,12 +165,13 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         const PaintedGlyph& glyph = painted[nextPainted++];
         if (paintingGlyphs.Likely(1, FirstGuessPerPaintedGlyph) <= left) {
             if (TexturePtr page = PaintGlyph(glyph); page && page != glyphPage) {
-                if (glyphPage) Global<Display>().Upload(glyphPage);
+                if (glyphPage && card == Card::AtOnce) Global<Display>().Upload(glyphPage);
                 glyphPage = std::move(page);
             }
-            paintingGlyphs.Add(SteadyClock::now() - start, 1);
+            paintingGlyphs.Add(WorkTime() - start, 1);
         }
-        if (nextPainted == painted.size() && glyphPage) Global<Display>().Upload(std::exchange(glyphPage, nullptr));
+        if (nextPainted == painted.size() && glyphPage && card == Card::AtOnce)
+            Global<Display>().Upload(std::exchange(glyphPage, nullptr));
         return;
     }
     if (nextSprite < sprites.size()) {
@@ -168,37 +179,46 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         const Sprite sprite = Sprite::Find(order.Name);
         auto& cache = Global<SpriteCache>();
         const Seconds likely = painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order));
-        if (cache.Holds(sprite, order.Size) || likely > left) return;
+        const std::size_t bytes = std::size_t(Pixels(order)) * sizeof(Pixel);
+        if (cache.Holds(sprite, order.Size) || likely > left || bytes > bytesLeft) return;
+        bytesLeft -= bytes;
         if (pieces == Pieces::Bands && likely > slice) {
             banded.emplace(sprite, PaintingInBands(*sprite.GetRecipe(), order.Size, BandRows(order.Size.x)));
             return PaintBand();
         }
-        Global<Display>().Upload(cache.Exactly(sprite, Vec2(order.Size)));
-        painting.Add(SteadyClock::now() - start, Pixels(order));
+        const TexturePtr picture = cache.Exactly(sprite, Vec2(order.Size));
+        if (card == Card::AtOnce) Global<Display>().Upload(picture);
+        painting.Add(WorkTime() - start, Pixels(order));
     }
 }
 
 void PaintAhead::PaintBand() {
-    const auto start = SteadyClock::now();
+    const auto start = WorkTime();
     const bool more = banded->Painting.PaintSome();
-    banded->Spent += SteadyClock::now() - start;
+    banded->Spent += WorkTime() - start;
     if (more) return;
     const Bitmap picture = banded->Painting.Take();
-    Global<Display>().Upload(Global<SpriteCache>().Keep(banded->Source, picture));
-    painting.Add(banded->Spent + (SteadyClock::now() - start), double(picture.Width()) * picture.Height());
+    const TexturePtr kept = Global<SpriteCache>().Keep(banded->Source, picture);
+    if (card == Card::AtOnce) Global<Display>().Upload(kept);
+    painting.Add(banded->Spent + (WorkTime() - start), double(picture.Width()) * picture.Height());
     banded.reset();
 }
 
-void PaintAhead::Keep(const std::filesystem::path& file) {
-    Write(file, {Global<SpriteCache>().Made(), Global<FontLibrary>().Traced(), PaintedGlyphs()});
+void PaintAhead::Keep(const std::filesystem::path& file, std::optional<Span> leftOut) {
+    const Span none{Reached(), Reached()};
+    const Span& out = leftOut.value_or(none);
+    Write(file, {Without(Global<SpriteCache>().Made(), out.From.Sprites, out.To.Sprites),
+                 Without(Global<FontLibrary>().Traced(), out.From.Glyphs, out.To.Glyphs),
+                 Without(PaintedGlyphs(), out.From.Painted, out.To.Painted)});
 }
 
 PaintAhead::Mark PaintAhead::Reached() {
     return {Global<SpriteCache>().Made().size(), Global<FontLibrary>().Traced().size(), PaintedGlyphs().size()};
 }
 
-void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since) {
-    Listing listing = Read(file);
+void PaintAhead::KeepWithEarlier(const std::filesystem::path& file, std::size_t mostBytes, Mark since,
+                                 const std::filesystem::path& earlier) {
+    Listing listing = Read(earlier.empty() ? file : earlier);
     const auto& made = Global<SpriteCache>().Made();
     const auto& traced = Global<FontLibrary>().Traced();
     std::vector<SpriteOrder> sprites;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/work_slice.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/template.hpp"
 #include "framework/namespaces.hpp"
@@ -26,12 +27,6 @@ struct IPoolListener {
     virtual ~IPoolListener() = default;
     virtual void OnObjectGet(T& object) = 0;
     virtual void OnObjectReturned(T& object) = 0;
-};
-
-/// What measures work within a frame, which the application's clock does not see: `Global<WorkClock>()`.
-/// A run that must repeat frame for frame puts a clock of its own here.
-struct WorkClock {
-    std::function<Seconds()> Now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()); };
 };
 
 /// The time that the pools together may spend on making copies before the frame must go on.

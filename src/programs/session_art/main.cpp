@@ -1,6 +1,6 @@
 // Plays a typical session, drawing every frame as a window does, and writes the lists of what it painted: those that a
-// fresh install paints ahead while its first screens stand still and while its first battle goes on, as a warm one
-// paints what its last session did.
+// fresh install paints ahead while its logos are up, while its first screens stand still and while its first battle
+// goes on, as a warm one paints what its last start and session did.
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -25,7 +25,7 @@ void ListSessionArt(const std::filesystem::path& save, const std::filesystem::pa
     game.Wait(TypicalSession::MainMenu);
     TypicalSession::Play(game);
     game.Quit();
-    for (const char* name : {SessionArtName, ResultsArtName}) {
+    for (const char* name : {StartupArtName, SessionArtName, ResultsArtName}) {
         const std::optional<std::string> painted = Engine::Files::TryRead(data.Path() / name);
         if (!painted) throw DriverError(fmt::format("The session kept no {}", name));
         Engine::Files::Replace(folder / name, *painted);
