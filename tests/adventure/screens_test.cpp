@@ -176,6 +176,35 @@ TEST_F(AdventureScreensTest, APlaceTheDataDoesNotHaveOpensWhatThereIs) {
     EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
 }
 
+// A save whose newly opened place lies on a map the world no longer has: the map played is shown, with no story of a
+// move to another map, and the flag is spent.
+TEST_F(AdventureScreensTest, AnOpeningSavedForAMapTheWorldLacksShowsTheMapPlayed) {
+    PelkAdventureWorldProgressData& world = Map().AdventureWorldProgress()["World1"];
+    world.NewLocationUnlock = true;
+    world.NewLocationMapIndex = 99;
+    OpenMap({"World1", 0});
+    EXPECT_FALSE(game.IsShown(Dialogue));
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+    EXPECT_FALSE(Map().WasNewLocationUnlocked("World1"));
+}
+
+// Worlds still being filled in: one without maps shows its scenery and no map; one whose first map has no places yet
+// shows that map empty and its pager closed. The other tabs lead on.
+TEST_F(AdventureScreensTest, AWorldWithoutMapsShowsNoneAndLeavesTheOtherWorldsOpen) {
+    auto& worlds = GameDataManager::Instance().AdventureWorldsData();
+    worlds.at("World2").MapsData.clear();
+    worlds.at("World3").MapsData.at(0).Locations.clear();
+    OpenMap();
+    game.Tap("World3Toggle");
+    EXPECT_EQ(game.Text("mapName"), worlds.at("World3").MapsData.at(0).Name);
+    EXPECT_FALSE(game.Find("MapPagerToggle")->GetComponent<Toggle>()->IsInteractable());
+    game.Tap("World2Toggle");
+    EXPECT_FALSE(game.Find("MapPagerToggle"));
+    EXPECT_EQ(game.Text("mapName"), Localized("LockedWorldMessage"));
+    game.Tap("World1Toggle");
+    EXPECT_EQ(game.Text("mapName"), Map().FindMapData("World1", 0)->Name);
+}
+
 TEST_F(AdventureScreensTest, AWorldWithoutItsBackgroundLeavesTheOtherWorldsOpen) {
     GameDataManager::Instance().AdventureWorldsData().at("World2").BackgroundTemplate = "Nowhere";
     game.AllowError("Missing background template 'Nowhere'");

@@ -44,7 +44,6 @@ void PrizePoolView::Bind(Binder& bind) {
     bind.Attribute("masteryTooltipSize", masteryTooltipSize);
     bind.Attribute("masteryTooltipTime", masteryTooltipTime);
     bind.Attribute("starsTween", starsCurveData.StarsTweenConfig);
-    if (std::ssize(containers) < MaxCardUnlocks) Log::Error("Not enough card containers for the amount of rewards!");
 }
 
 void PrizePoolView::Populate(const AdventureOpponent& boss, bool holdsNewestStar) {
@@ -52,6 +51,7 @@ void PrizePoolView::Populate(const AdventureOpponent& boss, bool holdsNewestStar
         Log::Error("Bad rewards config for opponent {}, we only support exactly {} rewards!", boss.OpponentKey,
                    MaxCardUnlocks);
     }
+    if (std::ssize(containers) < MaxCardUnlocks) Log::Error("Not enough card containers for the amount of rewards!");
     mastery = boss.Mastery();
     shownCards = static_cast<int>(std::min({boss.Awards.size(), containers.size(), std::size_t{MaxCardUnlocks}}));
     for (int index = 0; index < std::ssize(containers); ++index) containers[index]->SetActive(index < shownCards);
