@@ -804,6 +804,7 @@ TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
     PlayToTheBattle(GetParam());
     const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
     std::vector<int> steps{6};
+    int playLifted = 0;
     for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
         if (game.IsShown("BattleComboablePopup") && !game.IsShown("TutorialScreen")) game.Run(Seconds(0.4));
         const int step = static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep());
@@ -812,8 +813,19 @@ TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
         game.Run(Seconds(1.2));
         if (takesPictures) game.Picture(fmt::format("BattleScene-Tutorial{}", step - 1));
         EXPECT_FALSE(game.Find("keepHand"));
+        // Back keeps its place in the row when the guide lifts Play out of it.
+        if (const Node* lifted = game.Find("TutorialScreen/highlighted/play")) {
+            ++playLifted;
+            for (const char* popup : {"BattleComboablePopup", "BattleFinalFormPopup"}) {
+                if (!game.IsShown(popup)) continue;
+                const Node* back = game.Find(fmt::format("{}/cancel", popup));
+                ASSERT_TRUE(back) << popup;
+                EXPECT_FALSE(back->WorldRect().Overlaps(lifted->WorldRect())) << popup << " at step " << step;
+            }
+        }
     }
     EXPECT_THAT(steps, testing::ElementsAre(6, 7, 8, 9, 10, 11, 12));
+    EXPECT_GE(playLifted, 1);
     EXPECT_EQ(battle.Result, ResultTags::Won);
 }
 
