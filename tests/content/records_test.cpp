@@ -419,6 +419,34 @@ TEST(ContentAchievements, LaddersHaveTheLengthsThatTheScreenShows) {
     EXPECT_EQ(lengths, expected);
 }
 
+// No check ever meets an achievement of type 7: buying the armory item that unlocks the power naming it is the
+// only way to earn it, so its text must name that item, and the item must be on sale in the armory.
+TEST(ContentAchievements, TheOnesNoCheckMeetsAreBoughtInTheArmoryAsTheirTextSays) {
+    constexpr int EarnedOnlyByPurchase = 7;
+    int checked = 0;
+    for (const Entry& achievement : Select("AchievementData/*")) {
+        if (achievement["achievementType"].Int() != EarnedOnlyByPurchase) continue;
+        ++checked;
+        std::vector<std::string> powers;
+        for (const Entry& power : Select("PVPPowersData/*")) {
+            if (power["achievementName"].Text() == achievement.Key) powers.push_back(power.Key);
+        }
+        ASSERT_EQ(powers.size(), 1u) << achievement.Where << ": no single power earns it";
+        std::vector<Entry> items;
+        for (const Entry& item : Select("ShopItemData/*")) {
+            if (item["pvpPowerUnlock"].Text() == powers.front()) items.push_back(item);
+        }
+        ASSERT_EQ(items.size(), 1u) << achievement.Where << ": no single item unlocks " << powers.front();
+        const Entry& item = items.front();
+        EXPECT_EQ(item["ShopItemType"].Text(), "ArmoryItem") << item.Where;
+        EXPECT_EQ(item["Section"].Text(), "ARMORY") << item.Where;
+        EXPECT_EQ(achievement["requirementString"].Text(),
+                  fmt::format("Buy {} in the armory.", item["DisplayName"].Text()))
+            << achievement.Where;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(ContentShop, EveryItemGrantsWhatItSells) {
     ExpectUnique({"ShopItemData/*/ProductId/All", "LootBoxes/*/name", "Settings/PHVals/*/Name"});
     ExpectAllIn({"Double", "Single", "Half"}, {"ShopItemData/*/TileType"});

@@ -142,9 +142,17 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         DisplayComboStats(Tutorials().IsAutoComboSelectionAllowed() ? StrongestPartner() : NoCard);
     }
 
+    // In the main tutorial a press before the popup has settled would close it ahead of the step it opens.
+    void OnEnter() override { SetTakesInput(Tutorials().MainTutorialCompleted()); }
+
+    void SetTakesInput(bool value) {
+        for (const auto& panel : Root().Panels()) panel->SetTakesInput(value);
+    }
+
     void OnEnterAnimationEnded() override {
         enterAnimationEnded = true;
         if (Root().IsClosing()) return;
+        SetTakesInput(true);
         CheckNewUserFlow();
     }
 

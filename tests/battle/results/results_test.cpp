@@ -366,6 +366,16 @@ TEST_F(BattleResults, OptimisingAfterAFusionLeavesTheFusedAwayCardOutOfTheDeck) 
     game.Wait("MainMenuScreen");
 }
 
+TEST_F(BattleResults, OpenedByNameWithoutABattleTheScreenSaysSoAndKeepsRunning) {
+    game.LeaveGallery();  // An empty screen is not the one a player meets.
+    game.AllowError("BattleResultsScreen was opened without a battle");
+    Await(UI().CloseAllGUIs());
+    UI().ActivateGUI(Results);
+    game.Run(1s);
+    EXPECT_TRUE(game.IsShown(Results));
+    EXPECT_FALSE(HasButtons());
+}
+
 TEST_F(BattleResults, TheFirstBattleMovesTheTutorialOnAndLeadsToTheMainMenu) {
     TutorialManager& tutorials = TutorialManager::Instance();
     const auto battle = Adventure(Won, {{"Coins", 20}});

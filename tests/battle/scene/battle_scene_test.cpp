@@ -2,6 +2,7 @@
 #include "adventure/battle/adventure_mode.hpp"
 #include "adventure/data/adventure_opponent.hpp"
 #include "adventure/pelk_adventure_manager.hpp"
+#include "app/audio/audio_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/starter_deck_info.hpp"
 #include "app/net/connectivity_manager.hpp"
@@ -472,6 +473,28 @@ TEST_F(BattleSceneTest, AWeakenMetByAWeakenIsAnsweredOnceAndTheTurnGoesOn) {
     WaitForChoice();
 }
 
+TEST_F(BattleSceneTest, APowerAfterAnEffectThatCouldNotBeShownStillStrikesWithItsSound) {
+    game.AllowError("Missing Status Effect icon for InspireEffect");
+    UsePowers({"Poison"}, 12);
+    Open();
+    // The buff arrives between two refreshes of the HUD, which therefore has no icon to animate it with.
+    PowerParameters inspire(Own(), Rival(), false, PowerResolveStep::PreDamage);
+    Own().PlayCardFusionRank = 1;
+    BattlePowersHandler::GetPower("Inspire")->ActivatePower(inspire);
+    ASSERT_FALSE(Scene().PlayerCombatantHUD().GetBattleStatusEffectIcon("InspireEffect"));
+
+    const SoundId impact = BattlePowersHandler::GetPower("Poison")->GetImpactSoundId();
+    ASSERT_NE(impact, SoundId::None);
+    const int turn = battle->TurnCount();
+    PlayHandCard(0);
+    bool heard = false;
+    game.RunUntil("the next choice", [&] {
+        heard = heard || AudioManager::Instance().IsPlayingSound(impact);
+        return battle->TurnCount() > turn && Scene().Hand().IsTakingInput();
+    });
+    EXPECT_TRUE(heard);
+}
+
 TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     TutorialManager& tutorials = TutorialManager::Instance();
     // A first-time message lifts nothing above the shade.
@@ -781,6 +804,7 @@ TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
     PlayToTheBattle(GetParam());
     const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
     std::vector<int> steps{6};
+    int playLifted = 0;
     for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
         if (game.IsShown("BattleComboablePopup") && !game.IsShown("TutorialScreen")) game.Run(Seconds(0.4));
         const int step = static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep());
@@ -789,8 +813,19 @@ TEST_P(TutorialBattleByType, TheGuideLeadsThroughEveryStepToAWin) {
         game.Run(Seconds(1.2));
         if (takesPictures) game.Picture(fmt::format("BattleScene-Tutorial{}", step - 1));
         EXPECT_FALSE(game.Find("keepHand"));
+        // Back keeps its place in the row when the guide lifts Play out of it.
+        if (const Node* lifted = game.Find("TutorialScreen/highlighted/play")) {
+            ++playLifted;
+            for (const char* popup : {"BattleComboablePopup", "BattleFinalFormPopup"}) {
+                if (!game.IsShown(popup)) continue;
+                const Node* back = game.Find(fmt::format("{}/cancel", popup));
+                ASSERT_TRUE(back) << popup;
+                EXPECT_FALSE(back->WorldRect().Overlaps(lifted->WorldRect())) << popup << " at step " << step;
+            }
+        }
     }
     EXPECT_THAT(steps, testing::ElementsAre(6, 7, 8, 9, 10, 11, 12));
+    EXPECT_GE(playLifted, 1);
     EXPECT_EQ(battle.Result, ResultTags::Won);
 }
 
@@ -803,6 +838,24 @@ TEST_F(TutorialBattleTest, AStarterCardOutsideTheHandLeavesTheBattlePlayable) {
     EXPECT_FALSE(game.IsShown("TutorialScreen"));
     game.Tap("handCard0");
     game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
+}
+
+// The popup's step of the lesson opens once the popup has settled: a press that came before would close it first.
+TEST_F(TutorialBattleTest, APlayPressedWhileTheLessonsPopupEasesInWaitsForItsStep) {
+    PlayToTheBattle("healer");
+    const BattleManager& battle = BattleScreen::Current()->GetBattleManager();
+    const int pick = CurrentPlayer().GetStarterDeckData()->TutorialCardPickTurn1;
+    game.Tap(fmt::format("handCard{}", pick));
+    game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
+    game.Run(Seconds(0.2));
+    game.Tap(Ref<Node>(game.Find("BattleComboablePopup/play")));
+    std::vector<int> steps{static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep())};
+    for (BattlePilot pilot(game); !battle.GameOver; pilot.Act()) {
+        const int step = static_cast<int>(TutorialManager::Instance().MainTutorialCurrentStep());
+        if (step != steps.back()) steps.push_back(step);
+    }
+    EXPECT_THAT(steps, testing::ElementsAre(8, 9, 10, 11, 12));
+    EXPECT_EQ(battle.Result, ResultTags::Won);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TutorialBattleByType, testing::Values("healer", "elementalist", "enchanter"));
