@@ -10,10 +10,11 @@ namespace Server::Auth {
 namespace {
 
 constexpr std::chrono::hours CallbackLifetime(1);
-/// Any web page that the player visits can have the browser ask for the pages that need no key, so what they create for
-/// devices that no keyed request has named is bounded: a player signs in by browser a few times at most in an hour.
-constexpr std::size_t MostBrowserAccounts = 20;
-constexpr std::chrono::hours BrowserAccountsPeriod(1);
+/// Any web page that the player visits can have the browser ask for the pages that need no key, so what they store for
+/// devices that no keyed request has named is bounded, an account or only a callback: a player signs in by browser a
+/// few times at most in an hour.
+constexpr std::size_t MostUnknownDeviceSignIns = 20;
+constexpr std::chrono::hours UnknownDeviceSignInsPeriod(1);
 /// A device id or an analytics id is a short identifier.
 constexpr std::size_t MostIdentifierLength = 256;
 /// Refresh tokens never expire, because an anonymous account has no other way in; the reply still needs a date.
@@ -89,14 +90,14 @@ std::string FindOrCreateAccount(Context& context, const Identity& identity, std:
     return account;
 }
 
-/// Refuses once the pages that need no key have created their share of accounts for the while.
-void RequireRoomForBrowserAccount(Context& context) {
-    std::deque<Time>& created = context.BrowserAccountsCreated;
+/// Refuses once the pages that need no key have signed in their share of unknown devices for the while.
+void RequireRoomForUnknownDeviceSignIn(Context& context) {
+    std::deque<Time>& signIns = context.UnknownDeviceSignIns;
     // Also those after now, which a clock set back has left.
-    std::erase_if(created,
-                  [&](Time each) { return each <= context.Now - BrowserAccountsPeriod || each > context.Now; });
-    if (created.size() >= MostBrowserAccounts) {
-        throw Refusal("Too many new accounts; please try again later", Status::TooManyRequests);
+    std::erase_if(signIns,
+                  [&](Time each) { return each <= context.Now - UnknownDeviceSignInsPeriod || each > context.Now; });
+    if (signIns.size() >= MostUnknownDeviceSignIns) {
+        throw Refusal("Too many sign-ins; please try again later", Status::TooManyRequests);
     }
 }
 
@@ -278,12 +279,13 @@ Response Unlink(Context& context, const Request& request) {
 
 Response LoginPage(Context& context, const Request& request) {
     const Identity identity = ProveBrowser(request);
-    const bool isBounded = !AccountOf(context, identity) && !IsKnownDevice(context, request.Query("DeviceId"));
-    if (isBounded) RequireRoomForBrowserAccount(context);
+    // Each sign-in leaves a callback, also under an account that an earlier page made.
+    const bool isBounded = !IsKnownDevice(context, request.Query("DeviceId"));
+    if (isBounded) RequireRoomForUnknownDeviceSignIn(context);
     const std::string account = FindOrCreateAccount(context, identity, request.Query("AnalyticsId"));
     CompleteCallback(context, request.Query("CallbackToken"),
                      {.Account = account, .Device = request.Query("DeviceId")});
-    if (isBounded) context.BrowserAccountsCreated.push_back(context.Now);
+    if (isBounded) context.UnknownDeviceSignIns.push_back(context.Now);
     return TextResponse("You are signed in. Please return to the game.");
 }
 

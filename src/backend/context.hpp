@@ -54,8 +54,8 @@ public:
     const Protocol::SharedSecrets Secrets;
     /// Stands still for the length of a request.
     Time Now;
-    /// When the pages that need no key created accounts.
-    std::deque<Time> BrowserAccountsCreated;
+    /// When the pages that need no key signed in devices that no keyed request has named.
+    std::deque<Time> UnknownDeviceSignIns;
 
 private:
     std::optional<std::uint64_t> seed;

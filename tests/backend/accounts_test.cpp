@@ -181,6 +181,7 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
 
     for (int i = 1; i < 20; ++i) EXPECT_EQ(page(fmt::format("device{}", i), fmt::format("t{}", i)).Status, 200) << i;
     EXPECT_EQ(page("one-too-many", "t20").Status, 429);
+    EXPECT_EQ(page("device1", "t20-again").Status, 429) << "each callback is stored, also under a page's own account";
     EXPECT_EQ(page("mine", "t21").Status, 200) << "a known device creates nothing";
     EXPECT_EQ(accountOf("t21"), mine);
     EXPECT_EQ(page("long", "t22", std::string(300, 'x')).Status, 400);
