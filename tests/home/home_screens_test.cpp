@@ -695,7 +695,6 @@ TEST_F(HomeScreens, AnEarnedAchievementIsAnnouncedAndBecomesAPortrait) {
     EXPECT_TRUE(game.CanTap("MainMenuScreen/profile"));
     game.Run(2s);
     EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
-    EXPECT_FALSE(game.IsShown("AchievementCompletePopup"));
 
     const auto portraits = AchievementManager::Instance().GetObtainableAchievements(AchievementSortType::Earned);
     const std::string newest = portraits.front().Key();

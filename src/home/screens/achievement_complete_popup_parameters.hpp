@@ -5,7 +5,7 @@
 
 namespace Halvery::Vantrel {
 
-/// The popup is destroyed on closing: the next announcement waits for that.
+/// What the toast announces: the goal just earned.
 struct AchievementCompletePopupParameters : ScreenParameters {
     Vantrel::Achievement Achievement;
 };
