@@ -181,6 +181,23 @@ protected:
         game.RunUntil("the second claim", [&] { return again.IsDone(); });
     }
 
+    // A letter of 100 coins whose first claim reached the back end while its answer was lost.
+    InboxMessagePtr LetterWhoseClaimLostItsAnswer() {
+        game.AllowError("");
+        InboxMessagePtr letter = PostLetter(100);
+        ClaimWithItsAnswerLost(letter);
+        return letter;
+    }
+
+    // The next fetch grants the letter's 100 coins, and a kill and a start grant them no second time.
+    void ExpectTheLetterGrantedOnceAcrossAKill(const char* why) {
+        Letters();
+        EXPECT_EQ(CoinsGained(), 100) << why;
+        KillAndStart();
+        Letters();
+        EXPECT_EQ(CoinsGained(), 100);
+    }
+
     void FillTheDisk() {
         const fs::path save = PlayerDataManager::SAVE_FILE_PATH();
         lastWrittenSave = Files::Read(save);
@@ -282,9 +299,7 @@ TEST_F(KilledAt, TheMomentBeforeTheBackEndHearsOfAClaim) {
 }
 
 TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
-    game.AllowError("");
-    const InboxMessagePtr letter = PostLetter(100);
-    ClaimWithItsAnswerLost(letter);
+    const InboxMessagePtr letter = LetterWhoseClaimLostItsAnswer();
     EXPECT_EQ(CoinsGained(), 0);
     EXPECT_FALSE(Listed(letter->MessageId()));
     EXPECT_EQ(CoinsGained(), 100);
@@ -295,31 +310,19 @@ TEST_F(KilledAt, NothingWhenTheAnswerToAClaimIsLostYetTheLetterIsGone) {
 }
 
 TEST_F(KilledAt, AClaimTriedAgainAfterItsAnswerWasLost) {
-    game.AllowError("");
-    const InboxMessagePtr letter = PostLetter(100);
-    ClaimWithItsAnswerLost(letter);
+    const InboxMessagePtr letter = LetterWhoseClaimLostItsAnswer();
     ASSERT_EQ(CoinsGained(), 0);
     // Tapped again before the letters are fetched anew: the back end has let the letter go, and refuses.
     ClaimAgain(letter);
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100) << "the letter that the back end let go is lost";
-    KillAndStart();
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100);
+    ExpectTheLetterGrantedOnceAcrossAKill("the letter that the back end let go is lost");
 }
 
 TEST_F(KilledAt, AClaimThatCannotBeSavedAfterItsAnswerWasLost) {
-    game.AllowError("");
-    const InboxMessagePtr letter = PostLetter(100);
-    ClaimWithItsAnswerLost(letter);
+    const InboxMessagePtr letter = LetterWhoseClaimLostItsAnswer();
     FillTheDisk();
     ClaimAgain(letter);
     FreeTheDisk();
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100) << "the letter that the back end let go is lost";
-    KillAndStart();
-    Letters();
-    EXPECT_EQ(CoinsGained(), 100);
+    ExpectTheLetterGrantedOnceAcrossAKill("the letter that the back end let go is lost");
 }
 
 TEST_F(KilledAt, AFullDiskThatHeldAPurchasesGrantBack) {
