@@ -1,6 +1,7 @@
 // Plays a typical session, drawing every frame as a window does, and writes the lists of what it painted: those that a
 // fresh install paints ahead while its logos are up, while its first screens stand still and while its first battle
-// goes on, as a warm one paints what its last start and session did.
+// goes on, as a warm one paints what its last start and session did. The large paintings among them are kept as their
+// pixels, which the game reads instead of painting them.
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,9 @@
 #include "app/startup/startup_art.hpp"
 #include "driver/typical_session.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/painted_art.hpp"
+#include "engine/render/recipe.hpp"
+#include "engine/render/sprite_cache.hpp"
 #include "engine/ui/canvas.hpp"
 
 using namespace Halvery;
@@ -15,8 +19,23 @@ using namespace Halvery::Vantrel;
 
 namespace {
 
-/// Writes each list that the session kept into `folder`, under its own name.
+/// Paints anew each large painting that the session made and keeps its pixels in `folder`, for the game to read
+/// instead of painting it.
+void KeepLargePaintings(const std::filesystem::path& folder) {
+    Engine::Global<Engine::PaintedArt>() = Engine::PaintedArt(std::filesystem::path());
+    Engine::PaintedArt kept(folder);
+    for (const Engine::SpriteOrder& order : Engine::Global<Engine::SpriteCache>().Made()) {
+        const Engine::Sprite sprite = Engine::Sprite::Find(order.Name);
+        if (sprite) kept.Keep(*sprite.GetRecipe(), sprite.Paint(order.Size));
+    }
+}
+
+/// Writes each list that the session kept into `folder`, under its own name, and the large paintings into its
+/// "painted" folder.
 void ListSessionArt(const std::filesystem::path& save, const std::filesystem::path& folder) {
+    const std::filesystem::path painted = folder / "painted";
+    // The session paints what an earlier build kept as it would without it.
+    std::filesystem::remove_all(painted);
     const Engine::TemporaryDirectory data;
     Driver game({.DataDirectory = data.Path()});
     game.StartFrom(Driver::ReadSave(save));
@@ -24,6 +43,8 @@ void ListSessionArt(const std::filesystem::path& save, const std::filesystem::pa
     game.DrawEachFrame([&] { Engine::DrawCanvases(frame); });
     game.Wait(TypicalSession::MainMenu);
     TypicalSession::Play(game);
+    Engine::Files::CreatePrivateDirectory(painted);
+    KeepLargePaintings(painted);
     game.Quit();
     for (const char* name : {StartupArtName, SessionArtName, ResultsArtName}) {
         const std::optional<std::string> painted = Engine::Files::TryRead(data.Path() / name);
