@@ -184,9 +184,9 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         const std::size_t bytes = std::size_t(Pixels(order)) * sizeof(Pixel);
         if (cache.Holds(sprite, order.Size) || bytes > bytesLeft) return;
         // Reading what the build painted takes little time, and says nothing of the pace of painting.
-        if (std::optional<Bitmap> kept = Global<PaintedArt>().Find(*sprite.GetRecipe(), order.Size)) {
+        if (Global<PaintedArt>().Holds(*sprite.GetRecipe(), order.Size)) {
             bytesLeft -= bytes;
-            const TexturePtr picture = cache.Keep(sprite, *kept);
+            const TexturePtr picture = cache.Exactly(sprite, Vec2(order.Size));
             if (card == Card::AtOnce) Global<Display>().Upload(picture);
             return;
         }

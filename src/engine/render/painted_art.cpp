@@ -3,9 +3,11 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/files.hpp"
 #include "engine/render/recipe.hpp"
@@ -14,8 +16,8 @@ namespace Engine {
 namespace {
 
 constexpr char Extension[] = ".pixels";
-/// Ahead of the pixels: a mark, then the width and height.
-constexpr std::uint32_t Mark = 0x31545041;
+/// Ahead of the pixels, which have a clear border of one pixel: a mark, then the width and height within it.
+constexpr std::uint32_t Mark = 0x32545041;
 constexpr std::size_t HeaderBytes = 3 * sizeof(std::uint32_t);
 
 /// A 64-bit FNV-1a hash of the values given, each by its bytes.
@@ -98,9 +100,17 @@ private:
     std::uint64_t value = 0xcbf29ce484222325ull;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+/// Reads exactly `count` bytes, or fails.
+bool ReadExactly(int file, void* into, std::size_t count) {
+    auto* bytes = static_cast<char*>(into);
+    while (count > 0) {
+        const ssize_t read = ::read(file, bytes, count);
+        if (read <= 0) return false;
+        bytes += read;
+        count -= std::size_t(read);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -130,29 +140,43 @@ void PaintedArt::ListFolder() const {
     }
 }
 
-std::optional<Bitmap> PaintedArt::Find(const Recipe& recipe, glm::ivec2 size) const {
+std::optional<std::string> PaintedArt::Kept(const Recipe& recipe, glm::ivec2 size) const {
     if (double(size.x) * size.y < FewestPixels) return std::nullopt;
     if (!names) ListFolder();
     if (!sizes.contains({size.x, size.y})) return std::nullopt;
-    const std::string name = FileName(Fingerprint(recipe), size);
+    std::string name = FileName(Fingerprint(recipe), size);
     if (!names->contains(name)) return std::nullopt;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen((folder / name).c_str(), "rb"));
+    return name;
+}
+
+bool PaintedArt::Holds(const Recipe& recipe, glm::ivec2 size) const {
+    return Kept(recipe, size).has_value();
+}
+
+std::optional<Bitmap> PaintedArt::FindWithClearBorder(const Recipe& recipe, glm::ivec2 size) const {
+    const std::optional<std::string> name = Kept(recipe, size);
+    if (!name) return std::nullopt;
+    const int file = ::open((folder / *name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
     std::uint32_t header[3]{};
-    if (!file || std::fread(header, sizeof header, 1, file.get()) != 1 || header[0] != Mark ||
-        header[1] != std::uint32_t(size.x) || header[2] != std::uint32_t(size.y))
-        return std::nullopt;
-    Bitmap picture(size);
-    if (std::fread(picture.Row(0), 1, picture.Bytes(), file.get()) != picture.Bytes() || std::fgetc(file.get()) != EOF)
-        return std::nullopt;
+    Bitmap picture(size + 2);
+    struct stat status{};
+    const bool whole = ::fstat(file, &status) == 0 && std::size_t(status.st_size) == HeaderBytes + picture.Bytes() &&
+                       ReadExactly(file, header, HeaderBytes) && header[0] == Mark &&
+                       header[1] == std::uint32_t(size.x) && header[2] == std::uint32_t(size.y) &&
+                       ReadExactly(file, picture.Row(0), picture.Bytes());
+    ::close(file);
+    if (!whole) return std::nullopt;
     return picture;
 }
 
 void PaintedArt::Keep(const Recipe& recipe, const Bitmap& painted) {
     if (double(painted.Width()) * painted.Height() < FewestPixels) return;
     const std::uint32_t header[3]{Mark, std::uint32_t(painted.Width()), std::uint32_t(painted.Height())};
-    std::string bytes(HeaderBytes + painted.Bytes(), '\0');
+    const Bitmap bordered = painted.WithClearBorder();
+    std::string bytes(HeaderBytes + bordered.Bytes(), '\0');
     std::memcpy(bytes.data(), header, HeaderBytes);
-    std::memcpy(bytes.data() + HeaderBytes, painted.Row(0), painted.Bytes());
+    std::memcpy(bytes.data() + HeaderBytes, bordered.Row(0), bordered.Bytes());
     const std::string name = FileName(Fingerprint(recipe), painted.Size());
     Files::Replace(folder / name, bytes);
     if (names) {

@@ -1,7 +1,5 @@
 #include "engine/render/recipe.hpp"
 
-#include "engine/core/global.hpp"
-#include "engine/render/painted_art.hpp"
 #include "engine/render/pixel_math.hpp"
 
 namespace Engine {
@@ -192,7 +190,6 @@ private:
 }  // namespace
 
 Bitmap Recipe::Paint(glm::ivec2 pixels) const {
-    if (std::optional<Bitmap> kept = Global<PaintedArt>().Find(*this, pixels)) return std::move(*kept);
     PaintingInBands painting(*this, pixels, pixels.y);
     while (painting.PaintSome()) {
     }

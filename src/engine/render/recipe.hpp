@@ -57,7 +57,6 @@ struct Recipe {
     Edges Border;
     std::vector<ArtLayer> Layers;
 
-    /// What the build painted of it at that size (`PaintedArt`), or a painting made now: the same pixels.
     Bitmap Paint(glm::ivec2 pixels) const;
 
     /// Worked out when first asked for.

@@ -1,7 +1,7 @@
 // Plays a typical session, drawing every frame as a window does, and writes the lists of what it painted: those that a
 // fresh install paints ahead while its logos are up, while its first screens stand still and while its first battle
-// goes on, as a warm one paints what its last start and session did. The large paintings among them are kept as their
-// pixels, which the game reads instead of painting them.
+// goes on, as a warm one paints what its last start and session did. The paintings among them, but for small ones, are
+// kept as their pixels, which the game reads instead of painting them.
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -19,10 +19,9 @@ using namespace Halvery::Vantrel;
 
 namespace {
 
-/// Paints anew each large painting that the session made and keeps its pixels in `folder`, for the game to read
-/// instead of painting it.
-void KeepLargePaintings(const std::filesystem::path& folder) {
-    Engine::Global<Engine::PaintedArt>() = Engine::PaintedArt(std::filesystem::path());
+/// Paints anew each painting that the session made, unless it is small, and keeps its pixels in `folder`, for the game
+/// to read instead of painting it.
+void KeepPaintings(const std::filesystem::path& folder) {
     Engine::PaintedArt kept(folder);
     for (const Engine::SpriteOrder& order : Engine::Global<Engine::SpriteCache>().Made()) {
         const Engine::Sprite sprite = Engine::Sprite::Find(order.Name);
@@ -30,7 +29,7 @@ void KeepLargePaintings(const std::filesystem::path& folder) {
     }
 }
 
-/// Writes each list that the session kept into `folder`, under its own name, and the large paintings into its
+/// Writes each list that the session kept into `folder`, under its own name, and its paintings into its
 /// "painted" folder.
 void ListSessionArt(const std::filesystem::path& save, const std::filesystem::path& folder) {
     const std::filesystem::path painted = folder / "painted";
@@ -44,7 +43,7 @@ void ListSessionArt(const std::filesystem::path& save, const std::filesystem::pa
     game.Wait(TypicalSession::MainMenu);
     TypicalSession::Play(game);
     Engine::Files::CreatePrivateDirectory(painted);
-    KeepLargePaintings(painted);
+    KeepPaintings(painted);
     game.Quit();
     for (const char* name : {StartupArtName, SessionArtName, ResultsArtName}) {
         const std::optional<std::string> painted = Engine::Files::TryRead(data.Path() / name);
