@@ -27,6 +27,8 @@ constexpr float Far = 1e6f;
 constexpr std::size_t TracedRemembered = 512;
 
 using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
+/// Beyond the last code point.
+constexpr char32_t NoCharacter = 0x110000;
 
 FontHandle Open(Font font, float size) {
     const auto path = Files::GeneratedDirectory() / "fonts" / FontFiles[std::size_t(font)].File;
@@ -123,9 +125,16 @@ struct Face {
         return float(width) / MeasuringSize;
     }
 
+    /// Of a single character, or of none, as `Width` measures it: each pair that is kerned asks for both of its own.
+    float WidthOf(std::optional<char32_t> character) {
+        const char32_t key = character.value_or(NoCharacter);
+        return Remembered(Widths, key, [&] { return Width(character ? std::u32string(1, key) : std::u32string()); });
+    }
+
     FontHandle Measuring;
     FontHandle Tracing;
     float CapHeight = 0;
+    std::unordered_map<char32_t, float> Widths;
     std::unordered_map<char32_t, float> Advances;
     std::unordered_map<std::uint64_t, float> Kernings;
     std::unordered_map<char32_t, GlyphShape> Shapes;
@@ -195,7 +204,7 @@ float FontLibrary::Kerning(Font font, char32_t left, char32_t right) {
     return Remembered(face.Kernings, std::uint64_t(left) << 32 | right, [&] {
         if (!face.Has(left) || !face.Has(right)) return 0.0f;
         const std::u32string pair{left, right};
-        return face.Width(pair) - face.Width(pair.substr(0, 1)) - face.Width(pair.substr(1)) + face.Width({});
+        return face.Width(pair) - face.WidthOf(left) - face.WidthOf(right) + face.WidthOf({});
     });
 }
 
