@@ -30,9 +30,14 @@ using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
 /// Beyond the last code point.
 constexpr char32_t NoCharacter = 0x110000;
 
-FontHandle Open(Font font, float size) {
-    const auto path = Files::GeneratedDirectory() / "fonts" / FontFiles[std::size_t(font)].File;
-    FontHandle handle(Checked(TTF_OpenFont(path.c_str(), int(size)), "open " + path.string()));
+std::filesystem::path FontPath(Font font) {
+    return Files::GeneratedDirectory() / "fonts" / FontFiles[std::size_t(font)].File;
+}
+
+/// From the font file as read once, so that loading a glyph reads memory rather than seeking in the file.
+FontHandle Open(Font font, const std::string& file, float size) {
+    SDL_RWops* const stream = Checked(SDL_RWFromConstMem(file.data(), int(file.size())), "read a font");
+    FontHandle handle(Checked(TTF_OpenFontRW(stream, 1, int(size)), "open " + FontPath(font).string()));
     TTF_SetFontHinting(handle.get(), TTF_HINTING_NONE);
     return handle;
 }
@@ -110,7 +115,10 @@ const typename Map::mapped_type& Remembered(Map& known, typename Map::key_type k
 }
 
 struct Face {
-    explicit Face(Font font) : Measuring(Open(font, MeasuringSize)), Tracing(Open(font, GlyphShape::CellsPerEm)) {
+    explicit Face(Font font)
+        : File(Files::Read(FontPath(font))),
+          Measuring(Open(font, File, MeasuringSize)),
+          Tracing(Open(font, File, GlyphShape::CellsPerEm)) {
         int top = 0;
         TTF_GlyphMetrics32(Measuring.get(), 'H', nullptr, nullptr, nullptr, &top, nullptr);
         CapHeight = float(top) / MeasuringSize;
@@ -131,6 +139,8 @@ struct Face {
         return Remembered(Widths, key, [&] { return Width(character ? std::u32string(1, key) : std::u32string()); });
     }
 
+    /// Outlives the two handles that read it.
+    std::string File;
     FontHandle Measuring;
     FontHandle Tracing;
     float CapHeight = 0;
