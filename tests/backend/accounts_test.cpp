@@ -344,6 +344,31 @@ TEST_F(Payments, AnOpenStorePurchaseFollowsItsDeviceToItsNewAccountOnly) {
     EXPECT_EQ(Finalize("", "order3").Text("Code"), "Purchase.AlreadyGranted");
 }
 
+// The game grants what a Finalize says is paid, so of the accounts of one device only one is ever told so: the one
+// that the device made after the last account holding it was told, as a device that lost its tokens does.
+TEST_F(Payments, AStorePurchaseIsToldPaidToOneAccountOfItsDeviceOnly) {
+    const BackendClient::Session beside = client.NewPlayer();
+    const std::string uuid = Initiate();
+    EXPECT_EQ(Finalize(uuid, "order1").Status, 200);
+    const BackendClient::Session holder = player;
+    player = beside;
+    EXPECT_EQ(Finalize("", "order1").Text("Message"), "The purchase belongs to another account")
+        << "an account that the device had when the purchase was paid";
+
+    player = client.NewPlayer();
+    const BackendClient::Session taker = player;
+    EXPECT_EQ(Finalize("", "order1").Text("TransactionUuid"), uuid);
+    for (const BackendClient::Session& earlier : {holder, beside}) {
+        player = earlier;
+        EXPECT_EQ(Finalize("", "order1").Text("Message"), "The purchase belongs to another account")
+            << "a replay after the takeover";
+    }
+    player = client.NewPlayer();
+    EXPECT_EQ(Finalize("", "order1").Status, 200) << "the device lost its tokens again";
+    player = taker;
+    EXPECT_EQ(Finalize("", "order1").Status, 400);
+}
+
 TEST_F(Payments, PortalAndTestPurchasesNeedNoStore) {
     const std::string order = Initiate("Plexaro");
     EXPECT_EQ(Put("Client/IsFinalized", order).Text("Code"), "Purchase.NotFinalizedYet");
