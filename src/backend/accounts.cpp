@@ -188,6 +188,12 @@ void CompleteCallback(Context& context, std::string_view token, const Callback& 
         if (*left == std::tuple(callback.Account, callback.Device, callback.ForPassword, callback.Error)) return;
         throw Refusal("This sign-in has been completed already", Status::Conflict);
     }
+    // The game waits for the latest flow it started alone, so a sign-in page's callback takes the place of an earlier
+    // one for the same device and account: the pages keep no more for a device whose id they were given.
+    if (!callback.ForPassword) {
+        context.Db.Execute("DELETE FROM callbacks WHERE account = ? AND device = ? AND NOT for_password",
+                           callback.Account, callback.Device);
+    }
     context.Db.Execute("INSERT INTO callbacks VALUES (?, ?, ?, ?, ?, ?)", DigestOf(token), callback.Account,
                        callback.Device, callback.ForPassword, callback.Error,
                        UnixSeconds(context.Now + CallbackLifetime));

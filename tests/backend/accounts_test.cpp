@@ -1,3 +1,5 @@
+#include <map>
+
 #include "backend/backend_test.hpp"
 
 namespace Server {
@@ -188,6 +190,7 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
 
     // The device that the game registered signs in for the first time after the flood.
     client.NewPlayer("own");
+    std::map<std::string, std::string> ownAccounts;
     for (const std::string provider : {"Apple", "Google"}) {
         const std::string token = "own-" + provider;
         EXPECT_EQ(
@@ -196,13 +199,37 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
                 .Status,
             200)
             << provider;
-        EXPECT_NE(accountOf(token), mine);
+        ownAccounts[provider] = accountOf(token);
+        EXPECT_NE(ownAccounts[provider], mine);
     }
     EXPECT_EQ(page("own", "t23").Status, 200) << "one account for each provider, once";
-    EXPECT_EQ(accountOf("t23"), accountOf("own-Apple"));
+    EXPECT_EQ(accountOf("t23"), ownAccounts["Apple"]);
     EXPECT_EQ(page("one-too-many", "t20").Status, 429) << "the flood's own bound stays";
     now += 1h;
     EXPECT_EQ(page("one-too-many", "t20").Status, 200);
+}
+
+// Whoever learns the id of a device that the game registered can have its pages sign it in as often as they like.
+TEST_F(Accounts, TheSignInPagesKeepOneCallbackForEachAccountOfADevice) {
+    client.NewPlayer("own");
+    const auto page = [&](std::string_view provider, std::string_view token) {
+        return client
+            .Rest("GET", fmt::format("/auth/Login?AuthProvider={}&DeviceId=own&CallbackToken={}", provider, token))
+            .Status;
+    };
+    const auto result = [&](std::string_view token) {
+        return client.Rest("GET", fmt::format("/auth/OAuthCallbackToken?callbackToken={}", token));
+    };
+    const auto accountOf = [&](std::string_view token) {
+        return client.Rest("GET", "/auth/Account", result(token).Text("Jwt")).Text("Uuid");
+    };
+    for (const std::string_view token : {"first", "again", "latest"}) EXPECT_EQ(page("Apple", token), 200) << token;
+    EXPECT_EQ(page("Google", "other"), 200);
+    EXPECT_EQ(result("first").Text("Error"), "NotFound");
+    EXPECT_EQ(result("again").Text("Error"), "NotFound");
+    EXPECT_THAT(accountOf("latest"), testing::AllOf(testing::SizeIs(36), testing::Ne(accountOf("other"))))
+        << "the game's latest flow, and each provider's own";
+    EXPECT_EQ(page("Apple", "latest"), 200) << "the page opened again";
 }
 
 TEST_F(Accounts, AnEmailAccountIsVerifiedLockedAndReset) {
