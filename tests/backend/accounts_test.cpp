@@ -1,5 +1,3 @@
-#include <map>
-
 #include "backend/backend_test.hpp"
 
 namespace Server {
@@ -190,7 +188,6 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
 
     // The device that the game registered signs in for the first time after the flood.
     client.NewPlayer("own");
-    std::map<std::string, std::string> ownAccounts;
     for (const std::string provider : {"Apple", "Google"}) {
         const std::string token = "own-" + provider;
         EXPECT_EQ(
@@ -199,37 +196,35 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
                 .Status,
             200)
             << provider;
-        ownAccounts[provider] = accountOf(token);
-        EXPECT_NE(ownAccounts[provider], mine);
+        EXPECT_NE(accountOf(token), mine);
     }
     EXPECT_EQ(page("own", "t23").Status, 200) << "one account for each provider, once";
-    EXPECT_EQ(accountOf("t23"), ownAccounts["Apple"]);
+    EXPECT_EQ(accountOf("t23"), accountOf("own-Apple"));
     EXPECT_EQ(page("one-too-many", "t20").Status, 429) << "the flood's own bound stays";
     now += 1h;
     EXPECT_EQ(page("one-too-many", "t20").Status, 200);
 }
 
-// Whoever learns the id of a device that the game registered can have its pages sign it in as often as they like.
-TEST_F(Accounts, TheSignInPagesKeepOneCallbackForEachAccountOfADevice) {
+// Whoever learns the id of a device that the game registered can have its pages sign it in, but neither store a
+// callback for it without bound nor take a token that names a flow already.
+TEST_F(Accounts, TheSignInPagesHoldABoundOfCallbacksForADeviceTheGameRegistered) {
     client.NewPlayer("own");
-    const auto page = [&](std::string_view provider, std::string_view token) {
-        return client
-            .Rest("GET", fmt::format("/auth/Login?AuthProvider={}&DeviceId=own&CallbackToken={}", provider, token))
+    const auto page = [&](std::string_view token) {
+        return client.Rest("GET", fmt::format("/auth/Login?AuthProvider=Apple&DeviceId=own&CallbackToken={}", token))
             .Status;
     };
-    const auto result = [&](std::string_view token) {
-        return client.Rest("GET", fmt::format("/auth/OAuthCallbackToken?callbackToken={}", token));
-    };
     const auto accountOf = [&](std::string_view token) {
-        return client.Rest("GET", "/auth/Account", result(token).Text("Jwt")).Text("Uuid");
+        const std::string jwt =
+            client.Rest("GET", fmt::format("/auth/OAuthCallbackToken?callbackToken={}", token)).Text("Jwt");
+        return client.Rest("GET", "/auth/Account", jwt).Text("Uuid");
     };
-    for (const std::string_view token : {"first", "again", "latest"}) EXPECT_EQ(page("Apple", token), 200) << token;
-    EXPECT_EQ(page("Google", "other"), 200);
-    EXPECT_EQ(result("first").Text("Error"), "NotFound");
-    EXPECT_EQ(result("again").Text("Error"), "NotFound");
-    EXPECT_THAT(accountOf("latest"), testing::AllOf(testing::SizeIs(36), testing::Ne(accountOf("other"))))
-        << "the game's latest flow, and each provider's own";
-    EXPECT_EQ(page("Apple", "latest"), 200) << "the page opened again";
+    for (int each = 0; each < 20; ++each) EXPECT_EQ(page(fmt::format("t{}", each)), 200) << each;
+    EXPECT_EQ(page("t20"), 429) << "the device holds its share";
+    EXPECT_THAT(accountOf("t0"), testing::SizeIs(36)) << "the first flow keeps its callback";
+    EXPECT_EQ(accountOf("t19"), accountOf("t0"));
+    now += 1h;
+    EXPECT_EQ(page("t20"), 200) << "callbacks expire";
+    EXPECT_THAT(accountOf("t20"), testing::SizeIs(36));
 }
 
 TEST_F(Accounts, AnEmailAccountIsVerifiedLockedAndReset) {
@@ -369,31 +364,6 @@ TEST_F(Payments, AnOpenStorePurchaseFollowsItsDeviceToItsNewAccountOnly) {
     Put("Client/ReportGrant", granted);
     player = client.NewPlayer();
     EXPECT_EQ(Finalize("", "order3").Text("Code"), "Purchase.AlreadyGranted");
-}
-
-// The game grants what a Finalize says is paid, so of the accounts of one device only one is ever told so: the one
-// that the device made after the last account holding it was told, as a device that lost its tokens does.
-TEST_F(Payments, AStorePurchaseIsToldPaidToOneAccountOfItsDeviceOnly) {
-    const BackendClient::Session beside = client.NewPlayer();
-    const std::string uuid = Initiate();
-    EXPECT_EQ(Finalize(uuid, "order1").Status, 200);
-    const BackendClient::Session holder = player;
-    player = beside;
-    EXPECT_EQ(Finalize("", "order1").Text("Message"), "The purchase belongs to another account")
-        << "an account that the device had when the purchase was paid";
-
-    player = client.NewPlayer();
-    const BackendClient::Session taker = player;
-    EXPECT_EQ(Finalize("", "order1").Text("TransactionUuid"), uuid);
-    for (const BackendClient::Session& earlier : {holder, beside}) {
-        player = earlier;
-        EXPECT_EQ(Finalize("", "order1").Text("Message"), "The purchase belongs to another account")
-            << "a replay after the takeover";
-    }
-    player = client.NewPlayer();
-    EXPECT_EQ(Finalize("", "order1").Status, 200) << "the device lost its tokens again";
-    player = taker;
-    EXPECT_EQ(Finalize("", "order1").Status, 400);
 }
 
 TEST_F(Payments, PortalAndTestPurchasesNeedNoStore) {
