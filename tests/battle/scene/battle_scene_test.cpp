@@ -533,6 +533,31 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     expectMessage(TutorialManager::FTUEFuseFFCard, 1);
 }
 
+// Played before it has settled, the popup is gone by the end of its opening: its message, which would cover the hand
+// and take the next tap, waits for the next popup.
+TEST_F(BattleSceneTest, AComboPlayedAsThePopupEasesInLeavesItsFirstTimeMessageForLater) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
+    Open();
+    battle->BattleMode().IsTestBattle = false;
+    tutorials.SaveFTUEProgress(TutorialManager::FTUEAutoCombo, 0);
+    const int combos = battle->ComboCount;
+    game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
+    game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
+    game.Run(Seconds(0.2));
+    ASSERT_TRUE(UI().GetActiveGUI("BattleComboablePopup")->IsEntering());
+    game.Tap(Ref<Node>(game.Find("BattleComboablePopup/play")));
+    game.RunUntil("the popup to close", [&] { return !game.IsShown("BattleComboablePopup"); });
+    game.Run(Seconds(0.5));
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+    EXPECT_EQ(tutorials.GetTutorialCurrentStep(TutorialManager::FTUEAutoCombo), 0);
+
+    WaitForChoice();
+    EXPECT_EQ(battle->ComboCount, combos + 1);
+    game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
+    game.Wait("TutorialScreen");
+}
+
 TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
     const CardPtr hero = *std::ranges::find_if(CurrentPlayer().Deck(), &AlchemyCard::IsChampionCard);
     CurrentPlayer().Deck() = CardList(5, hero);
