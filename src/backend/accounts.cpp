@@ -15,6 +15,8 @@ constexpr std::chrono::hours CallbackLifetime(1);
 /// few times at most in an hour.
 constexpr std::size_t MostUnknownDeviceSignIns = 20;
 constexpr std::chrono::hours UnknownDeviceSignInsPeriod(1);
+/// As many as the pages may sign in for unknown devices in a callback's lifetime.
+constexpr std::size_t MostCallbacksOfADevice = MostUnknownDeviceSignIns;
 /// A device id or an analytics id is a short identifier.
 constexpr std::size_t MostIdentifierLength = 256;
 /// Refresh tokens never expire, because an anonymous account has no other way in; the reply still needs a date.
@@ -97,6 +99,17 @@ void RequireRoomForUnknownDeviceSignIn(Context& context) {
     std::erase_if(signIns,
                   [&](Time each) { return each <= context.Now - UnknownDeviceSignInsPeriod || each > context.Now; });
     if (signIns.size() >= MostUnknownDeviceSignIns) {
+        throw Refusal("Too many sign-ins; please try again later", Status::TooManyRequests);
+    }
+}
+
+/// Refuses once a device holds as many sign-in callbacks as the pages may leave in a callback's lifetime, so whoever
+/// learns a device's id cannot grow the store without bound; a callback is never replaced, so none is moved either.
+void RequireRoomForCallbacksOf(Context& context, std::string_view device) {
+    const auto held = context.Db.Value<std::int64_t>(
+        "SELECT count(*) FROM callbacks WHERE device = ? AND NOT for_password AND expires > ?", device,
+        UnixSeconds(context.Now));
+    if (held.value_or(0) >= static_cast<std::int64_t>(MostCallbacksOfADevice)) {
         throw Refusal("Too many sign-ins; please try again later", Status::TooManyRequests);
     }
 }
@@ -282,6 +295,7 @@ Response LoginPage(Context& context, const Request& request) {
     // Each sign-in leaves a callback, also under an account that an earlier page made.
     const bool isBounded = !IsKnownDevice(context, request.Query("DeviceId"));
     if (isBounded) RequireRoomForUnknownDeviceSignIn(context);
+    RequireRoomForCallbacksOf(context, request.Query("DeviceId"));
     const std::string account = FindOrCreateAccount(context, identity, request.Query("AnalyticsId"));
     CompleteCallback(context, request.Query("CallbackToken"),
                      {.Account = account, .Device = request.Query("DeviceId")});

@@ -1,5 +1,7 @@
 #include "backend/database.hpp"
 
+#include <array>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
@@ -9,7 +11,7 @@ namespace Server {
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 constexpr int BusyTimeoutMilliseconds = 5000;
 
 // Times are seconds since 1970.
@@ -54,7 +56,8 @@ CREATE TABLE deleted_messages (player INTEGER, message INTEGER, PRIMARY KEY (pla
 
 CREATE TABLE transactions (
     uuid TEXT PRIMARY KEY, account TEXT NOT NULL, provider TEXT NOT NULL, product TEXT NOT NULL,
-    state TEXT NOT NULL, metadata TEXT NOT NULL, store_id TEXT, grant_text TEXT, UNIQUE (provider, store_id));
+    state TEXT NOT NULL, metadata TEXT NOT NULL, store_id TEXT, grant_text TEXT,
+    paid_session INTEGER NOT NULL DEFAULT 0, UNIQUE (provider, store_id));
 
 CREATE TABLE profiles (
     player INTEGER PRIMARY KEY, name TEXT NOT NULL, level INTEGER NOT NULL, class INTEGER NOT NULL,
@@ -77,6 +80,11 @@ CREATE TABLE heroic_scores (
     week INTEGER, player INTEGER, score INTEGER NOT NULL, turns INTEGER NOT NULL, losses INTEGER NOT NULL,
     plays INTEGER NOT NULL, modified INTEGER NOT NULL, PRIMARY KEY (week, player)) WITHOUT ROWID;
 )sql";
+
+/// `Upgrades[n]` brings a file of version n + 1 up to n + 2. What one adds stands last in its table in `Schema` too.
+constexpr std::array<const char*, SchemaVersion - 1> Upgrades = {
+    "ALTER TABLE transactions ADD COLUMN paid_session INTEGER NOT NULL DEFAULT 0",
+};
 
 /// SQLite gives its journal the permissions of the file, so the file is made private before it is opened.
 std::string PrepareFile(const std::filesystem::path& file) {
@@ -118,7 +126,11 @@ Database::Database(const std::filesystem::path& file) : connection(std::make_uni
     if (version == SchemaVersion) return;
 
     Transaction transaction(*this);
-    handle.exec(Schema);
+    if (version == 0) {
+        handle.exec(Schema);
+    } else {
+        for (int from = version; from < SchemaVersion; ++from) handle.exec(Upgrades.at(from - 1));
+    }
     handle.exec(fmt::format("PRAGMA user_version = {}", SchemaVersion));
     transaction.Commit();
 }

@@ -32,6 +32,8 @@ struct Purchase {
     std::string Product;
     std::string State;
     std::string Metadata;
+    /// The last session that the back end had given out when it last told its account that the purchase is paid.
+    std::int64_t PaidSession = 0;
 
     bool IsPaid() const { return State == State::Finalized || State == State::Granted; }
 };
@@ -52,8 +54,9 @@ struct Call {
 
 std::optional<Purchase> Find(Context& context, const std::optional<std::string>& uuid) {
     using std::string;
-    const auto row = context.Db.Row<string, string, string, string, string, string>(
-        "SELECT uuid, account, provider, product, state, metadata FROM transactions WHERE uuid = ?", uuid.value_or(""));
+    const auto row = context.Db.Row<string, string, string, string, string, string, std::int64_t>(
+        "SELECT uuid, account, provider, product, state, metadata, paid_session FROM transactions WHERE uuid = ?",
+        uuid.value_or(""));
     if (!row) return std::nullopt;
     return std::make_from_tuple<Purchase>(*row);
 }
@@ -77,7 +80,7 @@ void SetState(Context& context, std::string_view uuid, std::string_view state) {
 
 Purchase Create(Context& context, std::string_view account, std::string_view provider, std::string_view product) {
     const std::string uuid = context.RandomHex(16);
-    context.Db.Execute("INSERT INTO transactions VALUES (?, ?, ?, ?, ?, '{}', NULL, NULL)", uuid, account, provider,
+    context.Db.Execute("INSERT INTO transactions VALUES (?, ?, ?, ?, ?, '{}', NULL, NULL, 0)", uuid, account, provider,
                        product, State::Initiated);
     return Find(context, uuid).value();
 }
@@ -102,14 +105,28 @@ Purchase Recover(Context& context, const Call& call, std::string_view provider) 
     return Create(context, call.Account, provider, product);
 }
 
-/// A device that lost its tokens plays on under a new account, and its store still holds what it paid under the old
-/// one: the purchase follows the device to the new account. No other account can take it.
+/// Sessions are counted in the order given, so one given after a purchase was last told paid has a greater number.
+std::int64_t LastSession(Context& context) {
+    return context.Db.Value<std::int64_t>("SELECT coalesce(max(rowid), 0) FROM refresh_tokens").value_or(0);
+}
+
+/// A device that lost its tokens plays on under an account that it makes anew, and its store still holds what it paid
+/// under the old one: the purchase follows the device to that account, for good. An account that had a session by
+/// the time the purchase was last told paid may be running beside its holder, or have granted it under a save of its
+/// own, so it never takes the purchase; nor does any account of another device.
 void TakeOverFromOwnDevice(Context& context, const Call& call, Purchase& purchase) {
-    const bool isSameDevice =
-        !call.Session.Device.empty() &&
+    const std::string& device = call.Session.Device;
+    const bool isHoldersDevice =
+        !device.empty() &&
         context.Db.Value<int>("SELECT 1 FROM refresh_tokens WHERE account = ? AND device = ? LIMIT 1", purchase.Account,
-                              call.Session.Device);
-    if (!isSameDevice) throw PurchaseRefusal("Purchase.TransactionNotFound", "The purchase belongs to another account");
+                              device);
+    const auto firstSession = context.Db.Row<std::int64_t, std::string>(
+        "SELECT rowid, device FROM refresh_tokens WHERE account = ? ORDER BY rowid LIMIT 1", call.Account);
+    const bool isMadeByDeviceSincePaid =
+        firstSession && std::get<1>(*firstSession) == device && std::get<0>(*firstSession) > purchase.PaidSession;
+    if (!isHoldersDevice || !isMadeByDeviceSincePaid) {
+        throw PurchaseRefusal("Purchase.TransactionNotFound", "The purchase belongs to another account");
+    }
     context.Db.Execute("UPDATE transactions SET account = ? WHERE uuid = ?", call.Account, purchase.Uuid);
     purchase.Account = call.Account;
 }
@@ -190,8 +207,8 @@ Response Finalize(Context& context, const Request& request) {
         hasStore ? ResolveStorePurchase(context, call, provider, storeId) : ResolveTestPurchase(context, call);
     if (purchase.Provider != provider) throw Refusal("The transaction has another provider");
 
-    context.Db.Execute("UPDATE transactions SET state = ?, store_id = nullif(?, '') WHERE uuid = ?", State::Finalized,
-                       storeId, purchase.Uuid);
+    context.Db.Execute("UPDATE transactions SET state = ?, store_id = nullif(?, ''), paid_session = ? WHERE uuid = ?",
+                       State::Finalized, storeId, LastSession(context), purchase.Uuid);
     return Success(purchase);
 }
 

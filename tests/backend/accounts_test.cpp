@@ -205,6 +205,28 @@ TEST_F(Accounts, TheBrowserPagesNeitherCreateWithoutBoundNorMoveASignIn) {
     EXPECT_EQ(page("one-too-many", "t20").Status, 200);
 }
 
+// Whoever learns the id of a device that the game registered can have its pages sign it in, but neither store a
+// callback for it without bound nor take a token that names a flow already.
+TEST_F(Accounts, TheSignInPagesHoldABoundOfCallbacksForADeviceTheGameRegistered) {
+    client.NewPlayer("own");
+    const auto page = [&](std::string_view token) {
+        return client.Rest("GET", fmt::format("/auth/Login?AuthProvider=Apple&DeviceId=own&CallbackToken={}", token))
+            .Status;
+    };
+    const auto accountOf = [&](std::string_view token) {
+        const std::string jwt =
+            client.Rest("GET", fmt::format("/auth/OAuthCallbackToken?callbackToken={}", token)).Text("Jwt");
+        return client.Rest("GET", "/auth/Account", jwt).Text("Uuid");
+    };
+    for (int each = 0; each < 20; ++each) EXPECT_EQ(page(fmt::format("t{}", each)), 200) << each;
+    EXPECT_EQ(page("t20"), 429) << "the device holds its share";
+    EXPECT_THAT(accountOf("t0"), testing::SizeIs(36)) << "the first flow keeps its callback";
+    EXPECT_EQ(accountOf("t19"), accountOf("t0"));
+    now += 1h;
+    EXPECT_EQ(page("t20"), 200) << "callbacks expire";
+    EXPECT_THAT(accountOf("t20"), testing::SizeIs(36));
+}
+
 TEST_F(Accounts, AnEmailAccountIsVerifiedLockedAndReset) {
     const auto with = [](std::string_view password) {
         return JsonObject{{"Email", "ada@example.org"}, {"Password", password}};

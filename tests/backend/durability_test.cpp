@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include "backend/backend_test.hpp"
+#include "backend/database.hpp"
 
 namespace Server {
 namespace {
@@ -164,6 +165,22 @@ TEST_F(Durability, OnlyWhatMustOutlastAPowerCutWaitsForTheDisk) {
     };
     EXPECT_EQ(SyncsOf(refresh), 0);
     EXPECT_GT(SyncsOf([&] { Run("updatePlayerGameState", Save()); }), 0);
+}
+
+// A store that the earlier version wrote, with a purchase paid in it, opens under the current schema.
+TEST(Schema, AStoreOfTheEarlierVersionIsBroughtUpToDate) {
+    const TemporaryDirectory directory;
+    const std::filesystem::path file = directory.Path() / "backend.sqlite";
+    {
+        Database earlier(file);
+        earlier.Execute("ALTER TABLE transactions DROP COLUMN paid_session");
+        earlier.Execute("PRAGMA user_version = 1");
+        earlier.Execute(
+            "INSERT INTO transactions VALUES ('t', 'a', 'Google', 'gems', 'Finalized', '{}', 'order1', NULL)");
+    }
+    Database current(file);
+    EXPECT_EQ(current.Value<std::string>("SELECT state FROM transactions WHERE paid_session = 0"), "Finalized");
+    EXPECT_EQ(current.Value<int>("PRAGMA user_version"), 2);
 }
 
 }  // namespace

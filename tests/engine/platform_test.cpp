@@ -233,7 +233,23 @@ TEST_F(PlatformTest, ThePageOfAnAddressGoesOnceItsBrowserHasReadIt) {
     ASSERT_TRUE(std::filesystem::exists(page));
     Restart();
     Browser::CreateSystem();
+    EXPECT_TRUE(std::filesystem::exists(page)) << "a start at once, before the browser read it";
+    writtenAgo(61s);
+    Restart();
+    Browser::CreateSystem();
     EXPECT_FALSE(std::filesystem::exists(page)) << "at the next start";
+}
+
+// Only the game writes a file of that name; anything else there is the player's.
+TEST_F(PlatformTest, ADirectoryNamedLikeThePageOfAnAddressStays) {
+    const OwnOpener opener;
+    opener.Write("exit 0");
+    const std::filesystem::path page = data.Path() / "browser-address.html";
+    std::filesystem::create_directory(page);
+    std::filesystem::last_write_time(page, std::filesystem::file_time_type::clock::now() - 2min);
+    const auto browser = Browser::CreateSystem();
+    EXPECT_TRUE(OpenOnTheDesktop(*browser, "https://vantrel.example/help"));
+    EXPECT_TRUE(std::filesystem::is_directory(page));
 }
 
 TEST_F(PlatformTest, NotificationsArriveOnTimeUnlessCancelled) {

@@ -54,9 +54,12 @@ std::filesystem::path AddressPage() {
     return Device().DataDirectory() / "browser-address.html";
 }
 
-/// The page of an address carries its query, which may hold a sign-in token: once read, it goes.
+/// The page of an address carries its query, which may hold a sign-in token: once read, it goes. Only the game writes
+/// a file of that name, so anything else there, such as a directory, is the player's and stays.
 void RemoveAddressPageOlderThan(std::filesystem::file_time_type::duration age) {
     std::error_code error;
+    const std::filesystem::file_type kind = std::filesystem::symlink_status(AddressPage(), error).type();
+    if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::symlink) return;
     const auto written = std::filesystem::last_write_time(AddressPage(), error);
     if (error || std::filesystem::file_time_type::clock::now() - written < age) return;
     std::filesystem::remove(AddressPage(), error);
@@ -84,8 +87,9 @@ std::string AddressForOpener(const std::string& url) {
 
 class SystemBrowser final : public Browser {
 public:
-    /// The data folder is this run's alone by now, so a page there is one that an earlier run's browser has read.
-    SystemBrowser() { RemoveAddressPageOlderThan({}); }
+    /// The data folder is this run's alone by now, so a page there is an earlier run's, whose browser may still be
+    /// on its way to it when the game started again at once.
+    SystemBrowser() { RemoveAddressPageOlderThan(AddressPageReadTime); }
 
     Task<bool> Open(const std::string& url) override {
         RemoveAddressPageOlderThan(AddressPageReadTime);
