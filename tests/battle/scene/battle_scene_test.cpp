@@ -240,6 +240,8 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     EXPECT_EQ(game.Text("abilityTextShadow"), "Poison");
     EXPECT_TRUE(game.Find("bannerElementalist") && !game.Find("bannerHealer") && !game.Find("bannerEnchanter"));
     WaitForChoice();
+    // The banner's flying copy of the icon is gone once it has landed: it would hide the effect's turn count.
+    EXPECT_FALSE(game.Find("powerBanner/abilityPicture"));
     game.Tap("opponentHUD/effectImage");
     PictureAfter(0.4, "BattleScene-StatusEffect");
     EXPECT_THAT(game.Text("opponentHUD/description"), testing::StartsWith("Poison: "));
