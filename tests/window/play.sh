@@ -98,7 +98,7 @@ until_logged "$(opened BattleStartPopup)" click 512 683
 tutorial_battle() {
     click 828 660
     sleep 1
-    click 636 655
+    click 636 440
     sleep 1
     click 897 731
     sleep 0.5

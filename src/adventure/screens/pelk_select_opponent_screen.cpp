@@ -106,8 +106,7 @@ class PelkSelectOpponentScreen : public Screen {
 
     void OnEnter() override {
         backgroundAnimator->Play(locationData->BackgroundAnimation);
-        // While the star is being awarded, the views are ahead of what a refresh would show.
-        if (!std::exchange(firstEntryCompleted, true) || !allowTouchInput) return;
+        if (!std::exchange(firstEntryCompleted, true)) return;
         RefreshPortraitViews();
         RefreshPrizePool();
     }

@@ -151,6 +151,7 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
 
     void OnEnterAnimationEnded() override {
         enterAnimationEnded = true;
+        // Played before it settled, the popup is on its way out: a message now would cover the battle and its hand.
         if (Root().IsClosing()) return;
         SetTakesInput(true);
         CheckNewUserFlow();

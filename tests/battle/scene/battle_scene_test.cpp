@@ -18,6 +18,7 @@
 #include "battle/scene/fusion_power_animator_controller.hpp"
 #include "driver/battle_pilot.hpp"
 #include "engine/core/random.hpp"
+#include "engine/ui/image.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "home/data/achievement_info.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -506,6 +507,22 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
         game.Wait("TutorialScreen");
         PictureAfter(2, fmt::format("BattleScene-{}", key));
         EXPECT_TRUE(game.Find("TutorialScreen/highlighted")->ChildRefs().empty()) << key;
+        // The bubble, its face included, leaves in view the hand, the power's cost and switch, and Back and Play.
+        const Node* bubble = game.Find("TutorialScreen/bubble");
+        ASSERT_TRUE(bubble) << key;
+        const auto speech = bubble->GetComponentsInChildren<Image>();
+        const char* popup = game.IsShown("BattleFinalFormPopup") ? "BattleFinalFormPopup" : "BattleComboablePopup";
+        int kept = 0;
+        for (const char* part : {"hand", "costPanel", "cancel", "play"}) {
+            for (const auto& node : game.FindAll(fmt::format("{}/{}", popup, part))) {
+                ++kept;
+                for (const auto& image : speech) {
+                    EXPECT_FALSE(image->GetNode().WorldRect().Overlaps(node->WorldRect()))
+                        << key << ": " << image->GetNode().Name() << " over " << part;
+                }
+            }
+        }
+        EXPECT_EQ(kept, 3) << key;
         game.RunUntil("the message to be read", [&] {
             if (game.CanTap("TutorialScreen/background")) game.Tap("TutorialScreen/background");
             return !game.IsShown("TutorialScreen");
@@ -531,6 +548,31 @@ TEST_F(BattleSceneTest, AFirstTimeMessageIsReadOnceAndLeavesThePopupUsable) {
     Open();
     expectMessage(TutorialManager::FTUEFinalFormCard, 1);
     expectMessage(TutorialManager::FTUEFuseFFCard, 1);
+}
+
+// Played before it has settled, the popup is gone by the end of its opening: its message, which would cover the hand
+// and take the next tap, waits for the next popup.
+TEST_F(BattleSceneTest, AComboPlayedAsThePopupEasesInLeavesItsFirstTimeMessageForLater) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    std::erase_if(CurrentPlayer().Deck(), [](const CardPtr& card) { return card->IsFinalFormCard(); });
+    Open();
+    battle->BattleMode().IsTestBattle = false;
+    tutorials.SaveFTUEProgress(TutorialManager::FTUEAutoCombo, 0);
+    const int combos = battle->ComboCount;
+    game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
+    game.RunUntil("the card's popup", [&] { return game.IsShown("BattleComboablePopup"); });
+    game.Run(Seconds(0.2));
+    ASSERT_TRUE(UI().GetActiveGUI("BattleComboablePopup")->IsEntering());
+    game.Tap(Ref<Node>(game.Find("BattleComboablePopup/play")));
+    game.RunUntil("the popup to close", [&] { return !game.IsShown("BattleComboablePopup"); });
+    game.Run(Seconds(0.5));
+    EXPECT_FALSE(game.IsShown("TutorialScreen"));
+    EXPECT_EQ(tutorials.GetTutorialCurrentStep(TutorialManager::FTUEAutoCombo), 0);
+
+    WaitForChoice();
+    EXPECT_EQ(battle->ComboCount, combos + 1);
+    game.Tap(fmt::format("handCard{}", Scene().Hand().SuggestedCardIndex()));
+    game.Wait("TutorialScreen");
 }
 
 TEST_F(BattleSceneTest, ADeadHandIsRedrawnOnceAndWithWhatCardsAreLeft) {
