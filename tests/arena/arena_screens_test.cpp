@@ -90,7 +90,10 @@ TEST_F(ArenaScreens, TheFirstVisitIsGuidedThroughTheArmoryToANameAndThreeBots) {
         EXPECT_EQ(TutorialManager::Instance().ArenaTutorialCurrentStep(), ArenaTutorialStep{step});
         EXPECT_EQ(game.IsShown("TileShopScreen"), step == 4);
         // The lesson's shop names the section whose tiles it shows.
-        if (step == 4) EXPECT_EQ(game.Text("TileShopScreen/title"), "ARMORY");
+        if (step == 4) {
+            EXPECT_EQ(game.Text("TileShopScreen/title"), "ARMORY");
+            ExpectTheGuideHidesNoLitPrice();
+        }
         EXPECT_EQ(game.Find("TutorialScreen/season") != nullptr, step == 5);
         game.Tap(Vec2(512, 760));
     }

@@ -7,6 +7,7 @@
 #include "events/portal_manager.hpp"
 #include "events/screens/portal_parameters.hpp"
 #include "events/screens/portal_screen_parameters.hpp"
+#include "framework/lists/data_list.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
@@ -82,6 +83,30 @@ protected:
         EXPECT_TRUE(GuiDriver::IsShown(gui)) << gui;
     }
 
+    /// What the track shows lies inside its viewport.
+    static Rect TrackShown() {
+        return GuiDriver::Find("PortalScreen/track")->GetComponent<DataListBase>()->Scroll()->Viewport().WorldRect();
+    }
+
+    /// The pinned last tier stands beside the scrolling track, never over a tier it shows.
+    static void ExpectTheSpotlightHidesNoTier() {
+        const Node* spotlight = GuiDriver::Find("PortalScreen/spotlight");
+        ASSERT_TRUE(spotlight);
+        EXPECT_FALSE(spotlight->WorldRect().Overlaps(TrackShown()));
+    }
+
+    /// The card the portal lesson holds up, lifted over the guide's shade, hides no tier, the track's or the pinned
+    /// one, and lies clear of the guide's words.
+    static void ExpectTheLessonsCardHidesNoTier() {
+        const Node* card = GuiDriver::Find("TutorialScreen/highlighted/tutorialCard");
+        const Node* spotlight = GuiDriver::Find("PortalScreen/spotlight");
+        const Node* words = GuiDriver::Find("TutorialScreen/bubble");
+        ASSERT_TRUE(card && spotlight && words);
+        EXPECT_FALSE(card->WorldRect().Overlaps(TrackShown()));
+        EXPECT_FALSE(card->WorldRect().Overlaps(spotlight->WorldRect()));
+        EXPECT_FALSE(card->WorldRect().Overlaps(words->WorldRect()));
+    }
+
     PortalEventPtr event;
 };
 
@@ -91,9 +116,10 @@ TEST_F(PortalEvents, TheTutorialEndsAndBackLeadsToTheMenu) {
     game.Wait("PortalOpenPopup");
     EXPECT_TRUE(game.Find("PortalScreen/tutorial"));
     game.Tap("PortalOpenPopup/enter");
-    for (const char* picture : {"PortalScreen.tutorialCard", "PortalScreen.tutorialTime"}) {
+    for (const std::string picture : {"PortalScreen.tutorialCard", "PortalScreen.tutorialTime"}) {
         game.Run(4s);
         game.Picture(picture);
+        if (picture == "PortalScreen.tutorialCard") ExpectTheLessonsCardHidesNoTier();
         game.Tap("TutorialScreen/background");
     }
     game.Wait("PortalScreen");
@@ -133,6 +159,7 @@ TEST_F(PortalEvents, AFreeBossShowsItsCostWithoutTheEnergy) {
     EXPECT_FALSE(game.Find("PortalScreen/battleCost/energyIcon"));
     EXPECT_FALSE(game.Find("PortalScreen/energy"));
     game.Picture("PortalScreen.free");
+    ExpectTheSpotlightHidesNoTier();
     game.Tap("PortalScreen/battle");
     game.PlayBattle();
     EXPECT_EQ(Portals().GetPortalProgressInfo(event->SaveName).PortalBattleWins, 1);
@@ -158,6 +185,7 @@ TEST_F(PortalEvents, AReachedTierIsClaimedOnceAndTheListShowsTheRest) {
     game.Drag("PortalScreen/track", {300, 0});
     game.Run(2s);
     game.Picture("PortalScreen.claimed");
+    ExpectTheSpotlightHidesNoTier();
     game.Tap("PortalScreen/track/free");
     game.Tap("PortalScreen/track/free");
     EXPECT_EQ(Wallet().LTEKeyBalance(), 1);
@@ -401,6 +429,14 @@ TEST_F(PortalEvents, ARowOpenedEarlierStartsAgainAtItsFirstChest) {
     // Left at "N/N", the row would say every chest is open while the next key opens the first.
     EXPECT_THAT(game.Text("LTEChestsScreen/chestsOpened"), StartsWith("0/"));
     game.Picture("LTEChestsScreen.refilled");
+    // The chest stands midway between the title and the button.
+    const Node* title = game.Find("LTEResetPopup/titlePlate");
+    const Node* chest = game.Find("LTEResetPopup/emblem");
+    const Node* button = game.Find("LTEResetPopup/unlockTreasures");
+    ASSERT_TRUE(title && chest && button);
+    const float above = title->WorldRect().Y - chest->WorldRect().Max().y;
+    const float below = chest->WorldRect().Y - button->WorldRect().Max().y;
+    EXPECT_NEAR(above, below, 8);
     ExpectATapBesideItLeavesIt("LTEResetPopup");
     game.Tap("LTEResetPopup/close");
     game.Wait("LTEChestsScreen");

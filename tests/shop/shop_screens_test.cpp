@@ -60,6 +60,7 @@ protected:
         UI().ActivateGUI(gui, std::move(parameters));
         game.Run(3s);
         game.Picture(gui + "-tutorial");
+        ExpectTheGuideHidesNoLitPrice();
     }
 
     void OpenShop(std::optional<ShopSections> section = {}) {
@@ -661,6 +662,7 @@ TEST_F(ShopScreens, TheArmoryScreensShowTheirStepWithOrWithoutAWayOn) {
         }
         game.Run(2s);
         game.Picture(withCallback ? gui + "-tutorial" : gui + "-tutorial-alone");
+        ExpectTheGuideHidesNoLitPrice();
         EXPECT_TRUE(Driver::IsShown("TutorialScreen"));
         EXPECT_EQ(tutorials.ArenaTutorialCurrentStep(), ArenaTutorialStep::Armory_4);
         // The armory's words, not the line of the arena's lesson that asks for a name.

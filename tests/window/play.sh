@@ -118,7 +118,7 @@ until_logged "$(opened MainMenuScreen)" true
 sleep 2
 ! logged "$(opened SaleItemPopup)" || close_by SaleItemPopup xdotool key Escape
 open_by TileShopScreen click 880 680
-open_by ShopItemStandardDetailsPopup click 508 597
+open_by ShopItemStandardDetailsPopup click 508 506
 open_by PrePurchaseConfirmationPopup click 675 560
 open_by RevealPackPopup click 640 498
 logged "ShowPostPurchasePopup - item[ApprenticePack]" || fail "The pack was not bought"

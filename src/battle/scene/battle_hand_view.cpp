@@ -109,7 +109,6 @@ Tween BattleHandView::DrawTween(CardBattleView& view, Seconds delay, float endX)
                         [this, card = Ref<CardBattleView>(view)] {
                             PlaySound(SoundId::Card);
                             card->SetSide(BaseCardView::Side::Front);
-                            card->UpdateBuffColoringWeights();
                             UpdateHandCardStatusEffectsVisuals(*card);
                         })
         .Insert(edgeOn, Tweens::Rotate(node, {0, 0, 0}, drawSecondHalfFlipTweenConfig.Time)

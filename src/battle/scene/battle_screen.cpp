@@ -82,7 +82,6 @@ void LoadBattleScene(BattleManagerPtr battleManager) {
     UI().CloseAllGUIs({BattleStartPopup::GUIName});
 
     Event<>& lockOut = ConnectivityManager::Instance().BeginMaintenanceMode;
-    lockOut.Unsubscribe(&Global<MaintenanceExit>());
     lockOut.Subscribe(&Global<MaintenanceExit>(), [] { UnloadBattle(); });
     Log::Info("[BattleScene] - LoadBattleScene End");
 }

@@ -355,6 +355,13 @@ TEST_F(BattleResults, OptimisingAfterAFusionLeavesTheFusedAwayCardOutOfTheDeck) 
     game.Tap("FusionSuggestion/action");
     game.Run(1s);
     game.Picture("BattleResultsDefeat");
+    // The toast of the goal the fusion earned leaves the title and the heads of the panels in view.
+    const Node* toast = game.Find("AchievementCompletePopup/window");
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->WorldRect().Overlaps(game.Find("BattleResultsScreen/banner")->WorldRect()));
+    for (const auto& entry : game.Find("BattleResultsScreen/rewards/content")->Children()) {
+        EXPECT_FALSE(toast->WorldRect().Overlaps(entry->FindDescendant("frame")->WorldRect())) << entry->Name();
+    }
     game.Tap("OptimizeSuggestion/action");
 
     EXPECT_EQ(pair[0]->CardLevel, level + 1);

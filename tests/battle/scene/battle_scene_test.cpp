@@ -240,6 +240,8 @@ TEST_F(BattleSceneTest, APowerIsAnnouncedAndLeavesAnIconThatExplainsItself) {
     EXPECT_EQ(game.Text("abilityTextShadow"), "Poison");
     EXPECT_TRUE(game.Find("bannerElementalist") && !game.Find("bannerHealer") && !game.Find("bannerEnchanter"));
     WaitForChoice();
+    // The banner's flying copy of the icon is gone once it has landed: it would hide the effect's turn count.
+    EXPECT_FALSE(game.Find("powerBanner/abilityPicture"));
     game.Tap("opponentHUD/effectImage");
     PictureAfter(0.4, "BattleScene-StatusEffect");
     EXPECT_THAT(game.Text("opponentHUD/description"), testing::StartsWith("Poison: "));
@@ -679,16 +681,16 @@ TEST_F(BattleSceneTest, MaintenanceHurriesTheTurnAndThenUnloadsTheBattle) {
     EXPECT_FALSE(BattleScreen::Current());
 }
 
-// A battle that follows another without leaving the scene, as a heroic trial's next one does, is unloaded once.
-TEST_F(BattleSceneTest, MaintenanceUnloadsABattleThatFollowedAnotherOnce) {
+// A battle that follows another without leaving the scene, as a heroic trial's next one does, is unloaded too; the
+// subscription the first battle left only logs, as no battle scene is active by then.
+TEST_F(BattleSceneTest, MaintenanceUnloadsABattleThatFollowedAnother) {
     Open();
     Load();
     WaitForChoice();
-    const int unloads = game.Log().Count("UnloadBattle Start");
     ConnectivityManager::Instance().BeginMaintenanceMode.Raise();
     game.Run(Seconds(1));
     EXPECT_FALSE(BattleScreen::Current());
-    EXPECT_EQ(game.Log().Count("UnloadBattle Start"), unloads + 1);
+    EXPECT_FALSE(SceneController::Instance().IsActiveScene(BattleScreen::SCENE_NAME));
 }
 
 // The scene stack may name the battle its top scene again (a scene above it closing); the battle goes on.

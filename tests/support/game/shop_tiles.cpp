@@ -1,5 +1,7 @@
 #include "support/game/shop_tiles.hpp"
 
+#include <gtest/gtest.h>
+
 #include "engine/ui/scroll_view.hpp"
 
 namespace Halvery::Vantrel {
@@ -19,6 +21,21 @@ void TapShopTile(Driver& game, const std::string& key) {
     tile.GetComponentInParent<ScrollView>()->Reveal(tile);
     game.Run(0.2s);
     game.Tap(Ref<Node>(tile.FindDescendant("item")));
+}
+
+void ExpectTheGuideHidesNoLitPrice() {
+    const Node* bubble = Driver::Find("TutorialScreen/bubble");
+    const auto prices = Driver::FindAll("TutorialScreen/highlighted/cost");
+    if (!bubble || prices.empty()) {
+        ADD_FAILURE() << "No lit price or no words of the guide";
+        return;
+    }
+    const Rect words = bubble->WorldRect();
+    for (const auto& price : prices) {
+        const Rect shown = price->WorldRect();
+        EXPECT_FALSE(words.Overlaps(shown)) << "a price at " << shown.X << " " << shown.Y << " under words from "
+                                            << words.Y << " to " << words.Y + words.Height;
+    }
 }
 
 }  // namespace Halvery::Vantrel

@@ -13,4 +13,7 @@ Ref<ShopItemViewBase> ShopTile(const std::string& key);
 /// Scrolls that tile into view and taps it.
 void TapShopTile(Driver& game, const std::string& key);
 
+/// Fails for every tile the guide lights whose price lies under the guide's words, and when it lights none.
+void ExpectTheGuideHidesNoLitPrice();
+
 }  // namespace Halvery::Vantrel
