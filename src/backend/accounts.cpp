@@ -201,6 +201,7 @@ void CompleteCallback(Context& context, std::string_view token, const Callback& 
         if (*left == std::tuple(callback.Account, callback.Device, callback.ForPassword, callback.Error)) return;
         throw Refusal("This sign-in has been completed already", Status::Conflict);
     }
+    if (!callback.ForPassword) RequireRoomForCallbacksOf(context, callback.Device);
     context.Db.Execute("INSERT INTO callbacks VALUES (?, ?, ?, ?, ?, ?)", DigestOf(token), callback.Account,
                        callback.Device, callback.ForPassword, callback.Error,
                        UnixSeconds(context.Now + CallbackLifetime));
@@ -295,7 +296,6 @@ Response LoginPage(Context& context, const Request& request) {
     // Each sign-in leaves a callback, also under an account that an earlier page made.
     const bool isBounded = !IsKnownDevice(context, request.Query("DeviceId"));
     if (isBounded) RequireRoomForUnknownDeviceSignIn(context);
-    RequireRoomForCallbacksOf(context, request.Query("DeviceId"));
     const std::string account = FindOrCreateAccount(context, identity, request.Query("AnalyticsId"));
     CompleteCallback(context, request.Query("CallbackToken"),
                      {.Account = account, .Device = request.Query("DeviceId")});

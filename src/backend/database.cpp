@@ -83,7 +83,11 @@ CREATE TABLE heroic_scores (
 
 /// `Upgrades[n]` brings a file of version n + 1 up to n + 2. What one adds stands last in its table in `Schema` too.
 constexpr std::array<const char*, SchemaVersion - 1> Upgrades = {
-    "ALTER TABLE transactions ADD COLUMN paid_session INTEGER NOT NULL DEFAULT 0",
+    // An earlier file does not know when a purchase was last told paid, only that it was after its holder's first
+    // session: an account that had a session before that never takes it over.
+    "ALTER TABLE transactions ADD COLUMN paid_session INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE transactions SET paid_session = coalesce("
+    "(SELECT min(rowid) FROM refresh_tokens WHERE account = transactions.account), 0) WHERE state = 'Finalized'",
 };
 
 /// SQLite gives its journal the permissions of the file, so the file is made private before it is opened.

@@ -220,6 +220,7 @@ TEST_F(Accounts, TheSignInPagesHoldABoundOfCallbacksForADeviceTheGameRegistered)
     };
     for (int each = 0; each < 20; ++each) EXPECT_EQ(page(fmt::format("t{}", each)), 200) << each;
     EXPECT_EQ(page("t20"), 429) << "the device holds its share";
+    EXPECT_EQ(page("t0"), 200) << "a finished page opened again";
     EXPECT_THAT(accountOf("t0"), testing::SizeIs(36)) << "the first flow keeps its callback";
     EXPECT_EQ(accountOf("t19"), accountOf("t0"));
     now += 1h;

@@ -183,5 +183,34 @@ TEST(Schema, AStoreOfTheEarlierVersionIsBroughtUpToDate) {
     EXPECT_EQ(current.Value<int>("PRAGMA user_version"), 2);
 }
 
+// A purchase paid under the earlier version goes neither to an account that its device had before its holder's, as a
+// copy running beside it may be, nor back to its holder once the device's account made since has taken it over.
+TEST(Schema, APurchasePaidUnderTheEarlierVersionIsToldPaidToOneAccountOfItsDevice) {
+    const TemporaryDirectory directory;
+    const JsonObject paid{{"PaymentProvider", "Google"},
+                          {"ProviderTransactionId", "order1"},
+                          {"ProviderRequest", JsonObject{{"ProductId", "gems"}}}};
+    const auto finalize = [&](Backend& backend, const BackendClient::Session& session) {
+        return BackendClient(backend).Rest("PUT", "/payment/Purchase/Finalize", session.Jwt, paid);
+    };
+    BackendClient::Session beside;
+    BackendClient::Session holder;
+    {
+        Backend earlier{{.DataDirectory = directory.Path(), .Seed = 1}};
+        beside = BackendClient(earlier).NewPlayer();
+        holder = BackendClient(earlier).NewPlayer();
+        EXPECT_EQ(finalize(earlier, holder).Status, 200);
+    }
+    {
+        Database file(directory.Path() / "backend.sqlite");
+        file.Execute("ALTER TABLE transactions DROP COLUMN paid_session");
+        file.Execute("PRAGMA user_version = 1");
+    }
+    Backend current{{.DataDirectory = directory.Path(), .Seed = 2}};
+    EXPECT_EQ(finalize(current, beside).Text("Message"), "The purchase belongs to another account");
+    EXPECT_EQ(finalize(current, BackendClient(current).NewPlayer()).Status, 200) << "the device's account made since";
+    EXPECT_EQ(finalize(current, holder).Text("Message"), "The purchase belongs to another account");
+}
+
 }  // namespace
 }  // namespace Server

@@ -53,6 +53,8 @@ struct DeckEditor : GameTest {
         game.Tap("FilterPanelScreen/search");
         game.Type(text);
         game.PressKey(Key::Return);
+        // The panel's own picture shows it at rest, not sliding out.
+        game.LetRest();
         game.Back();
         game.WaitUntilClosed("FilterPanelScreen");
     }

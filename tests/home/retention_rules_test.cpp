@@ -221,6 +221,10 @@ TEST_F(InboxRulesTest, ALetterTheServiceRefusesIsNeverGranted) {
         Finish(Find(id)->Delete());
         EXPECT_EQ(CurrentPlayer().CurrencyBalance, before) << id;
     }
+    // Killed before anything else is saved: the next start knows of no claim left to settle.
+    game.Kill();
+    game.Start();
+    WaitForStartup();
     Refresh();
     EXPECT_EQ(CurrentPlayer().CurrencyBalance, before);
     EXPECT_FALSE(CurrentPlayer().HasUserFlag(InboxMessageManager::InboxClaimsInFlightFlag));

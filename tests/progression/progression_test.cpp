@@ -347,6 +347,10 @@ TEST_F(Progression, AFusionOfCardsThatTheFilterHidesStillReachesItsDeckLimit) {
 
 TEST_F(Progression, TheUpgradeAndRecycleTutorialsSurviveQuitting) {
     Start();
+    // The forge's own picture shows it at rest, before a lesson's upgrade swings its hammer.
+    OpenForge();
+    game.LetRest();
+    Tap("UpgradeRecycleScreen/back");
     Tutorials().RestartFTUEUpgrade();
     Tutorials().SetRecycleTutorialCurrentStep(0);
     Own(Tutorials().GetRecycleFTUECard()->CardName());

@@ -731,6 +731,8 @@ TEST_F(ShopScreens, TheCardPoolReturnsToItsSaleAndMayCloseWhileZoomed) {
     game.Tap("SaleItemPopup/cardPool");
     game.Wait("CardPoolPopup");
     EXPECT_EQ(Driver::Text("CardPoolPopup/title"), "Harvest Cards");
+    // The pool's own picture shows it at rest, before a card is zoomed.
+    game.LetRest();
     game.Tap("CardPoolPopup/cell");
     game.Run(0.5s);
     game.Picture("CardPoolPopup-zoomed");

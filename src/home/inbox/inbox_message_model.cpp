@@ -104,7 +104,11 @@ Task<> InboxMessageModel::Delete() {
         if (answer != DeletionAnswer::Deleted) {
             const bool mayBeLetGo = answer == DeletionAnswer::Unanswered || wasAnswerLost;
             if (HasRewards() && mayBeLetGo) InboxMessageManager::ForgetClaimAnswer(MessageId());
-            if (HasRewards() && !mayBeLetGo) InboxMessageManager::DropClaim(MessageId());
+            if (HasRewards() && !mayBeLetGo) {
+                InboxMessageManager::DropClaim(MessageId());
+                // A claim still in the save would be settled as let go at the next start, were the game killed now.
+                PlayerDataManager::Instance().SaveGame();
+            }
             co_return FailDeletion();
         }
         wasGrantedEarlier = HasRewards() && !InboxMessageManager::TakeClaim(MessageId());
