@@ -22,6 +22,8 @@ struct DeckEditor : GameTest {
     void Open() {
         game.Tap("MainMenuScreen/deck");
         game.Wait("PelkEditDeckScreen");
+        // The screen's own picture shows it at rest, before a card is held over the deck.
+        game.LetRest();
     }
 
     void SetUp() override { StartVeteran(); }
