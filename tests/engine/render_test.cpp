@@ -2,6 +2,7 @@
 #include "engine/render/art_library.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/paint_ahead.hpp"
+#include "engine/render/painted_art.hpp"
 #include "engine/render/recipe.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/texture_uploads.hpp"
@@ -393,6 +394,55 @@ TEST_F(ArtTest, PaintingAheadWithinABoundLeavesTheRestAndTheCardForLater) {
     EXPECT_TRUE(cache.Holds(Sprite::Load("UI/Glow"), {64, 32})) << "what is held already does not count";
     EXPECT_EQ(uploaded.size(), 2) << "the painting and the page of glyphs";
     Global<Display>().SetUploader({});
+}
+
+TEST_F(ArtTest, APaintingTheBuildKeptIsReadAsPaintedAndOnlyForTheRecipeItWasPaintedFrom) {
+    const auto kept = folder.Path() / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night"), dusk = Sprite::Load("Landscape/Dusk");
+    const glm::ivec2 size{224, 96};
+    PaintedArt store(kept);
+    store.Keep(*night.GetRecipe(), night.Paint(size));
+    // Dusk's pixels under a flag of its own: a picture read, not painted, shows them.
+    auto& flag = Library(R"(<recipe name="Flag" size="224 96"><gradient fill="#f00"/></recipe>)");
+    const Sprite red = flag.Find("Flag");
+    store.Keep(*red.GetRecipe(), dusk.Paint(size));
+    store.Keep(*night.GetRecipe(), night.Paint({30, 30}));
+    EXPECT_EQ(Files::List(kept).size(), 2) << "a small painting is not kept";
+
+    Global<PaintedArt>() = PaintedArt(kept);
+    auto& cache = Global<SpriteCache>();
+    EXPECT_TRUE(SamePixels(cache.Exactly(night, Vec2(size))->Pixels, night.Paint(size).WithClearBorder()));
+    EXPECT_TRUE(SamePixels(cache.Exactly(red, Vec2(size))->Pixels, dusk.Paint(size).WithClearBorder()));
+    EXPECT_EQ(cache.Made(), (std::vector<SpriteOrder>{{"Landscape/Night", size}})) << "listed as if painted";
+
+    const Sprite green = Library(R"(<recipe name="Flag" size="224 96"><gradient fill="#0f0"/></recipe>)").Find("Flag");
+    EXPECT_FALSE(Global<PaintedArt>().Holds(*green.GetRecipe(), size)) << "the recipe changed since";
+    EXPECT_FALSE(Global<PaintedArt>().Holds(*night.GetRecipe(), size + 1));
+    EXPECT_EQ(Global<SpriteCache>().Exactly(green, Vec2(size))->Pixels.At(100, 50), Green);
+
+    for (const auto& file : Files::List(kept)) Files::Replace(file, Files::Read(file).substr(0, 1000));
+    Global<PaintedArt>() = PaintedArt(kept);
+    Global<SpriteCache>() = SpriteCache();
+    EXPECT_TRUE(
+        SamePixels(Global<SpriteCache>().Exactly(night, Vec2(size))->Pixels, night.Paint(size).WithClearBorder()))
+        << "a file cut short is painted anew";
+    EXPECT_EQ(Global<SpriteCache>().Exactly(red, Vec2(size))->Pixels.At(100, 50), Red);
+}
+
+TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
+    const auto kept = folder.Path() / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint({224, 96}));
+    Global<PaintedArt>() = PaintedArt(kept);
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file, "224 96 Landscape/Night\n64 64 UI/Glow\n");
+    PaintAhead hurried(file);
+    hurried.Paint(Seconds(1), Seconds(0));
+    EXPECT_TRUE(hurried.IsDone());
+    EXPECT_TRUE(Global<SpriteCache>().Holds(night, {224, 96}));
+    EXPECT_FALSE(Global<SpriteCache>().Holds(glow, {64, 64}));
 }
 
 TEST_F(ArtTest, AListCanLeaveOutWhatWasMadeBetweenTwoMarks) {

@@ -84,7 +84,7 @@ class PelkLogoSplashScreen : public Component {
         PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
         // Not shown before a screen is opened, so not on the graphics card before either.
         PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
-                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::Paintings);
+                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::ShapesAndPaintings);
         // Without a list of the way to the menu, that way is painted as it comes, and listed for the next start.
         const bool knowsTheWay = !startup.IsDone();
         std::optional<PaintAhead::Mark> sessionFrom;

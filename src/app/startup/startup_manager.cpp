@@ -383,11 +383,12 @@ Task<> StartupManager::PaintResultsArtAhead() {
     for (;;) {
         co_await WaitUntil([] { return bool(BattleScreen::Current()); });
         const PaintAhead::Mark mark = PaintAhead::Reached();
-        // The battle's own opening comes first.
+        // The battle's own opening comes first, and the moment in which its first hand settles.
         co_await WaitUntil([] {
             const Ref<BattleScreen> battle = BattleScreen::Current();
             return !battle || battle->Hand().IsTakingInput();
         });
+        co_await Delay(StillBeforePainting);
         PaintAhead ahead(OwnOrTypical(ResultsArtFile()), PaintAhead::Pieces::Bands);
         bool resultsShown = false;
         Seconds last = ProcessorTime(), painting{};

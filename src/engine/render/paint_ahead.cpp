@@ -11,6 +11,7 @@
 #include "engine/core/files.hpp"
 #include "engine/core/global.hpp"
 #include "engine/render/display.hpp"
+#include "engine/render/painted_art.hpp"
 
 namespace Engine {
 namespace {
@@ -138,6 +139,7 @@ PaintAhead::PaintAhead(const std::filesystem::path& file, Pieces pieces, std::si
     sprites = std::move(listing.Sprites);
     if (made == Made::Paintings) return;
     glyphs = std::move(listing.Glyphs);
+    if (made == Made::ShapesAndPaintings) return;
     painted = std::move(listing.Painted);
 }
 
@@ -180,7 +182,15 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         auto& cache = Global<SpriteCache>();
         const Seconds likely = painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order));
         const std::size_t bytes = std::size_t(Pixels(order)) * sizeof(Pixel);
-        if (cache.Holds(sprite, order.Size) || likely > left || bytes > bytesLeft) return;
+        if (cache.Holds(sprite, order.Size) || bytes > bytesLeft) return;
+        // Reading what the build painted takes little time, and says nothing of the pace of painting.
+        if (Global<PaintedArt>().Holds(*sprite.GetRecipe(), order.Size)) {
+            bytesLeft -= bytes;
+            const TexturePtr picture = cache.Exactly(sprite, Vec2(order.Size));
+            if (card == Card::AtOnce) Global<Display>().Upload(picture);
+            return;
+        }
+        if (likely > left) return;
         bytesLeft -= bytes;
         if (pieces == Pieces::Bands && likely > slice) {
             banded.emplace(sprite, PaintingInBands(*sprite.GetRecipe(), order.Size, BandRows(order.Size.x)));

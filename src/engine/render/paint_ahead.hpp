@@ -24,9 +24,9 @@ public:
     /// Whether each painting goes to the graphics card as soon as it is made, or only when a frame first draws it:
     /// art that no screen shows soon need not take the card's memory yet.
     enum class Card { AtOnce, WhenDrawn };
-    /// Whether the glyphs listed are made too, or only the paintings: a page of glyphs is large, and text is quick to
-    /// paint next to a backdrop.
-    enum class Made { GlyphsAndPaintings, Paintings };
+    /// Whether the glyphs listed are made too, or only their shapes with the paintings, or only the paintings: a page
+    /// of glyphs is large, and text is quick to paint next to a backdrop once its shapes are traced.
+    enum class Made { GlyphsAndPaintings, ShapesAndPaintings, Paintings };
 
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out. Of the
     /// paintings that this makes, at most `mostBytes` in all; the rest are left for when they are needed.

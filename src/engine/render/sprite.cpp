@@ -3,6 +3,7 @@
 #include "engine/core/global.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/art_library.hpp"
+#include "engine/render/painted_art.hpp"
 #include "engine/render/recipe.hpp"
 #include "engine/render/sprite_cache.hpp"
 
@@ -126,20 +127,31 @@ TexturePtr SpriteCache::Exactly(const Sprite& sprite, Vec2 pixels) {
     const glm::ivec2 size = PaintableSize(pixels);
     auto& known = paintings[sprite.GetRecipe()];
     auto painting = std::ranges::find(known, size, &Painting::Size);
-    if (painting == known.end()) return Keep(sprite, sprite.Paint(size));
-    painting->LastFrame = frame;
-    return painting->Picture;
-}
-
-TexturePtr SpriteCache::Keep(const Sprite& sprite, const Bitmap& painted) {
-    const glm::ivec2 size = painted.Size();
-    auto& known = paintings[sprite.GetRecipe()];
-    auto painting = std::ranges::find(known, size, &Painting::Size);
     if (painting != known.end()) {
         painting->LastFrame = frame;
         return painting->Picture;
     }
-    painting = known.insert(painting, {sprite, size, std::make_shared<Texture>(painted.WithClearBorder()), frame});
+    if (std::optional<Bitmap> kept =
+            sprite ? Global<PaintedArt>().FindWithClearBorder(*sprite.GetRecipe(), size) : std::nullopt)
+        return Add(sprite, std::move(*kept));
+    return Add(sprite, sprite.Paint(size).WithClearBorder());
+}
+
+TexturePtr SpriteCache::Keep(const Sprite& sprite, const Bitmap& painted) {
+    auto& known = paintings[sprite.GetRecipe()];
+    const auto painting = std::ranges::find(known, painted.Size(), &Painting::Size);
+    if (painting != known.end()) {
+        painting->LastFrame = frame;
+        return painting->Picture;
+    }
+    return Add(sprite, painted.WithClearBorder());
+}
+
+TexturePtr SpriteCache::Add(const Sprite& sprite, Bitmap bordered) {
+    const glm::ivec2 size = bordered.Size() - 2;
+    auto& known = paintings[sprite.GetRecipe()];
+    const auto painting =
+        known.insert(known.end(), {sprite, size, std::make_shared<Texture>(std::move(bordered)), frame});
     bytes += painting->Picture->Pixels.Bytes();
     if (made.size() < MadeRemembered && Sprite::Find(sprite.Name()) == sprite) made.push_back({sprite.Name(), size});
     return painting->Picture;

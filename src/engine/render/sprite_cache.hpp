@@ -23,6 +23,7 @@ class SpriteCache {
 public:
     explicit SpriteCache(std::size_t byteLimit = 192 << 20) : byteLimit(byteLimit) {}
 
+    /// Read from the paintings that the build kept (`PaintedArt`) when it is there, else painted now: the same pixels.
     TexturePtr Exactly(const Sprite& sprite, Vec2 pixels);
     /// Takes a painting made elsewhere, at its own size, unless one of that size is held already.
     TexturePtr Keep(const Sprite& sprite, const Bitmap& painted);
@@ -40,6 +41,8 @@ public:
     const std::vector<SpriteOrder>& Made() const { return made; }
 
 private:
+    TexturePtr Add(const Sprite& sprite, Bitmap bordered);
+
     struct Painting {
         Sprite Source;
         glm::ivec2 Size;

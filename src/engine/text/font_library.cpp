@@ -27,10 +27,17 @@ constexpr float Far = 1e6f;
 constexpr std::size_t TracedRemembered = 512;
 
 using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
+/// Beyond the last code point.
+constexpr char32_t NoCharacter = 0x110000;
 
-FontHandle Open(Font font, float size) {
-    const auto path = Files::GeneratedDirectory() / "fonts" / FontFiles[std::size_t(font)].File;
-    FontHandle handle(Checked(TTF_OpenFont(path.c_str(), int(size)), "open " + path.string()));
+std::filesystem::path FontPath(Font font) {
+    return Files::GeneratedDirectory() / "fonts" / FontFiles[std::size_t(font)].File;
+}
+
+/// From the font file as read once, so that loading a glyph reads memory rather than seeking in the file.
+FontHandle Open(Font font, const std::string& file, float size) {
+    SDL_RWops* const stream = Checked(SDL_RWFromConstMem(file.data(), int(file.size())), "read a font");
+    FontHandle handle(Checked(TTF_OpenFontRW(stream, 1, int(size)), "open " + FontPath(font).string()));
     TTF_SetFontHinting(handle.get(), TTF_HINTING_NONE);
     return handle;
 }
@@ -108,7 +115,10 @@ const typename Map::mapped_type& Remembered(Map& known, typename Map::key_type k
 }
 
 struct Face {
-    explicit Face(Font font) : Measuring(Open(font, MeasuringSize)), Tracing(Open(font, GlyphShape::CellsPerEm)) {
+    explicit Face(Font font)
+        : File(Files::Read(FontPath(font))),
+          Measuring(Open(font, File, MeasuringSize)),
+          Tracing(Open(font, File, GlyphShape::CellsPerEm)) {
         int top = 0;
         TTF_GlyphMetrics32(Measuring.get(), 'H', nullptr, nullptr, nullptr, &top, nullptr);
         CapHeight = float(top) / MeasuringSize;
@@ -123,9 +133,18 @@ struct Face {
         return float(width) / MeasuringSize;
     }
 
+    /// Of a single character, or of none, as `Width` measures it: each pair that is kerned asks for both of its own.
+    float WidthOf(std::optional<char32_t> character) {
+        const char32_t key = character.value_or(NoCharacter);
+        return Remembered(Widths, key, [&] { return Width(character ? std::u32string(1, key) : std::u32string()); });
+    }
+
+    /// Outlives the two handles that read it.
+    std::string File;
     FontHandle Measuring;
     FontHandle Tracing;
     float CapHeight = 0;
+    std::unordered_map<char32_t, float> Widths;
     std::unordered_map<char32_t, float> Advances;
     std::unordered_map<std::uint64_t, float> Kernings;
     std::unordered_map<char32_t, GlyphShape> Shapes;
@@ -195,7 +214,7 @@ float FontLibrary::Kerning(Font font, char32_t left, char32_t right) {
     return Remembered(face.Kernings, std::uint64_t(left) << 32 | right, [&] {
         if (!face.Has(left) || !face.Has(right)) return 0.0f;
         const std::u32string pair{left, right};
-        return face.Width(pair) - face.Width(pair.substr(0, 1)) - face.Width(pair.substr(1)) + face.Width({});
+        return face.Width(pair) - face.WidthOf(left) - face.WidthOf(right) + face.WidthOf({});
     });
 }
 
