@@ -166,6 +166,7 @@ TEST_F(AdventureScreensTest, EveryMapOfEveryWorldCanBeVisited) {
 // A place named by a caller that the data no longer has: a map past the world's last shows its first, an unknown world
 // shows no map, and either way the world tabs still lead on.
 TEST_F(AdventureScreensTest, APlaceTheDataDoesNotHaveOpensWhatThereIs) {
+    game.LeaveGallery();  // A world without places is not one a player meets.
     OpenMap({"Nowhere", 0});
     EXPECT_FALSE(game.Find("MapPagerToggle"));
     game.Tap("World1Toggle");

@@ -115,6 +115,7 @@ TEST_F(DeckEditor, FilteringWhileScrolledDownShowsTheMatchesWithTheSameViews) {
 
     game.Tap("PelkEditDeckScreen/filter");
     game.Wait("FilterPanelScreen");
+    game.LetRest();  // The panel's own picture shows it at rest, not sliding out.
     game.Tap("rarities/RarityToggleView[2]");
     game.Tap("rarities/RarityToggleView[2]");
     EXPECT_EQ(game.Text("rarities/summary"), "Rare");
@@ -152,6 +153,7 @@ TEST_F(DeckEditor, TheStatsModeIsKeptThoughNoHandleMoved) {
     Open();
     game.Tap("PelkEditDeckScreen/filter");
     game.Wait("FilterPanelScreen");
+    game.LetRest();  // The panel's own picture shows it at rest, not sliding out.
     game.Tap("FilterPanelScreen/statsMode");
     game.Tap("FilterPanelScreen/statsMode/~" + Localized("Filter_DropdownCombined"));
     game.Back();
@@ -160,6 +162,7 @@ TEST_F(DeckEditor, TheStatsModeIsKeptThoughNoHandleMoved) {
 }
 
 TEST_F(DeckEditor, TheFilterPanelTellsOfEverySearchEndAndClosesOnce) {
+    game.LeaveGallery();  // The panel is opened here over the home screen, where a player never meets it.
     int searchesEnded = 0;
     int closings = 0;
     FilterPanelScreenParameters parameters;
@@ -187,6 +190,7 @@ TEST_F(DeckEditor, EscapeInTheSearchFieldLeavesTheSearchAsTypedAndOpen) {
     const auto search = [] { return CurrentPlayer().FilterFor(SortAndFilterScreenTypes::Library).SearchStr; };
     game.Tap("PelkEditDeckScreen/filter");
     game.Wait("FilterPanelScreen");
+    game.LetRest();  // The panel's own picture shows it at rest, not sliding out.
     game.Tap("FilterPanelScreen/search");
     game.Type("wo");
     game.PressKey(Key::Escape);

@@ -475,6 +475,7 @@ TEST_F(ShopScreens, ARevealWithoutBuyAgainTellsOfAResetPoolOnTheWayBackOnly) {
 }
 
 TEST_F(ShopScreens, OffersOpenedWithoutTheirItemSaySoAndCanBeLeft) {
+    game.LeaveGallery();  // An offer without its item is not one a player meets.
     game.AllowError("SaleItemPopup - Parameters are null");
     UI().ActivateGUI("SaleItemPopup");
     game.Run(1s);
