@@ -111,6 +111,9 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_TRUE(StartupManager::Instance().IsVideoPlaying());
     EXPECT_FALSE(Application::Current().IsLoading()) << "the intro video plays at the display's pace";
     EXPECT_THAT(game.Text("debugInfo"), HasSubstr("PlayerID")) << "the version and login show over the video too";
+    EXPECT_FALSE(game.Find("videoSkipButton")->WorldRect().Overlaps(game.Find("debugInfo")->WorldRect()))
+        << "the version stands clear of Skip";
+    EXPECT_TRUE(game.CanTap("videoSkipButton"));
     game.Picture("IntroVideo");
     game.Wait("SplashScreen");
     game.Picture("SplashScreen-freshInstall");
