@@ -26,6 +26,7 @@
 #include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
 #include "support/game/data_fixture.hpp"
+#include "support/engine/engine_test.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -308,6 +309,7 @@ TEST(StartupOverHttp, ReachesTheMenu) {
     Server::Backend backend;
     const Server::LoopbackServer server(backend);
     Driver game({.ServerUrl = server.Url(), .ServerKey = server.AccessKey()});
+    game.SetGalleryWriter(RunningTestName());
     game.Start();
     game.Tap("videoSkipButton");
     game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
@@ -353,6 +355,7 @@ TEST(StartupWithForgedReplies, EndsInTheRetryPopup) {
     std::shared_ptr<TestNetwork> network;
     Driver game(
         {.MakeNetwork = [&](Server::Backend& backend) { return network = std::make_shared<TestNetwork>(backend); }});
+    game.SetGalleryWriter(RunningTestName());
     game.AllowError("failed");
     game.AllowError("is not a plain name");
     game.Start();
