@@ -638,6 +638,7 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     EXPECT_NEAR(lifted.Width, atHome.Width, 1);
     game.Run(1s);
     game.Picture("ProfileScreen-named");
+    game.LetRest();  // The profile's own picture shows the player's name, before a refused one is typed.
 
     const std::string before = CurrentPlayer().PlayerName;
     Retype("ProfileScreen/name", "Bollocks");
