@@ -660,6 +660,7 @@ TEST_F(AdventureScreensTest, AWinIsFollowedByTheFirstSuggestionThatApplies) {
     CurrentPlayer().SetEnergy(0);
     ReturnFromWin(3);
     game.Wait("GoToPvPPopup");
+    game.LetRest();
     game.Tap("GoToPvPPopup/goToArena");
     game.WaitUntilClosed(Bosses);
     EXPECT_TRUE(game.IsShown("ArenaScreen"));

@@ -503,6 +503,7 @@ TEST_F(ArenaScreens, TheFifthDailyWinOpensTheChest) {
 }
 
 TEST_F(ArenaScreens, TheInvitationClosesAndRunsItsCallback) {
+    game.LeaveGallery();  // The invitation opens here over the menu; a player meets it over the bosses after a win.
     StartRegular();
     bool accepted = false;
     GoToPvPPopupParameters invitation;

@@ -884,6 +884,8 @@ TEST_F(HomeScreens, ThePencilExplainsARefusedNameAndTakesAGoodOne) {
     EXPECT_EQ(game.Guis().back(), "ProfileScreen");
 
     game.Tap("ProfileScreen/editName");
+    game.Wait("TextEntryPopup");
+    game.LetRest();  // The entry's own picture holds the player's name, before a refused one is typed.
     Retype("TextEntryPopup/field", "No way!");
     EXPECT_THAT(ReadSmallPopup(), HasSubstr("letters and digits"));
     Retype("TextEntryPopup/field", "Juniper");
