@@ -653,6 +653,7 @@ TEST_F(BattleSceneTest, TheBackKeyClosesTheGlossaryAndOpensTheMenu) {
     Open();
     game.Tap("glossary");
     game.Wait("GlossaryPopup");
+    game.LetRest();
     game.Back();
     game.WaitUntilClosed("GlossaryPopup");
     game.Step();
