@@ -25,8 +25,8 @@
 #include "engine/ui/canvas.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
-#include "support/game/data_fixture.hpp"
 #include "support/engine/engine_test.hpp"
+#include "support/game/data_fixture.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
