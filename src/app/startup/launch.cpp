@@ -74,13 +74,9 @@ class PelkLogoSplashScreen : public Component {
         const Seconds shown = Time().GameTime();
         const Seconds held = shown + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
         const Seconds gone = released + Seconds(fadeSeconds + endHoldSeconds);
-        // The sound device and the HTTP client too: the libraries they load are not needed before the boot scene.
-        OpenAudioDevice();
-        try {
-            Http();
-        } catch (const std::exception&) {
-            // The start-up chain meets the same failure when it first asks for the client, and reports it.
-        }
+        // None of this is needed to show the logos, so their first frame comes first; reading the lists then takes a
+        // frame of its own.
+        co_await NextFrame();
         PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
         // Not shown before a screen is opened, so not on the graphics card before either.
         PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
@@ -90,9 +86,12 @@ class PelkLogoSplashScreen : public Component {
         std::optional<PaintAhead::Mark> sessionFrom;
         auto& gameData = Global<GameDataReadAhead>();
         gameData.Start();
+        bool librariesLoaded = false;
         for (;;) {
+            co_await NextFrame();
             const Seconds now = Time().GameTime();
             const bool isHeld = now >= held && now < released;
+            if (now >= held && !std::exchange(librariesLoaded, true)) LoadLibraries();
             // All of the hold that is left, and a slice of each frame of the fades.
             const Seconds holding = std::max(released - std::max(now, held), Seconds());
             const Seconds left = holding + (gone - now - holding) * (FadingPaintingSlice / FadingFrame);
@@ -107,7 +106,17 @@ class PelkLogoSplashScreen : public Component {
             }
             if (isHeld) gameData.Read(ReadingSlice, released - now - (WorkTime() - frameStart));
             if ((session.IsDone() || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
-            co_await NextFrame();
+        }
+    }
+
+    /// The sound device and the HTTP client: the libraries they load are not needed before the boot scene, and loading
+    /// them takes longer than a frame of the fades, so it waits for the hold.
+    static void LoadLibraries() {
+        OpenAudioDevice();
+        try {
+            Http();
+        } catch (const std::exception&) {
+            // The start-up chain meets the same failure when it first asks for the client, and reports it.
         }
     }
 

@@ -367,12 +367,20 @@ void StartupManager::KeepStartupArtNow() {
 /// While a screen stands alone, the art that the last session painted is painted, a slice of each frame, so that the
 /// screens the player opens next find theirs ready instead of painting it in the frame that shows them.
 Task<> StartupManager::PaintSessionArtAhead() {
-    PaintAhead ahead(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands);
+    const std::filesystem::path list = OwnOrTypical(SessionArtFile());
     sessionArtKept = true;
-    for (Seconds still{}; !ahead.IsDone();) {
+    // Read in the first frame in which a screen stands still, not in those that bring the menu up; painting starts in
+    // the next.
+    std::optional<PaintAhead> ahead;
+    for (Seconds still{}; !ahead || !ahead->IsDone();) {
         co_await NextFrame();
         still = ScreenStandsAlone() ? still + Seconds(Time().DeltaTime()) : Seconds();
-        if (still >= StillBeforePainting) ahead.Paint(IdlePaintingSlice, Seconds::max());
+        if (still < StillBeforePainting) continue;
+        if (!ahead) {
+            ahead.emplace(list, PaintAhead::Pieces::Bands);
+        } else {
+            ahead->Paint(IdlePaintingSlice, Seconds::max());
+        }
     }
 }
 
