@@ -114,6 +114,8 @@ void StartupManager::Initialize() {
     Global<Display>().SleepTimeout = Seconds(-1);
     splashCanvas->SetActive(false);
     chain = InitTask(false);
+    // From the frame that loads the boot scene: the frame after it need not wait for the display's pace.
+    Update();
 }
 
 void StartupManager::Update() {
@@ -143,6 +145,8 @@ Task<> StartupManager::InitTask(bool isRestart) {
         if (co_await InitializeManagers() && co_await StartPlayerServices()) {
             co_await StartAudio();
             EnterGame();
+            // The menu is drawn in the next frame, not after a last one of loading.
+            Update();
             if (!isRestart) {
                 KeepStartupArt();
                 PaintSessionArtAhead();
