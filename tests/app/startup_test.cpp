@@ -35,6 +35,8 @@ namespace {
 using namespace std::chrono_literals;
 using Server::Fault;
 using testing::AllOf;
+using testing::Each;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -191,8 +193,11 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
         game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
     };
 
-    // Without a window, a frame's work takes none of the game's time: the logos paint the whole list, in its order.
+    // Without a window, a frame's work takes none of the game's time: the logos paint the whole list, in its order,
+    // but only once their first frame has been drawn.
     game.Restart();
+    game.RunUntil("the logos", [] { return Global<Scenes>().Find("LogoScene") != nullptr; });
+    EXPECT_THAT(Painted(), Each(Not(EndsWith(" Landscape/Dusk"))));
     toTheBootScene();
     const std::vector<std::string> painted = Painted();
     ASSERT_GE(painted.size(), listed.size());

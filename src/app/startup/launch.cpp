@@ -1,18 +1,24 @@
 #include "app/data/game_data_read_ahead.hpp"
+#include "app/screens/splash_screen.hpp"
 #include "app/startup/startup_art.hpp"
+#include "app/startup/startup_manager.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/net/http.hpp"
 #include "engine/render/paint_ahead.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/scene/scenes.hpp"
+#include "engine/scene/template_library.hpp"
 #include "engine/ui/graphic.hpp"
 #include "framework/namespaces.hpp"
+#include "framework/pools/pool_type.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
 constexpr const char* LogoScene = "LogoScene";
 constexpr const char* BootScene = "SplashScreenScene";
+// The screen that the start-up chain ends on.
+constexpr const char* MainMenuScreen = "MainMenuScreen";
 // Of each frame while the logos are held: nothing moves, so a long frame goes unseen. Until the cached game data has
 // been read, reading it and painting take a shorter slice each, as the start-up chain waits for the data first.
 constexpr Seconds HeldPaintingSlice{0.05};
@@ -67,20 +73,17 @@ class PelkLogoSplashScreen : public Component {
 
     /// Little on screen moves while the logos are up, and nothing while they are held: the art that the last start
     /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu,
-    /// and the cached game data is read and decoded. Then, within a bound, the art of the screens that the last
-    /// session opened, so that a tap as soon as the menu takes input finds it ready. A painting that would likely
-    /// outlast the logos is left for later, so they keep their authored time.
+    /// the cached game data is read and decoded, and the libraries and templates of the way there are loaded. Then,
+    /// within a bound, the art of the screens that the last session opened, so that a tap as soon as the menu takes
+    /// input finds it ready. A painting that would likely outlast the logos is left for later, so they keep their
+    /// authored time.
     Task<> PaintAheadWhileShown() {
         const Seconds shown = Time().GameTime();
         const Seconds held = shown + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
         const Seconds gone = released + Seconds(fadeSeconds + endHoldSeconds);
-        // The sound device and the HTTP client too: the libraries they load are not needed before the boot scene.
-        OpenAudioDevice();
-        try {
-            Http();
-        } catch (const std::exception&) {
-            // The start-up chain meets the same failure when it first asks for the client, and reports it.
-        }
+        // None of this is needed to show the logos, so their first frame comes first; reading the lists then takes a
+        // frame of its own.
+        co_await NextFrame();
         PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
         // Not shown before a screen is opened, so not on the graphics card before either.
         PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
@@ -90,9 +93,16 @@ class PelkLogoSplashScreen : public Component {
         std::optional<PaintAhead::Mark> sessionFrom;
         auto& gameData = Global<GameDataReadAhead>();
         gameData.Start();
+        int heldFrames = 0;
         for (;;) {
+            co_await NextFrame();
             const Seconds now = Time().GameTime();
             const bool isHeld = now >= held && now < released;
+            if (now >= held) {
+                if (heldFrames == 0) LoadLibraries();
+                if (heldFrames == 1) ExpandBlueprints();
+                ++heldFrames;
+            }
             // All of the hold that is left, and a slice of each frame of the fades.
             const Seconds holding = std::max(released - std::max(now, held), Seconds());
             const Seconds left = holding + (gone - now - holding) * (FadingPaintingSlice / FadingFrame);
@@ -107,8 +117,29 @@ class PelkLogoSplashScreen : public Component {
             }
             if (isHeld) gameData.Read(ReadingSlice, released - now - (WorkTime() - frameStart));
             if ((session.IsDone() || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
-            co_await NextFrame();
         }
+        if (heldFrames < 1) LoadLibraries();
+        if (heldFrames < 2) ExpandBlueprints();
+    }
+
+    /// The sound device and the HTTP client: the libraries they load are not needed before the boot scene, and loading
+    /// them takes longer than a frame of the fades, so it waits for the hold.
+    static void LoadLibraries() {
+        OpenAudioDevice();
+        try {
+            Http();
+        } catch (const std::exception&) {
+            // The start-up chain meets the same failure when it first asks for the client, and reports it.
+        }
+    }
+
+    /// A template is expanded once, when first built: those of the boot scene, the main scene and its pools, the
+    /// splash and the main menu are expanded here, so that the way to the menu only builds them.
+    static void ExpandBlueprints() {
+        auto& templates = Global<TemplateLibrary>();
+        for (const char* name : {BootScene, StartupManager::GameScene, SplashScreen::GUIName, MainMenuScreen})
+            templates.FindBlueprint(name);
+        for (const PoolType type : EnumValues<PoolType>()) templates.FindBlueprint(ToString(type));
     }
 
     Task<> DoFade(Logo logo, float startBrightness, float endBrightness) {

@@ -114,6 +114,8 @@ void StartupManager::Initialize() {
     Global<Display>().SleepTimeout = Seconds(-1);
     splashCanvas->SetActive(false);
     chain = InitTask(false);
+    // From the frame that loads the boot scene: the frame after it need not wait for the display's pace.
+    Update();
 }
 
 void StartupManager::Update() {
@@ -143,6 +145,8 @@ Task<> StartupManager::InitTask(bool isRestart) {
         if (co_await InitializeManagers() && co_await StartPlayerServices()) {
             co_await StartAudio();
             EnterGame();
+            // The menu is drawn in the next frame, not after a last one of loading.
+            Update();
             if (!isRestart) {
                 KeepStartupArt();
                 PaintSessionArtAhead();
@@ -367,12 +371,20 @@ void StartupManager::KeepStartupArtNow() {
 /// While a screen stands alone, the art that the last session painted is painted, a slice of each frame, so that the
 /// screens the player opens next find theirs ready instead of painting it in the frame that shows them.
 Task<> StartupManager::PaintSessionArtAhead() {
-    PaintAhead ahead(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands);
+    const std::filesystem::path list = OwnOrTypical(SessionArtFile());
     sessionArtKept = true;
-    for (Seconds still{}; !ahead.IsDone();) {
+    // Read in the first frame in which a screen stands still, not in those that bring the menu up; painting starts in
+    // the next.
+    std::optional<PaintAhead> ahead;
+    for (Seconds still{}; !ahead || !ahead->IsDone();) {
         co_await NextFrame();
         still = ScreenStandsAlone() ? still + Seconds(Time().DeltaTime()) : Seconds();
-        if (still >= StillBeforePainting) ahead.Paint(IdlePaintingSlice, Seconds::max());
+        if (still < StillBeforePainting) continue;
+        if (!ahead) {
+            ahead.emplace(list, PaintAhead::Pieces::Bands);
+        } else {
+            ahead->Paint(IdlePaintingSlice, Seconds::max());
+        }
     }
 }
 
