@@ -100,6 +100,8 @@ protected:
     void FightAndLeave() {
         game.PlayBattle();
         game.RunUntil("the way back", [&] { return game.CanTap("BattleResultsScreen/green"); });
+        // The results bring in their rewards one by one: their picture waits until all are in.
+        game.LetRest();
         game.Tap("BattleResultsScreen/green");
     }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/canvas.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
+#include "support/engine/engine_test.hpp"
 #include "support/game/data_fixture.hpp"
 #include "support/game/game_test.hpp"
 
@@ -113,6 +114,9 @@ TEST_F(Startup, AFreshInstallReachesTheMenuWithMusicAndASecondStartDownloadsNoth
     EXPECT_TRUE(StartupManager::Instance().IsVideoPlaying());
     EXPECT_FALSE(Application::Current().IsLoading()) << "the intro video plays at the display's pace";
     EXPECT_THAT(game.Text("debugInfo"), HasSubstr("PlayerID")) << "the version and login show over the video too";
+    EXPECT_FALSE(game.Find("videoSkipButton")->WorldRect().Overlaps(game.Find("debugInfo")->WorldRect()))
+        << "the version stands clear of Skip";
+    EXPECT_TRUE(game.CanTap("videoSkipButton"));
     game.Picture("IntroVideo");
     game.Wait("SplashScreen");
     game.Picture("SplashScreen-freshInstall");
@@ -310,6 +314,7 @@ TEST(StartupOverHttp, ReachesTheMenu) {
     Server::Backend backend;
     const Server::LoopbackServer server(backend);
     Driver game({.ServerUrl = server.Url(), .ServerKey = server.AccessKey()});
+    game.SetGalleryWriter(RunningTestName());
     game.Start();
     game.Tap("videoSkipButton");
     game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
@@ -355,6 +360,7 @@ TEST(StartupWithForgedReplies, EndsInTheRetryPopup) {
     std::shared_ptr<TestNetwork> network;
     Driver game(
         {.MakeNetwork = [&](Server::Backend& backend) { return network = std::make_shared<TestNetwork>(backend); }});
+    game.SetGalleryWriter(RunningTestName());
     game.AllowError("failed");
     game.AllowError("is not a plain name");
     game.Start();

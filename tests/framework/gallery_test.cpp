@@ -19,7 +19,7 @@ protected:
         if (const char* outer = std::getenv("VANTREL_GALLERY")) kept = outer;
         setenv("VANTREL_GALLERY", folder.Path().c_str(), 1);
         Global<TemplateLibrary>().Add(R"(<templates><gui id="FixtureStage"/><gui id="FixturePlain"/>
-            <gui id="FixtureSheet" picturedByHand="true"/></templates>)",
+            <gui id="FixtureSheet" picturedByHand="true"/><gui id="FixtureSwatch"><image id="swatch" color="white"/></gui></templates>)",
                                       "gallery.xml");
     }
     ~Gallery() override {
@@ -30,6 +30,8 @@ protected:
     }
 
     bool Written(const std::string& name) const { return std::filesystem::exists(folder.Path() / (name + ".png")); }
+    std::string Bytes(const std::string& name) const { return Files::Read(folder.Path() / (name + ".png")); }
+    std::string Holder(const std::string& name) const { return Files::Read(folder.Path() / ".claimed" / name); }
 
     TemporaryDirectory folder;
     std::optional<std::string> kept;
@@ -50,7 +52,41 @@ TEST_F(Gallery, ANamedPictureHasOneWriterWhoMayTakeItAgain) {
     EXPECT_THAT(Files::List(folder.Path()), testing::SizeIs(2 + 2)) << "two pictures, two claims, nothing partial";
 }
 
-TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
+TEST_F(Gallery, OfTheTestsThatRestAGuiTheFirstInNameOrderKeepsItsPicture) {
+    const TemporaryDirectory looks;
+    const auto paint = [&](GuiDriver& driver, Color color, const std::string& look) {
+        GuiDriver::Find("FixtureSwatch/swatch")->GetComponent<Graphic>()->SetColor(color);
+        driver.Run(0.1s);
+        GuiDriver::Shot(looks.Path() / look);
+        return Files::Read(looks.Path() / look);
+    };
+    for (const bool earlierFirst : {true, false}) {
+        SCOPED_TRACE(earlierFirst ? "the earlier in name order rests the GUI first" : "the later rests it first");
+        const TemporaryDirectory own;
+        setenv("VANTREL_GALLERY", own.Path().c_str(), 1);
+        GuiDriver earlier, later;
+        earlier.SetGalleryWriter("Stage.Alpha");
+        later.SetGalleryWriter("Stage.Beta");
+        GuiDriver& first = earlierFirst ? earlier : later;
+        GuiDriver& second = earlierFirst ? later : earlier;
+        UI().ActivateGUI("FixtureSwatch");
+        first.Wait("FixtureSwatch");
+        const std::string red = paint(first, Color::Red, "red.png");
+        first.LetRest();
+        EXPECT_TRUE(Files::Read(own.Path() / "FixtureSwatch.png") == red);
+        const std::string green = paint(second, Color::Green, "green.png");
+        ASSERT_TRUE(red != green) << "the swatch shows its colour";
+        second.LetRest();
+        EXPECT_TRUE(Files::Read(own.Path() / "FixtureSwatch.png") == (earlierFirst ? red : green));
+        EXPECT_EQ(Files::Read(own.Path() / ".claimed" / "FixtureSwatch"), "Stage.Alpha (the GUI's own picture)");
+        EXPECT_TRUE(GuiDriver::HasOwnPicture(own.Path(), "FixtureSwatch"));
+        EXPECT_THAT(Files::List(own.Path()), testing::SizeIs(2)) << "one picture, one claim, nothing left beside";
+        UI().DeactivateGUI("FixtureSwatch");
+        first.WaitUntilClosed("FixtureSwatch");
+    }
+}
+
+TEST_F(Gallery, AGuisOwnPictureIsTakenAtRestAndNeverOverAPictureByHand) {
     GuiDriver first, second;
     first.SetGalleryWriter("Stage.First");
     second.SetGalleryWriter("Stage.Second");
@@ -70,6 +106,7 @@ TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
         ThrowsMessage<DriverError>(AllOf(HasSubstr("Stage.First (the GUI's own picture)"), HasSubstr("Stage.Second"))));
 
     second.Picture("FixturePlain");
+    const std::string byHand = Bytes("FixturePlain");
     EXPECT_FALSE(GuiDriver::HasOwnPicture(folder.Path(), "FixturePlain")) << "a picture by hand under a GUI's name";
     EXPECT_FALSE(GuiDriver::HasOwnPicture(folder.Path(), "FixtureSheet")) << "none at all";
     UI().ActivateGUI("FixturePlain");
@@ -79,7 +116,9 @@ TEST_F(Gallery, AGuisOwnPictureIsTakenByTheFirstToShowItAndByNoOneByHand) {
             first.Run(2s);
         },
         ThrowsMessage<DriverError>(AllOf(HasSubstr("Stage.Second and Stage.First (the GUI's own picture)"))))
-        << "a picture by hand that a GUI's own picture meets later";
+        << "a picture by hand that a GUI's own picture meets later, though from a test first in name order";
+    EXPECT_EQ(Holder("FixturePlain"), "Stage.Second");
+    EXPECT_TRUE(Bytes("FixturePlain") == byHand);
 
     UI().ActivateGUI("FixtureSheet");
     second.Wait("FixtureSheet");

@@ -10,6 +10,7 @@
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "shop/shop_manager.hpp"
+#include "support/engine/engine_test.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -26,6 +27,7 @@ TEST(Driver, RefusesADamagedClockInsteadOfGoingBackInTime) {
 
 TEST(Driver, FailsTheRunOnASoundThatNoSoundIsNamed) {
     Driver game({});
+    game.SetGalleryWriter(RunningTestName());
     game.Start();
     game.Step();
     ASSERT_TRUE(Global<FrameworkServices>().Sounds);
@@ -45,6 +47,7 @@ TEST(Driver, ASaveInstalledAgainLeavesNoChoiceOfCopiesWithABackEndElsewhere) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(fmt::format("run {}", run));
         Driver game({.DataDirectory = data.Path(), .ServerUrl = server.Url(), .ServerKey = server.AccessKey()});
+        game.SetGalleryWriter(RunningTestName());
         game.StartFrom(veteran);
         game.RunUntil("the main menu", [] { return Driver::IsShown("MainMenuScreen"); }, 600s);
         EXPECT_FALSE(Driver::IsShown("ChooseAccountPopup"));

@@ -101,6 +101,8 @@ protected:
         while (!TutorialManager::Instance().IsResearchTutorialComplete()) {
             ASSERT_LT(Time().RealTime(), deadline) << "The guide to research did not end\n" << game.Tree();
             Look();
+            // The learned combo comes in over its circle: its picture waits until it has.
+            if (!game.Guis().empty() && game.Guis().back() == "ResearchFinishedPopup") game.LetRest();
             Guide({"ConfirmResearchPopup/ok", "FinishResearchPopup/finish", "ResearchFinishedPopup/background"});
             game.Run(0.5s);
         }

@@ -13,6 +13,7 @@
 #include "player/currencies/currencies_manager.hpp"
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
+#include "support/engine/engine_test.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/long_runs.hpp"
 
@@ -104,6 +105,7 @@ protected:
     void Reopen(std::uint64_t seed, const std::function<void(Driver&)>& play,
                 const std::function<void(Driver&)>& settle = {}) {
         Driver game({.DataDirectory = data.Path(), .Seed = seed});
+        game.SetGalleryWriter(RunningTestName());
         play(game);
         game.RunUntil("start-up to finish",
                       [] { return StartupManager::IsReady() && StartupManager::Instance().GameInitialized(); });

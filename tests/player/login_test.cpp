@@ -9,6 +9,7 @@
 #include "engine/core/files.hpp"
 #include "engine/core/text.hpp"
 #include "player/currencies/currencies_manager.hpp"
+#include "support/engine/engine_test.hpp"
 #include "support/game/game_test.hpp"
 
 namespace Halvery::Vantrel {
@@ -24,6 +25,7 @@ struct SaveAtLogin : GameTest {
         Driver second({.DataDirectory = folder.Path(), .MakeNetwork = [this](Server::Backend&) {
                            return std::make_shared<InProcessHttpClient>(game.Backend());
                        }});
+        second.SetGalleryWriter(RunningTestName());
         second.Start();
         second.Wait("MainMenuScreen");
         second.Run(10s);

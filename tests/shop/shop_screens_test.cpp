@@ -510,9 +510,33 @@ TEST_F(ShopScreens, AReloadDuringTheArmoryStepKeepsOneViewPerItem) {
     ASSERT_TRUE(Driver::IsShown("TutorialScreen"));
     ShopManager::Instance().ShopItemsChanged.Raise(ShopManager::ShopType::PVP);
     game.Run(1s);
+    // The new views stand in a row along the list, as many in sight as fit, none on another.
+    const Node* list = Driver::Find("ArenaArmoryScreen/list");
+    const ScrollView& scroll = *list->GetComponent<ScrollView>();
+    const Rect viewport = scroll.Viewport().WorldRect(), row = scroll.Content().WorldRect();
+    const auto within = [](const Rect& outer, const Rect& inner) {
+        return inner.X >= outer.X - 0.5f && inner.Max().x <= outer.Max().x + 0.5f && inner.Y >= outer.Y - 0.5f &&
+               inner.Max().y <= outer.Max().y + 0.5f;
+    };
+    const auto views = list->GetComponentsInChildren<ShopItemViewBase>();
+    ASSERT_GE(views.size(), 3u);
+    std::vector<Rect> placed;
+    int inSight = 0;
+    for (const auto& view : views) {
+        const Rect area = view->GetNode().WorldRect();
+        const std::string& name = view->GetNode().Name();
+        EXPECT_TRUE(within(row, area)) << name << " stands outside its row";
+        EXPECT_TRUE(area.Y >= viewport.Y - 0.5f && area.Max().y <= viewport.Max().y + 0.5f) << name;
+        inSight += within(viewport, area);
+        EXPECT_TRUE(std::ranges::none_of(placed, [&](const Rect& other) { return area.Overlaps(other); }))
+            << name << " lies on another view";
+        placed.push_back(area);
+    }
+    EXPECT_GE(inSight, 3) << "the list shows the first views whole";
+    game.Picture("ArenaArmoryScreen-reloadedDuringTheLesson");
     game.Tap("TutorialScreen/background");
     game.Run(1s);
-    EXPECT_EQ(Driver::Find("ArenaArmoryScreen/list")->GetComponentsInChildren<ShopItemViewBase>().size(),
+    EXPECT_EQ(list->GetComponentsInChildren<ShopItemViewBase>().size(),
               ShopManager::Instance().OrderedPVPItems().size());
 }
 

@@ -220,11 +220,15 @@ fs::path Files::DefaultDataDirectory() {
     throw FileError("Cannot find a data directory: neither XDG_DATA_HOME nor HOME is set");
 }
 
-DirectoryLock::DirectoryLock(const fs::path& directory) {
+DirectoryLock::DirectoryLock(const fs::path& directory, bool waits) {
     Files::CreatePrivateDirectory(directory);
     Descriptor held(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!held.IsOpen()) Fail("open", directory);
-    if (flock(held.Number(), LOCK_EX | LOCK_NB) != 0) {
+    int locked;
+    do {
+        locked = flock(held.Number(), waits ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
         if (errno != EWOULDBLOCK) Fail("lock", directory);
         throw FileError(fmt::format("{} is in use by another running copy", directory.string()));
     }

@@ -70,8 +70,9 @@ std::filesystem::path DefaultDataDirectory();
 /// Keeps a second copy of the program out of a folder for as long as it lives.
 class DirectoryLock : private NoCopies {
 public:
-    /// Creates the folder when it is missing. Throws FileError when it is already locked.
-    explicit DirectoryLock(const std::filesystem::path& directory);
+    /// Creates the folder when it is missing. Throws FileError when it is already locked, unless `waits`: then it
+    /// waits for the other to let go.
+    explicit DirectoryLock(const std::filesystem::path& directory, bool waits = false);
     ~DirectoryLock();
 
 private:

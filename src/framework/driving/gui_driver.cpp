@@ -25,6 +25,16 @@ constexpr Seconds ReachLimit{15};
 
 /// Marks the claim of a GUI's automatic picture, which every test that shows the GUI makes.
 constexpr std::string_view Automatic = " (the GUI's own picture)";
+/// How a writer that no test names is known.
+constexpr std::string_view Unnamed = "process ";
+
+/// Of the tests that rest a GUI, the one first in name order keeps its picture, so that which one it is does not hang
+/// on which ran first. A process that no test names comes after every test, and after another such only when it
+/// came later.
+bool Precedes(std::string_view claimant, std::string_view holder) {
+    if (claimant.starts_with(Unnamed) || holder.starts_with(Unnamed)) return !claimant.starts_with(Unnamed);
+    return claimant < holder;
+}
 
 using Nodes = std::vector<Ref<Node>>;
 
@@ -288,12 +298,37 @@ bool GuiDriver::HasOwnPicture(const std::filesystem::path& folder, const std::st
 bool GuiDriver::Claim(const std::string& name, bool automatic) const {
     const std::filesystem::path claim = *gallery / ".claimed" / name;
     const std::string claimant = automatic ? writer + std::string(Automatic) : writer;
+    // Held while a GUI's own picture changes hands, and while it is put in place.
+    std::optional<DirectoryLock> lock;
+    if (automatic) lock.emplace(claim.parent_path(), true);
     if (Files::CreateIfAbsent(claim, claimant)) return true;
     const std::string holder = Files::Read(claim);
-    // The first test to show a GUI keeps its picture; a picture by hand may be taken again by the same test.
-    if (automatic && (holder.ends_with(Automatic) || holder == writer)) return false;
+    if (automatic && holder.ends_with(Automatic)) {
+        // Within one test, the GUI is pictured the first time it rests.
+        if (holder == claimant ||
+            !Precedes(writer, std::string_view(holder).substr(0, holder.size() - Automatic.size())))
+            return false;
+        Files::Replace(claim, claimant);
+        return true;
+    }
+    // A picture by hand is never taken over, but may be taken again by the same test.
+    if (automatic && holder == writer) return false;
     if (holder == claimant) return true;
     throw DriverError(fmt::format("The gallery's picture {} has two writers: {} and {}", name, holder, claimant));
+}
+
+void GuiDriver::KeepOwnPicture(const std::string& name) {
+    // Written beside, so that the lock is held only to see that the picture is still ours and to put it in place.
+    const std::filesystem::path file = *gallery / (name + ".png");
+    const std::filesystem::path drawn = file.string() + fmt::format(".{}.drawn", getpid());
+    Shot(drawn);
+    const DirectoryLock lock(*gallery / ".claimed", true);
+    // A test before this one in name order may have taken the picture over since.
+    pictureIsOurs = Files::TryRead(*gallery / ".claimed" / name) == writer + std::string(Automatic);
+    if (pictureIsOurs)
+        std::filesystem::rename(drawn, file);
+    else
+        std::filesystem::remove(drawn);
 }
 
 void GuiDriver::KeepGallery() {
@@ -301,9 +336,9 @@ void GuiDriver::KeepGallery() {
     const std::string newest = shown.empty() || !IsReady(shown.back()) ? "" : shown.back();
     framesAsNewest = std::exchange(newestGui, newest) == newest ? framesAsNewest + 1 : 0;
     if (newest.empty() || UI().GetActiveGUI(newest)->PicturedByHand) return;
-    // Tests run side by side: the first to show a GUI claims its picture, and only it writes it.
+    // Tests run side by side: each that rests a GUI claims its picture, and only the holder of the claim writes it.
     if (framesAsNewest == PictureFrames.front()) pictureIsOurs = Claim(newest, true);
-    if (pictureIsOurs && std::ranges::count(PictureFrames, framesAsNewest) > 0) Shot(*gallery / (newest + ".png"));
+    if (pictureIsOurs && std::ranges::count(PictureFrames, framesAsNewest) > 0) KeepOwnPicture(newest);
 }
 
 }  // namespace Ostrell::Tamber

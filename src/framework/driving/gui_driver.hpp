@@ -74,7 +74,8 @@ public:
     static void Shot(const std::filesystem::path& file);
     /// Writes <name>.png into the folder that VANTREL_GALLERY names, if it names one. Tests run side by side write one
     /// gallery, so a name has one writer: the first claims it, and a second throws `DriverError` naming both. A shown
-    /// GUI's own name is the automatic picture's, unless the GUI is pictured by hand.
+    /// GUI's own name is the automatic picture's, unless the GUI is pictured by hand: of all the tests that rest the
+    /// GUI, the one first in name order keeps that, whichever ran first, and a picture by hand is never taken over.
     void Picture(const std::string& name) const;
     /// Whether the gallery in `folder` holds the GUI's own picture, as the gallery takes it, not one taken by hand.
     static bool HasOwnPicture(const std::filesystem::path& folder, const std::string& guiName);
@@ -88,6 +89,7 @@ private:
     Ref<Node> Reachable(std::string_view path);
     void KeepGallery();
     bool Claim(const std::string& name, bool automatic) const;
+    void KeepOwnPicture(const std::string& name);
 
     InputInjector input;
     std::function<void()> drawing;

@@ -21,6 +21,11 @@ void ShopBaseScreen::ReloadItems() {
     HideSelectedItemDetails();
     ReturnItems();
     LoadItems();
+    if (freedRow) {
+        freedRow->SetEnabled(true);
+        Layout::Flush();
+        freedRow->SetEnabled(false);
+    }
 }
 
 void ShopBaseScreen::Buy(const ShopItemPtr& item) {
@@ -91,7 +96,8 @@ bool ShopBaseScreen::IsArmoryTutorialStepDue() {
 
 void ShopBaseScreen::FreeFromLayout(Node& content) {
     Layout::Flush();
-    if (const auto row = content.GetComponent<HorizontalLayout>()) row->SetEnabled(false);
+    freedRow = content.GetComponent<HorizontalLayout>();
+    if (freedRow) freedRow->SetEnabled(false);
 }
 
 void ShopBaseScreen::ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted,

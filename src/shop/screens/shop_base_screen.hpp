@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "framework/pools/pool_type.hpp"
 #include "framework/screens/screen.hpp"
@@ -44,8 +45,9 @@ protected:
     /// lie over the lower part of the tall views, so they rise clear of it for the step.
     void ShowArmoryTutorialStep(std::string dialogueId, const std::vector<Ref<Node>>& highlighted, bool pointAtFirst,
                                 Action onContinue);
-    /// Lets the step move the views of a list: its row stops placing them.
-    static void FreeFromLayout(Node& content);
+    /// Lets the step move the views of a list: its row stops placing them, but for views that a reload brings, which
+    /// it places once.
+    void FreeFromLayout(Node& content);
 
     /// The list in use.
     Ref<ScrollView> currentList;
@@ -55,6 +57,7 @@ protected:
 
 private:
     ShopItemPtr buyingItem;
+    Ref<HorizontalLayout> freedRow;
 };
 
 }  // namespace Halvery::Vantrel::Screens
