@@ -112,6 +112,25 @@ struct Opening {
     double Sum() const { return std::accumulate(Frames.begin(), Frames.end(), 0.0); }
 };
 
+/// Turns a profiler's recording on or off around a first opening: with `OPENINGS_PERF=CONTROL,ACK` naming the fifos
+/// of `perf record --control=fifo:CONTROL,ACK -D -1`, only the opening is recorded.
+void TellProfiler(const char* command) {
+    const char* fifos = std::getenv("OPENINGS_PERF");
+    if (!fifos) return;
+    const std::string names = fifos;
+    const std::size_t comma = names.find(',');
+    if (comma == std::string::npos) throw DriverError("OPENINGS_PERF names two fifos: CONTROL,ACK");
+    if (std::FILE* control = std::fopen(names.substr(0, comma).c_str(), "w")) {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
+    if (std::FILE* ack = std::fopen(names.substr(comma + 1).c_str(), "r")) {
+        char reply[16];
+        std::fgets(reply, sizeof reply, ack);
+        std::fclose(ack);
+    }
+}
+
 Opening OpenFromMenu(DrawingDriver& game, const MenuScreen& screen) {
     return {game.Record([&] { TypicalSession::OpenFromMenu(game, screen); })};
 }
@@ -195,7 +214,9 @@ void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh,
         const auto screen = std::ranges::find(MenuScreens, name, &MenuScreen::Gui);
         if (screen == std::end(MenuScreens)) throw DriverError("No such screen: " + name);
         const std::size_t madeBefore = Global<SpriteCache>().Made().size();
+        TellProfiler("enable");
         const Opening first = OpenFromMenu(game, *screen);
+        TellProfiler("disable");
         if (std::getenv("OPENINGS_COSTS")) PrintCosts(madeBefore);
         TypicalSession::BackToMenu(game, name);
         const Opening second = OpenFromMenu(game, *screen);

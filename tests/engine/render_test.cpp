@@ -430,6 +430,34 @@ TEST_F(ArtTest, APaintingTheBuildKeptIsReadAsPaintedAndOnlyForTheRecipeItWasPain
     EXPECT_EQ(Global<SpriteCache>().Exactly(red, Vec2(size))->Pixels.At(100, 50), Red);
 }
 
+TEST_F(ArtTest, AKeptPaintingOnceReadKeepsItsPixelsWhateverBecomesOfItsFile) {
+    const auto kept = folder.Path() / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night"), dusk = Sprite::Load("Landscape/Dusk");
+    const glm::ivec2 size{224, 96};
+    const Bitmap nightPixels = night.Paint(size).WithClearBorder();
+    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint(size));
+    Global<PaintedArt>() = PaintedArt(kept);
+    const PaintedArt& store = Global<PaintedArt>();
+
+    std::optional<Bitmap> written = store.FindWithClearBorder(*night.GetRecipe(), size);
+    ASSERT_TRUE(written);
+    written->Row(10)[10] = Red;
+    const Bitmap copy = *written;
+    written->Row(20)[20] = Red;
+    EXPECT_EQ(copy.At(10, 10), Red);
+    EXPECT_EQ(copy.At(20, 20), nightPixels.At(20, 20)) << "a copy has pixels of its own";
+    EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), nightPixels))
+        << "what was written to a painting read stays out of its file";
+
+    const TexturePtr shown = Global<SpriteCache>().Exactly(night, Vec2(size));
+    // The build keeps it again, painted otherwise, while the painting read is still shown.
+    PaintedArt(kept).Keep(*night.GetRecipe(), dusk.Paint(size));
+    written.reset();
+    EXPECT_TRUE(SamePixels(shown->Pixels, nightPixels));
+    EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), dusk.Paint(size).WithClearBorder()));
+}
+
 TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
     const auto kept = folder.Path() / "painted";
     Files::CreatePrivateDirectory(kept);
