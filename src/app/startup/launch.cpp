@@ -5,8 +5,10 @@
 #include "engine/render/paint_ahead.hpp"
 #include "engine/scene/binder.hpp"
 #include "engine/scene/scenes.hpp"
+#include "engine/scene/template_library.hpp"
 #include "engine/ui/graphic.hpp"
 #include "framework/namespaces.hpp"
+#include "home/screens/main_menu_screen.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
@@ -50,6 +52,7 @@ class PelkLogoSplashScreen : public Component {
         FadeInOutLogo();
         FadeInOut(secondLogoToFade);
         PaintAheadWhileShown();
+        ExpandMenuScreensWhileHeld();
     }
 
     Task<> FadeInOutLogo() {
@@ -107,6 +110,19 @@ class PelkLogoSplashScreen : public Component {
             }
             if (isHeld) gameData.Read(ReadingSlice, released - now - (WorkTime() - frameStart));
             if ((session.IsDone() || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
+            co_await NextFrame();
+        }
+    }
+
+    /// While the logos are held, the templates of the screens that the main menu opens are expanded, a few
+    /// milliseconds each, so that a tap as soon as the menu takes input need not wait for it. Those left when the hold
+    /// ends are expanded when first opened, as ever.
+    Task<> ExpandMenuScreensWhileHeld() {
+        const Seconds held = Time().GameTime() + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
+        co_await Delay(held - Time().GameTime());
+        for (const char* gui : MainMenuScreen::OpenedGUIs()) {
+            if (Time().GameTime() >= released) break;
+            Global<TemplateLibrary>().FindBlueprint(gui);
             co_await NextFrame();
         }
     }
