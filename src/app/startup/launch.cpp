@@ -71,7 +71,8 @@ class PelkLogoSplashScreen : public Component {
     /// Little on screen moves while the logos are up, and nothing while they are held: the art that the last start
     /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu,
     /// and the cached game data is read and decoded. Then, within a bound, the art of the screens that the last
-    /// session opened, so that a tap as soon as the menu takes input finds it ready. A painting that would likely
+    /// session opened and the glyphs as their text painted them, so that a tap as soon as the menu takes input finds
+    /// them ready. A kept painting costs no memory before it is drawn, as it is mapped from its file. A painting that would likely
     /// outlast the logos is left for later, so they keep their authored time.
     Task<> PaintAheadWhileShown() {
         const Seconds shown = Time().GameTime();
@@ -87,7 +88,7 @@ class PelkLogoSplashScreen : public Component {
         PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
         // Not shown before a screen is opened, so not on the graphics card before either.
         PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
-                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::ShapesAndPaintings);
+                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::GlyphsAndPaintings);
         // Without a list of the way to the menu, that way is painted as it comes, and listed for the next start.
         const bool knowsTheWay = !startup.IsDone();
         std::optional<PaintAhead::Mark> sessionFrom;
