@@ -25,6 +25,7 @@
 #include "engine/core/work_slice.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/painted_art.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/texture_uploads.hpp"
 #include "engine/ui/canvas.hpp"
@@ -158,7 +159,8 @@ fs::path VeteranSave() {
     return Files::InstallDirectory() / "saves" / "veteran.json";
 }
 
-/// The paintings made since `from`, painted again and timed: the costliest first.
+/// The paintings made since `from`, painted again and timed: the costliest first. Those that the build did not keep
+/// were painted in the opening.
 void PrintCosts(std::size_t from) {
     const auto& made = Global<SpriteCache>().Made();
     std::vector<std::pair<double, std::string>> costs;
@@ -166,8 +168,9 @@ void PrintCosts(std::size_t from) {
         const double start = ThreadMilliseconds();
         const Bitmap picture = Sprite::Find(made[i].Name).Paint(made[i].Size);
         if (picture.Width() != made[i].Size.x) throw DriverError("A painting came out at another size");
-        costs.emplace_back(ThreadMilliseconds() - start,
-                           fmt::format("{} {}x{}", made[i].Name, made[i].Size.x, made[i].Size.y));
+        const bool kept = Global<PaintedArt>().Holds(*Sprite::Find(made[i].Name).GetRecipe(), made[i].Size);
+        costs.emplace_back(ThreadMilliseconds() - start, fmt::format("{} {}x{}{}", made[i].Name, made[i].Size.x,
+                                                                     made[i].Size.y, kept ? "" : " (painted)"));
     }
     std::ranges::sort(costs, std::greater{});
     for (std::size_t i = 0; i < std::min<std::size_t>(costs.size(), 12); ++i)

@@ -473,6 +473,26 @@ TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
     EXPECT_FALSE(Global<SpriteCache>().Holds(glow, {64, 64}));
 }
 
+TEST_F(ArtTest, AKeptPaintingCountsAgainstTheBoundOnlyWhenItGoesToTheCardAtOnce) {
+    const auto kept = folder.Path() / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint({224, 96}));
+    Global<PaintedArt>() = PaintedArt(kept);
+    const auto file = folder.Path() / "art.txt";
+    Files::Replace(file, "224 96 Landscape/Night\n64 64 UI/Glow\n");
+    // Room for the kept painting alone.
+    const std::size_t bound = 224 * 96 * sizeof(Pixel);
+    for (const auto card : {PaintAhead::Card::WhenDrawn, PaintAhead::Card::AtOnce}) {
+        Global<SpriteCache>() = SpriteCache();
+        PaintAhead ahead(file, PaintAhead::Pieces::Whole, bound, card);
+        while (!ahead.IsDone()) ahead.Paint(Seconds(1), Seconds(1));
+        const bool atOnce = card == PaintAhead::Card::AtOnce;
+        EXPECT_TRUE(Global<SpriteCache>().Holds(night, {224, 96})) << atOnce;
+        EXPECT_EQ(Global<SpriteCache>().Holds(glow, {64, 64}), !atOnce) << "painted within what the bound left";
+    }
+}
+
 TEST_F(ArtTest, AListCanLeaveOutWhatWasMadeBetweenTwoMarks) {
     const auto file = folder.Path() / "art.txt";
     auto& cache = Global<SpriteCache>();

@@ -72,8 +72,8 @@ class PelkLogoSplashScreen : public Component {
     /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu,
     /// and the cached game data is read and decoded. Then, within a bound, the art of the screens that the last
     /// session opened and the glyphs as their text painted them, so that a tap as soon as the menu takes input finds
-    /// them ready. A kept painting costs no memory before it is drawn, as it is mapped from its file. A painting that would likely
-    /// outlast the logos is left for later, so they keep their authored time.
+    /// them ready. A kept painting costs no memory before it is drawn, as it is mapped from its file. A painting that
+    /// would likely outlast the logos is left for later, so they keep their authored time.
     Task<> PaintAheadWhileShown() {
         const Seconds shown = Time().GameTime();
         const Seconds held = shown + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
