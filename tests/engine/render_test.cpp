@@ -458,14 +458,21 @@ TEST_F(ArtTest, AKeptPaintingOnceReadKeepsItsPixelsWhateverBecomesOfItsFile) {
     EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), dusk.Paint(size).WithClearBorder()));
 }
 
-TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
-    const auto kept = folder.Path() / "painted";
+/// The night kept by the build at 224 x 96, in a list ahead of a glow that it did not keep.
+std::filesystem::path KeepNightBeforeAGlow(const std::filesystem::path& folder) {
+    const auto kept = folder / "painted";
     Files::CreatePrivateDirectory(kept);
-    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    const Sprite night = Sprite::Load("Landscape/Night");
     PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint({224, 96}));
     Global<PaintedArt>() = PaintedArt(kept);
-    const auto file = folder.Path() / "art.txt";
+    const auto file = folder / "art.txt";
     Files::Replace(file, "224 96 Landscape/Night\n64 64 UI/Glow\n");
+    return file;
+}
+
+TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
+    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    const auto file = KeepNightBeforeAGlow(folder.Path());
     PaintAhead hurried(file);
     hurried.Paint(Seconds(1), Seconds(0));
     EXPECT_TRUE(hurried.IsDone());
@@ -474,13 +481,8 @@ TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
 }
 
 TEST_F(ArtTest, AKeptPaintingCountsAgainstTheBoundOnlyWhenItGoesToTheCardAtOnce) {
-    const auto kept = folder.Path() / "painted";
-    Files::CreatePrivateDirectory(kept);
     const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
-    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint({224, 96}));
-    Global<PaintedArt>() = PaintedArt(kept);
-    const auto file = folder.Path() / "art.txt";
-    Files::Replace(file, "224 96 Landscape/Night\n64 64 UI/Glow\n");
+    const auto file = KeepNightBeforeAGlow(folder.Path());
     // Room for the kept painting alone.
     const std::size_t bound = 224 * 96 * sizeof(Pixel);
     for (const auto card : {PaintAhead::Card::WhenDrawn, PaintAhead::Card::AtOnce}) {
