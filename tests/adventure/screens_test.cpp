@@ -368,6 +368,7 @@ TEST_F(AdventureScreensTest, TheStoryButtonShowsTheBooksThatRetellAPlacesIntro) 
 }
 
 TEST_F(AdventureScreensTest, ADialogueThatChangesSpeakersEndsAfterItsLastLine) {
+    game.LeaveGallery();  // The dialogues play here over the menu, one of them for a map that does not exist.
     GameDataManager::Instance().DialoguesData().at("World1Map1MossyGladeIntroDialogue").Type = DialogueType::Random;
     int completions = 0;
     DialogueScenePopup::DisplayLocationDialogue(nibbles, CutsceneType::Intro, [&] { ++completions; });
@@ -523,6 +524,8 @@ TEST_F(AdventureScreensTest, BuyingEnergyStartsTheBattleAndItsWinIsKept) {
     OpenMap();
     game.Tap("MossyGlade/enter");
     game.Tap(Bosses + "/battle");
+    game.Wait("BuyEnergyPopup");
+    game.LetRest();
     game.Tap("BuyEnergyPopup/buy");
     game.Tap("PrePurchaseConfirmationPopup/confirm");
     FightAndLeave();
@@ -657,6 +660,7 @@ TEST_F(AdventureScreensTest, AWinIsFollowedByTheFirstSuggestionThatApplies) {
     CurrentPlayer().SetEnergy(0);
     ReturnFromWin(3);
     game.Wait("GoToPvPPopup");
+    game.LetRest();
     game.Tap("GoToPvPPopup/goToArena");
     game.WaitUntilClosed(Bosses);
     EXPECT_TRUE(game.IsShown("ArenaScreen"));

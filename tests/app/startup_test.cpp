@@ -822,6 +822,7 @@ TEST_F(Messages, FragmentsAndFreePacksAreGranted) {
 }
 
 TEST_F(Messages, BadCreditsAreListedAndTheOthersStillGranted) {
+    game.LeaveGallery();  // Credits for a card and a kind that do not exist are not ones a player meets.
     StartVeteran();
     game.AllowError("Invalid Player Credits");
     const auto cards = CurrentPlayer().Library.size();

@@ -131,6 +131,16 @@ TEST_F(ArenaScreens, AnUnrankedPlayerLooksAroundAndIsSentToBattle) {
     game.Tap("ArenaScreen/runes/button");
     Show("ArenaRunesInfoPopup", "ArenaRunesInfoPopup-unranked");
     game.Back();
+    game.Tap("ArenaScreen/decks/chooseDeck");
+    game.Wait("DeckSelectionPopup");
+    game.LetRest();
+    game.Tap("DeckSelectionPopup/help");
+    game.Wait("DeckSelectHelpPopup");
+    game.LetRest();
+    game.Back();
+    game.WaitUntilClosed("DeckSelectHelpPopup");
+    game.Back();
+    game.WaitUntilClosed("DeckSelectionPopup");
 
     game.Tap("ArenaScreen/leaderboard");
     game.Tap("ArenaLeaderboardPopup/unavailableButton");
@@ -493,6 +503,7 @@ TEST_F(ArenaScreens, TheFifthDailyWinOpensTheChest) {
 }
 
 TEST_F(ArenaScreens, TheInvitationClosesAndRunsItsCallback) {
+    game.LeaveGallery();  // The invitation opens here over the menu; a player meets it over the bosses after a win.
     StartRegular();
     bool accepted = false;
     GoToPvPPopupParameters invitation;

@@ -368,6 +368,7 @@ TEST_F(CardViews, TheSearchableCarouselKeepsThePlayersSortAndFilter) {
 }
 
 TEST_F(CardViews, TheInfoPopupShowsCombosAndPowers) {
+    ui.LeaveGallery();  // The details open here over no screen; a player meets them over the deck or a shop.
     const CardPtr wolf = Own("Wolf");
     for (const char* name : {"Fire", "Water", "Earth", "Sun"}) Own(name);
     ShowCardInfo(wolf);
@@ -409,6 +410,7 @@ TEST_F(CardViews, TheInfoPopupWithoutACardClosesAtOnce) {
 }
 
 TEST_F(CardViews, TheGlossaryAndTheRewardPopup) {
+    ui.LeaveGallery();  // Both open here over no screen; a player meets them over a battle or the menu.
     UI().ActivateGUI("GlossaryPopup");
     ui.Wait("GlossaryPopup");
     ui.LetRest();

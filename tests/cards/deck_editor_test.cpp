@@ -375,6 +375,7 @@ TEST_F(DeckEditor, ATappedCardOpensItsDetailsWhoseCombosTabExplainsItselfOnce) {
     Open();
     game.Tap("entries/template[1]");
     game.Wait("CardInfoPopup");
+    game.LetRest();
     game.Tap("combosTab");
     game.Wait("TutorialScreen");
     game.Run(1.5s);
@@ -385,6 +386,7 @@ TEST_F(DeckEditor, ATappedCardOpensItsDetailsWhoseCombosTabExplainsItselfOnce) {
 }
 
 TEST_F(DeckEditor, TheArenaChoosesAnAttackAndADefenceDeck) {
+    game.LeaveGallery();  // The chooser opens here over the menu; a player meets it over the arena.
     CurrentPlayer().SwitchToDeck(1);
     CurrentPlayer().SwitchToDeck(0);
     DeckSelectPopupParameters parameters;

@@ -8,6 +8,8 @@
 #include "player/model/player.hpp"
 #include "player/persistence/player_data_manager.hpp"
 #include "player/views/currency_hud.hpp"
+#include "shop/screens/shop_screen_parameters.hpp"
+#include "shop/shop_manager.hpp"
 #include "support/game/game_test.hpp"
 #include "support/game/turn_driver.hpp"
 
@@ -409,6 +411,10 @@ TEST_F(HeroicTrial, TheNextPrizeIsNamedBelowTheTopLeagueOnly) {
 }
 
 TEST_F(HeroicTrial, TheVaultSaysWhyAnItemCannotBeBought) {
+    ShopGenericScreenParameters vault;
+    vault.Type = ShopManager::ShopType::Heroic;
+    UI().ActivateGUI("ShopGenericScreen", vault);
+    game.Wait("ShopGenericScreen");
     HeroicPurchaseFailedPopupParameters parameters;
     parameters.Title = "Heroic Tier Required";
     parameters.Message = "You must earn Heroic Tier 2 in the last event to purchase this item!";

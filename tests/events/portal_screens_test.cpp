@@ -295,6 +295,7 @@ TEST_F(PortalEvents, TheRewardListClicksForTheTabItSwitchesToAndForEachTabShown)
 }
 
 TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {
+    game.LeaveGallery();  // The previews hold the test's own rewards and open over the menu, not the track.
     PortalPreviewTierRewardPopupParameters parameters;
     parameters.Rewards = {{.RewardType = "Wheel", .RewardValue = "2"},
                           {.RewardType = "Coins", .RewardValue = "100"},
@@ -356,6 +357,8 @@ TEST_F(PortalEvents, ThePassOpensThePaidTrackAtOnce) {
     game.Drag("PortalScreen/track", {300, 0});
     game.Run(2s);
     game.Tap("PortalScreen/track/paid");
+    game.Wait("PortalPreviewTierRewardPopup");
+    game.LetRest();
     TapIn("PortalPreviewTierRewardPopup", "getPass");
     TapIn("PortalEventpassPopup", "seeAll");
     game.Wait("PortalEndEventClaimPopup");

@@ -53,7 +53,10 @@ struct Preferences : IPopupPreferences {
 };
 
 struct ScreensTest : GuiTest {
-    ScreensTest() {
+    /// The game's popups stand here alone or over fixtures, where a player never meets them: they keep out of the
+    /// gallery, unless nothing in the game opens the popup.
+    explicit ScreensTest(bool inGallery = false) {
+        if (!inGallery) ui.LeaveGallery();
         // The fixtures are no GUIs of the game and keep out of its gallery.
         Global<TemplateLibrary>().Add(R"(<templates>
             <gui id="FixtureHome" picturedByHand="true" class="NotingScreen"><backdrop sprite="Landscape/Dusk"/>
@@ -533,7 +536,12 @@ TEST_F(ScreensTest, ATextEntryThatStaysOnSubmitClosesSilentlyOnTheBackKey) {
     EXPECT_THAT(Calls(), ElementsAre("Wrena"));
 }
 
-TEST_F(ScreensTest, AnInputConfirmationReportsBothFields) {
+/// Nothing in the game opens the input confirmation, so its picture is the one this test shows.
+struct UnopenedPopupTest : ScreensTest {
+    UnopenedPopupTest() : ScreensTest(true) {}
+};
+
+TEST_F(UnopenedPopupTest, AnInputConfirmationReportsBothFields) {
     InputFieldConfirmationPopup::InputFieldConfirmationParameters form;
     form.Title = "Sign in";
     form.Message = "Enter your name and your secret word.";

@@ -638,6 +638,7 @@ TEST_F(HomeScreens, TheProfileIsTaughtOnceAndTakesOnlyAGoodName) {
     EXPECT_NEAR(lifted.Width, atHome.Width, 1);
     game.Run(1s);
     game.Picture("ProfileScreen-named");
+    game.LetRest();  // The profile's own picture shows the player's name, before a refused one is typed.
 
     const std::string before = CurrentPlayer().PlayerName;
     Retype("ProfileScreen/name", "Bollocks");
@@ -883,6 +884,8 @@ TEST_F(HomeScreens, ThePencilExplainsARefusedNameAndTakesAGoodOne) {
     EXPECT_EQ(game.Guis().back(), "ProfileScreen");
 
     game.Tap("ProfileScreen/editName");
+    game.Wait("TextEntryPopup");
+    game.LetRest();  // The entry's own picture holds the player's name, before a refused one is typed.
     Retype("TextEntryPopup/field", "No way!");
     EXPECT_THAT(ReadSmallPopup(), HasSubstr("letters and digits"));
     Retype("TextEntryPopup/field", "Juniper");

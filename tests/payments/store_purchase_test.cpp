@@ -309,6 +309,9 @@ TEST_F(StorePurchase, EveryCashItemCanBeBought) {
         if (!item->IsCash || item->IsEventPass()) continue;
         SCOPED_TRACE(key);
         const std::size_t reports = Count("ReportGrant");
+        // What the purchase shows stands over the shop, where a player buys.
+        UI().ActivateGUI("TileShopScreen");
+        game.Wait("TileShopScreen");
         StartBuying(key);
         game.Run(1s);
         if (item->IsStarterPack()) game.Picture("GenericMerchandisingPopup-" + key);

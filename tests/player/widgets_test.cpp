@@ -175,6 +175,7 @@ TEST_F(Widgets, AnEnergyClockWithoutAPeriodLeavesTheGameRunning) {
 }
 
 TEST_F(Widgets, CountdownsTickOnTheLastDayAndFinishOnlyOnTheirOwnScreen) {
+    ui.LeaveGallery();  // The reward pops up over the widget sheet, where a player never meets it.
     Open();
     auto& event = Get<EventCountdownTimer>("event");
     auto& generic = Get<GenericCountdownTimer>("generic");
@@ -245,6 +246,7 @@ TEST_F(Widgets, ALockReportsWhenItHasOpened) {
 }
 
 TEST_F(Widgets, ATutorialRewardClosesOnlyByItsButton) {
+    ui.LeaveGallery();  // The reward pops up over the widget sheet, where a player never meets it.
     Open();
     bool completed = false;
     CurrencyRewardPopupParameters reward;
@@ -311,6 +313,7 @@ TEST_F(Widgets, AnUnrankedPlayerIsSentToBattle) {
 using UnusableSave = Widgets;
 
 TEST_F(UnusableSave, IsBackedUpAndNamedToThePlayer) {
+    ui.LeaveGallery();  // The notice stands alone here, over no start-up screen.
     PlayerBlobVersioning::VersionedPlayerErrors errors("caf\xc3\xa9");
     errors.SetIsCorruptionLocal(true);
     errors.UploadBlobToPlayerService();

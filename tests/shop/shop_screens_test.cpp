@@ -231,6 +231,7 @@ TEST_F(ShopScreens, ASectionPutsItsTilesInTheirOrderWhateverOrderTheyCameIn) {
 }
 
 TEST_F(ShopScreens, UnderADiscountTheShownPriceIsTheChargedOne) {
+    game.LeaveGallery();  // The announcement opens alone here; a player meets it over the menu.
     StartDiscount(25);
     DiscountSalePopupParameters announcement;
     announcement.Discount.Percentage = 25;
@@ -487,6 +488,7 @@ TEST_F(ShopScreens, OffersOpenedWithoutTheirItemSaySoAndCanBeLeft) {
 }
 
 TEST_F(ShopScreens, AGoalEarnedAsAPurchaseIsAcknowledgedIsKept) {
+    game.LeaveGallery();  // The purchase popup opens alone here, over no shop.
     const std::string goal = "Shopping1";
     CurrentPlayer().AchievementList.erase(goal);
     GameDataManager::Instance().AchievementData().at(goal).Data = "0";
@@ -522,6 +524,7 @@ TEST_F(ShopScreens, ARevealOfNothingButCurrencySaysWhatWasGiven) {
 }
 
 TEST_F(ShopScreens, ARevealShownAgainKeepsItsCardsTurnedUp) {
+    game.LeaveGallery();  // The Onyx explainer opens alone here; a player meets it over the menu.
     ShopManager::Instance().ShowRevealPackPopup({MakeCard("Wolf"), MakeCard("Dragon")}, Item("ApprenticePack"), true);
     game.Wait("RevealPackPopup");
     game.Run(4s);
@@ -549,6 +552,7 @@ TEST_F(ShopScreens, TheRevealLeadsToRecyclingAndBackToTheShop) {
 }
 
 TEST_F(ShopScreens, ALongCarouselLoopsAroundACentredBoostGroup) {
+    game.LeaveGallery();  // The offer opens alone here, over no shop.
     Winnings winnings(50, MakeCard("Wolf"));
     winnings.emplace_back(ShopItemCurrencyData{"Gems", 120});
     winnings.insert(winnings.end(), 3, MakeUpgradeCard("Rare"));
@@ -564,6 +568,7 @@ TEST_F(ShopScreens, ALongCarouselLoopsAroundACentredBoostGroup) {
 }
 
 TEST_F(ShopScreens, ARefillAddsTheMaximumAtFullPriceAndTheRechargeNoticeReportsOnce) {
+    game.LeaveGallery();  // The energy popups open alone here, over no screen.
     StartDiscount(50);
     CurrentPlayer().SetEnergy(5);
     const int gems = Purse().PremiumBalance();
@@ -587,6 +592,7 @@ TEST_F(ShopScreens, ARefillAddsTheMaximumAtFullPriceAndTheRechargeNoticeReportsO
 }
 
 TEST_F(ShopScreens, ARefillMissingFromTheGameDataShowsNoPriceAndBuysNothing) {
+    game.LeaveGallery();  // A refill missing from the game data is not one a player meets.
     GameDataManager::Instance().CardPackShopItemData().erase("EnergyRecharge");
     game.AllowError("There is no Shop Item with key EnergyRecharge");
     game.AllowError("[BuyEnergyPopup] Unable to buy energy because the EnergyRecharge shop item cannot be found");
@@ -696,6 +702,12 @@ TEST_F(ShopScreens, TheVaultSellsFromItsTilesAndTheArmoryRefusesUnmetRequirement
     game.Picture("GenericPurchasePopup-card");
     Dismiss("GenericPurchasePopup", "ok");
     EXPECT_EQ(Driver::Text("balance/value"), std::to_string(skulls - 150));
+    TapShopTile(game, "VaultGenie");
+    game.Tap("ShopGenericScreen/buy");
+    game.Tap("PrePurchaseConfirmationPopup/confirm");
+    game.Wait("HeroicPurchaseFailedPopup");
+    game.LetRest();
+    EXPECT_EQ(Driver::Text("HeroicPurchaseFailedPopup/title"), "Heroic Tier Required");
     UI().CloseAllGUIs();
     game.Run(1s);
 
@@ -725,6 +737,8 @@ TEST_F(ShopScreens, TheTabbedShopOpensBundlesAndSales) {
 }
 
 TEST_F(ShopScreens, TheCardPoolReturnsToItsSaleAndMayCloseWhileZoomed) {
+    // The menu offers the sale, and a shop's wishing well its pool.
+    Open("MainMenuScreen");
     SaleItemPopupParameters sale;
     sale.ItemData = Item("HarvestPack");
     Open("SaleItemPopup", sale);
@@ -740,6 +754,7 @@ TEST_F(ShopScreens, TheCardPoolReturnsToItsSaleAndMayCloseWhileZoomed) {
     game.Back();
     Dismiss("SaleItemPopup", "close");
 
+    OpenShop();
     CardPoolPopupParameters pool;
     pool.ItemData = Item("WishingWell");
     pool.ShowPackResetPopup = true;
@@ -755,6 +770,7 @@ TEST_F(ShopScreens, TheCardPoolReturnsToItsSaleAndMayCloseWhileZoomed) {
 }
 
 TEST_F(ShopScreens, FragmentsAreShownBeforeThePacksCards) {
+    OpenShop();  // A bought pack's fragments are shown over the shop.
     const ShopItemPtr pack = Item("LEGACY_FragmentPack2");
     Winnings winnings = ShopManager::Instance().GrantFreePack(pack, "Shop", "free", "popup");
     winnings.emplace_back(MakeCard("Wolf"));

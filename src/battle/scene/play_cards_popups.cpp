@@ -274,7 +274,9 @@ class BattleComboablePopup : public BattleBasePlayCardsPopup {
         const CardPtr copy = first ? AlchemyCard::CopyCard(first) : nullptr;
         if (copy) copy->InheritStatusEffects(first);
         ShowCard(*resultCard, copy);
-        SetText(comboCounterText, fmt::format("{}{}", UsableOrbs() > 0 ? '-' : '+', UsableOrbs()));
+        // What the play does to the orbs: an action alone spills them all, a hero alone leaves them be.
+        const int spilt = first && first->IsActionCard() ? UsableOrbs() : 0;
+        SetText(comboCounterText, fmt::format("{}{}", spilt > 0 ? '-' : '+', spilt));
         comboCounterText->SetColor(counterTextColorNegative);
     }
 

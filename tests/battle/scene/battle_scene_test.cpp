@@ -359,6 +359,27 @@ TEST_F(BattleSceneTest, APowerIsOfferedOnlyToAPlayerWhoCanPayItsOrbs) {
 }
 
 // A final form that pays for its power leaves the meter showing the orbs that are left, once its icon has slid off.
+// An action played alone spills the orbs; a hero played alone keeps them, and the popup says so before the play.
+TEST_F(BattleSceneTest, ACardPlayedAloneShowsTheOrbsItSpills) {
+    const auto deck = CurrentPlayer().Deck();
+    const auto expectCounter = [&](bool heroes, const char* counter) {
+        std::erase_if(CurrentPlayer().Deck(),
+                      [&](const CardPtr& card) { return heroes ? !card->IsChampionCard() : !card->IsActionCard(); });
+        Open();
+        GiveOrbs(3);
+        game.Tap("handCard0");
+        game.Wait("BattleComboablePopup");
+        EXPECT_EQ(game.Text("BattleComboablePopup/comboCounter"), counter);
+        game.Tap("play");
+        WaitForChoice();
+        EXPECT_EQ(Own().ComboCount(), heroes ? 3 : 0);
+        Leave();
+    };
+    expectCounter(true, "+0");
+    CurrentPlayer().Deck() = deck;
+    expectCounter(false, "-3");
+}
+
 TEST_F(BattleSceneTest, TheMeterLosesTheOrbsAFinalFormPaid) {
     UsePowers({"Poison"}, 12);
     for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 2;
@@ -653,6 +674,7 @@ TEST_F(BattleSceneTest, TheBackKeyClosesTheGlossaryAndOpensTheMenu) {
     Open();
     game.Tap("glossary");
     game.Wait("GlossaryPopup");
+    game.LetRest();
     game.Back();
     game.WaitUntilClosed("GlossaryPopup");
     game.Step();
