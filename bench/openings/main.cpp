@@ -25,6 +25,7 @@
 #include "engine/core/work_slice.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/painted_art.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/texture_uploads.hpp"
 #include "engine/ui/canvas.hpp"
@@ -112,6 +113,25 @@ struct Opening {
     double Sum() const { return std::accumulate(Frames.begin(), Frames.end(), 0.0); }
 };
 
+/// Turns a profiler's recording on or off around a first opening: with `OPENINGS_PERF=CONTROL,ACK` naming the fifos
+/// of `perf record --control=fifo:CONTROL,ACK -D -1`, only the opening is recorded.
+void TellProfiler(const char* command) {
+    const char* fifos = std::getenv("OPENINGS_PERF");
+    if (!fifos) return;
+    const std::string names = fifos;
+    const std::size_t comma = names.find(',');
+    if (comma == std::string::npos) throw DriverError("OPENINGS_PERF names two fifos: CONTROL,ACK");
+    if (std::FILE* control = std::fopen(names.substr(0, comma).c_str(), "w")) {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
+    if (std::FILE* ack = std::fopen(names.substr(comma + 1).c_str(), "r")) {
+        char reply[16];
+        std::fgets(reply, sizeof reply, ack);
+        std::fclose(ack);
+    }
+}
+
 Opening OpenFromMenu(DrawingDriver& game, const MenuScreen& screen) {
     return {game.Record([&] { TypicalSession::OpenFromMenu(game, screen); })};
 }
@@ -139,7 +159,8 @@ fs::path VeteranSave() {
     return Files::InstallDirectory() / "saves" / "veteran.json";
 }
 
-/// The paintings made since `from`, painted again and timed: the costliest first.
+/// The paintings made since `from`, painted again and timed: the costliest first. Those that the build did not keep
+/// were painted in the opening.
 void PrintCosts(std::size_t from) {
     const auto& made = Global<SpriteCache>().Made();
     std::vector<std::pair<double, std::string>> costs;
@@ -147,8 +168,9 @@ void PrintCosts(std::size_t from) {
         const double start = ThreadMilliseconds();
         const Bitmap picture = Sprite::Find(made[i].Name).Paint(made[i].Size);
         if (picture.Width() != made[i].Size.x) throw DriverError("A painting came out at another size");
-        costs.emplace_back(ThreadMilliseconds() - start,
-                           fmt::format("{} {}x{}", made[i].Name, made[i].Size.x, made[i].Size.y));
+        const bool kept = Global<PaintedArt>().Holds(*Sprite::Find(made[i].Name).GetRecipe(), made[i].Size);
+        costs.emplace_back(ThreadMilliseconds() - start, fmt::format("{} {}x{}{}", made[i].Name, made[i].Size.x,
+                                                                     made[i].Size.y, kept ? "" : " (painted)"));
     }
     std::ranges::sort(costs, std::greater{});
     for (std::size_t i = 0; i < std::min<std::size_t>(costs.size(), 12); ++i)
@@ -195,7 +217,9 @@ void Measure(const std::string& name, const fs::path& dataDirectory, bool fresh,
         const auto screen = std::ranges::find(MenuScreens, name, &MenuScreen::Gui);
         if (screen == std::end(MenuScreens)) throw DriverError("No such screen: " + name);
         const std::size_t madeBefore = Global<SpriteCache>().Made().size();
+        TellProfiler("enable");
         const Opening first = OpenFromMenu(game, *screen);
+        TellProfiler("disable");
         if (std::getenv("OPENINGS_COSTS")) PrintCosts(madeBefore);
         TypicalSession::BackToMenu(game, name);
         const Opening second = OpenFromMenu(game, *screen);

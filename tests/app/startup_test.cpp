@@ -22,9 +22,11 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/scene/scenes.hpp"
+#include "engine/scene/template_library.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/screens/ui_manager.hpp"
 #include "framework/storage/file_util.hpp"
+#include "home/screens/main_menu_screen.hpp"
 #include "support/engine/engine_test.hpp"
 #include "support/game/data_fixture.hpp"
 #include "support/game/game_test.hpp"
@@ -242,6 +244,21 @@ TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListL
     EXPECT_TRUE(std::none_of(made.begin() + std::ptrdiff_t(before), made.end(), isBackdrop))
         << "a tap as soon as the menu takes it finds the backdrop painted";
     EXPECT_THAT(Files::Read(StartupArtFile()), Not(HasSubstr(backdrop)));
+}
+
+TEST_F(Startup, TheLogosExpandTheTemplatesOfEveryScreenThatTheMenuOpens) {
+    const std::span<const char* const> opened = MainMenuScreen::OpenedGUIs();
+    for (const MenuScreen& screen : MenuScreens)
+        EXPECT_THAT(opened, testing::Contains(testing::StrEq(screen.Gui))) << "the menu's " << screen.Button;
+
+    game.Start();
+    auto& library = Global<TemplateLibrary>();
+    for (const char* gui : opened) {
+        EXPECT_TRUE(library.FindDefinition(gui)) << gui;
+        EXPECT_FALSE(library.IsResolved(gui)) << gui;
+    }
+    game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
+    for (const char* gui : opened) EXPECT_TRUE(library.IsResolved(gui)) << gui;
 }
 
 TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThinks) {

@@ -430,19 +430,69 @@ TEST_F(ArtTest, APaintingTheBuildKeptIsReadAsPaintedAndOnlyForTheRecipeItWasPain
     EXPECT_EQ(Global<SpriteCache>().Exactly(red, Vec2(size))->Pixels.At(100, 50), Red);
 }
 
-TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
+TEST_F(ArtTest, AKeptPaintingOnceReadKeepsItsPixelsWhateverBecomesOfItsFile) {
     const auto kept = folder.Path() / "painted";
     Files::CreatePrivateDirectory(kept);
-    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    const Sprite night = Sprite::Load("Landscape/Night"), dusk = Sprite::Load("Landscape/Dusk");
+    const glm::ivec2 size{224, 96};
+    const Bitmap nightPixels = night.Paint(size).WithClearBorder();
+    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint(size));
+    Global<PaintedArt>() = PaintedArt(kept);
+    const PaintedArt& store = Global<PaintedArt>();
+
+    std::optional<Bitmap> written = store.FindWithClearBorder(*night.GetRecipe(), size);
+    ASSERT_TRUE(written);
+    written->Row(10)[10] = Red;
+    const Bitmap copy = *written;
+    written->Row(20)[20] = Red;
+    EXPECT_EQ(copy.At(10, 10), Red);
+    EXPECT_EQ(copy.At(20, 20), nightPixels.At(20, 20)) << "a copy has pixels of its own";
+    EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), nightPixels))
+        << "what was written to a painting read stays out of its file";
+
+    const TexturePtr shown = Global<SpriteCache>().Exactly(night, Vec2(size));
+    // The build keeps it again, painted otherwise, while the painting read is still shown.
+    PaintedArt(kept).Keep(*night.GetRecipe(), dusk.Paint(size));
+    written.reset();
+    EXPECT_TRUE(SamePixels(shown->Pixels, nightPixels));
+    EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), dusk.Paint(size).WithClearBorder()));
+}
+
+/// The night kept by the build at 224 x 96, in a list ahead of a glow that it did not keep.
+std::filesystem::path KeepNightBeforeAGlow(const std::filesystem::path& folder) {
+    const auto kept = folder / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night");
     PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint({224, 96}));
     Global<PaintedArt>() = PaintedArt(kept);
-    const auto file = folder.Path() / "art.txt";
+    const auto file = folder / "art.txt";
     Files::Replace(file, "224 96 Landscape/Night\n64 64 UI/Glow\n");
+    return file;
+}
+
+TEST_F(ArtTest, PaintingAheadReadsAKeptPaintingEvenWithNoTimeLeftToPaintIt) {
+    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    const auto file = KeepNightBeforeAGlow(folder.Path());
     PaintAhead hurried(file);
     hurried.Paint(Seconds(1), Seconds(0));
     EXPECT_TRUE(hurried.IsDone());
     EXPECT_TRUE(Global<SpriteCache>().Holds(night, {224, 96}));
     EXPECT_FALSE(Global<SpriteCache>().Holds(glow, {64, 64}));
+}
+
+TEST_F(ArtTest, AKeptPaintingCountsAgainstTheBoundOnlyWhenItGoesToTheCardAtOnce) {
+    const Sprite night = Sprite::Load("Landscape/Night"), glow = Sprite::Load("UI/Glow");
+    const auto file = KeepNightBeforeAGlow(folder.Path());
+    // Room for the kept painting alone.
+    const std::size_t bound = 224 * 96 * sizeof(Pixel);
+    for (const auto card : {PaintAhead::Card::WhenDrawn, PaintAhead::Card::AtOnce}) {
+        Global<SpriteCache>() = SpriteCache();
+        PaintAhead ahead(file, PaintAhead::Pieces::Whole, bound, card);
+        while (!ahead.IsDone()) ahead.Paint(Seconds(1), Seconds(1));
+        const bool atOnce = card == PaintAhead::Card::AtOnce;
+        EXPECT_TRUE(Global<SpriteCache>().Holds(night, {224, 96})) << atOnce;
+        EXPECT_EQ(Global<SpriteCache>().Holds(glow, {64, 64}), !atOnce) << "painted within what the bound left";
+    }
 }
 
 TEST_F(ArtTest, AListCanLeaveOutWhatWasMadeBetweenTwoMarks) {

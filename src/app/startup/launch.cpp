@@ -11,14 +11,13 @@
 #include "engine/ui/graphic.hpp"
 #include "framework/namespaces.hpp"
 #include "framework/pools/pool_type.hpp"
+#include "home/screens/main_menu_screen.hpp"
 
 namespace Halvery::Vantrel {
 namespace {
 
 constexpr const char* LogoScene = "LogoScene";
 constexpr const char* BootScene = "SplashScreenScene";
-// The screen that the start-up chain ends on.
-constexpr const char* MainMenuScreen = "MainMenuScreen";
 // Of each frame while the logos are held: nothing moves, so a long frame goes unseen. Until the cached game data has
 // been read, reading it and painting take a shorter slice each, as the start-up chain waits for the data first.
 constexpr Seconds HeldPaintingSlice{0.05};
@@ -56,6 +55,7 @@ class PelkLogoSplashScreen : public Component {
         FadeInOutLogo();
         FadeInOut(secondLogoToFade);
         PaintAheadWhileShown();
+        ExpandMenuScreensWhileHeld();
     }
 
     Task<> FadeInOutLogo() {
@@ -74,9 +74,10 @@ class PelkLogoSplashScreen : public Component {
     /// Little on screen moves while the logos are up, and nothing while they are held: the art that the last start
     /// painted after the logos, for the splash and the main menu, is painted then instead of on the way to the menu,
     /// the cached game data is read and decoded, and the libraries and templates of the way there are loaded. Then,
-    /// within a bound, the art of the screens that the last session opened, so that a tap as soon as the menu takes
-    /// input finds it ready. A painting that would likely outlast the logos is left for later, so they keep their
-    /// authored time.
+    /// within a bound, the art of the screens that the last session opened and the glyphs as their text painted them,
+    /// so that a tap as soon as the menu takes input finds them ready. A kept painting costs no memory before it is
+    /// drawn, as it is mapped from its file. A painting that would likely outlast the logos is left for later, so they
+    /// keep their authored time.
     Task<> PaintAheadWhileShown() {
         const Seconds shown = Time().GameTime();
         const Seconds held = shown + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
@@ -87,7 +88,7 @@ class PelkLogoSplashScreen : public Component {
         PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
         // Not shown before a screen is opened, so not on the graphics card before either.
         PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
-                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::ShapesAndPaintings);
+                           PaintAhead::Card::WhenDrawn, PaintAhead::Made::GlyphsAndPaintings);
         // Without a list of the way to the menu, that way is painted as it comes, and listed for the next start.
         const bool knowsTheWay = !startup.IsDone();
         std::optional<PaintAhead::Mark> sessionFrom;
@@ -137,9 +138,22 @@ class PelkLogoSplashScreen : public Component {
     /// splash and the main menu are expanded here, so that the way to the menu only builds them.
     static void ExpandBlueprints() {
         auto& templates = Global<TemplateLibrary>();
-        for (const char* name : {BootScene, StartupManager::GameScene, SplashScreen::GUIName, MainMenuScreen})
+        for (const char* name : {BootScene, StartupManager::GameScene, SplashScreen::GUIName, MainMenuScreen::GUIName})
             templates.FindBlueprint(name);
         for (const PoolType type : EnumValues<PoolType>()) templates.FindBlueprint(ToString(type));
+    }
+
+    /// While the logos are held, the templates of the screens that the main menu opens are expanded, a few
+    /// milliseconds each, so that a tap as soon as the menu takes input need not wait for it. Those left when the hold
+    /// ends are expanded when first opened, as ever.
+    Task<> ExpandMenuScreensWhileHeld() {
+        const Seconds held = Time().GameTime() + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
+        co_await Delay(held - Time().GameTime());
+        for (const char* gui : MainMenuScreen::OpenedGUIs()) {
+            if (Time().GameTime() >= released) break;
+            Global<TemplateLibrary>().FindBlueprint(gui);
+            co_await NextFrame();
+        }
     }
 
     Task<> DoFade(Logo logo, float startBrightness, float endBrightness) {

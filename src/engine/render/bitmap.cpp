@@ -1,6 +1,7 @@
 #include "engine/render/bitmap.hpp"
 
 #include <SDL_image.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine/core/files.hpp"
@@ -9,6 +10,38 @@
 #include "engine/render/sdl_handles.hpp"
 
 namespace Engine {
+
+std::optional<PixelStore> PixelStore::Mapped(int file, std::size_t offset, std::size_t count) {
+    const std::size_t bytes = offset + count * sizeof(Pixel);
+    void* mapping = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, 0);
+    if (mapping == MAP_FAILED) return std::nullopt;
+    PixelStore store;
+    store.mapping = mapping;
+    store.mappingBytes = bytes;
+    store.mapped = reinterpret_cast<Pixel*>(static_cast<char*>(mapping) + offset);
+    store.count = count;
+    return store;
+}
+
+PixelStore::PixelStore(PixelStore&& other) noexcept
+    : allocated(std::move(other.allocated)),
+      mapping(std::exchange(other.mapping, nullptr)),
+      mappingBytes(std::exchange(other.mappingBytes, 0)),
+      mapped(std::exchange(other.mapped, nullptr)),
+      count(std::exchange(other.count, 0)) {}
+
+PixelStore& PixelStore::operator=(PixelStore other) noexcept {
+    std::swap(allocated, other.allocated);
+    std::swap(mapping, other.mapping);
+    std::swap(mappingBytes, other.mappingBytes);
+    std::swap(mapped, other.mapped);
+    std::swap(count, other.count);
+    return *this;
+}
+
+PixelStore::~PixelStore() {
+    if (mapping) ::munmap(mapping, mappingBytes);
+}
 
 Pixel Bitmap::Sample(glm::vec2 point) const {
     return PixelMath::Bilinear(*this, point);
@@ -28,7 +61,7 @@ void Bitmap::SavePng(const std::filesystem::path& file) const {
     std::error_code reportedBySaving;
     std::filesystem::create_directories(file.parent_path(), reportedBySaving);
     const SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Pixel*>(pixels.data()), size.x, size.y, 32, size.x * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32));
+        const_cast<Pixel*>(Row(0)), size.x, size.y, 32, size.x * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32));
     // Written beside and renamed, so that a reader never sees half a picture, nor one written by two at once.
     const std::filesystem::path partial = file.string() + fmt::format(".{}.partial", getpid());
     if (!surface || IMG_SavePNG(surface.get(), partial.c_str()) != 0) {

@@ -22,19 +22,48 @@ struct Pixel {
     bool operator==(const Pixel&) const = default;
 };
 
+/// The pixels of a bitmap: allocated, or the bytes of a file mapped as they stand there.
+class PixelStore {
+public:
+    PixelStore() = default;
+    PixelStore(std::size_t count, Pixel fill) : allocated(count, fill) {}
+    /// `count` pixels from `offset` in the open file, which must hold them, without reading them in: the pages are
+    /// those the system caches of the file, shared until one is written to, which then takes a copy of its own. The
+    /// file may be replaced (renamed over) meanwhile; it must not be cut short in place. None when it cannot be mapped.
+    static std::optional<PixelStore> Mapped(int file, std::size_t offset, std::size_t count);
+
+    PixelStore(const PixelStore& other) : allocated(other.Data(), other.Data() + other.count) {}
+    PixelStore(PixelStore&& other) noexcept;
+    PixelStore& operator=(PixelStore other) noexcept;
+    ~PixelStore();
+
+    Pixel* Data() { return mapping ? mapped : allocated.data(); }
+    const Pixel* Data() const { return mapping ? mapped : allocated.data(); }
+    std::size_t Count() const { return mapping ? count : allocated.size(); }
+
+private:
+    std::vector<Pixel> allocated;
+    void* mapping = nullptr;
+    std::size_t mappingBytes = 0;
+    Pixel* mapped = nullptr;
+    std::size_t count = 0;
+};
+
 /// Pixels in rows from the top.
 class Bitmap {
 public:
     Bitmap() = default;
     explicit Bitmap(glm::ivec2 size, Pixel fill = {}) : size(size), pixels(std::size_t(size.x) * size.y, fill) {}
+    /// Of pixels that are there already, `size.x * size.y` of them.
+    Bitmap(glm::ivec2 size, PixelStore pixels) : size(size), pixels(std::move(pixels)) {}
 
     glm::ivec2 Size() const { return size; }
     int Width() const { return size.x; }
     int Height() const { return size.y; }
-    std::size_t Bytes() const { return pixels.size() * sizeof(Pixel); }
+    std::size_t Bytes() const { return pixels.Count() * sizeof(Pixel); }
 
-    Pixel* Row(int y) { return pixels.data() + std::size_t(y) * size.x; }
-    const Pixel* Row(int y) const { return pixels.data() + std::size_t(y) * size.x; }
+    Pixel* Row(int y) { return pixels.Data() + std::size_t(y) * size.x; }
+    const Pixel* Row(int y) const { return pixels.Data() + std::size_t(y) * size.x; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
 
     /// Blends the four pixels around a point, which is measured in pixels. The edges extend outwards.
@@ -48,7 +77,7 @@ public:
 
 private:
     glm::ivec2 size{};
-    std::vector<Pixel> pixels;
+    PixelStore pixels;
 };
 
 /// Throws std::runtime_error when the text is not SVG.

@@ -182,10 +182,14 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
         auto& cache = Global<SpriteCache>();
         const Seconds likely = painting.Likely(Pixels(order), FirstGuessPerPixel * Pixels(order));
         const std::size_t bytes = std::size_t(Pixels(order)) * sizeof(Pixel);
-        if (cache.Holds(sprite, order.Size) || bytes > bytesLeft) return;
-        // Reading what the build painted takes little time, and says nothing of the pace of painting.
-        if (Global<PaintedArt>().Holds(*sprite.GetRecipe(), order.Size)) {
-            bytesLeft -= bytes;
+        if (cache.Holds(sprite, order.Size)) return;
+        // Reading what the build painted takes little time, and says nothing of the pace of painting. Such a painting
+        // takes no memory before it is drawn or sent to the graphics card, so only then does it count.
+        const bool kept = Global<PaintedArt>().Holds(*sprite.GetRecipe(), order.Size);
+        const bool takesMemory = !kept || card == Card::AtOnce;
+        if (takesMemory && bytes > bytesLeft) return;
+        if (kept) {
+            if (takesMemory) bytesLeft -= bytes;
             const TexturePtr picture = cache.Exactly(sprite, Vec2(order.Size));
             if (card == Card::AtOnce) Global<Display>().Upload(picture);
             return;

@@ -29,7 +29,8 @@ public:
     enum class Made { GlyphsAndPaintings, ShapesAndPaintings, Paintings };
 
     /// What the file lists. A missing file lists nothing; unknown sprites and faulty lines are left out. Of the
-    /// paintings that this makes, at most `mostBytes` in all; the rest are left for when they are needed.
+    /// paintings that this makes, at most `mostBytes` in all; the rest are left for when they are needed. A painting
+    /// that the build kept counts only when it goes to the graphics card at once: until drawn it takes no memory.
     explicit PaintAhead(const std::filesystem::path& file, Pieces pieces = Pieces::Whole,
                         std::size_t mostBytes = SIZE_MAX, Card card = Card::AtOnce,
                         Made made = Made::GlyphsAndPaintings);

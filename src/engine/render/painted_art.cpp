@@ -158,16 +158,19 @@ std::optional<Bitmap> PaintedArt::FindWithClearBorder(const Recipe& recipe, glm:
     if (!name) return std::nullopt;
     const int file = ::open((folder / *name).c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
+    const glm::ivec2 bordered = size + 2;
+    const std::size_t count = std::size_t(bordered.x) * std::size_t(bordered.y);
     std::uint32_t header[3]{};
-    Bitmap picture(size + 2);
     struct stat status{};
-    const bool whole = ::fstat(file, &status) == 0 && std::size_t(status.st_size) == HeaderBytes + picture.Bytes() &&
+    const bool whole = ::fstat(file, &status) == 0 &&
+                       std::size_t(status.st_size) == HeaderBytes + count * sizeof(Pixel) &&
                        ReadExactly(file, header, HeaderBytes) && header[0] == Mark &&
-                       header[1] == std::uint32_t(size.x) && header[2] == std::uint32_t(size.y) &&
-                       ReadExactly(file, picture.Row(0), picture.Bytes());
+                       header[1] == std::uint32_t(size.x) && header[2] == std::uint32_t(size.y);
+    // Mapped rather than read: no fresh memory to fill, and nothing copied until the graphics card takes it.
+    std::optional<PixelStore> pixels = whole ? PixelStore::Mapped(file, HeaderBytes, count) : std::nullopt;
     ::close(file);
-    if (!whole) return std::nullopt;
-    return picture;
+    if (!pixels) return std::nullopt;
+    return Bitmap(bordered, std::move(*pixels));
 }
 
 void PaintedArt::Keep(const Recipe& recipe, const Bitmap& painted) {

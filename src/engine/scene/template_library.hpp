@@ -25,6 +25,8 @@ public:
     std::vector<std::string> Names(std::string_view tag = {}) const;
     /// Resolved on first use. Null when unknown.
     const NodeBlueprint* FindBlueprint(std::string_view name);
+    /// Whether that template has been resolved already.
+    bool IsResolved(std::string_view name) const { return blueprints.contains(name); }
     /// "tag.name" if there is one, else "name".
     const Markup* FindStyle(std::string_view tag, std::string_view name) const;
     std::optional<Color> FindColor(std::string_view name) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "framework/screens/screen.hpp"
 #include "home/data/ftue_step_data.hpp"
@@ -28,6 +29,9 @@ public:
     static constexpr char GUIName[] = "MainMenuScreen";
     /// The preference that holds when the last entry popup was shown.
     static constexpr char LastPopupShownTimeKey[] = "LastPopupTime";
+
+    /// The GUIs that the menu's buttons open.
+    static std::span<const char* const> OpenedGUIs();
 
     void RefreshProfileInfo();
     /// Shows the player who has replaced the one it was opened with.
