@@ -527,7 +527,8 @@ TEST_F(ArtTest, GlyphsArePaintedAheadAtTheSizesTextPaintedThemAndGoToTheCard) {
     EXPECT_TRUE(hurried.IsDone());
     EXPECT_THAT(PaintedGlyphs(), IsEmpty()) << "what would not fit in the time left is left for later";
 
-    PaintAhead ahead(file);
+    // Even where the paintings wait for a frame to draw them.
+    PaintAhead ahead(file, PaintAhead::Pieces::Whole, SIZE_MAX, PaintAhead::Card::WhenDrawn);
     ahead.Paint(Seconds(1), Seconds(1));
     EXPECT_TRUE(ahead.IsDone());
     const PaintedGlyph q{Font::Heading, 'Q', 0, 160, 0};
