@@ -358,7 +358,6 @@ TEST_F(BattleSceneTest, APowerIsOfferedOnlyToAPlayerWhoCanPayItsOrbs) {
     EXPECT_THAT(Rival().StatusEffects, testing::IsEmpty());
 }
 
-// A final form that pays for its power leaves the meter showing the orbs that are left, once its icon has slid off.
 // An action played alone spills the orbs; a hero played alone keeps them, and the popup says so before the play.
 TEST_F(BattleSceneTest, ACardPlayedAloneShowsTheOrbsItSpills) {
     const auto deck = CurrentPlayer().Deck();
@@ -380,6 +379,7 @@ TEST_F(BattleSceneTest, ACardPlayedAloneShowsTheOrbsItSpills) {
     expectCounter(false, "-3");
 }
 
+// A final form that pays for its power leaves the meter showing the orbs that are left, once its icon has slid off.
 TEST_F(BattleSceneTest, TheMeterLosesTheOrbsAFinalFormPaid) {
     UsePowers({"Poison"}, 12);
     for (auto& [rarity, cost] : Data().Settings().FinalFormOrbCosts) cost = 2;
