@@ -445,6 +445,8 @@ TEST_F(ArtTest, AKeptPaintingOnceReadKeepsItsPixelsWhateverBecomesOfItsFile) {
     written->Row(10)[10] = Red;
     const Bitmap copy = *written;
     written->Row(20)[20] = Red;
+    written->LetGoOfPages();
+    EXPECT_EQ(written->At(10, 10), Red) << "a painting written to keeps its pixels in memory";
     EXPECT_EQ(copy.At(10, 10), Red);
     EXPECT_EQ(copy.At(20, 20), nightPixels.At(20, 20)) << "a copy has pixels of its own";
     EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), nightPixels))
@@ -455,6 +457,8 @@ TEST_F(ArtTest, AKeptPaintingOnceReadKeepsItsPixelsWhateverBecomesOfItsFile) {
     PaintedArt(kept).Keep(*night.GetRecipe(), dusk.Paint(size));
     written.reset();
     EXPECT_TRUE(SamePixels(shown->Pixels, nightPixels));
+    shown->Pixels.LetGoOfPages();
+    EXPECT_TRUE(SamePixels(shown->Pixels, nightPixels)) << "let go of, it reads the file it was mapped from again";
     EXPECT_TRUE(SamePixels(*store.FindWithClearBorder(*night.GetRecipe(), size), dusk.Paint(size).WithClearBorder()));
 }
 
@@ -523,7 +527,8 @@ TEST_F(ArtTest, GlyphsArePaintedAheadAtTheSizesTextPaintedThemAndGoToTheCard) {
     EXPECT_TRUE(hurried.IsDone());
     EXPECT_THAT(PaintedGlyphs(), IsEmpty()) << "what would not fit in the time left is left for later";
 
-    PaintAhead ahead(file);
+    // Even where the paintings wait for a frame to draw them.
+    PaintAhead ahead(file, PaintAhead::Pieces::Whole, SIZE_MAX, PaintAhead::Card::WhenDrawn);
     ahead.Paint(Seconds(1), Seconds(1));
     EXPECT_TRUE(ahead.IsDone());
     const PaintedGlyph q{Font::Heading, 'Q', 0, 160, 0};

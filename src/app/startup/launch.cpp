@@ -25,8 +25,10 @@ constexpr Seconds ReadingSlice{0.012};
 // Of each frame while they fade: with the frame's own little work, within a sixtieth.
 constexpr Seconds FadingPaintingSlice{0.008};
 constexpr Seconds FadingFrame{1.0 / 60};
-// Of the last session's art, ahead of the main menu: the start's memory stays within its bound.
+// Of the last session's art, ahead of the main menu: the start's memory stays within its bound. The first of it goes
+// to the graphics card too, where a copy takes memory of its own.
 constexpr std::size_t SessionArtBeforeTheMenuBytes = 16 << 20;
+constexpr std::size_t SessionArtOnTheCardBytes = 6 << 20;
 constexpr Seconds FadeStep{0.05};
 
 }  // namespace
@@ -86,7 +88,10 @@ class PelkLogoSplashScreen : public Component {
         // frame of its own.
         co_await NextFrame();
         PaintAhead startup(OwnOrTypical(StartupArtFile()), PaintAhead::Pieces::Bands);
-        // Not shown before a screen is opened, so not on the graphics card before either.
+        // Not shown before a screen is opened, so not on the graphics card before either, but for the first screens'
+        // paintings: copying a large one there would lengthen the first frame that draws it.
+        PaintAhead sessionOnCard(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtOnTheCardBytes,
+                                 PaintAhead::Card::AtOnce, PaintAhead::Made::Paintings);
         PaintAhead session(OwnOrTypical(SessionArtFile()), PaintAhead::Pieces::Bands, SessionArtBeforeTheMenuBytes,
                            PaintAhead::Card::WhenDrawn, PaintAhead::Made::GlyphsAndPaintings);
         // Without a list of the way to the menu, that way is painted as it comes, and listed for the next start.
@@ -111,13 +116,14 @@ class PelkLogoSplashScreen : public Component {
             const Seconds slice = !isHeld ? FadingPaintingSlice : gameData.IsDone() ? HeldPaintingSlice : ReadingSlice;
             if (!startup.IsDone()) {
                 startup.Paint(slice, left);
-            } else if (knowsTheWay && !session.IsDone()) {
+            } else if (knowsTheWay && !(sessionOnCard.IsDone() && session.IsDone())) {
                 if (!sessionFrom) sessionFrom = PaintAhead::Reached();
-                session.Paint(slice, left);
+                (sessionOnCard.IsDone() ? session : sessionOnCard).Paint(slice, left);
                 Global<ArtPaintedForTheSession>().Made = {*sessionFrom, PaintAhead::Reached()};
             }
             if (isHeld) gameData.Read(ReadingSlice, released - now - (WorkTime() - frameStart));
-            if ((session.IsDone() || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
+            const bool sessionDone = sessionOnCard.IsDone() && session.IsDone();
+            if ((sessionDone || !knowsTheWay) && startup.IsDone() && (gameData.IsDone() || now >= released)) break;
         }
         if (heldFrames < 1) LoadLibraries();
         if (heldFrames < 2) ExpandBlueprints();

@@ -25,6 +25,7 @@ std::optional<PixelStore> PixelStore::Mapped(int file, std::size_t offset, std::
 
 PixelStore::PixelStore(PixelStore&& other) noexcept
     : allocated(std::move(other.allocated)),
+      written(std::exchange(other.written, false)),
       mapping(std::exchange(other.mapping, nullptr)),
       mappingBytes(std::exchange(other.mappingBytes, 0)),
       mapped(std::exchange(other.mapped, nullptr)),
@@ -32,6 +33,7 @@ PixelStore::PixelStore(PixelStore&& other) noexcept
 
 PixelStore& PixelStore::operator=(PixelStore other) noexcept {
     std::swap(allocated, other.allocated);
+    std::swap(written, other.written);
     std::swap(mapping, other.mapping);
     std::swap(mappingBytes, other.mappingBytes);
     std::swap(mapped, other.mapped);
@@ -41,6 +43,11 @@ PixelStore& PixelStore::operator=(PixelStore other) noexcept {
 
 PixelStore::~PixelStore() {
     if (mapping) ::munmap(mapping, mappingBytes);
+}
+
+void PixelStore::LetGoOfPages() const {
+    // A private mapping's pages that were never written are the file's: dropped, they come back from it unchanged.
+    if (mapping && !written) ::madvise(mapping, mappingBytes, MADV_DONTNEED);
 }
 
 Pixel Bitmap::Sample(glm::vec2 point) const {

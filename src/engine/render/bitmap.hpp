@@ -37,12 +37,21 @@ public:
     PixelStore& operator=(PixelStore other) noexcept;
     ~PixelStore();
 
-    Pixel* Data() { return mapping ? mapped : allocated.data(); }
+    Pixel* Data() {
+        written = written || mapping;
+        return mapping ? mapped : allocated.data();
+    }
     const Pixel* Data() const { return mapping ? mapped : allocated.data(); }
     std::size_t Count() const { return mapping ? count : allocated.size(); }
 
+    /// Mapped pixels that were never open to writing leave memory, to be read from the file again when next read;
+    /// the pixels stay as they are. Others stay in memory.
+    void LetGoOfPages() const;
+
 private:
     std::vector<Pixel> allocated;
+    /// Whether a page may hold pixels of its own rather than the file's.
+    bool written = false;
     void* mapping = nullptr;
     std::size_t mappingBytes = 0;
     Pixel* mapped = nullptr;
@@ -65,6 +74,8 @@ public:
     Pixel* Row(int y) { return pixels.Data() + std::size_t(y) * size.x; }
     const Pixel* Row(int y) const { return pixels.Data() + std::size_t(y) * size.x; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
+    /// Once a copy of them is elsewhere, pixels mapped from a file and never written need not take memory.
+    void LetGoOfPages() const { pixels.LetGoOfPages(); }
 
     /// Blends the four pixels around a point, which is measured in pixels. The edges extend outwards.
     Pixel Sample(glm::vec2 point) const;

@@ -162,18 +162,18 @@ void PaintAhead::MakeNext(Seconds slice, Seconds left) {
     }
     // Then the glyphs as text painted them, each at its size: screens full of text find it ready.
     // A page of glyphs goes to the graphics card once it is full, and the last when the list ends, so that the first
-    // text drawn from it does not copy it.
+    // text drawn from it does not copy it: whatever the card is told of paintings, as a page serves the text of every
+    // screen, and copying a few pages whole makes a screen's first frame long.
     if (nextPainted < painted.size()) {
         const PaintedGlyph& glyph = painted[nextPainted++];
         if (paintingGlyphs.Likely(1, FirstGuessPerPaintedGlyph) <= left) {
             if (TexturePtr page = PaintGlyph(glyph); page && page != glyphPage) {
-                if (glyphPage && card == Card::AtOnce) Global<Display>().Upload(glyphPage);
+                if (glyphPage) Global<Display>().Upload(glyphPage);
                 glyphPage = std::move(page);
             }
             paintingGlyphs.Add(WorkTime() - start, 1);
         }
-        if (nextPainted == painted.size() && glyphPage && card == Card::AtOnce)
-            Global<Display>().Upload(std::exchange(glyphPage, nullptr));
+        if (nextPainted == painted.size() && glyphPage) Global<Display>().Upload(std::exchange(glyphPage, nullptr));
         return;
     }
     if (nextSprite < sprites.size()) {

@@ -22,7 +22,8 @@ public:
     /// stutter, or a band of rows at a time over as many slices as it needs.
     enum class Pieces { Whole, Bands };
     /// Whether each painting goes to the graphics card as soon as it is made, or only when a frame first draws it:
-    /// art that no screen shows soon need not take the card's memory yet.
+    /// art that no screen shows soon need not take the card's memory yet. Pages of glyphs go to the card as they fill
+    /// either way.
     enum class Card { AtOnce, WhenDrawn };
     /// Whether the glyphs listed are made too, or only their shapes with the paintings, or only the paintings: a page
     /// of glyphs is large, and text is quick to paint next to a backdrop once its shapes are traced.

@@ -24,6 +24,8 @@ public:
         if (upload.Source.lock() != texture) upload = {texture, NotFilled, card.Make(texture->Pixels.Size())};
         if (std::exchange(upload.Revision, texture->Revision) != texture->Revision) {
             card.Fill(upload.Handle, texture->Pixels);
+            // The card holds them now: pixels mapped from a file are read from it again should they be needed.
+            texture->Pixels.LetGoOfPages();
         }
         return upload.Handle;
     }
