@@ -26,6 +26,7 @@
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/application.hpp"
+#include "engine/core/scheduler.hpp"
 #include "engine/core/text.hpp"
 #include "engine/input/event_system.hpp"
 #include "engine/platform/analytics_services.hpp"
@@ -147,6 +148,7 @@ Task<> StartupManager::InitTask(bool isRestart) {
             EnterGame();
             // The menu is drawn in the next frame, not after a last one of loading.
             Update();
+            LetGoOfTheWayToTheMenu();
             if (!isRestart) {
                 KeepStartupArt();
                 PaintSessionArtAhead();
@@ -346,6 +348,14 @@ void StartupManager::EnterGame() {
     ConnectivityManager::Instance().StartHeartbeat(false);
     EndStep();
     Analytics().SendCustomEvent(Events::Event_FinishInitTransaction);
+}
+
+/// Once a frame has drawn the menu, the graphics card lets go of what only the logos, the intro and the splash showed:
+/// the start shows them no more, and what the menu shows too it drew in that frame.
+Task<> StartupManager::LetGoOfTheWayToTheMenu() {
+    co_await Global<Scheduler>().Wait(Scheduler::Phase::EndOfFrame,
+                                      [] { return Application::Current().IsFrameDrawn(); }, {});
+    Global<Display>().LetGoOfTheUnshown();
 }
 
 /// When the menu takes input, the art of the way there is painted; the next start paints it ahead. After a soft
