@@ -350,12 +350,18 @@ void StartupManager::EnterGame() {
     Analytics().SendCustomEvent(Events::Event_FinishInitTransaction);
 }
 
-/// Once a frame has drawn the menu, the graphics card lets go of what only the logos, the intro and the splash showed:
-/// the start shows them no more, and what the menu shows too it drew in that frame.
+/// Once the menu has entered, the graphics card lets go of what only the logos, the intro and the splash showed: the
+/// start shows them no more, and the frame after the entry fade drew all that the menu shows. When the menu does not
+/// stand alone then (the player has left it, or a lesson or popup shows over it), the card keeps what it has.
 Task<> StartupManager::LetGoOfTheWayToTheMenu() {
+    co_await WaitUntil([] {
+        const UIRoot* menu = UI().GetActiveGUI(MainMenuScreen);
+        return !menu || !menu->IsEntering();
+    });
     co_await Global<Scheduler>().Wait(Scheduler::Phase::EndOfFrame,
                                       [] { return Application::Current().IsFrameDrawn(); }, {});
-    Global<Display>().LetGoOfTheUnshown();
+    const UIRoot* menu = UI().GetActiveGUI(MainMenuScreen);
+    if (menu && !menu->IsEntering() && ScreenStandsAlone()) Global<Display>().LetGoOfTheUnshown();
 }
 
 /// When the menu takes input, the art of the way there is painted; the next start paints it ahead. After a soft
