@@ -45,18 +45,20 @@ void Open(const char* guiName, FlowModeEnter mode, const char* clickEvent = null
     PlaySound(SoundId::ButtonClick);
 }
 
-constexpr const char* OpenedFromTheMenu[] = {
-    "PelkAdventureWorldsScreen",
-    "ArenaScreen",
-    "ResearchScreen",
-    "TileShopScreen",
-    "PortalLobbyPopup",
-    "UpgradeRecycleScreen",
-    PelkEditDeckScreenParameters::GUIName,
-    "ProfileScreen",
-    "AchievementScreen",
-    "OptionsPopup",
-    "InboxPopup",
+constexpr MainMenuScreen::OpenedScreen OpenedFromTheMenu[] = {
+    {"adventure", "PelkAdventureWorldsScreen"},
+    {"arena", "ArenaScreen"},
+    {"research", "ResearchScreen"},
+    {"shop", "TileShopScreen"},
+    {"events", "PortalLobbyPopup"},
+    {"upgrade", "UpgradeRecycleScreen"},
+    {"deck", PelkEditDeckScreenParameters::GUIName},
+    {"profile", "ProfileScreen"},
+    {"goals", "AchievementScreen"},
+    {"options", "OptionsPopup"},
+    {"inbox", "InboxPopup"},
+    // The cauldron's own component opens its popup.
+    {"daily", "DailyLoginRewardsPopup"},
 };
 
 void RefreshLock(PelkLevelLockView& lock, int unlockLevel, bool& requirementsMet) {
@@ -128,7 +130,7 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("inbox", [] { Open("InboxPopup", NORMAL); });
 }
 
-std::span<const char* const> MainMenuScreen::OpenedGUIs() {
+std::span<const MainMenuScreen::OpenedScreen> MainMenuScreen::OpenedScreens() {
     return OpenedFromTheMenu;
 }
 

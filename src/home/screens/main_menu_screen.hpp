@@ -30,8 +30,13 @@ public:
     /// The preference that holds when the last entry popup was shown.
     static constexpr char LastPopupShownTimeKey[] = "LastPopupTime";
 
-    /// The GUIs that the menu's buttons open.
-    static std::span<const char* const> OpenedGUIs();
+    /// A button of the menu and the GUI that a tap on it opens.
+    struct OpenedScreen {
+        const char* Button;
+        const char* Gui;
+    };
+    /// Every button of the menu that opens a screen or a popup when tapped, and what it opens.
+    static std::span<const OpenedScreen> OpenedScreens();
 
     void RefreshProfileInfo();
     /// Shows the player who has replaced the one it was opened with.
