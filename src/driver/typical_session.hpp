@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "driver/driver.hpp"
@@ -9,7 +10,7 @@ namespace Halvery::Vantrel {
 
 /// A screen that a main-menu button opens: the menu's own list.
 using MenuScreen = MainMenuScreen::OpenedScreen;
-inline const std::span<const MenuScreen> MenuScreens = MainMenuScreen::OpenedScreens();
+inline constexpr std::span<const MenuScreen> MenuScreens = MainMenuScreen::OpenedScreens;
 
 /// The steps of a session of a player who has everything open: each screen of the main menu opened and closed, then a
 /// battle on the first map, fought to its results and left. Each step is real input; each runs until what it opened

@@ -131,11 +131,11 @@ TEST_F(HomeScreens, LockedButtonsNameTheirLevelAndTheBackKeyAsksBeforeQuitting) 
 TEST_F(HomeScreens, WhatEachButtonOfTheMenuOpensIsOnTheMenusList) {
     StartVeteran();
     std::vector<std::string> listed;
-    for (const MainMenuScreen::OpenedScreen& screen : MainMenuScreen::OpenedScreens()) listed.emplace_back(screen.Gui);
+    for (const MainMenuScreen::OpenedScreen& screen : MainMenuScreen::OpenedScreens) listed.emplace_back(screen.Gui);
     const auto gui = [](std::string_view button) {
         const auto entry =
-            std::ranges::find(MainMenuScreen::OpenedScreens(), button, &MainMenuScreen::OpenedScreen::Button);
-        return entry == MainMenuScreen::OpenedScreens().end() ? std::string() : std::string(entry->Gui);
+            std::ranges::find(MainMenuScreen::OpenedScreens, button, &MainMenuScreen::OpenedScreen::Button);
+        return entry == std::end(MainMenuScreen::OpenedScreens) ? std::string() : std::string(entry->Gui);
     };
     // Every button of the menu's template, and what a player may tap on it besides.
     for (const std::string button :

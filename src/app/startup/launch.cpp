@@ -155,7 +155,7 @@ class PelkLogoSplashScreen : public Component {
     Task<> ExpandMenuScreensWhileHeld() {
         const Seconds held = Time().GameTime() + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
         co_await Delay(held - Time().GameTime());
-        for (const MainMenuScreen::OpenedScreen& screen : MainMenuScreen::OpenedScreens()) {
+        for (const MainMenuScreen::OpenedScreen& screen : MainMenuScreen::OpenedScreens) {
             if (Time().GameTime() >= released) break;
             Global<TemplateLibrary>().FindBlueprint(screen.Gui);
             co_await NextFrame();

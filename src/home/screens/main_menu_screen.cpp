@@ -45,22 +45,6 @@ void Open(const char* guiName, FlowModeEnter mode, const char* clickEvent = null
     PlaySound(SoundId::ButtonClick);
 }
 
-constexpr MainMenuScreen::OpenedScreen OpenedFromTheMenu[] = {
-    {"adventure", "PelkAdventureWorldsScreen"},
-    {"arena", "ArenaScreen"},
-    {"research", "ResearchScreen"},
-    {"shop", "TileShopScreen"},
-    {"events", "PortalLobbyPopup"},
-    {"upgrade", "UpgradeRecycleScreen"},
-    {"deck", PelkEditDeckScreenParameters::GUIName},
-    {"profile", "ProfileScreen"},
-    {"goals", "AchievementScreen"},
-    {"options", "OptionsPopup"},
-    {"inbox", "InboxPopup"},
-    // The cauldron's own component opens its popup.
-    {"daily", "DailyLoginRewardsPopup"},
-};
-
 void RefreshLock(PelkLevelLockView& lock, int unlockLevel, bool& requirementsMet) {
     if (CurrentPlayer().Level < unlockLevel) {
         lock.ShowLocked(unlockLevel);
@@ -128,10 +112,6 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("goals", [] { Open("AchievementScreen", NORMAL, "ClickGoals"); });
     bind.OnClick("options", [] { Open("OptionsPopup", NORMAL, "ClickOptions"); });
     bind.OnClick("inbox", [] { Open("InboxPopup", NORMAL); });
-}
-
-std::span<const MainMenuScreen::OpenedScreen> MainMenuScreen::OpenedScreens() {
-    return OpenedFromTheMenu;
 }
 
 void MainMenuScreen::OnTamberUIInit() {
