@@ -84,6 +84,11 @@ bool IsInterfaceReady() {
     return UIManager::IsReady() && UI().IsInitialized();
 }
 
+/// None while a soft restart has taken the interface away.
+const UIRoot* ActiveMainMenu() {
+    return IsInterfaceReady() ? UI().GetActiveGUI(MainMenuScreen) : nullptr;
+}
+
 void ShowLoadingText(const std::string& text) {
     if (!UIManager::IsReady()) return;
     if (auto* splash = UI().GetActiveGUIComponent<SplashScreen>(SplashScreen::GUIName)) splash->ChangeLoadingText(text);
@@ -355,12 +360,12 @@ void StartupManager::EnterGame() {
 /// stand alone then (the player has left it, or a lesson or popup shows over it), the card keeps what it has.
 Task<> StartupManager::LetGoOfTheWayToTheMenu() {
     co_await WaitUntil([] {
-        const UIRoot* menu = UI().GetActiveGUI(MainMenuScreen);
+        const UIRoot* menu = ActiveMainMenu();
         return !menu || !menu->IsEntering();
     });
     co_await Global<Scheduler>().Wait(Scheduler::Phase::EndOfFrame,
                                       [] { return Application::Current().IsFrameDrawn(); }, {});
-    const UIRoot* menu = UI().GetActiveGUI(MainMenuScreen);
+    const UIRoot* menu = ActiveMainMenu();
     if (menu && !menu->IsEntering() && ScreenStandsAlone()) Global<Display>().LetGoOfTheUnshown();
 }
 
