@@ -442,6 +442,8 @@ TEST_F(ArtTest, AKeptPaintingOnceReadKeepsItsPixelsWhateverBecomesOfItsFile) {
 
     std::optional<Bitmap> written = store.FindWithClearBorder(*night.GetRecipe(), size);
     ASSERT_TRUE(written);
+    const Bitmap painted = night.Paint(size), paintedCopy = painted;
+    EXPECT_TRUE(SamePixels(paintedCopy, painted)) << "a copy of a painting in memory has its pixels too";
     written->Row(10)[10] = Red;
     const Bitmap copy = *written;
     written->Row(20)[20] = Red;

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "engine/scene/blueprint.hpp"
@@ -35,10 +36,24 @@ std::vector<std::string> Guis() {
     return guis;
 }
 
-/// Run after every test that writes the gallery: each GUI the game can open has left its own picture there.
+/// What keeps the gallery that VANTREL_GALLERY names from being looked at, if anything does.
+std::optional<std::string> UnusableGallery(const char* folder) {
+    constexpr std::string_view what =
+        "set VANTREL_GALLERY to the folder that a run of the tests wrote with it set "
+        "(./check writes build/gallery)";
+    if (!folder || !*folder) return fmt::format("VANTREL_GALLERY names no gallery: {}", what);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return fmt::format("VANTREL_GALLERY names {}, which is no folder: {}", folder, what);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") return std::nullopt;
+    return fmt::format("VANTREL_GALLERY names {}, which holds no picture: {}", folder, what);
+}
+
+/// Run once every test that writes the gallery has run: each GUI the game can open has left its own picture there.
 TEST_F(GalleryCheck, EveryGuiHasItsOwnPicture) {
     const char* folder = std::getenv("VANTREL_GALLERY");
-    if (!folder) GTEST_SKIP() << "VANTREL_GALLERY names no gallery";
+    if (const auto unusable = UnusableGallery(folder)) FAIL() << *unusable;
     const std::filesystem::path gallery = folder;
     const auto guis = Guis();
     ASSERT_THAT(guis, testing::Contains("MainMenuScreen")) << "the game's GUIs are not known here";

@@ -32,7 +32,7 @@ public:
     /// file may be replaced (renamed over) meanwhile; it must not be cut short in place. None when it cannot be mapped.
     static std::optional<PixelStore> Mapped(int file, std::size_t offset, std::size_t count);
 
-    PixelStore(const PixelStore& other) : allocated(other.Data(), other.Data() + other.count) {}
+    PixelStore(const PixelStore& other) : allocated(other.Data(), other.Data() + other.Count()) {}
     PixelStore(PixelStore&& other) noexcept;
     PixelStore& operator=(PixelStore other) noexcept;
     ~PixelStore();
