@@ -1,30 +1,16 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "driver/driver.hpp"
+#include "home/screens/main_menu_screen.hpp"
 
 namespace Halvery::Vantrel {
 
-/// A screen that a main-menu button opens.
-struct MenuScreen {
-    const char* Button;
-    const char* Gui;
-};
-
-inline constexpr MenuScreen MenuScreens[] = {
-    {"adventure", "PelkAdventureWorldsScreen"},
-    {"arena", "ArenaScreen"},
-    {"research", "ResearchScreen"},
-    {"shop", "TileShopScreen"},
-    {"events", "PortalLobbyPopup"},
-    {"upgrade", "UpgradeRecycleScreen"},
-    {"deck", "PelkEditDeckScreen"},
-    {"profile", "ProfileScreen"},
-    {"goals", "AchievementScreen"},
-    {"options", "OptionsPopup"},
-    {"inbox", "InboxPopup"},
-};
+/// A screen that a main-menu button opens: the menu's own list.
+using MenuScreen = MainMenuScreen::OpenedScreen;
+inline constexpr std::span<const MenuScreen> MenuScreens = MainMenuScreen::OpenedScreens;
 
 /// The steps of a session of a player who has everything open: each screen of the main menu opened and closed, then a
 /// battle on the first map, fought to its results and left. Each step is real input; each runs until what it opened

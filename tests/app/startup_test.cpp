@@ -247,18 +247,14 @@ TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListL
 }
 
 TEST_F(Startup, TheLogosExpandTheTemplatesOfEveryScreenThatTheMenuOpens) {
-    const std::span<const char* const> opened = MainMenuScreen::OpenedGUIs();
-    for (const MenuScreen& screen : MenuScreens)
-        EXPECT_THAT(opened, testing::Contains(testing::StrEq(screen.Gui))) << "the menu's " << screen.Button;
-
     game.Start();
     auto& library = Global<TemplateLibrary>();
-    for (const char* gui : opened) {
-        EXPECT_TRUE(library.FindDefinition(gui)) << gui;
-        EXPECT_FALSE(library.IsResolved(gui)) << gui;
+    for (const MenuScreen& screen : MenuScreens) {
+        EXPECT_TRUE(library.FindDefinition(screen.Gui)) << screen.Gui;
+        EXPECT_FALSE(library.IsResolved(screen.Gui)) << screen.Gui;
     }
     game.RunUntil("the boot scene", [] { return Global<Scenes>().Find("SplashScreenScene") != nullptr; });
-    for (const char* gui : opened) EXPECT_TRUE(library.IsResolved(gui)) << gui;
+    for (const MenuScreen& screen : MenuScreens) EXPECT_TRUE(library.IsResolved(screen.Gui)) << screen.Gui;
 }
 
 TEST_F(Startup, WhatABattlesResultsPaintedTheNextBattlePaintsWhileThePlayerThinks) {

@@ -7,6 +7,7 @@
 #include "app/data/settings_data.hpp"
 #include "app/net/time_manager.hpp"
 #include "cards/views/card_ui_view.hpp"
+#include "driver/typical_session.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/platform/browser.hpp"
@@ -24,6 +25,7 @@
 #include "home/daily_login/daily_login_rewards_manager.hpp"
 #include "home/inbox/inbox_message_manager.hpp"
 #include "home/screens/achievement_complete_popup_parameters.hpp"
+#include "home/screens/main_menu_screen.hpp"
 #include "home/screens/main_menu_screen_parameters.hpp"
 #include "home/screens/tracking_consent_popup_parameters.hpp"
 #include "home/tutorial/tutorial_manager.hpp"
@@ -124,6 +126,43 @@ TEST_F(HomeScreens, LockedButtonsNameTheirLevelAndTheBackKeyAsksBeforeQuitting) 
     game.Run(4s);
     EXPECT_TRUE(game.Find("MainMenuScreen/apprentice/behaviour")->GetComponent<Animator>()->IsInState("Talking"));
     EXPECT_FALSE(game.Find("MainMenuScreen/apprentice/walk")->GetComponent<Animator>()->Enabled());
+}
+
+TEST_F(HomeScreens, WhatEachButtonOfTheMenuOpensIsOnTheMenusList) {
+    StartVeteran();
+    std::vector<std::string> listed;
+    for (const MainMenuScreen::OpenedScreen& screen : MainMenuScreen::OpenedScreens) listed.emplace_back(screen.Gui);
+    const auto gui = [](std::string_view button) {
+        const auto entry =
+            std::ranges::find(MainMenuScreen::OpenedScreens, button, &MainMenuScreen::OpenedScreen::Button);
+        return entry == std::end(MainMenuScreen::OpenedScreens) ? std::string() : std::string(entry->Gui);
+    };
+    // Every button of the menu's template, and what a player may tap on it besides.
+    for (const std::string button :
+         {"adventure", "arena", "research", "shop", "events", "upgrade", "deck", "profile", "goals", "options", "inbox",
+          "daily", "salePack", "goblinAlert", "apprentice/figure"}) {
+        SCOPED_TRACE(button);
+        const std::string path = "MainMenuScreen/" + button;
+        const std::vector<std::string> before = game.Guis();
+        if (!game.CanTap(path)) {
+            EXPECT_EQ(gui(button), "") << "listed, yet not there to tap";
+            continue;
+        }
+        game.Tap(path);
+        game.Run(1.5s);
+        std::vector<std::string> opened;
+        for (const std::string& shown : game.Guis())
+            if (std::ranges::find(before, shown) == before.end()) opened.push_back(shown);
+        if (gui(button).empty()) {
+            // Nothing of its own: at most what another listed button opens.
+            for (const std::string& shown : opened) EXPECT_THAT(listed, testing::Contains(shown));
+        } else {
+            EXPECT_THAT(opened, testing::Contains(gui(button)));
+        }
+        for (const std::string& shown : opened) TypicalSession::BackToMenu(game, shown);
+        game.Wait(TypicalSession::MainMenu);
+        EXPECT_EQ(game.Guis(), before);
+    }
 }
 
 TEST_F(HomeScreens, BlockingTheEntryPopupsLastsForOneEntry) {

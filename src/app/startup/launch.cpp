@@ -155,9 +155,9 @@ class PelkLogoSplashScreen : public Component {
     Task<> ExpandMenuScreensWhileHeld() {
         const Seconds held = Time().GameTime() + Seconds(fadeSeconds), released = held + Seconds(holdSeconds);
         co_await Delay(held - Time().GameTime());
-        for (const char* gui : MainMenuScreen::OpenedGUIs()) {
+        for (const MainMenuScreen::OpenedScreen& screen : MainMenuScreen::OpenedScreens) {
             if (Time().GameTime() >= released) break;
-            Global<TemplateLibrary>().FindBlueprint(gui);
+            Global<TemplateLibrary>().FindBlueprint(screen.Gui);
             co_await NextFrame();
         }
     }

@@ -45,20 +45,6 @@ void Open(const char* guiName, FlowModeEnter mode, const char* clickEvent = null
     PlaySound(SoundId::ButtonClick);
 }
 
-constexpr const char* OpenedFromTheMenu[] = {
-    "PelkAdventureWorldsScreen",
-    "ArenaScreen",
-    "ResearchScreen",
-    "TileShopScreen",
-    "PortalLobbyPopup",
-    "UpgradeRecycleScreen",
-    PelkEditDeckScreenParameters::GUIName,
-    "ProfileScreen",
-    "AchievementScreen",
-    "OptionsPopup",
-    "InboxPopup",
-};
-
 void RefreshLock(PelkLevelLockView& lock, int unlockLevel, bool& requirementsMet) {
     if (CurrentPlayer().Level < unlockLevel) {
         lock.ShowLocked(unlockLevel);
@@ -126,10 +112,6 @@ void MainMenuScreen::Bind(Binder& bind) {
     bind.OnClick("goals", [] { Open("AchievementScreen", NORMAL, "ClickGoals"); });
     bind.OnClick("options", [] { Open("OptionsPopup", NORMAL, "ClickOptions"); });
     bind.OnClick("inbox", [] { Open("InboxPopup", NORMAL); });
-}
-
-std::span<const char* const> MainMenuScreen::OpenedGUIs() {
-    return OpenedFromTheMenu;
 }
 
 void MainMenuScreen::OnTamberUIInit() {

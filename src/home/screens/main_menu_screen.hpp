@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <span>
 
+#include "cards/screens/pelk_edit_deck_screen_parameters.hpp"
 #include "framework/screens/screen.hpp"
 #include "home/data/ftue_step_data.hpp"
 #include "player/model/player_fwd.hpp"
@@ -30,8 +30,27 @@ public:
     /// The preference that holds when the last entry popup was shown.
     static constexpr char LastPopupShownTimeKey[] = "LastPopupTime";
 
-    /// The GUIs that the menu's buttons open.
-    static std::span<const char* const> OpenedGUIs();
+    /// A button of the menu and the GUI that a tap on it opens.
+    struct OpenedScreen {
+        const char* Button;
+        const char* Gui;
+    };
+    /// Every button of the menu that opens a screen or a popup when tapped, and what it opens.
+    static constexpr OpenedScreen OpenedScreens[] = {
+        {"adventure", "PelkAdventureWorldsScreen"},
+        {"arena", "ArenaScreen"},
+        {"research", "ResearchScreen"},
+        {"shop", "TileShopScreen"},
+        {"events", "PortalLobbyPopup"},
+        {"upgrade", "UpgradeRecycleScreen"},
+        {"deck", PelkEditDeckScreenParameters::GUIName},
+        {"profile", "ProfileScreen"},
+        {"goals", "AchievementScreen"},
+        {"options", "OptionsPopup"},
+        {"inbox", "InboxPopup"},
+        // The cauldron's own component opens its popup.
+        {"daily", "DailyLoginRewardsPopup"},
+    };
 
     void RefreshProfileInfo();
     /// Shows the player who has replaced the one it was opened with.
