@@ -548,7 +548,7 @@ struct CountingCard {
     using Copy = int;
 
     Copy Make(glm::ivec2) { return ++made; }
-    void Fill(Copy&, const Bitmap&) { ++filled; }
+    void Fill(Copy&, const Bitmap&, Texture::Rows) { ++filled; }
 
     int made = 0;
     int filled = 0;
@@ -603,10 +603,93 @@ TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt
 
     const auto page = std::make_shared<Texture>(Bitmap({4, 4}));
     uploads.Uploaded(page);
-    ++page->Revision;
+    page->Changed({0, 4});
     uploads.Uploaded(page);
     EXPECT_EQ(onCard(), std::pair(5, 6)) << "changed pixels go into the same copy";
     Global<Display>().SetUploader({});
+}
+
+/// Stands for a window's graphics card, keeping what each copy holds and which rows each filling took.
+struct CopyingCard {
+    using Copy = int;
+
+    /// A new copy holds none of its texture's pixels.
+    Copy Make(glm::ivec2 size) {
+        copies.emplace_back(size, Pixel{255, 0, 255, 255});
+        return int(copies.size()) - 1;
+    }
+    void Fill(Copy& copy, const Bitmap& pixels, Texture::Rows rows) {
+        std::copy(pixels.Row(rows.First), pixels.Row(rows.End), copies[copy].Row(rows.First));
+        filled.push_back(rows);
+    }
+
+    std::vector<Bitmap> copies;
+    std::vector<Texture::Rows> filled;
+};
+
+/// Paints these rows a shade of their own and says so, as a page of glyphs gains one.
+void PaintRows(Texture& texture, Texture::Rows rows, std::uint8_t shade) {
+    const int end = std::min(rows.End, texture.Pixels.Height());
+    std::fill(texture.Pixels.Row(rows.First), texture.Pixels.Row(end), Pixel{shade, shade, 0, 255});
+    texture.Changed(rows);
+}
+
+TEST(TextureUploadsTest, ACopyTakesTheRowsChangedSinceItsLastFillingAndEndsAsTheTexture) {
+    CopyingCard card;
+    TextureUploads uploads(card);
+    // Made in place, so that a texture made after it was destroyed has its address.
+    alignas(Texture) std::byte place[sizeof(Texture)];
+    const auto make = [&](std::uint8_t shade) {
+        return std::shared_ptr<Texture>(new (place) Texture(Bitmap({3, 8}, {shade, 0, 0, 255})),
+                                        [](Texture* texture) { texture->~Texture(); });
+    };
+    auto texture = make(10);
+    const auto upload = [&] {
+        const int copy = uploads.Uploaded(texture);
+        EXPECT_TRUE(SamePixels(card.copies[copy], texture->Pixels));
+        return card.filled;
+    };
+    using Rows = Texture::Rows;
+
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8})) << "the first filling is whole";
+    PaintRows(*texture, {0, 2}, 20);
+    PaintRows(*texture, {0, 2}, 30);
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2}));
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2})) << "nothing changed";
+    PaintRows(*texture, {5, 6}, 40);
+    PaintRows(*texture, {2, 3}, 50);
+    PaintRows(*texture, {7, 99}, 60);  // past the bottom
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2}, Rows{2, 8})) << "from the first change to the last";
+    EXPECT_EQ(card.copies.size(), 1);
+
+    texture.reset();
+    texture = make(70);
+    PaintRows(*texture, {3, 4}, 80);
+    ASSERT_EQ(uploads.Uploaded(texture), 1) << "a texture made where one was destroyed has a copy of its own";
+    EXPECT_TRUE(SamePixels(card.copies[1], texture->Pixels));
+    EXPECT_THAT(card.filled.back(), (Rows{0, 8}));
+
+    uploads.Clear();
+    PaintRows(*texture, {4, 5}, 90);
+    EXPECT_THAT(upload().back(), (Rows{0, 8})) << "a card that lost its copies takes the whole texture again";
+}
+
+TEST_F(DrawingTest, APageOfGlyphsThatGainsAGlyphGoesToTheCardByTheRowsOfTheGlyph) {
+    CopyingCard card;
+    TextureUploads uploads(card);
+    const TexturePtr page = PaintGlyph({Font::Heading, 'V', 0, 160, 0});
+    ASSERT_TRUE(page);
+    const int copy = uploads.Uploaded(page);
+    // Enough letters to fill more than one shelf of the page.
+    for (char32_t code = 'A'; code <= 'z'; ++code) {
+        if (PaintGlyph({Font::Heading, code, 0, 160, 0}) != page) continue;
+        uploads.Uploaded(page);
+        const Texture::Rows rows = card.filled.back();
+        EXPECT_LT(rows.End - rows.First, 60) << "a glyph 40 pixels high: " << char(code);
+        EXPECT_TRUE(SamePixels(card.copies[copy], page->Pixels)) << char(code);
+    }
+    EXPECT_GT(card.filled.size(), 40);
+    EXPECT_GT(card.filled.back().First, 60) << "a shelf below the first";
 }
 
 class LabelTest : public EngineTest {
