@@ -7,6 +7,7 @@
 #include "engine/core/global.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/frame_memory.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "engine/render/texture_uploads.hpp"
 
@@ -181,6 +182,7 @@ struct Window::Native {
 
 Window::Window(const Options& options) : native(std::make_unique<Native>()) {
     if (FellBackToInvisibleDriver()) throw std::runtime_error("Cannot open a window: there is no display");
+    KeepMemoryBetweenFrames();
     SDL_Rect room{};
     if (SDL_GetDisplayUsableBounds(0, &room) != 0) room = {};
     native->Placement = {.Size = FitWithin(options.Placement.Size, {room.w, room.h}, SmallestWindow),
