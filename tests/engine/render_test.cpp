@@ -609,23 +609,63 @@ TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt
     Global<Display>().SetUploader({});
 }
 
-/// Stands for a window's graphics card, keeping what each copy holds and which rows each filling took.
+/// Stands for a window's graphics card, holding copies of the pixels it is given and noting which rows each filling
+/// took.
 struct CopyingCard {
-    using Copy = int;
+    using Copy = std::shared_ptr<Bitmap>;
 
     /// A new copy holds none of its texture's pixels.
     Copy Make(glm::ivec2 size) {
-        copies.emplace_back(size, Pixel{255, 0, 255, 255});
-        return int(copies.size()) - 1;
+        Copy copy = std::make_shared<Bitmap>(size, Pixel{255, 0, 255, 255});
+        made.push_back(copy);
+        return copy;
     }
     void Fill(Copy& copy, const Bitmap& pixels, Texture::Rows rows) {
-        std::copy(pixels.Row(rows.First), pixels.Row(rows.End), copies[copy].Row(rows.First));
+        std::copy(pixels.Row(rows.First), pixels.Row(rows.End), copy->Row(rows.First));
         filled.push_back(rows);
     }
+    long Held() const {
+        return std::ranges::count_if(made, [](const std::weak_ptr<Bitmap>& copy) { return !copy.expired(); });
+    }
 
-    std::vector<Bitmap> copies;
+    std::vector<std::weak_ptr<Bitmap>> made;
     std::vector<Texture::Rows> filled;
 };
+
+TEST_F(ArtTest, TheCardLetsGoOfWhatNoLongerShowsAndCopiesItAgainWhenItShowsAgain) {
+    const auto kept = folder.Path() / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night");
+    const glm::ivec2 size{224, 96};
+    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint(size));
+    Global<PaintedArt>() = PaintedArt(kept);
+    const Bitmap nightPixels = night.Paint(size).WithClearBorder();
+    // Mapped from its file, as a kept painting is: its pages go once the card has a copy.
+    const TexturePtr gone = Global<SpriteCache>().Exactly(night, Vec2(size));
+    const auto stays = std::make_shared<Texture>(Bitmap({8, 8}, Red));
+    const auto ahead = std::make_shared<Texture>(Bitmap({4, 4}, Red));
+    CopyingCard card;
+    TextureUploads uploads(card);
+    const auto frame = [&](std::initializer_list<TexturePtr> drawn) {
+        uploads.Prune();
+        for (const TexturePtr& texture : drawn) uploads.Drawn(texture);
+    };
+
+    frame({gone, stays});
+    uploads.Uploaded(ahead);
+    frame({stays});
+    ASSERT_EQ(card.Held(), 3);
+    uploads.LetGoOfTheUnshown();
+    EXPECT_EQ(card.Held(), 2) << "what the last frame did not draw is let go; what was copied ahead stays";
+    frame({stays, ahead});
+    EXPECT_EQ(card.made.size(), 3) << "nothing copied again";
+
+    frame({gone});
+    EXPECT_EQ(card.made.size(), 4);
+    EXPECT_TRUE(SamePixels(*card.made.back().lock(), nightPixels)) << "copied again, from its file, as it was";
+    uploads.LetGoOfTheUnshown();
+    EXPECT_EQ(card.Held(), 1) << "those the last frame drew stay";
+}
 
 /// Paints these rows a shade of their own and says so, as a page of glyphs gains one.
 void PaintRows(Texture& texture, Texture::Rows rows, std::uint8_t shade) {
@@ -645,8 +685,7 @@ TEST(TextureUploadsTest, ACopyTakesTheRowsChangedSinceItsLastFillingAndEndsAsThe
     };
     auto texture = make(10);
     const auto upload = [&] {
-        const int copy = uploads.Uploaded(texture);
-        EXPECT_TRUE(SamePixels(card.copies[copy], texture->Pixels));
+        EXPECT_TRUE(SamePixels(*uploads.Uploaded(texture), texture->Pixels));
         return card.filled;
     };
     using Rows = Texture::Rows;
@@ -660,13 +699,13 @@ TEST(TextureUploadsTest, ACopyTakesTheRowsChangedSinceItsLastFillingAndEndsAsThe
     PaintRows(*texture, {2, 3}, 50);
     PaintRows(*texture, {7, 99}, 60);  // past the bottom
     EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2}, Rows{2, 8})) << "from the first change to the last";
-    EXPECT_EQ(card.copies.size(), 1);
+    EXPECT_EQ(card.made.size(), 1);
 
     texture.reset();
     texture = make(70);
     PaintRows(*texture, {3, 4}, 80);
-    ASSERT_EQ(uploads.Uploaded(texture), 1) << "a texture made where one was destroyed has a copy of its own";
-    EXPECT_TRUE(SamePixels(card.copies[1], texture->Pixels));
+    EXPECT_TRUE(SamePixels(*uploads.Uploaded(texture), texture->Pixels));
+    EXPECT_EQ(card.made.size(), 2) << "a texture made where one was destroyed has a copy of its own";
     EXPECT_THAT(card.filled.back(), (Rows{0, 8}));
 
     uploads.Clear();
@@ -679,14 +718,14 @@ TEST_F(DrawingTest, APageOfGlyphsThatGainsAGlyphGoesToTheCardByTheRowsOfTheGlyph
     TextureUploads uploads(card);
     const TexturePtr page = PaintGlyph({Font::Heading, 'V', 0, 160, 0});
     ASSERT_TRUE(page);
-    const int copy = uploads.Uploaded(page);
+    const Bitmap& copy = *uploads.Uploaded(page);
     // Enough letters to fill more than one shelf of the page.
     for (char32_t code = 'A'; code <= 'z'; ++code) {
         if (PaintGlyph({Font::Heading, code, 0, 160, 0}) != page) continue;
         uploads.Uploaded(page);
         const Texture::Rows rows = card.filled.back();
         EXPECT_LT(rows.End - rows.First, 60) << "a glyph 40 pixels high: " << char(code);
-        EXPECT_TRUE(SamePixels(card.copies[copy], page->Pixels)) << char(code);
+        EXPECT_TRUE(SamePixels(copy, page->Pixels)) << char(code);
     }
     EXPECT_GT(card.filled.size(), 40);
     EXPECT_GT(card.filled.back().First, 60) << "a shelf below the first";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -17,8 +18,46 @@ public:
 
     explicit TextureUploads(Card& card) : card(card) {}
 
-    /// The card's copy of what the texture holds now.
-    Copy& Uploaded(const TexturePtr& texture) {
+    /// The card's copy of what the texture holds now, for a frame that draws it.
+    Copy& Drawn(const TexturePtr& texture) {
+        Upload& upload = Refreshed(texture);
+        upload.LastDrawn = frames;
+        return upload.Handle;
+    }
+
+    /// The card's copy of what the texture holds now, made ahead of the frame that first draws it.
+    Copy& Uploaded(const TexturePtr& texture) { return Refreshed(texture).Handle; }
+
+    /// Lets go of the copies of textures that the frames before drew but the last one did not, as when what showed
+    /// them is gone for good. Such a texture drawn again is copied from its pixels again. Copies made ahead of their
+    /// first drawing stay.
+    void LetGoOfTheUnshown() {
+        std::erase_if(uploads, [this](const auto& entry) {
+            return entry.second.LastDrawn != NeverDrawn && entry.second.LastDrawn < frames;
+        });
+    }
+
+    /// Lets go of the copies of textures that no longer exist, and begins a frame.
+    void Prune() {
+        ++frames;
+        std::erase_if(uploads, [](const auto& entry) { return entry.second.Source.expired(); });
+    }
+
+    /// For when the card has lost them all.
+    void Clear() { uploads.clear(); }
+
+private:
+    static constexpr std::uint64_t NeverDrawn = 0;
+
+    struct Upload {
+        std::weak_ptr<const Texture> Source;
+        /// The texture's revision that the copy holds.
+        int Revision = 0;
+        Copy Handle{};
+        std::uint64_t LastDrawn = NeverDrawn;
+    };
+
+    Upload& Refreshed(const TexturePtr& texture) {
         Upload& upload = uploads[texture.get()];
         Texture::Rows rows{0, texture->Pixels.Height()};
         // A texture destroyed since its upload may have left its address to this one.
@@ -32,27 +71,13 @@ public:
             // The card holds them now: pixels mapped from a file are read from it again should they be needed.
             texture->Pixels.LetGoOfPages();
         }
-        return upload.Handle;
+        return upload;
     }
-
-    /// Lets go of the copies of textures that no longer exist.
-    void Prune() {
-        std::erase_if(uploads, [](const auto& entry) { return entry.second.Source.expired(); });
-    }
-
-    /// For when the card has lost them all.
-    void Clear() { uploads.clear(); }
-
-private:
-    struct Upload {
-        std::weak_ptr<const Texture> Source;
-        /// The texture's revision that the copy holds.
-        int Revision = 0;
-        Copy Handle{};
-    };
 
     Card& card;
     std::unordered_map<const Texture*, Upload> uploads;
+    /// Frames begun, counting from 1.
+    std::uint64_t frames = 0;
 };
 
 }  // namespace Engine
