@@ -40,8 +40,12 @@ class WindowUploads : private NoCopies {
 public:
     explicit WindowUploads(Window& window) {
         Global<Display>().SetUploader([&window](const TexturePtr& texture) { window.Upload(texture); });
+        Global<Display>().SetUnshownReleaser([&window] { window.LetGoOfTheUnshown(); });
     }
-    ~WindowUploads() { Global<Display>().SetUploader({}); }
+    ~WindowUploads() {
+        Global<Display>().SetUploader({});
+        Global<Display>().SetUnshownReleaser({});
+    }
 };
 
 }  // namespace

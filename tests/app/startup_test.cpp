@@ -19,6 +19,7 @@
 #include "engine/platform/browser.hpp"
 #include "engine/platform/journal.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/display.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/scene/scenes.hpp"
@@ -217,6 +218,24 @@ TEST_F(Startup, WhatAStartPaintedOnTheWayToTheMenuTheNextPaintsWhileItsLogosStan
     EXPECT_TRUE(InOrderWithin(slowly, listed)) << fmt::format("{}", fmt::join(slowly, "\n"));
     game.Run(0.2s);
     EXPECT_EQ(Painted(), slowly);
+}
+
+TEST_F(Startup, OnceTheMenuHasEnteredTheCardLetsGoOfWhatOnlyTheWayThereShowed) {
+    // As a window does, which draws each frame that it shows.
+    game.DrawEachFrame([] {});
+    StartVeteran();
+    game.Restart();
+    game.Wait("SplashScreen");
+    // Whether the menu stood alone, its entry over, each time the card was told to let go.
+    std::vector<bool> menuAlone;
+    Global<Display>().SetUnshownReleaser([&] {
+        const UIRoot* menu = UI().GetActiveGUI(TypicalSession::MainMenu);
+        menuAlone.push_back(menu && !menu->IsEntering() && UI().IsTheOnlyGUIActive(TypicalSession::MainMenu));
+    });
+    game.Wait(TypicalSession::MainMenu);
+    game.Run(1s);
+    EXPECT_EQ(menuAlone, std::vector{true});
+    Global<Display>().SetUnshownReleaser({});
 }
 
 TEST_F(Startup, TheLogosAlsoPaintTheLastSessionsScreensAheadButTheStartsOwnListLeavesThemOut) {

@@ -609,6 +609,58 @@ TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt
     Global<Display>().SetUploader({});
 }
 
+/// Stands for a window's graphics card, holding copies of the pixels it is given.
+struct CopyingCard {
+    using Copy = std::shared_ptr<Bitmap>;
+
+    Copy Make(glm::ivec2) {
+        Copy copy = std::make_shared<Bitmap>();
+        made.push_back(copy);
+        return copy;
+    }
+    static void Fill(Copy& copy, const Bitmap& pixels) { *copy = pixels; }
+    long Held() const {
+        return std::ranges::count_if(made, [](const std::weak_ptr<Bitmap>& copy) { return !copy.expired(); });
+    }
+
+    std::vector<std::weak_ptr<Bitmap>> made;
+};
+
+TEST_F(ArtTest, TheCardLetsGoOfWhatNoLongerShowsAndCopiesItAgainWhenItShowsAgain) {
+    const auto kept = folder.Path() / "painted";
+    Files::CreatePrivateDirectory(kept);
+    const Sprite night = Sprite::Load("Landscape/Night");
+    const glm::ivec2 size{224, 96};
+    PaintedArt(kept).Keep(*night.GetRecipe(), night.Paint(size));
+    Global<PaintedArt>() = PaintedArt(kept);
+    const Bitmap nightPixels = night.Paint(size).WithClearBorder();
+    // Mapped from its file, as a kept painting is: its pages go once the card has a copy.
+    const TexturePtr gone = Global<SpriteCache>().Exactly(night, Vec2(size));
+    const auto stays = std::make_shared<Texture>(Bitmap({8, 8}, Red));
+    const auto ahead = std::make_shared<Texture>(Bitmap({4, 4}, Red));
+    CopyingCard card;
+    TextureUploads uploads(card);
+    const auto frame = [&](std::initializer_list<TexturePtr> drawn) {
+        uploads.Prune();
+        for (const TexturePtr& texture : drawn) uploads.Drawn(texture);
+    };
+
+    frame({gone, stays});
+    uploads.Uploaded(ahead);
+    frame({stays});
+    ASSERT_EQ(card.Held(), 3);
+    uploads.LetGoOfTheUnshown();
+    EXPECT_EQ(card.Held(), 2) << "what the last frame did not draw is let go; what was copied ahead stays";
+    frame({stays, ahead});
+    EXPECT_EQ(card.made.size(), 3) << "nothing copied again";
+
+    frame({gone});
+    EXPECT_EQ(card.made.size(), 4);
+    EXPECT_TRUE(SamePixels(*card.made.back().lock(), nightPixels)) << "copied again, from its file, as it was";
+    uploads.LetGoOfTheUnshown();
+    EXPECT_EQ(card.Held(), 1) << "those the last frame drew stay";
+}
+
 class LabelTest : public EngineTest {
 protected:
     Label& Make(std::string_view attributes, std::string text) {

@@ -26,6 +26,7 @@
 #include "cards/combos/combo_manager.hpp"
 #include "cards/model/card_info.hpp"
 #include "engine/application.hpp"
+#include "engine/core/scheduler.hpp"
 #include "engine/core/text.hpp"
 #include "engine/input/event_system.hpp"
 #include "engine/platform/analytics_services.hpp"
@@ -81,6 +82,11 @@ Seconds ProcessorTime() {
 
 bool IsInterfaceReady() {
     return UIManager::IsReady() && UI().IsInitialized();
+}
+
+/// None while a soft restart has taken the interface away.
+const UIRoot* ActiveMainMenu() {
+    return IsInterfaceReady() ? UI().GetActiveGUI(MainMenuScreen) : nullptr;
 }
 
 void ShowLoadingText(const std::string& text) {
@@ -147,6 +153,7 @@ Task<> StartupManager::InitTask(bool isRestart) {
             EnterGame();
             // The menu is drawn in the next frame, not after a last one of loading.
             Update();
+            LetGoOfTheWayToTheMenu();
             if (!isRestart) {
                 KeepStartupArt();
                 PaintSessionArtAhead();
@@ -346,6 +353,20 @@ void StartupManager::EnterGame() {
     ConnectivityManager::Instance().StartHeartbeat(false);
     EndStep();
     Analytics().SendCustomEvent(Events::Event_FinishInitTransaction);
+}
+
+/// Once the menu has entered, the graphics card lets go of what only the logos, the intro and the splash showed: the
+/// start shows them no more, and the frame after the entry fade drew all that the menu shows. When the menu does not
+/// stand alone then (the player has left it, or a lesson or popup shows over it), the card keeps what it has.
+Task<> StartupManager::LetGoOfTheWayToTheMenu() {
+    co_await WaitUntil([] {
+        const UIRoot* menu = ActiveMainMenu();
+        return !menu || !menu->IsEntering();
+    });
+    co_await Global<Scheduler>().Wait(Scheduler::Phase::EndOfFrame,
+                                      [] { return Application::Current().IsFrameDrawn(); }, {});
+    const UIRoot* menu = ActiveMainMenu();
+    if (menu && !menu->IsEntering() && ScreenStandsAlone()) Global<Display>().LetGoOfTheUnshown();
 }
 
 /// When the menu takes input, the art of the way there is painted; the next start paints it ahead. After a soft

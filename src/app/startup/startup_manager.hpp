@@ -63,6 +63,7 @@ private:
     Task<bool> StartPlayerServices();
     Task<> StartAudio();
     void EnterGame();
+    Task<> LetGoOfTheWayToTheMenu();
     Task<> KeepStartupArt();
     void KeepStartupArtNow();
     Task<> PaintSessionArtAhead();

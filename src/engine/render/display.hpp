@@ -42,6 +42,14 @@ public:
     }
     /// The window sets it while it shows the game.
     void SetUploader(Uploader upload) { uploader = std::move(upload); }
+    /// For when what the last frames showed is gone for good: the graphics card lets go of its copies of the pictures
+    /// that earlier frames drew and the last one did not. A picture drawn again is copied again from its pixels, which
+    /// stay as they are; one copied ahead and not drawn yet stays on the card. Without a window, it does nothing.
+    void LetGoOfTheUnshown() const {
+        if (unshownReleaser) unshownReleaser();
+    }
+    /// The window sets it while it shows the game.
+    void SetUnshownReleaser(std::function<void()> release) { unshownReleaser = std::move(release); }
 
     /// Dots per inch; 0 when unknown.
     float Dpi = 0;
@@ -56,6 +64,7 @@ private:
     glm::ivec2 size{1024, 768};
     std::optional<Rect> safeArea;
     Uploader uploader;
+    std::function<void()> unshownReleaser;
 };
 
 inline void Display::Resize(glm::ivec2 pixels) {

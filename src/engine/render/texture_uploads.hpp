@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -17,21 +18,28 @@ public:
 
     explicit TextureUploads(Card& card) : card(card) {}
 
-    /// The card's copy of what the texture holds now.
-    Copy& Uploaded(const TexturePtr& texture) {
-        Upload& upload = uploads[texture.get()];
-        // A texture destroyed since its upload may have left its address to this one.
-        if (upload.Source.lock() != texture) upload = {texture, NotFilled, card.Make(texture->Pixels.Size())};
-        if (std::exchange(upload.Revision, texture->Revision) != texture->Revision) {
-            card.Fill(upload.Handle, texture->Pixels);
-            // The card holds them now: pixels mapped from a file are read from it again should they be needed.
-            texture->Pixels.LetGoOfPages();
-        }
+    /// The card's copy of what the texture holds now, for a frame that draws it.
+    Copy& Drawn(const TexturePtr& texture) {
+        Upload& upload = Refreshed(texture);
+        upload.LastDrawn = frames;
         return upload.Handle;
     }
 
-    /// Lets go of the copies of textures that no longer exist.
+    /// The card's copy of what the texture holds now, made ahead of the frame that first draws it.
+    Copy& Uploaded(const TexturePtr& texture) { return Refreshed(texture).Handle; }
+
+    /// Lets go of the copies of textures that the frames before drew but the last one did not, as when what showed
+    /// them is gone for good. Such a texture drawn again is copied from its pixels again. Copies made ahead of their
+    /// first drawing stay.
+    void LetGoOfTheUnshown() {
+        std::erase_if(uploads, [this](const auto& entry) {
+            return entry.second.LastDrawn != NeverDrawn && entry.second.LastDrawn < frames;
+        });
+    }
+
+    /// Lets go of the copies of textures that no longer exist, and begins a frame.
     void Prune() {
+        ++frames;
         std::erase_if(uploads, [](const auto& entry) { return entry.second.Source.expired(); });
     }
 
@@ -40,15 +48,31 @@ public:
 
 private:
     static constexpr int NotFilled = -1;
+    static constexpr std::uint64_t NeverDrawn = 0;
 
     struct Upload {
         std::weak_ptr<const Texture> Source;
         int Revision = NotFilled;
         Copy Handle{};
+        std::uint64_t LastDrawn = NeverDrawn;
     };
+
+    Upload& Refreshed(const TexturePtr& texture) {
+        Upload& upload = uploads[texture.get()];
+        // A texture destroyed since its upload may have left its address to this one.
+        if (upload.Source.lock() != texture) upload = {texture, NotFilled, card.Make(texture->Pixels.Size())};
+        if (std::exchange(upload.Revision, texture->Revision) != texture->Revision) {
+            card.Fill(upload.Handle, texture->Pixels);
+            // The card holds them now: pixels mapped from a file are read from it again should they be needed.
+            texture->Pixels.LetGoOfPages();
+        }
+        return upload;
+    }
 
     Card& card;
     std::unordered_map<const Texture*, Upload> uploads;
+    /// Frames begun, counting from 1.
+    std::uint64_t frames = 0;
 };
 
 }  // namespace Engine

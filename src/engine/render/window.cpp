@@ -154,7 +154,7 @@ struct Window::Native {
         }
     }
 
-    SDL_Texture* Uploaded(const TexturePtr& texture) { return texture ? Uploads.Uploaded(texture).get() : nullptr; }
+    SDL_Texture* Drawn(const TexturePtr& texture) { return texture ? Uploads.Drawn(texture).get() : nullptr; }
 
     void DrawBatches(const DrawList& frame) {
         static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex) &&
@@ -166,7 +166,7 @@ struct Window::Native {
         SDL_RenderClear(Renderer.get());
         for (const DrawList::Batch& batch : frame.Batches()) {
             const auto vertices = frame.VerticesOf(batch);
-            SDL_RenderGeometry(Renderer.get(), Uploaded(batch.Source),
+            SDL_RenderGeometry(Renderer.get(), Drawn(batch.Source),
                                reinterpret_cast<const SDL_Vertex*>(vertices.data()), int(vertices.size()), nullptr, 0);
         }
     }
@@ -225,6 +225,10 @@ std::vector<WindowEvent> Window::Poll() {
 
 void Window::Upload(const TexturePtr& texture) {
     if (native->Accelerated && texture) native->Uploads.Uploaded(texture);
+}
+
+void Window::LetGoOfTheUnshown() {
+    native->Uploads.LetGoOfTheUnshown();
 }
 
 void Window::Present(const DrawList& frame) {

@@ -34,6 +34,9 @@ public:
     /// Copies the picture to the graphics card now, so that the frame that first draws it need not. Drawing in
     /// software, there is nothing to copy to.
     void Upload(const std::shared_ptr<const Texture>& texture);
+    /// Lets go of the card's copies of pictures that earlier frames drew and the last one did not; one drawn again is
+    /// copied again. Those copied ahead and not drawn yet stay.
+    void LetGoOfTheUnshown();
 
     glm::ivec2 PixelSize() const;
     bool IsMinimised() const;
