@@ -52,14 +52,15 @@ double ThreadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-/// The processor's side of a graphics card: each texture is copied out when first drawn and again when it changed, as
-/// a window does before the card takes over.
+/// The processor's side of a graphics card: each texture is copied out when first drawn and again, in the rows that
+/// changed, when it changed, as a window does before the card takes over.
 struct CopiedTextures {
     using Copy = std::vector<Pixel>;
 
     static Copy Make(glm::ivec2 size) { return Copy(std::size_t(size.x) * std::size_t(size.y)); }
-    static void Fill(Copy& copy, const Bitmap& pixels) {
-        std::copy_n(pixels.Row(0), std::min(copy.size(), pixels.Bytes() / sizeof(Pixel)), copy.data());
+    static void Fill(Copy& copy, const Bitmap& pixels, Texture::Rows rows) {
+        std::copy(pixels.Row(rows.First), pixels.Row(rows.End),
+                  copy.begin() + (pixels.Row(rows.First) - pixels.Row(0)));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,28 @@ TEST(FrameMemory, WhatAFrameFreedIsKeptForTheNextWithinABound) {
     // Beyond the bound, what is freed goes back to the system.
     DrawAFrame(BlocksInAFrame * 4);
     EXPECT_LT(mallinfo2().fordblks, BlocksInAFrame * DriverBlock);
+}
+
+TEST(FrameMemory, ADriverBufferComesFromTheKeptHeapAndOnlyALargerBlockIsMappedOnItsOwn) {
+    ASSERT_TRUE(KeepMemoryBetweenFrames());
+    struct Case {
+        std::size_t Size;
+        int Mapped;
+    };
+    // A thread of its own starts on an empty heap, so the first of each block has to come from the system: a driver's
+    // buffer of 1 MB grows the heap and is kept there, a block beyond the bound is mapped and handed back when freed.
+    std::thread([] {
+        for (const Case& block : {Case{1 << 20, 0}, Case{8 << 20, 1}}) {
+            SCOPED_TRACE(block.Size);
+            for (int frame = 0; frame < 2; ++frame) {
+                void* buffer = Kept(std::malloc(block.Size));
+                std::memset(buffer, 1, block.Size);
+                EXPECT_EQ(mallinfo2().hblks, block.Mapped);
+                std::free(buffer);
+            }
+            EXPECT_EQ(mallinfo2().hblks, 0);
+        }
+    }).join();
 }
 
 }  // namespace

@@ -548,7 +548,7 @@ struct CountingCard {
     using Copy = int;
 
     Copy Make(glm::ivec2) { return ++made; }
-    void Fill(Copy&, const Bitmap&) { ++filled; }
+    void Fill(Copy&, const Bitmap&, Texture::Rows) { ++filled; }
 
     int made = 0;
     int filled = 0;
@@ -603,27 +603,33 @@ TEST_F(DrawingTest, WhatWasPaintedAheadIsOnTheCardBeforeTheFrameThatFirstDrawsIt
 
     const auto page = std::make_shared<Texture>(Bitmap({4, 4}));
     uploads.Uploaded(page);
-    ++page->Revision;
+    page->Changed({0, 4});
     uploads.Uploaded(page);
     EXPECT_EQ(onCard(), std::pair(5, 6)) << "changed pixels go into the same copy";
     Global<Display>().SetUploader({});
 }
 
-/// Stands for a window's graphics card, holding copies of the pixels it is given.
+/// Stands for a window's graphics card, holding copies of the pixels it is given and noting which rows each filling
+/// took.
 struct CopyingCard {
     using Copy = std::shared_ptr<Bitmap>;
 
-    Copy Make(glm::ivec2) {
-        Copy copy = std::make_shared<Bitmap>();
+    /// A new copy holds none of its texture's pixels.
+    Copy Make(glm::ivec2 size) {
+        Copy copy = std::make_shared<Bitmap>(size, Pixel{255, 0, 255, 255});
         made.push_back(copy);
         return copy;
     }
-    static void Fill(Copy& copy, const Bitmap& pixels) { *copy = pixels; }
+    void Fill(Copy& copy, const Bitmap& pixels, Texture::Rows rows) {
+        std::copy(pixels.Row(rows.First), pixels.Row(rows.End), copy->Row(rows.First));
+        filled.push_back(rows);
+    }
     long Held() const {
         return std::ranges::count_if(made, [](const std::weak_ptr<Bitmap>& copy) { return !copy.expired(); });
     }
 
     std::vector<std::weak_ptr<Bitmap>> made;
+    std::vector<Texture::Rows> filled;
 };
 
 TEST_F(ArtTest, TheCardLetsGoOfWhatNoLongerShowsAndCopiesItAgainWhenItShowsAgain) {
@@ -659,6 +665,70 @@ TEST_F(ArtTest, TheCardLetsGoOfWhatNoLongerShowsAndCopiesItAgainWhenItShowsAgain
     EXPECT_TRUE(SamePixels(*card.made.back().lock(), nightPixels)) << "copied again, from its file, as it was";
     uploads.LetGoOfTheUnshown();
     EXPECT_EQ(card.Held(), 1) << "those the last frame drew stay";
+}
+
+/// Paints these rows a shade of their own and says so, as a page of glyphs gains one.
+void PaintRows(Texture& texture, Texture::Rows rows, std::uint8_t shade) {
+    const int end = std::min(rows.End, texture.Pixels.Height());
+    std::fill(texture.Pixels.Row(rows.First), texture.Pixels.Row(end), Pixel{shade, shade, 0, 255});
+    texture.Changed(rows);
+}
+
+TEST(TextureUploadsTest, ACopyTakesTheRowsChangedSinceItsLastFillingAndEndsAsTheTexture) {
+    CopyingCard card;
+    TextureUploads uploads(card);
+    // Made in place, so that a texture made after it was destroyed has its address.
+    alignas(Texture) std::byte place[sizeof(Texture)];
+    const auto make = [&](std::uint8_t shade) {
+        return std::shared_ptr<Texture>(new (place) Texture(Bitmap({3, 8}, {shade, 0, 0, 255})),
+                                        [](Texture* texture) { texture->~Texture(); });
+    };
+    auto texture = make(10);
+    const auto upload = [&] {
+        EXPECT_TRUE(SamePixels(*uploads.Uploaded(texture), texture->Pixels));
+        return card.filled;
+    };
+    using Rows = Texture::Rows;
+
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8})) << "the first filling is whole";
+    PaintRows(*texture, {0, 2}, 20);
+    PaintRows(*texture, {0, 2}, 30);
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2}));
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2})) << "nothing changed";
+    PaintRows(*texture, {5, 6}, 40);
+    PaintRows(*texture, {2, 3}, 50);
+    PaintRows(*texture, {7, 99}, 60);  // past the bottom
+    EXPECT_THAT(upload(), ElementsAre(Rows{0, 8}, Rows{0, 2}, Rows{2, 8})) << "from the first change to the last";
+    EXPECT_EQ(card.made.size(), 1);
+
+    texture.reset();
+    texture = make(70);
+    PaintRows(*texture, {3, 4}, 80);
+    EXPECT_TRUE(SamePixels(*uploads.Uploaded(texture), texture->Pixels));
+    EXPECT_EQ(card.made.size(), 2) << "a texture made where one was destroyed has a copy of its own";
+    EXPECT_THAT(card.filled.back(), (Rows{0, 8}));
+
+    uploads.Clear();
+    PaintRows(*texture, {4, 5}, 90);
+    EXPECT_THAT(upload().back(), (Rows{0, 8})) << "a card that lost its copies takes the whole texture again";
+}
+
+TEST_F(DrawingTest, APageOfGlyphsThatGainsAGlyphGoesToTheCardByTheRowsOfTheGlyph) {
+    CopyingCard card;
+    TextureUploads uploads(card);
+    const TexturePtr page = PaintGlyph({Font::Heading, 'V', 0, 160, 0});
+    ASSERT_TRUE(page);
+    const Bitmap& copy = *uploads.Uploaded(page);
+    // Enough letters to fill more than one shelf of the page.
+    for (char32_t code = 'A'; code <= 'z'; ++code) {
+        if (PaintGlyph({Font::Heading, code, 0, 160, 0}) != page) continue;
+        uploads.Uploaded(page);
+        const Texture::Rows rows = card.filled.back();
+        EXPECT_LT(rows.End - rows.First, 60) << "a glyph 40 pixels high: " << char(code);
+        EXPECT_TRUE(SamePixels(copy, page->Pixels)) << char(code);
+    }
+    EXPECT_GT(card.filled.size(), 40);
+    EXPECT_GT(card.filled.back().First, 60) << "a shelf below the first";
 }
 
 class LabelTest : public EngineTest {

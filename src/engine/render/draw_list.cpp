@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.hpp"
 
+#include <algorithm>
+
 #include "engine/render/pixel_math.hpp"
 
 namespace Engine {
@@ -81,6 +83,21 @@ void DrawList::Reset(glm::ivec2 pixelSize) {
     size = pixelSize;
     vertices.clear();
     batches.clear();
+}
+
+void Texture::Changed(Rows rows) {
+    rows = {std::max(rows.First, 0), std::min(rows.End, Pixels.Height())};
+    if (rows.Empty()) return;
+    rowRevisions.resize(std::size_t(Pixels.Height()));
+    std::fill(rowRevisions.begin() + rows.First, rowRevisions.begin() + rows.End, ++revision);
+}
+
+Texture::Rows Texture::ChangedSince(int since) const {
+    if (since >= revision) return {};
+    const auto changed = [since](int rowRevision) { return rowRevision > since; };
+    const auto first = std::ranges::find_if(rowRevisions, changed);
+    const auto last = std::ranges::find_if(rowRevisions.rbegin(), rowRevisions.rend(), changed);
+    return {int(first - rowRevisions.begin()), int(rowRevisions.rend() - last)};
 }
 
 void DrawList::AddConvexPolygon(const TexturePtr& texture, std::span<const DrawVertex> corners) {

@@ -8,10 +8,33 @@
 
 namespace Engine {
 
+/// Pixels that a window copies to its graphics card. Whoever changes them afterwards says which rows changed, so that
+/// the card takes those rows again and no others.
 struct Texture {
+    /// From row `First` up to, not including, row `End`.
+    struct Rows {
+        int First = 0;
+        int End = 0;
+
+        bool Empty() const { return End <= First; }
+        bool operator==(const Rows&) const = default;
+    };
+
+    explicit Texture(Bitmap pixels) : Pixels(std::move(pixels)) {}
+
     Bitmap Pixels;
-    /// Raised whenever the pixels change, so that a window uploads them again.
-    int Revision = 0;
+
+    /// Notes that these rows of the pixels changed.
+    void Changed(Rows rows);
+    /// Raised by every change.
+    int Revision() const { return revision; }
+    /// From the first to the last of the rows changed after that revision; none when it is the latest.
+    Rows ChangedSince(int since) const;
+
+private:
+    int revision = 0;
+    /// The revision in which each row last changed, 0 for the pixels it was made with; empty until a change.
+    std::vector<int> rowRevisions;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

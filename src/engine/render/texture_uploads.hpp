@@ -8,9 +8,9 @@
 
 namespace Engine {
 
-/// The copies of textures that a graphics card holds: each made when first asked for, and filled again only when its
-/// texture's pixels changed. `Card` names its copies `Card::Copy`, makes one with `Make(glm::ivec2 size)` and fills it
-/// with `Fill(Copy&, const Bitmap&)`.
+/// The copies of textures that a graphics card holds: each made and filled whole when first asked for, and filled
+/// again only in the rows where its texture's pixels changed. `Card` names its copies `Card::Copy`, makes one with
+/// `Make(glm::ivec2 size)` and fills rows of it with `Fill(Copy&, const Bitmap&, Texture::Rows)`.
 template <class Card>
 class TextureUploads {
 public:
@@ -47,22 +47,27 @@ public:
     void Clear() { uploads.clear(); }
 
 private:
-    static constexpr int NotFilled = -1;
     static constexpr std::uint64_t NeverDrawn = 0;
 
     struct Upload {
         std::weak_ptr<const Texture> Source;
-        int Revision = NotFilled;
+        /// The texture's revision that the copy holds.
+        int Revision = 0;
         Copy Handle{};
         std::uint64_t LastDrawn = NeverDrawn;
     };
 
     Upload& Refreshed(const TexturePtr& texture) {
         Upload& upload = uploads[texture.get()];
+        Texture::Rows rows{0, texture->Pixels.Height()};
         // A texture destroyed since its upload may have left its address to this one.
-        if (upload.Source.lock() != texture) upload = {texture, NotFilled, card.Make(texture->Pixels.Size())};
-        if (std::exchange(upload.Revision, texture->Revision) != texture->Revision) {
-            card.Fill(upload.Handle, texture->Pixels);
+        if (upload.Source.lock() != texture) {
+            upload = {texture, texture->Revision(), card.Make(texture->Pixels.Size())};
+        } else {
+            rows = texture->ChangedSince(std::exchange(upload.Revision, texture->Revision()));
+        }
+        if (!rows.Empty()) {
+            card.Fill(upload.Handle, texture->Pixels, rows);
             // The card holds them now: pixels mapped from a file are read from it again should they be needed.
             texture->Pixels.LetGoOfPages();
         }

@@ -94,8 +94,9 @@ struct GraphicsCard {
         return copy;
     }
 
-    static void Fill(Copy& copy, const Bitmap& pixels) {
-        SDL_UpdateTexture(copy.get(), nullptr, pixels.Row(0), pixels.Width() * int(sizeof(Pixel)));
+    static void Fill(Copy& copy, const Bitmap& pixels, Texture::Rows rows) {
+        const SDL_Rect area{0, rows.First, pixels.Width(), rows.End - rows.First};
+        SDL_UpdateTexture(copy.get(), &area, pixels.Row(rows.First), pixels.Width() * int(sizeof(Pixel)));
     }
 };
 
@@ -173,7 +174,8 @@ struct Window::Native {
 
     void DrawInSoftware(const DrawList& frame) const {
         TextureHandle picture = Card.Make(frame.Size());
-        GraphicsCard::Fill(picture, frame.Rasterise());
+        const Bitmap drawn = frame.Rasterise();
+        GraphicsCard::Fill(picture, drawn, {0, drawn.Height()});
         SDL_RenderCopy(Renderer.get(), picture.get(), nullptr, nullptr);
     }
 };

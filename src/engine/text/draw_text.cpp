@@ -61,7 +61,7 @@ private:
                 page->Pixels.Row(corner.y + y)[corner.x + x] = Pixel::From(Vec4(cover / 4));
             }
         }
-        ++page->Revision;
+        page->Changed({corner.y, corner.y + pixels.y});
         return {page, Rect::FromCorners(corner, corner + pixels),
                 Rect::FromCorners((min - shift) / size, (max - shift) / size)};
     }
