@@ -706,6 +706,19 @@ TEST_F(Startup, SurvivesTwentySoftRestartsSomeAskedForLateInStartUp) {
     EXPECT_TRUE(AudioManager::Instance().IsMusicPlaying());
 }
 
+TEST_F(Startup, SurvivesASoftRestartAskedForWhileTheFirstMenuEnters) {
+    JsonObject save = Driver::ReadSave(Files::InstallDirectory() / "saves" / "veteran.json");
+    game.StartFrom(std::move(save));
+    game.RunUntil("the menu's entry", [] {
+        const UIRoot* menu =
+            UIManager::IsReady() && UI().IsInitialized() ? UI().GetActiveGUI("MainMenuScreen") : nullptr;
+        return menu && menu->IsEntering();
+    });
+    StartupManager::Instance().RestartGame();
+    WaitForRestart(1);
+    game.Wait("MainMenuScreen");
+}
+
 class Messages : public Startup {
 protected:
     void Credit(const JsonObject& credit) { game.Backend().PostCredit(CurrentPlayer().PlayerId, credit); }

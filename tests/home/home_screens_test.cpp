@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "app/analytics/analytics_manager.hpp"
+#include "app/audio/audio_manager.hpp"
+#include "app/audio/sound_id.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
 #include "app/net/time_manager.hpp"
@@ -163,6 +165,39 @@ TEST_F(HomeScreens, WhatEachButtonOfTheMenuOpensIsOnTheMenusList) {
         game.Wait(TypicalSession::MainMenu);
         EXPECT_EQ(game.Guis(), before);
     }
+}
+
+// A locked feature's popup comes without a click, and so does the events button's.
+TEST_F(HomeScreens, TheMenuClicksForWhatItOpensAndNotForALockedFeature) {
+    const auto clicks = [&] {
+        int heard = AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick);
+        for (int frame = 0; frame < 3; ++frame) {
+            game.Step();
+            heard = std::max(heard, AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick));
+        }
+        return heard;
+    };
+    const auto tapEach = [&](std::initializer_list<std::pair<const char*, int>> cases) {
+        for (const auto& [button, expected] : cases) {
+            SCOPED_TRACE(button);
+            game.Run(3s);
+            game.Tap(std::string("MainMenuScreen/") + button);
+            EXPECT_EQ(clicks(), expected);
+            game.Run(1s);
+            for (const std::string& shown : game.Guis())
+                if (shown != TypicalSession::MainMenu) TypicalSession::BackToMenu(game, shown);
+            game.Wait(TypicalSession::MainMenu);
+        }
+    };
+    StartVeteran([](JsonObject& save) {
+        save["level"] = 1;
+        save["experience"] = 0;
+        save["arenaRequirementsMet"] = save["researcRequirementsMet"] = false;
+    });
+    tapEach({{"research", 0}, {"arena", 0}});
+
+    StartVeteran();
+    tapEach({{"events", 0}, {"research", 1}, {"arena", 1}, {"shop", 1}, {"upgrade", 1}, {"adventure", 1}});
 }
 
 TEST_F(HomeScreens, BlockingTheEntryPopupsLastsForOneEntry) {

@@ -374,7 +374,7 @@ Task<> StartupManager::LetGoOfTheWayToTheMenu() {
 Task<> StartupManager::KeepStartupArt() {
     startupArtPending = true;
     co_await WaitUntil([] {
-        const UIRoot* menu = UI().GetActiveGUI(MainMenuScreen);
+        const UIRoot* menu = ActiveMainMenu();
         return !menu || !menu->IsEntering();
     });
     KeepStartupArtNow();
