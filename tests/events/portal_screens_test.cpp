@@ -1,4 +1,3 @@
-#include "app/audio/audio_manager.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "battle/rules/battle_effect_config.hpp"
 #include "battle/rules/battle_manager.hpp"
@@ -244,15 +243,6 @@ TEST_F(PortalEvents, TheRewardListNamesEachTiersPrize) {
 }
 
 TEST_F(PortalEvents, TheRewardListClicksForTheTabItSwitchesToAndForEachTabShown) {
-    // The clicks heard over the next few frames, which a click outlasts.
-    const auto clicks = [&] {
-        int heard = AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick);
-        for (int frame = 0; frame < 3; ++frame) {
-            game.Step();
-            heard = std::max(heard, AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick));
-        }
-        return heard;
-    };
     const struct {
         PortalRewardsTabTypes Tab;
         int Clicks;
@@ -268,7 +258,7 @@ TEST_F(PortalEvents, TheRewardListClicksForTheTabItSwitchesToAndForEachTabShown)
         parameters.CurrentEvent = event;
         parameters.Tab = each.Tab;
         UI().ActivateGUI("PortalRewardListPopup", parameters);
-        EXPECT_EQ(clicks(), each.Clicks);
+        EXPECT_EQ(ClicksHeard(), each.Clicks);
         game.Wait("PortalRewardListPopup");
         game.Tap("PortalRewardListPopup/close");
         game.WaitUntilClosed("PortalRewardListPopup");
@@ -279,11 +269,11 @@ TEST_F(PortalEvents, TheRewardListClicksForTheTabItSwitchesToAndForEachTabShown)
     game.Wait("PortalScreen");
     game.LetRest();
     game.Tap("PortalScreen/allRewards");
-    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(ClicksHeard(), 1);
     game.Wait("PortalRewardListPopup");
     game.LetRest();
     game.Tap("PortalRewardListPopup/treasureTab");
-    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(ClicksHeard(), 1);
     game.Tap("PortalRewardListPopup/close");
     game.WaitUntilClosed("PortalRewardListPopup");
     Portals().SelectedPortal = event;
@@ -291,7 +281,7 @@ TEST_F(PortalEvents, TheRewardListClicksForTheTabItSwitchesToAndForEachTabShown)
     game.Wait("LTEChestsScreen");
     game.LetRest();
     game.Tap("LTEChestsScreen/seeRewards");
-    EXPECT_EQ(clicks(), 2);
+    EXPECT_EQ(ClicksHeard(), 2);
 }
 
 TEST_F(PortalEvents, APreviewShowsAtMostFourRewardsAndNoKeys) {

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "app/analytics/analytics_manager.hpp"
-#include "app/audio/audio_manager.hpp"
 #include "app/audio/sound_id.hpp"
 #include "app/data/game_data_manager.hpp"
 #include "app/data/settings_data.hpp"
@@ -169,20 +168,12 @@ TEST_F(HomeScreens, WhatEachButtonOfTheMenuOpensIsOnTheMenusList) {
 
 // A locked feature's popup comes without a click, and so does the events button's.
 TEST_F(HomeScreens, TheMenuClicksForWhatItOpensAndNotForALockedFeature) {
-    const auto clicks = [&] {
-        int heard = AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick);
-        for (int frame = 0; frame < 3; ++frame) {
-            game.Step();
-            heard = std::max(heard, AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick));
-        }
-        return heard;
-    };
     const auto tapEach = [&](std::initializer_list<std::pair<const char*, int>> cases) {
         for (const auto& [button, expected] : cases) {
             SCOPED_TRACE(button);
             game.Run(3s);
             game.Tap(std::string("MainMenuScreen/") + button);
-            EXPECT_EQ(clicks(), expected);
+            EXPECT_EQ(ClicksHeard(), expected);
             game.Run(1s);
             for (const std::string& shown : game.Guis())
                 if (shown != TypicalSession::MainMenu) TypicalSession::BackToMenu(game, shown);

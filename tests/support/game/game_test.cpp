@@ -1,5 +1,8 @@
 #include "support/game/game_test.hpp"
 
+#include <algorithm>
+
+#include "app/audio/audio_manager.hpp"
 #include "app/startup/startup_manager.hpp"
 #include "support/engine/engine_test.hpp"
 
@@ -17,6 +20,16 @@ DriverOptions GameTest::WithNetwork(DriverOptions options) {
 
 Server::FaultyLink& GameTest::Link() {
     return network->Link;
+}
+
+int GameTest::ClicksHeard() {
+    const auto playing = [] { return AudioManager::Instance().PlayingSoundCount(SoundId::ButtonClick); };
+    int heard = playing();
+    for (int frame = 0; frame < 3; ++frame) {
+        game.Step();
+        heard = std::max(heard, playing());
+    }
+    return heard;
 }
 
 void GameTest::StartFresh() {

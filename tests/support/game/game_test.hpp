@@ -32,6 +32,9 @@ protected:
     /// The network, which lasts across restarts: `Link().Inject(Server::Fault::DropReply, "cmd")`.
     Server::FaultyLink& Link();
 
+    /// The button clicks heard over the next few frames, which a click outlasts.
+    int ClicksHeard();
+
     Driver game;
 
 private:
